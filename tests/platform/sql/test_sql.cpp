@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+#include <QTemporaryDir>
+#include <QFile>
+#include <QDate>
+#include "platform/sql/SqlDatabase.h"
+#include "platform/sql/Dataset.h"
+#include "platform/sql/SqlFunctions.h"
+
+using namespace vsql;
+
+namespace {
+const QString kKey = QStringLiteral("clave-de-prueba");
+
+struct SqlTest : ::testing::Test {
+    QTemporaryDir oDir;
+    QString path(const QString& c) const { return oDir.filePath(c); }
+};
+} // namespace
+
+TEST(SqlCipher, LinkedLibraryIsSqlCipher)
+{
+    EXPECT_FALSE(Database::cipherVersion().isEmpty());
+}
+
+TEST_F(SqlTest, KeyedFileOpensOnlyWithItsKey)
+{
+    {
+        Database oDb;
+        ASSERT_TRUE(oDb.open(path("a.db"), kKey, Database::Create));
+        oDb.run("CREATE TABLE T (x TEXT)");
+        oDb.run("INSERT INTO T VALUES (?)", {"secreto"});
+    }
+    QFile f(path("a.db"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray aBytes = f.readAll();
+    f.close();
+    EXPECT_FALSE(aBytes.contains("secreto"));
+    EXPECT_FALSE(aBytes.startsWith("SQLite format 3"));
+
+    Database oWrong;
+    EXPECT_FALSE(oWrong.open(path("a.db"), QStringLiteral("otra"), Database::ReadWrite));
+    EXPECT_TRUE(oWrong.lastError().contains(QStringLiteral("clave no es válida")));
+    Database oPlain;
+    EXPECT_FALSE(oPlain.open(path("a.db"), QString(), Database::ReadWrite));
+
+    // The failed attempts wrote nothing.
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), aBytes);
+    f.close();
+
+    Database oRight;
+    ASSERT_TRUE(oRight.open(path("a.db"), kKey));
+    EXPECT_EQ(oRight.scalar("SELECT x FROM T").toString(), QStringLiteral("secreto"));
+}
+
+TEST_F(SqlTest, ForeignFileIsRefusedUntouched)
+{
+    QFile f(path("texto.db"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    Database oDb;
+    EXPECT_FALSE(oDb.open(path("texto.db"), kKey));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray(4096, 'x'));
+    Database oMissing;
+    EXPECT_FALSE(oMissing.open(path("no-existe.db"), kKey));
+    EXPECT_FALSE(QFile::exists(path("no-existe.db")));
+}
+
+TEST_F(SqlTest, FailedTransactionLeavesFileAsItWas)
+{
+    Database oDb;
+    ASSERT_TRUE(oDb.open(path("t.db"), kKey, Database::Create));
+    oDb.run("CREATE TABLE T (id INTEGER PRIMARY KEY, x TEXT NOT NULL)");
+    oDb.run("INSERT INTO T (x) VALUES ('a')");
+    try {
+        Transaction oTx(oDb);
+        oDb.run("INSERT INTO T (x) VALUES ('b')");
+        oDb.run("UPDATE T SET x = 'z'");
+        oDb.run("INSERT INTO T (x) VALUES (NULL)");  // fails: NOT NULL
+        oTx.commit();
+        FAIL() << "the failing insert should have thrown";
+    } catch (const SqlError& e) {
+        EXPECT_TRUE(e.message().contains("NOT NULL"));
+    }
+    EXPECT_FALSE(oDb.inTransaction());
+    const Dataset ds = oDb.query("SELECT x FROM T ORDER BY id");
+    ASSERT_EQ(ds.rowCount(), 1);
+    EXPECT_EQ(ds.value(0, 0).toString(), QStringLiteral("a"));
+}
+
+TEST_F(SqlTest, BoundValuesRoundTripExactly)
+{
+    Database oDb;
+    ASSERT_TRUE(oDb.open(path("b.db"), kKey, Database::Create));
+    oDb.run("CREATE TABLE T (c TEXT, n REAL, i INTEGER, l INTEGER, d TEXT, z TEXT)");
+    const QString cText = QStringLiteral("O'Brien 100% _x_ ñandú \"; DROP TABLE T; --");
+    Statement st = oDb.prepare("INSERT INTO T VALUES (:c, :n, :i, :l, :d, :z)");
+    st.bind(":c", cText).bind("n", 1234.5).bind("@i", 42).bind("l", true).bind("d", QDate(2024, 2, 29)).bind("z", QVariant());
+    st.run();
+    Statement rd = oDb.prepare("SELECT c, n, i, l, d, z FROM T");
+    ASSERT_TRUE(rd.next());
+    EXPECT_EQ(rd.value(0).toString(), cText);
+    EXPECT_DOUBLE_EQ(rd.value(1).toDouble(), 1234.5);
+    EXPECT_EQ(rd.value(2).toLongLong(), 42);
+    EXPECT_EQ(rd.value(3).toLongLong(), 1);
+    EXPECT_EQ(rd.value(4).toString(), QStringLiteral("2024-02-29"));
+    EXPECT_TRUE(rd.value(5).isNull());
+    EXPECT_EQ(rd.columnTable(0), QStringLiteral("T"));
+    EXPECT_EQ(oDb.scalar("SELECT count(*) FROM T WHERE c = ?", {cText}).toInt(), 1);
+}
+
+TEST_F(SqlTest, DateFunctionsAndConcat)
+{
+    Database oDb;
+    ASSERT_TRUE(oDb.open(path("f.db"), kKey, Database::Create));
+    const Dataset ds = oDb.query("SELECT year('2024-02-29'), month('2024-02-29'), day('2024-02-29'), year(NULL), concat('a', NULL, 'b', 3)");
+    EXPECT_EQ(ds.value(0, 0).toInt(), 2024);
+    EXPECT_EQ(ds.value(0, 1).toInt(), 2);
+    EXPECT_EQ(ds.value(0, 2).toInt(), 29);
+    EXPECT_TRUE(ds.value(0, 3).isNull());
+    EXPECT_EQ(ds.value(0, 4).toString(), QStringLiteral("ab3"));
+}
+
+TEST_F(SqlTest, SpanishUpperAndCollation)
+{
+    Database oDb;
+    ASSERT_TRUE(oDb.open(path("c.db"), kKey, Database::Create));
+    EXPECT_EQ(oDb.scalar("SELECT upper('ñandú árbol')").toString(), QStringLiteral("ÑANDÚ ÁRBOL"));
+    EXPECT_EQ(oDb.scalar("SELECT lower('ÑANDÚ')").toString(), QStringLiteral("ñandú"));
+    oDb.run("CREATE TABLE N (x TEXT COLLATE NOCASE)");
+    for (const char* c : {"Oso", "ñu", "Nube", "nadie", "Árbol", "azul", "Zorro"})
+        oDb.run("INSERT INTO N VALUES (?)", {QString::fromUtf8(c)});
+    const Dataset ds = oDb.query("SELECT x FROM N ORDER BY x");
+    QStringList aGot;
+    for (int i = 0; i < ds.rowCount(); ++i)
+        aGot << ds.value(i, 0).toString();
+    EXPECT_EQ(aGot, (QStringList{"Árbol", "azul", "nadie", "Nube", "ñu", "Oso", "Zorro"}));
+    EXPECT_EQ(oDb.scalar("SELECT count(*) FROM N WHERE x = 'ARBOL'").toInt(), 1);
+    EXPECT_EQ(oDb.scalar("SELECT count(*) FROM N WHERE x = 'NU'").toInt(), 0);
+    EXPECT_LT(spanishCompare("N", "Ñ"), 0);
+    EXPECT_LT(spanishCompare("Ñ", "O"), 0);
+    EXPECT_EQ(spanishCompare("á", "A"), 0);
+}
+
+TEST_F(SqlTest, BackupCopiesAKeyedFile)
+{
+    Database oDb;
+    ASSERT_TRUE(oDb.open(path("src.db"), kKey, Database::Create));
+    oDb.run("CREATE TABLE T (x INTEGER)");
+    oDb.run("INSERT INTO T VALUES (7)");
+    QString cErr;
+    ASSERT_TRUE(backupTo(oDb, path("copia.bak"), kKey, &cErr)) << cErr.toStdString();
+    Database oCopy;
+    ASSERT_TRUE(oCopy.open(path("copia.bak"), kKey));
+    EXPECT_EQ(oCopy.scalar("SELECT x FROM T").toInt(), 7);
+}
