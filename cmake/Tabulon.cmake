@@ -3,10 +3,15 @@
 set(TABULON_PCH_CORE <QtCore/QString> <QtCore/QVariant> <QtCore/QDate> <QtCore/QList> <QtCore/QHash> <QtCore/QStringList>)
 set(TABULON_PCH_WIDGETS ${TABULON_PCH_CORE} <QtWidgets/QWidget>)
 
-# tabulon_library(<name> [WIDGETS] SOURCES ... LIBS ...)
+# tabulon_library(<name> [WIDGETS] [SOURCES ...] LIBS ...)
 # One static library per folder; the target is named after the folder.
+# Without SOURCES it takes every .cpp/.h/.qrc of the folder and its subfolders.
 function(tabulon_library name)
   cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    file(GLOB_RECURSE ARG_SOURCES CONFIGURE_DEPENDS
+      ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  endif()
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
@@ -18,10 +23,14 @@ function(tabulon_library name)
   endif()
 endfunction()
 
-# tabulon_tests(<name> SOURCES ... LIBS ...)
-# One test binary per folder; widget tests run on the offscreen platform.
+# tabulon_tests(<name> [SOURCES ...] LIBS ...)
+# One test binary per folder (every test_*.cpp of it unless SOURCES are given);
+# widget tests run on the offscreen platform.
 function(tabulon_tests name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   set(target test_${name})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock tabulon_testmain)
