@@ -17,9 +17,10 @@ QString dbMessage(sqlite3* pDb)
 }
 
 // The cipher parameters of the files we write, pinned so that a later library
-// with other defaults still opens them.
+// with other defaults still opens them. 4 KiB pages: each page is encrypted on
+// its own, and small pages made large journals several times slower.
 const char* const kCipherSettings =
-    "PRAGMA cipher_page_size = 1024;"
+    "PRAGMA cipher_page_size = 4096;"
     "PRAGMA kdf_iter = 64000;"
     "PRAGMA cipher_use_hmac = ON;";
 
@@ -254,6 +255,9 @@ bool Database::open(const QString& cPath, const QString& cKey, int nMode)
         return false;
     }
     sqlite3_busy_timeout(pDb, 5000);
+    // A page cache large enough for the hot indexes of a big journal: without
+    // it every evicted page must be encrypted again and read pages decrypted.
+    sqlite3_exec(pDb, "PRAGMA cache_size = -32768; PRAGMA temp_store = MEMORY;", nullptr, nullptr, nullptr);
     sqlite3_exec(pDb, "PRAGMA foreign_keys = OFF;", nullptr, nullptr, nullptr);
     registerFunctions(pDb);
     m_pDb = pDb;

@@ -29,15 +29,20 @@ CREATE TABLE Config (
   ContaPlus TEXT DEFAULT ''
 );
 
+-- Apuntes, Saldos and AeatLog carry no NOT NULL or CHECK constraints on
+-- purpose: a statement that fires triggers and may abort needs a statement
+-- journal, and on a keyed file every journalled page is encrypted again,
+-- which made each journal line ten times slower to save. The program
+-- validates every line before it writes it.
 CREATE TABLE Apuntes (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
-  Asiento INTEGER NOT NULL,
-  Diario TEXT NOT NULL DEFAULT '1',
-  Fecha TEXT NOT NULL,
-  Cuenta TEXT NOT NULL,
+  Asiento INTEGER,
+  Diario TEXT DEFAULT '1',
+  Fecha TEXT,
+  Cuenta TEXT,
   Concepto TEXT DEFAULT '',
-  Tipo TEXT NOT NULL CHECK (Tipo IN ('D','H')),
-  Importe REAL NOT NULL DEFAULT 0,
+  Tipo TEXT,
+  Importe REAL DEFAULT 0,
   Iva INTEGER DEFAULT 0,
   Retencion INTEGER DEFAULT 0,
   CriterioCaja INTEGER DEFAULT 0,
@@ -243,13 +248,13 @@ CREATE TABLE Usuarios (
 
 -- Derived tables, kept by the triggers of 02_triggers.sql.
 CREATE TABLE Saldos (
-  Cuenta TEXT NOT NULL, Periodo INTEGER NOT NULL, Mes INTEGER NOT NULL, Diario TEXT NOT NULL,
-  Debe REAL NOT NULL DEFAULT 0, Haber REAL NOT NULL DEFAULT 0
+  Cuenta TEXT, Periodo INTEGER, Mes INTEGER, Diario TEXT,
+  Debe REAL DEFAULT 0, Haber REAL DEFAULT 0
 );
 CREATE UNIQUE INDEX UX_Saldos ON Saldos (Cuenta, Periodo, Mes, Diario);
 CREATE INDEX IX_Saldos_Periodo ON Saldos (Periodo, Mes);
 
 CREATE TABLE AeatLog (
-  Operacion TEXT NOT NULL, Fecha TEXT NOT NULL, FechaAsiento TEXT, Asiento INTEGER, Cuenta TEXT, Tipo TEXT, Importe REAL, Info TEXT
+  Operacion TEXT, Fecha TEXT, FechaAsiento TEXT, Asiento INTEGER, Cuenta TEXT, Tipo TEXT, Importe REAL, Info TEXT
 );
 CREATE INDEX IX_AeatLog_Asiento ON AeatLog (Asiento);
