@@ -142,6 +142,8 @@ TEST_F(SchemaTest, EntryRewrittenWholeLeavesSaldosAndIsNotAnAlteration)
 
 TEST_F(SchemaTest, CurrentBalanceViews)
 {
+    // The template ships default accounts; this test wants only its own two.
+    oDb.run("DELETE FROM Cuentas");
     oDb.run("INSERT INTO Cuentas (Codigo, Nombre, Tipo) VALUES ('5720000001', 'Banco', 'D'), ('7000000000', 'Ventas', 'H')");
     insertLine(1, "2023-12-31", "5720000001", "1", "D", 50);
     insertLine(2, "2024-01-02", "5720000001", "1", "H", 20.5);
