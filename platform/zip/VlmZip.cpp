@@ -1,0 +1,219 @@
+#include "platform/zip/VlmZip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <zip.h>
+
+namespace VlmZip {
+
+namespace {
+
+void setError(QString* pError, const QString& cText)
+{
+    if (pError)
+        *pError = cText;
+}
+
+QString zipOpenError(int nErr)
+{
+    zip_error_t oErr;
+    zip_error_init_with_code(&oErr, nErr);
+    QString c = QString::fromUtf8(zip_error_strerror(&oErr));
+    zip_error_fini(&oErr);
+    return c;
+}
+
+// Closes an archive opened for reading, whatever happens.
+struct ZipReader {
+    zip_t* z = nullptr;
+    ~ZipReader()
+    {
+        if (z)
+            zip_discard(z);
+    }
+};
+
+} // namespace
+
+bool IsPlainName(const QString& cName)
+{
+    if (cName.isEmpty() || cName == QStringLiteral(".") || cName == QStringLiteral(".."))
+        return false;
+    if (cName.contains(QLatin1Char('/')) || cName.contains(QLatin1Char('\\')) || cName.contains(QLatin1Char(':')))
+        return false;
+    if (cName.contains(QStringLiteral("..")))
+        return false;
+    for (QChar ch : cName)
+        if (ch.unicode() < 32 || ch.unicode() == 127)
+            return false;
+    return true;
+}
+
+bool Create(const QString& cArchive, const QStringList& aFiles, const QString& cPassword, QString* pError)
+{
+    if (QFileInfo::exists(cArchive) && !QFile::remove(cArchive)) {
+        setError(pError, QStringLiteral("No se puede reemplazar ") + cArchive);
+        return false;
+    }
+    int nErr = 0;
+    zip_t* z = zip_open(QFile::encodeName(cArchive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &nErr);
+    if (!z) {
+        setError(pError, zipOpenError(nErr));
+        return false;
+    }
+    const QByteArray aPass = cPassword.toUtf8();
+    auto fail = [&](const QString& cText) {
+        zip_discard(z);
+        QFile::remove(cArchive);
+        setError(pError, cText);
+        return false;
+    };
+    for (const QString& cFile : aFiles) {
+        QFileInfo oInfo(cFile);
+        if (!oInfo.isFile())
+            return fail(QStringLiteral("No existe el fichero ") + cFile);
+        zip_source_t* s = zip_source_file(z, QFile::encodeName(cFile).constData(), 0, -1);
+        if (!s)
+            return fail(QString::fromUtf8(zip_strerror(z)));
+        const QByteArray aName = oInfo.fileName().toUtf8();
+        zip_int64_t nIdx = zip_file_add(z, aName.constData(), s, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+        if (nIdx < 0) {
+            zip_source_free(s);
+            return fail(QString::fromUtf8(zip_strerror(z)));
+        }
+        if (zip_set_file_compression(z, static_cast<zip_uint64_t>(nIdx), ZIP_CM_DEFLATE, 9) != 0)
+            return fail(QString::fromUtf8(zip_strerror(z)));
+        if (!aPass.isEmpty()
+            && zip_file_set_encryption(z, static_cast<zip_uint64_t>(nIdx), ZIP_EM_TRAD_PKWARE, aPass.constData()) != 0)
+            return fail(QString::fromUtf8(zip_strerror(z)));
+    }
+    if (zip_close(z) != 0) {
+        QString c = QString::fromUtf8(zip_strerror(z));
+        zip_discard(z);
+        QFile::remove(cArchive);
+        setError(pError, c);
+        return false;
+    }
+    return true;
+}
+
+bool Entries(const QString& cArchive, QStringList& aNames, QString* pError)
+{
+    aNames.clear();
+    int nErr = 0;
+    ZipReader r;
+    r.z = zip_open(QFile::encodeName(cArchive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &nErr);
+    if (!r.z) {
+        setError(pError, zipOpenError(nErr));
+        return false;
+    }
+    const zip_int64_t n = zip_get_num_entries(r.z, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const char* p = zip_get_name(r.z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+        if (!p) {
+            setError(pError, QString::fromUtf8(zip_strerror(r.z)));
+            return false;
+        }
+        aNames << QString::fromUtf8(p);
+    }
+    return true;
+}
+
+bool Extract(const QString& cArchive, const QString& cDestDir, const QString& cPassword,
+             const std::function<bool(const QString&)>& bAccept, QStringList* aWritten, QString* pError)
+{
+    if (aWritten)
+        aWritten->clear();
+    QStringList aNames;
+    if (!Entries(cArchive, aNames, pError))
+        return false;
+    // Every name is checked before a single byte is written.
+    QList<int> aTake;
+    for (int i = 0; i < aNames.size(); ++i) {
+        if (!IsPlainName(aNames[i])) {
+            setError(pError, QStringLiteral("Nombre de fichero no permitido en el archivo: ") + aNames[i]);
+            return false;
+        }
+        if (!bAccept || bAccept(aNames[i]))
+            aTake << i;
+    }
+    if (aTake.isEmpty()) {
+        setError(pError, QStringLiteral("El archivo no contiene ningún fichero válido"));
+        return false;
+    }
+    const QDir oDest(cDestDir);
+    if (!oDest.exists()) {
+        setError(pError, QStringLiteral("No existe el directorio ") + cDestDir);
+        return false;
+    }
+    int nErr = 0;
+    ZipReader r;
+    r.z = zip_open(QFile::encodeName(cArchive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &nErr);
+    if (!r.z) {
+        setError(pError, zipOpenError(nErr));
+        return false;
+    }
+    const QByteArray aPass = cPassword.toUtf8();
+    QStringList aTemps, aFinals;
+    auto cleanup = [&] {
+        for (const QString& c : aTemps)
+            QFile::remove(c);
+    };
+    for (int i : aTake) {
+        const QString cFinal = oDest.filePath(aNames[i]);
+        const QString cTemp = cFinal + QStringLiteral(".part");
+        QFile::remove(cTemp);
+        aTemps << cTemp;
+        aFinals << cFinal;
+        zip_file_t* f = zip_fopen_index_encrypted(r.z, static_cast<zip_uint64_t>(i), 0,
+                                                  aPass.isEmpty() ? nullptr : aPass.constData());
+        if (!f) {
+            setError(pError, QString::fromUtf8(zip_strerror(r.z)));
+            cleanup();
+            return false;
+        }
+        QFile oOut(cTemp);
+        bool lOk = oOut.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        QByteArray aBuf(1 << 16, Qt::Uninitialized);
+        while (lOk) {
+            // libzip checks the CRC at the end of the entry: a wrong password
+            // that slips past the header check fails here.
+            zip_int64_t n = zip_fread(f, aBuf.data(), static_cast<zip_uint64_t>(aBuf.size()));
+            if (n < 0) {
+                setError(pError, QString::fromUtf8(zip_file_strerror(f)));
+                lOk = false;
+                break;
+            }
+            if (n == 0)
+                break;
+            if (oOut.write(aBuf.constData(), n) != n) {
+                setError(pError, oOut.errorString());
+                lOk = false;
+            }
+        }
+        zip_fclose(f);
+        oOut.close();
+        if (!lOk) {
+            cleanup();
+            return false;
+        }
+    }
+    for (int k = 0; k < aTemps.size(); ++k) {
+        if (QFileInfo::exists(aFinals[k]))
+            QFile::remove(aFinals[k]);
+        if (!QFile::rename(aTemps[k], aFinals[k])) {
+            setError(pError, QStringLiteral("No se pudo escribir ") + aFinals[k]);
+            cleanup();
+            for (int j = 0; j < k; ++j)
+                QFile::remove(aFinals[j]);
+            return false;
+        }
+        if (aWritten)
+            *aWritten << aFinals[k];
+    }
+    return true;
+}
+
+} // namespace VlmZip
