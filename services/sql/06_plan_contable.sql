@@ -9,8 +9,9 @@
 --
 -- Levels: 1 digit = group, 2 = subgroup, 3 = account, 4 = sub-account. Every
 -- 3-digit account of groups 1 to 7 is here; 4-digit rows are the official
--- sub-accounts that the program's settings and bill portfolio use, plus the
--- portfolio groups the bill operations create accounts under.
+-- sub-accounts that the program's settings and bill portfolio use, the
+-- portfolio groups the bill operations create accounts under, and a heading
+-- ending in 0 under every account (last statement of this file).
 --
 -- Names are cut to the 60 characters the chart allows, abbreviating only
 -- where the official wording is longer.
@@ -549,3 +550,12 @@ INSERT INTO CtasAgrup (Codigo, Nombre, Tipo) VALUES
   ('797', 'Reversión del deterioro de créditos a largo plazo', 'H'),
   ('798', 'Reversión deterioro particip. y valores deuda a c/p', 'H'),
   ('799', 'Reversión del deterioro de créditos a corto plazo', 'H');
+
+-- Four-digit headings. Account codes typed with the dot shorthand ("600.1"
+-- becomes 6000000001) and the default accounts all continue a 3-digit account
+-- with "0", so listings that group by four digits find a name for them. Where
+-- the chart has no official sub-account ending in 0, the heading takes the
+-- name and nature of its 3-digit account.
+INSERT INTO CtasAgrup (Codigo, Nombre, Tipo)
+  SELECT Codigo || '0', Nombre, Tipo FROM CtasAgrup AS A
+  WHERE length(A.Codigo) = 3 AND NOT EXISTS (SELECT 1 FROM CtasAgrup AS B WHERE B.Codigo = A.Codigo || '0');

@@ -105,6 +105,10 @@ TEST_F(SeedTest, GroupingAccountsFormOneTreeOfTheSevenGroups)
     }
     for (const char* cGrupo : {"1", "2", "3", "4", "5", "6", "7"})
         EXPECT_TRUE(aGrupos.contains(cGrupo)) << cGrupo;
+    // Listings grouped by four digits name every account numbered XXX0nnnnnn.
+    for (auto it = aGrupos.cbegin(); it != aGrupos.cend(); ++it)
+        if (it.key().size() == 3)
+            EXPECT_TRUE(aGrupos.contains(it.key() + "0")) << it.key().toStdString();
     // Every subgroup carries its accounts: no heading stops at level 2.
     for (auto it = aGrupos.cbegin(); it != aGrupos.cend(); ++it)
         if (it.key().size() == 2)
