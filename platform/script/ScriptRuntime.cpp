@@ -1,0 +1,594 @@
+#include "platform/script/ScriptRuntime.h"
+
+#include "platform/script/ScriptNodes.h"
+
+namespace vscript {
+
+using namespace detail;
+
+// ---- Expression and Block ----
+
+Expression::Expression(QString text, std::unique_ptr<detail::Node> root)
+    : m_text(std::move(text)), m_root(std::move(root))
+{
+}
+
+Expression::~Expression() = default;
+
+bool Expression::isAssignable() const { return m_root && m_root->isAssignable(); }
+
+struct Block::Impl
+{
+    std::shared_ptr<const BlockCode> code;
+    std::shared_ptr<Frame> captured;
+};
+
+Block::~Block() = default;
+QString Block::text() const { return d->code->text; }
+int Block::paramCount() const { return int(d->code->params.size()); }
+QStringList Block::paramNames() const { return d->code->params; }
+
+namespace detail {
+
+ErrorPtr baseError(int genCode, int subCode, const QString &description, const QString &operation,
+                   const QList<Value> &args, bool withArgs)
+{
+    return ErrorObject::make(genCode, QStringLiteral("BASE"), subCode, description, operation, args, withArgs);
+}
+
+Value argError(Runtime &rt, int subCode, const QString &operation, const QList<Value> &args)
+{
+    auto e = baseError(EG_ARG, subCode, QStringLiteral("Error de argumento"), operation, args, true);
+    e->canSubstitute = true;
+    return rt.raise(e);
+}
+
+Value argError(Runtime &rt, int subCode, const QString &operation, const Args &args)
+{
+    QList<Value> list;
+    for (int i = 0; i < args.count(); ++i)
+        list.append(args[i]);
+    return argError(rt, subCode, operation, list);
+}
+
+DepthGuard::DepthGuard(Runtime &rt) : m_d(rt.data())
+{
+    if (++m_d.depth > m_d.limits.maxDepth) {
+        --m_d.depth;
+        throw ScriptAbort(baseError(EG_LIMIT, 1101,
+                                    QStringLiteral("Demasiadas llamadas anidadas (más de %1)").arg(m_d.limits.maxDepth),
+                                    QString(), {}, false));
+    }
+}
+
+VarBox *RuntimeData::createPrivate(int sym, const Value &v)
+{
+    if (size_t(sym) >= bindings.size())
+        bindings.resize(size_t(sym) + 64);
+    privates.push_back({sym, bindings[size_t(sym)]});
+    bindings[size_t(sym)] = std::make_shared<VarBox>(v);
+    return bindings[size_t(sym)].get();
+}
+
+Value RuntimeData::readVar(int sym)
+{
+    for (;;) {
+        if (VarBox *b = findBox(sym))
+            return b->value.deref();
+        auto e = baseError(EG_NOVAR, 1003, QStringLiteral("Variable no existe"), symbolName(sym), {}, false);
+        e->canRetry = true;
+        e->canSubstitute = true;
+        Value v;
+        if (!rt->raiseRetry(e, &v))
+            return v;
+    }
+}
+
+void RuntimeData::writeVar(int sym, const Value &v)
+{
+    if (VarBox *b = findBox(sym)) {
+        Value *cell = &b->value;
+        for (int guard = 0; cell->isReference() && guard < 64; ++guard)
+            cell = &cell->box()->value;
+        *cell = v;
+        return;
+    }
+    createPrivate(sym, v);
+}
+
+Value RuntimeData::callSymbol(int sym, Args &args)
+{
+    rt->tick();
+    for (;;) {
+        FuncEntry *f = size_t(sym) < natives.size() ? natives[size_t(sym)] : nullptr;
+        if (!f && size_t(sym) < scripts.size())
+            f = scripts[size_t(sym)];
+        if (f) {
+            DepthGuard guard(*rt);
+            return f->fn(*rt, args);
+        }
+        QList<Value> list;
+        for (int i = 0; i < args.count(); ++i)
+            list.append(args.raw()[i]);
+        auto e = baseError(EG_NOFUNC, 1001, QStringLiteral("Función no definida"), symbolName(sym), list, true);
+        e->canRetry = true;
+        e->canSubstitute = true;
+        Value v;
+        if (!rt->raiseRetry(e, &v))
+            return v;
+    }
+}
+
+const Node &RuntimeData::root(const Expression &e) const { return *e.m_root; }
+
+ExpressionPtr RuntimeData::macroCompile(const QString &text)
+{
+    auto it = macroCache.constFind(text);
+    if (it != macroCache.constEnd())
+        return *it;
+    ErrorPtr err;
+    ExpressionPtr e = rt->compile(text, &err);
+    if (!e)
+        throw ScriptError(err);
+    if (macroCache.size() > 2000)
+        macroCache.clear();
+    macroCache.insert(text, e);
+    return e;
+}
+
+Value RuntimeData::makeBlock(const std::shared_ptr<const BlockCode> &code)
+{
+    auto b = std::shared_ptr<Block>(new Block());
+    b->d = std::make_unique<Block::Impl>();
+    b->d->code = code;
+    if (code->capturesOuter && frame) {
+        // The enclosing block's frame lives on the heap (see the parser).
+        b->d->captured = frameHold;
+    }
+    return Value(BlockPtr(std::move(b)));
+}
+
+namespace {
+struct FrameScope
+{
+    FrameScope(RuntimeData &d, Frame *f, std::shared_ptr<Frame> hold)
+        : m_d(d), m_prev(d.frame), m_prevHold(std::move(d.frameHold))
+    {
+        d.frame = f;
+        d.frameHold = std::move(hold);
+    }
+    ~FrameScope()
+    {
+        m_d.frame = m_prev;
+        m_d.frameHold = std::move(m_prevHold);
+    }
+    RuntimeData &m_d;
+    Frame *m_prev;
+    std::shared_ptr<Frame> m_prevHold;
+};
+
+Value runBody(Runtime &rt, const BlockCode &c)
+{
+    Value last;
+    for (const NodePtr &n : c.body)
+        last = n->eval(rt);
+    return last;
+}
+
+void fillFrame(Frame &f, const BlockCode &c, const std::shared_ptr<Frame> &captured, Args &args)
+{
+    const int n = int(c.params.size());
+    f.cells.resize(n);
+    for (int i = 0; i < n && i < args.count(); ++i)
+        f.cells[i] = args.raw()[i];
+    f.parent = captured.get();
+    f.parentHold = captured;
+}
+} // namespace
+
+Value RuntimeData::evalBlockCode(const Block &b, Args &args)
+{
+    rt->tick();
+    DepthGuard guard(*rt);
+    const BlockCode &c = *b.d->code;
+    if (c.heapFrame) {
+        auto f = std::make_shared<Frame>();
+        fillFrame(*f, c, b.d->captured, args);
+        FrameScope scope(*this, f.get(), f);
+        return runBody(*rt, c);
+    }
+    Frame f;
+    fillFrame(f, c, b.d->captured, args);
+    FrameScope scope(*this, &f, nullptr);
+    return runBody(*rt, c);
+}
+
+} // namespace detail
+
+// ---- Runtime ----
+
+Runtime::Runtime() : d(std::make_unique<RuntimeData>(this))
+{
+    registerStringFunctions(*this);
+    registerNumberFunctions(*this);
+    registerCollectionFunctions(*this);
+    registerMiscFunctions(*this);
+}
+
+Runtime::~Runtime()
+{
+    // Variables may hold objects whose destructors look at nothing here;
+    // clear them first so that order does not matter.
+    d->privates.clear();
+    d->bindings.clear();
+    d->publics.clear();
+}
+
+Runtime &Runtime::instance()
+{
+    static Runtime rt;
+    return rt;
+}
+
+ExpressionPtr Runtime::compile(const QString &text, ErrorPtr *error)
+{
+    std::unique_ptr<Node> root = parseExpression(text, error);
+    if (!root)
+        return nullptr;
+    return ExpressionPtr(new Expression(text, std::move(root)));
+}
+
+Value Runtime::compileBlock(const QString &text, ErrorPtr *error)
+{
+    const QString t = text.trimmed();
+    const bool literal = t.startsWith(QLatin1Char('{')) && t.mid(1).trimmed().startsWith(QLatin1Char('|'));
+    const QString src = literal ? t : QStringLiteral("{||") + t + QLatin1Char('}');
+    std::unique_ptr<Node> root = parseExpression(src, error);
+    if (!root)
+        return Value();
+    auto *bn = dynamic_cast<BlockNode *>(root.get());
+    if (!bn) {
+        if (error)
+            *error = baseError(EG_SYNTAX, 1449, QStringLiteral("Error de sintaxis: se esperaba un bloque de código"), text, {}, false);
+        return Value();
+    }
+    return d->makeBlock(bn->code);
+}
+
+Value Runtime::evaluate(const Expression &expr)
+{
+    return expr.m_root->eval(*this);
+}
+
+Value Runtime::eval(const QString &text)
+{
+    ExpressionPtr e = d->macroCompile(text);
+    return evaluate(*e);
+}
+
+bool Runtime::tryEval(const QString &text, Value *result, ErrorPtr *error)
+{
+    try {
+        Value v = eval(text);
+        if (result)
+            *result = v;
+        return true;
+    } catch (const ScriptError &e) {
+        if (error)
+            *error = e.error();
+        return false;
+    }
+}
+
+Value Runtime::evalBlock(const Value &block, const QList<Value> &args)
+{
+    const Block *b = block.deref().block();
+    if (!b)
+        return argError(*this, 1004, QStringLiteral("EVAL"), {block});
+    QVarLengthArray<Value, 8> argv(args.begin(), args.end());
+    Args a(argv.data(), int(argv.size()));
+    return d->evalBlockCode(*b, a);
+}
+
+Value Runtime::evalBlock(const Block &block, Args &args)
+{
+    return d->evalBlockCode(block, args);
+}
+
+// ---- Functions ----
+
+namespace {
+void put(std::vector<FuncEntry *> &table, int sym, FuncEntry *f)
+{
+    if (size_t(sym) >= table.size())
+        table.resize(size_t(sym) + 64, nullptr);
+    table[size_t(sym)] = f;
+}
+FuncEntry *get(const std::vector<FuncEntry *> &table, int sym)
+{
+    return size_t(sym) < table.size() ? table[size_t(sym)] : nullptr;
+}
+} // namespace
+
+void Runtime::registerFunction(const QString &name, NativeFunction fn)
+{
+    d->allFunctions.push_back(std::make_unique<FuncEntry>(FuncEntry{name.trimmed().toUpper(), std::move(fn)}));
+    put(d->natives, symbolOf(name), d->allFunctions.back().get());
+}
+
+bool Runtime::unregisterFunction(const QString &name)
+{
+    const int s = symbolOf(name);
+    if (!get(d->natives, s))
+        return false;
+    put(d->natives, s, nullptr);
+    return true;
+}
+
+bool Runtime::hasFunction(const QString &name) const { return get(d->natives, symbolOf(name)) != nullptr; }
+
+void Runtime::registerScriptFunction(const QString &name, NativeFunction fn)
+{
+    d->allFunctions.push_back(std::make_unique<FuncEntry>(FuncEntry{name.trimmed().toUpper(), std::move(fn)}));
+    put(d->scripts, symbolOf(name), d->allFunctions.back().get());
+}
+
+bool Runtime::unregisterScriptFunction(const QString &name)
+{
+    const int s = symbolOf(name);
+    if (!get(d->scripts, s))
+        return false;
+    put(d->scripts, s, nullptr);
+    return true;
+}
+
+void Runtime::clearScriptFunctions()
+{
+    std::fill(d->scripts.begin(), d->scripts.end(), nullptr);
+}
+
+bool Runtime::hasScriptFunction(const QString &name) const { return get(d->scripts, symbolOf(name)) != nullptr; }
+
+Value Runtime::call(const QString &name, const QList<Value> &args)
+{
+    QVarLengthArray<Value, 8> argv(args.begin(), args.end());
+    Args a(argv.data(), int(argv.size()));
+    return d->callSymbol(symbolOf(name), a);
+}
+
+Value Runtime::call(const QString &name, Args &args) { return d->callSymbol(symbolOf(name), args); }
+
+// ---- Variables ----
+
+int Runtime::mark() const { return int(d->privates.size()); }
+
+void Runtime::releaseTo(int mark)
+{
+    while (int(d->privates.size()) > std::max(0, mark)) {
+        RuntimeData::Saved s = std::move(d->privates.back());
+        d->privates.pop_back();
+        VarBoxPtr prev = std::move(s.prev);
+        if (!prev && size_t(s.sym) < d->publics.size())
+            prev = d->publics[size_t(s.sym)];
+        d->bindings[size_t(s.sym)] = std::move(prev);
+    }
+}
+
+void Runtime::createPrivate(const QString &name, const Value &value) { d->createPrivate(symbolOf(name), value); }
+
+void Runtime::createPublic(const QString &name, const Value &value)
+{
+    const int s = symbolOf(name);
+    if (size_t(s) >= d->publics.size())
+        d->publics.resize(size_t(s) + 64);
+    if (size_t(s) >= d->bindings.size())
+        d->bindings.resize(size_t(s) + 64);
+    VarBoxPtr &p = d->publics[size_t(s)];
+    if (p) {
+        p->value = value;
+        return;
+    }
+    p = std::make_shared<VarBox>(value);
+    if (!d->bindings[size_t(s)])
+        d->bindings[size_t(s)] = p;
+}
+
+void Runtime::releasePublic(const QString &name)
+{
+    const int s = symbolOf(name);
+    if (size_t(s) >= d->publics.size() || !d->publics[size_t(s)])
+        return;
+    VarBoxPtr p = std::move(d->publics[size_t(s)]);
+    if (d->bindings[size_t(s)] == p)
+        d->bindings[size_t(s)].reset();
+    for (auto &saved : d->privates)
+        if (saved.sym == s && saved.prev == p)
+            saved.prev.reset();
+}
+
+void Runtime::releaseAllPublics()
+{
+    for (size_t s = 0; s < d->publics.size(); ++s)
+        if (d->publics[s])
+            releasePublic(symbolName(int(s)));
+}
+
+bool Runtime::hasVariable(const QString &name) const { return d->findBox(symbolOf(name)) != nullptr; }
+
+Value Runtime::variable(const QString &name) const
+{
+    VarBox *b = d->findBox(symbolOf(name));
+    return b ? b->value.deref() : Value();
+}
+
+void Runtime::setVariable(const QString &name, const Value &value) { d->writeVar(symbolOf(name), value); }
+
+VarBoxPtr Runtime::variableBox(const QString &name) const { return d->findBoxPtr(symbolOf(name)); }
+
+// ---- Errors ----
+
+void Runtime::pushErrorHandler(ErrorHandler handler) { d->handlers.push_back(std::move(handler)); }
+
+void Runtime::popErrorHandler()
+{
+    if (!d->handlers.empty())
+        d->handlers.pop_back();
+}
+
+Value Runtime::raise(const ErrorPtr &error)
+{
+    Value v;
+    if (raiseRetry(error, &v))
+        throw ScriptError(error);   // the caller cannot repeat this operation
+    return v;
+}
+
+bool Runtime::raiseRetry(const ErrorPtr &error, Value *result)
+{
+    if (d->handlers.empty()) {
+        if (error->genCode == EG_ZERODIV) {
+            *result = Value(0);
+            return false;
+        }
+        throw ScriptError(error);
+    }
+    // The handler runs without itself: an error inside it goes to the one
+    // before (or fails), instead of looping.
+    struct Restore
+    {
+        RuntimeData &d;
+        ErrorHandler h;
+        size_t at;
+        ~Restore() { d.handlers.insert(d.handlers.begin() + qsizetype(std::min(at, d.handlers.size())), std::move(h)); }
+    } restore{*d, std::move(d->handlers.back()), d->handlers.size() - 1};
+    d->handlers.pop_back();
+    const ErrorAction a = restore.h(*this, error);
+    ++error->tries;
+    switch (a.kind) {
+    case ErrorAction::Substitute:
+        *result = a.value;
+        return false;
+    case ErrorAction::Retry:
+        if (error->canRetry && error->tries < 1000)
+            return true;
+        break;
+    case ErrorAction::Fail:
+        break;
+    }
+    throw ScriptError(error);
+}
+
+// ---- Objects ----
+
+Value Runtime::send(const Value &object, const QString &message, const QList<Value> &args)
+{
+    QVarLengthArray<Value, 8> argv(args.begin(), args.end());
+    Args a(argv.data(), int(argv.size()));
+    return send(object, message, a);
+}
+
+Value Runtime::send(const Value &objectValue, const QString &message, Args &args)
+{
+    const Value &obj = objectValue.deref();
+    tick();
+    const QString msg = message.toUpper();
+    for (;;) {
+        if (Object *o = obj.object()) {
+            Value result;
+            DepthGuard guard(*this);
+            if (o->send(*this, msg, args, result))
+                return result;
+        } else if (msg == QLatin1String("CLASSNAME")) {
+            return QString(obj.typeLetter());
+        }
+        QList<Value> list{obj};
+        for (int i = 0; i < args.count(); ++i)
+            list.append(args[i]);
+        const bool assign = msg.startsWith(QLatin1Char('_'));
+        auto e = baseError(assign ? EG_NOVARMETHOD : EG_NOMETHOD, assign ? 1005 : 1004,
+                           assign ? QStringLiteral("Miembro no definido para asignación") : QStringLiteral("Método no definido"),
+                           msg, list, true);
+        e->canRetry = true;
+        e->canSubstitute = true;
+        Value v;
+        if (!raiseRetry(e, &v))
+            return v;
+    }
+}
+
+Value Runtime::self() const { return d->selfStack.empty() ? Value() : d->selfStack.back().self; }
+
+void Runtime::pushSelf(const Value &self, ScriptClass *methodClass) { d->selfStack.push_back({self, methodClass}); }
+
+void Runtime::popSelf()
+{
+    if (!d->selfStack.empty())
+        d->selfStack.pop_back();
+}
+
+ScriptClass *Runtime::currentMethodClass() const { return d->selfStack.empty() ? nullptr : d->selfStack.back().cls; }
+
+ClassPtr Runtime::findClass(const QString &name) const { return d->classes.value(name.trimmed().toUpper()); }
+
+void Runtime::registerClass(const ClassPtr &cls)
+{
+    if (cls)
+        d->classes.insert(cls->name(), cls);
+}
+
+void Runtime::resetClasses() { d->classes.clear(); }
+
+// ---- Limits ----
+
+void Runtime::setLimits(const Limits &limits) { d->limits = limits; }
+const Limits &Runtime::limits() const { return d->limits; }
+
+void Runtime::tick()
+{
+    if (++d->ops > d->limits.maxOperations && d->limits.maxOperations > 0) {
+        throw ScriptAbort(baseError(EG_LIMIT, 1100,
+                                    QStringLiteral("Límite de operaciones superado (%1): el proceso se detiene").arg(d->limits.maxOperations),
+                                    QString(), {}, false));
+    }
+}
+
+qint64 Runtime::operations() const { return d->ops; }
+void Runtime::resetOperations() { d->ops = 0; }
+int Runtime::depth() const { return d->depth; }
+
+// ---- Settings, text and console ----
+
+Settings &Runtime::settings() { return d->settings; }
+const Settings &Runtime::settings() const { return d->settings; }
+
+QString Runtime::dateToText(const Value &date) const { return dateText(d->settings, date.deref().julian()); }
+
+Value Runtime::textToDate(const QString &text) const { return Value::fromJulian(parseDateText(d->settings, text)); }
+
+QString Runtime::displayText(const Value &value) const
+{
+    const Value &v = value.deref();
+    switch (v.type()) {
+    case Type::Nil: return QStringLiteral("NIL");
+    case Type::Logical: return v.toBool() ? QStringLiteral(".T.") : QStringLiteral(".F.");
+    case Type::Numeric: return strOf(v);
+    case Type::String: return v.toStringRef();
+    case Type::Date: return dateToText(v);
+    case Type::Array: return QStringLiteral("{...}");
+    case Type::Hash: return QStringLiteral("{=>}");
+    case Type::Block: return QStringLiteral("{||...}");
+    case Type::Object: return v.object()->className() + QStringLiteral(" Object");
+    case Type::Reference: break;
+    }
+    return {};
+}
+
+void Runtime::setConsole(std::function<void(const QString &)> sink) { d->console = std::move(sink); }
+
+void Runtime::consoleWrite(const QString &text)
+{
+    if (d->console)
+        d->console(text);
+}
+
+} // namespace vscript

@@ -1,0 +1,289 @@
+#include "platform/script/ScriptValue.h"
+
+#include "platform/script/ScriptClass.h"
+#include "platform/script/ScriptRuntime.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace vscript {
+
+namespace {
+const Value kNil;
+const QString kEmpty;
+}
+
+Value::Value(double n) : m_type(Type::Numeric), m_n(n)
+{
+    m_dec = (std::isfinite(n) && n == std::trunc(n)) ? 0 : 2;
+}
+
+Value::Value(const QDate &d) : m_type(Type::Date), m_d(d.isValid() ? d.toJulianDay() : 0) {}
+
+Value::Value(ArrayPtr a) : m_type(a ? Type::Array : Type::Nil), m_p(std::move(a)) {}
+Value::Value(HashPtr h) : m_type(h ? Type::Hash : Type::Nil), m_p(std::move(h)) {}
+Value::Value(BlockPtr b) : m_type(b ? Type::Block : Type::Nil), m_p(std::move(b)) {}
+Value::Value(ObjectPtr o) : m_type(o ? Type::Object : Type::Nil), m_p(std::move(o)) {}
+
+Value Value::number(double n, int decimals)
+{
+    Value v(n);
+    v.m_dec = quint8(std::clamp(decimals, 0, 15));
+    return v;
+}
+
+Value Value::fromJulian(qint64 julian)
+{
+    Value v;
+    v.m_type = Type::Date;
+    v.m_d = julian;
+    return v;
+}
+
+Value Value::reference(VarBoxPtr box)
+{
+    Value v;
+    if (box) {
+        v.m_type = Type::Reference;
+        v.m_p = std::move(box);
+    }
+    return v;
+}
+
+Value Value::newArray(qsizetype size)
+{
+    auto a = std::make_shared<Array>();
+    a->items.resize(size_t(std::max<qsizetype>(0, size)));
+    return Value(std::move(a));
+}
+
+Value Value::newArray(std::vector<Value> items)
+{
+    auto a = std::make_shared<Array>();
+    a->items = std::move(items);
+    return Value(std::move(a));
+}
+
+Value Value::newHash()
+{
+    return Value(std::make_shared<Hash>());
+}
+
+qint64 Value::toInt() const
+{
+    if (m_type != Type::Numeric || !std::isfinite(m_n))
+        return 0;
+    if (m_n >= 9.2e18)
+        return std::numeric_limits<qint64>::max();
+    if (m_n <= -9.2e18)
+        return std::numeric_limits<qint64>::min();
+    return qint64(m_n);
+}
+
+const QString &Value::toStringRef() const
+{
+    return m_type == Type::String ? m_s : kEmpty;
+}
+
+QDate Value::toDate() const
+{
+    if (m_type != Type::Date || m_d == 0)
+        return {};
+    return QDate::fromJulianDay(m_d);
+}
+
+Array *Value::array() const { return m_type == Type::Array ? static_cast<Array *>(m_p.get()) : nullptr; }
+Hash *Value::hash() const { return m_type == Type::Hash ? static_cast<Hash *>(m_p.get()) : nullptr; }
+Block *Value::block() const { return m_type == Type::Block ? static_cast<Block *>(m_p.get()) : nullptr; }
+Object *Value::object() const { return m_type == Type::Object ? static_cast<Object *>(m_p.get()) : nullptr; }
+ArrayPtr Value::arrayPtr() const { return m_type == Type::Array ? std::static_pointer_cast<Array>(m_p) : nullptr; }
+HashPtr Value::hashPtr() const { return m_type == Type::Hash ? std::static_pointer_cast<Hash>(m_p) : nullptr; }
+BlockPtr Value::blockPtr() const { return m_type == Type::Block ? std::static_pointer_cast<Block>(m_p) : nullptr; }
+ObjectPtr Value::objectPtr() const { return m_type == Type::Object ? std::static_pointer_cast<Object>(m_p) : nullptr; }
+VarBoxPtr Value::box() const { return m_type == Type::Reference ? std::static_pointer_cast<VarBox>(m_p) : nullptr; }
+
+const Value &Value::deref() const
+{
+    const Value *v = this;
+    // A reference to a variable that itself holds a reference (a parameter
+    // passed on by reference) leads to the final variable.
+    for (int guard = 0; v->m_type == Type::Reference && guard < 64; ++guard)
+        v = &static_cast<VarBox *>(v->m_p.get())->value;
+    return v->m_type == Type::Reference ? kNil : *v;
+}
+
+QChar Value::typeLetter() const
+{
+    switch (m_type) {
+    case Type::Nil: return QLatin1Char('U');
+    case Type::Logical: return QLatin1Char('L');
+    case Type::Numeric: return QLatin1Char('N');
+    case Type::String: return QLatin1Char('C');
+    case Type::Date: return QLatin1Char('D');
+    case Type::Array: return QLatin1Char('A');
+    case Type::Hash: return QLatin1Char('H');
+    case Type::Block: return QLatin1Char('B');
+    case Type::Object: return QLatin1Char('O');
+    case Type::Reference: return deref().typeLetter();
+    }
+    return QLatin1Char('U');
+}
+
+bool Value::identical(const Value &o) const
+{
+    const Value &a = deref();
+    const Value &b = o.deref();
+    if (a.m_type != b.m_type)
+        return false;
+    switch (a.m_type) {
+    case Type::Nil: return true;
+    case Type::Logical: return a.m_l == b.m_l;
+    case Type::Numeric: return a.m_n == b.m_n;
+    case Type::String: return a.m_s == b.m_s;
+    case Type::Date: return a.m_d == b.m_d;
+    default: return a.m_p == b.m_p;
+    }
+}
+
+// ---- Hash ----
+
+bool Hash::validKey(const Value &key)
+{
+    switch (key.deref().type()) {
+    case Type::String:
+    case Type::Numeric:
+    case Type::Date:
+    case Type::Logical:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString Hash::keyText(const Value &k) const
+{
+    const Value &key = k.deref();
+    switch (key.type()) {
+    case Type::String:
+        return QLatin1Char('C') + (caseInsensitive ? key.toStringRef().toUpper() : key.toStringRef());
+    case Type::Numeric:
+        return QLatin1Char('N') + QString::number(key.toNumber(), 'g', 17);
+    case Type::Date:
+        return QLatin1Char('D') + QString::number(key.julian());
+    case Type::Logical:
+        return key.toBool() ? QStringLiteral("LT") : QStringLiteral("LF");
+    default:
+        return {};
+    }
+}
+
+qsizetype Hash::indexOf(const Value &key) const
+{
+    if (!validKey(key))
+        return -1;
+    return m_index.value(keyText(key), -1);
+}
+
+const Value *Hash::find(const Value &key) const
+{
+    const qsizetype i = indexOf(key);
+    return i < 0 ? nullptr : &m_entries[size_t(i)].second;
+}
+
+Value *Hash::find(const Value &key)
+{
+    const qsizetype i = indexOf(key);
+    return i < 0 ? nullptr : &m_entries[size_t(i)].second;
+}
+
+bool Hash::set(const Value &key, const Value &value)
+{
+    if (!validKey(key))
+        return false;
+    const QString k = keyText(key);
+    auto it = m_index.constFind(k);
+    if (it != m_index.constEnd()) {
+        m_entries[size_t(*it)].second = value;
+        return true;
+    }
+    m_index.insert(k, qsizetype(m_entries.size()));
+    m_entries.emplace_back(key.deref(), value);
+    return true;
+}
+
+bool Hash::remove(const Value &key)
+{
+    const qsizetype i = indexOf(key);
+    if (i < 0)
+        return false;
+    m_entries.erase(m_entries.begin() + i);
+    reindex();
+    return true;
+}
+
+void Hash::clear()
+{
+    m_entries.clear();
+    m_index.clear();
+}
+
+void Hash::reindex()
+{
+    m_index.clear();
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        m_index.insert(keyText(m_entries[i].first), qsizetype(i));
+}
+
+HashPtr Hash::clone() const
+{
+    auto h = std::make_shared<Hash>(*this);
+    return h;
+}
+
+// ---- Args ----
+
+const Value &Args::operator[](int i) const
+{
+    if (i < 0 || i >= m_n)
+        return kNil;
+    return m_v[i].deref();
+}
+
+bool Args::set(int i, const Value &v)
+{
+    if (i < 0 || i >= m_n || !m_v[i].isReference())
+        return false;
+    // Follow a chain of references to the final variable.
+    VarBox *box = static_cast<VarBox *>(m_v[i].box().get());
+    for (int guard = 0; box->value.isReference() && guard < 64; ++guard)
+        box = box->value.box().get();
+    box->value = v;
+    return true;
+}
+
+double Args::num(int i, double def) const
+{
+    const Value &v = (*this)[i];
+    return v.isNumber() ? v.toNumber() : def;
+}
+
+qint64 Args::integer(int i, qint64 def) const
+{
+    const Value &v = (*this)[i];
+    return v.isNumber() ? v.toInt() : def;
+}
+
+QString Args::str(int i, const QString &def) const
+{
+    const Value &v = (*this)[i];
+    return v.isString() ? v.toStringRef() : def;
+}
+
+bool Args::logical(int i, bool def) const
+{
+    const Value &v = (*this)[i];
+    return v.isLogical() ? v.toBool() : def;
+}
+
+} // namespace vscript
