@@ -22,6 +22,12 @@ public:
     int columnIndex(const QString& cName) const;
     QVariant value(int nRow, const QString& cName) const;
     bool isEmpty() const { return rowCount() == 0; }
+
+    // Datasets that read their rows on demand (a long journal shown in a
+    // grid) hold the rows read so far in rowCount(); these read the next
+    // block. The others hold every row already.
+    virtual bool canFetchMore() const { return false; }
+    virtual void fetchMore() {}
 };
 
 // The rows of a query, with the table each column comes from.

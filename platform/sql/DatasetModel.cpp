@@ -37,4 +37,23 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
     return section + 1;
 }
 
+bool DatasetModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && m_oData && m_oData->canFetchMore();
+}
+
+void DatasetModel::fetchMore(const QModelIndex& parent)
+{
+    if (parent.isValid() || !m_oData)
+        return;
+    const int nBefore = m_oData->rowCount();
+    m_oData->fetchMore();
+    const int nAfter = m_oData->rowCount();
+    // The rows are already read; announcing them now is all the view needs.
+    if (nAfter > nBefore) {
+        beginInsertRows(QModelIndex(), nBefore, nAfter - 1);
+        endInsertRows();
+    }
+}
+
 } // namespace vsql

@@ -1,0 +1,359 @@
+#include "platform/sql/MemDataset.h"
+#include <algorithm>
+#include <cmath>
+
+namespace vsql {
+
+namespace {
+
+bool isNumberType(int nType)
+{
+    switch (nType) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Short: case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isWholeType(int nType)
+{
+    return isNumberType(nType) && nType != QMetaType::Double && nType != QMetaType::Float;
+}
+
+// Half away from zero, as every amount of the books is rounded.
+qlonglong roundWhole(double n)
+{
+    return static_cast<qlonglong>(n < 0 ? -std::floor(-n + 0.5) : std::floor(n + 0.5));
+}
+
+QDate toDate(const QVariant& u)
+{
+    if (u.typeId() == QMetaType::QDate)
+        return u.toDate();
+    if (u.typeId() == QMetaType::QDateTime)
+        return u.toDateTime().date();
+    const QString c = u.toString().trimmed();
+    if (c.size() >= 10) {
+        const QDate d = QDate::fromString(c.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (d.isValid())
+            return d;
+    }
+    if (c.size() == 8) {   // "yyyyMMdd", as dates travel in some files
+        const QDate d = QDate::fromString(c, QStringLiteral("yyyyMMdd"));
+        if (d.isValid())
+            return d;
+    }
+    return QDate();
+}
+
+bool toLogical(const QVariant& u)
+{
+    if (u.isNull())
+        return false;
+    if (u.typeId() == QMetaType::Bool)
+        return u.toBool();
+    if (isNumberType(u.typeId()))
+        return u.toDouble() != 0;
+    const QString c = u.toString().trimmed().toUpper();
+    return c == QLatin1String("T") || c == QLatin1String(".T.") || c == QLatin1String("S")
+           || c == QLatin1String("Y") || c == QLatin1String("1") || c == QLatin1String("TRUE");
+}
+
+bool isEmptyValue(const QVariant& u)
+{
+    switch (u.typeId()) {
+    case QMetaType::QString: return u.toString().isEmpty();
+    case QMetaType::QDate: return !u.toDate().isValid();
+    default: return u.isNull();
+    }
+}
+
+int compareValues(const QVariant& a, const QVariant& b)
+{
+    const bool lEa = isEmptyValue(a), lEb = isEmptyValue(b);
+    if (lEa || lEb)
+        return lEa == lEb ? 0 : (lEa ? -1 : 1);
+    if (a.typeId() == QMetaType::QDate && b.typeId() == QMetaType::QDate) {
+        const qint64 x = a.toDate().toJulianDay(), y = b.toDate().toJulianDay();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (a.typeId() == QMetaType::Bool && b.typeId() == QMetaType::Bool)
+        return int(a.toBool()) - int(b.toBool());
+    if (isNumberType(a.typeId()) && isNumberType(b.typeId())) {
+        if (isWholeType(a.typeId()) && isWholeType(b.typeId())) {
+            const qlonglong x = a.toLongLong(), y = b.toLongLong();
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return a.toString().compare(b.toString(), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+MemDataset::MemDataset(QList<MemField> aFields)
+{
+    setStructure(std::move(aFields));
+}
+
+void MemDataset::setStructure(QList<MemField> aFields)
+{
+    m_aFields = std::move(aFields);
+    m_hIndex.clear();
+    for (int i = 0; i < m_aFields.size(); ++i) {
+        m_aFields[i].cType = static_cast<char>(QChar::fromLatin1(m_aFields[i].cType).toUpper().toLatin1());
+        const QString cKey = m_aFields[i].cName.toUpper();
+        if (!m_hIndex.contains(cKey))
+            m_hIndex.insert(cKey, i);
+    }
+    m_aRecords.clear();
+    m_bFilter = nullptr;
+    m_aVisible.clear();
+}
+
+void MemDataset::loadFrom(const AbstractDataset& oSource)
+{
+    const int nCols = oSource.columnCount(), nRows = oSource.rowCount();
+    QList<MemField> aFields;
+    for (int c = 0; c < nCols; ++c) {
+        bool lWhole = false, lReal = false, lOther = false;
+        int nLen = 1;
+        for (int r = 0; r < nRows; ++r) {
+            const QVariant u = oSource.value(r, c);
+            if (u.isNull())
+                continue;
+            if (isWholeType(u.typeId()) || u.typeId() == QMetaType::Bool)
+                lWhole = true;
+            else if (isNumberType(u.typeId()))
+                lReal = true;
+            else {
+                lOther = true;
+                nLen = std::max<int>(nLen, static_cast<int>(u.toString().size()));
+            }
+        }
+        MemField f;
+        f.cName = oSource.columnName(c);
+        if (!lOther && lReal) {
+            f.cType = 'N'; f.nLen = 13; f.nDec = 2;
+        } else if (!lOther && lWhole) {
+            f.cType = 'N'; f.nLen = 10; f.nDec = 0;
+        } else {
+            f.cType = 'C'; f.nLen = nLen;
+        }
+        aFields << f;
+    }
+    setStructure(aFields);
+    m_aRecords.reserve(nRows);
+    for (int r = 0; r < nRows; ++r) {
+        QVariantList aRow;
+        aRow.reserve(nCols);
+        for (int c = 0; c < nCols; ++c)
+            aRow << oSource.value(r, c);
+        m_aRecords << makeRecord(aRow);
+    }
+}
+
+QVariant MemDataset::convert(const MemField& oField, const QVariant& uValue)
+{
+    switch (oField.cType) {
+    case 'N': {
+        if (uValue.isNull())
+            return oField.nDec > 0 ? QVariant(0.0) : QVariant(qlonglong(0));
+        double n = 0;
+        if (uValue.typeId() == QMetaType::Bool)
+            n = uValue.toBool() ? 1 : 0;
+        else if (isWholeType(uValue.typeId()))
+            return oField.nDec > 0 ? QVariant(static_cast<double>(uValue.toLongLong())) : QVariant(uValue.toLongLong());
+        else if (isNumberType(uValue.typeId()))
+            n = uValue.toDouble();
+        else
+            n = uValue.toString().trimmed().toDouble();
+        return oField.nDec > 0 ? QVariant(n) : QVariant(roundWhole(n));
+    }
+    case 'D':
+        return QVariant(toDate(uValue));
+    case 'L':
+        return QVariant(toLogical(uValue));
+    default:
+        if (uValue.typeId() == QMetaType::QDate) {
+            const QDate d = uValue.toDate();
+            return QVariant(d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString());
+        }
+        return QVariant(uValue.isNull() ? QString() : uValue.toString());
+    }
+}
+
+QVariantList MemDataset::makeRecord(const QVariantList& aValues) const
+{
+    QVariantList aRec;
+    aRec.reserve(m_aFields.size());
+    for (int i = 0; i < m_aFields.size(); ++i)
+        aRec << convert(m_aFields.at(i), aValues.value(i));
+    return aRec;
+}
+
+int MemDataset::rowCount() const
+{
+    return m_bFilter ? static_cast<int>(m_aVisible.size()) : recordCount();
+}
+
+QString MemDataset::columnName(int nCol) const
+{
+    return (nCol >= 0 && nCol < m_aFields.size()) ? m_aFields.at(nCol).cName : QString();
+}
+
+int MemDataset::fieldIndex(const QString& cName) const
+{
+    return m_hIndex.value(cName.toUpper(), -1);
+}
+
+int MemDataset::recordOf(int nRow) const
+{
+    if (nRow < 0 || nRow >= rowCount())
+        return -1;
+    return m_bFilter ? m_aVisible.at(nRow) : nRow;
+}
+
+QVariant MemDataset::value(int nRow, int nCol) const
+{
+    const int nRec = recordOf(nRow);
+    if (nRec < 0 || nCol < 0 || nCol >= m_aFields.size())
+        return {};
+    return m_aRecords.at(nRec).at(nCol);
+}
+
+int MemDataset::appendRow(const QVariantList& aValues)
+{
+    m_aRecords << makeRecord(aValues);
+    const int nRec = recordCount() - 1;
+    if (!m_bFilter)
+        return nRec;
+    if (!m_bFilter(m_aRecords.at(nRec)))
+        return -1;
+    m_aVisible << nRec;
+    return static_cast<int>(m_aVisible.size()) - 1;
+}
+
+void MemDataset::insertRecord(int nRecord, const QVariantList& aValues)
+{
+    if (nRecord < 0 || nRecord > recordCount())
+        nRecord = recordCount();
+    m_aRecords.insert(nRecord, makeRecord(aValues));
+    if (m_bFilter)
+        rebuildIndex();
+}
+
+void MemDataset::setRows(const QList<QVariantList>& aRows)
+{
+    m_aRecords.clear();
+    m_aRecords.reserve(aRows.size());
+    for (const QVariantList& aRow : aRows)
+        m_aRecords << makeRecord(aRow);
+    if (m_bFilter)
+        rebuildIndex();
+}
+
+bool MemDataset::setValue(int nRow, int nCol, const QVariant& uValue)
+{
+    return setRecordValue(recordOf(nRow), nCol, uValue);
+}
+
+bool MemDataset::setValue(int nRow, const QString& cField, const QVariant& uValue)
+{
+    return setValue(nRow, fieldIndex(cField), uValue);
+}
+
+bool MemDataset::setRecordValue(int nRecord, int nCol, const QVariant& uValue)
+{
+    if (nRecord < 0 || nRecord >= recordCount() || nCol < 0 || nCol >= m_aFields.size())
+        return false;
+    m_aRecords[nRecord][nCol] = convert(m_aFields.at(nCol), uValue);
+    return true;
+}
+
+bool MemDataset::deleteRow(int nRow)
+{
+    const int nRec = recordOf(nRow);
+    if (nRec < 0)
+        return false;
+    deleteRecord(nRec);
+    return true;
+}
+
+void MemDataset::deleteRecord(int nRecord)
+{
+    if (nRecord < 0 || nRecord >= recordCount())
+        return;
+    m_aRecords.removeAt(nRecord);
+    if (m_bFilter) {
+        // Keep the rows that were visible visible (an edited row may no
+        // longer pass the filter, but it was shown and stays so).
+        QList<int> aKeep;
+        aKeep.reserve(m_aVisible.size());
+        for (int n : std::as_const(m_aVisible))
+            if (n != nRecord)
+                aKeep << (n > nRecord ? n - 1 : n);
+        m_aVisible = aKeep;
+    }
+}
+
+void MemDataset::clear()
+{
+    m_aRecords.clear();
+    m_aVisible.clear();
+}
+
+void MemDataset::sort(const QList<SortKey>& aKeys)
+{
+    QList<QPair<int, bool>> aCols;
+    for (const SortKey& k : aKeys) {
+        const int n = fieldIndex(k.cField);
+        if (n >= 0)
+            aCols << qMakePair(n, k.lDesc);
+    }
+    if (aCols.isEmpty())
+        return;
+    std::stable_sort(m_aRecords.begin(), m_aRecords.end(), [&](const QVariantList& a, const QVariantList& b) {
+        for (const auto& [nCol, lDesc] : aCols) {
+            const int n = compareValues(a.at(nCol), b.at(nCol));
+            if (n != 0)
+                return lDesc ? n > 0 : n < 0;
+        }
+        return false;
+    });
+    if (m_bFilter)
+        rebuildIndex();
+}
+
+void MemDataset::setFilter(Filter bFilter)
+{
+    m_bFilter = std::move(bFilter);
+    rebuildIndex();
+}
+
+void MemDataset::clearFilter()
+{
+    m_bFilter = nullptr;
+    m_aVisible.clear();
+}
+
+void MemDataset::refilter()
+{
+    rebuildIndex();
+}
+
+void MemDataset::rebuildIndex()
+{
+    m_aVisible.clear();
+    if (!m_bFilter)
+        return;
+    for (int i = 0; i < m_aRecords.size(); ++i)
+        if (m_bFilter(m_aRecords.at(i)))
+            m_aVisible << i;
+}
+
+} // namespace vsql

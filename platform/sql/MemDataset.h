@@ -1,0 +1,112 @@
+#pragma once
+// Memory dataset: rows held in memory under a fixed structure of named,
+// typed fields, the way listings and pages build their own result sets.
+// It shares the read interface of the query dataset, so a grid or the
+// navigator takes either.
+//
+// Field types: 'C' text, 'N' number, 'D' date, 'L' logical, 'M' long text.
+// Every value stored is converted to its field's type on the way in, so a
+// reader always gets the same kind of value from a column:
+//   C, M -> QString ("" for NULL)
+//   N    -> qlonglong when the field has no decimals, else double (0 for NULL)
+//   D    -> QDate (an invalid QDate for NULL or an empty date; "yyyy-MM-dd"
+//           text, as the books store dates, is read as a date)
+//   L    -> bool (numbers other than 0, "T", ".T.", "S", "Y", "1" are true)
+// Widths and decimals are the field's display shape; values are not cut to
+// them.
+//
+// Rows are addressed two ways: "record" numbers count every row held, in the
+// current order; "row" numbers (the AbstractDataset interface) count the rows
+// that pass the filter. Without a filter they are the same.
+
+#include "platform/sql/Dataset.h"
+#include <QDate>
+#include <functional>
+
+namespace vsql {
+
+struct MemField {
+    QString cName;
+    char cType = 'C';
+    int nLen = 10;
+    int nDec = 0;
+};
+
+class MemDataset : public AbstractDataset {
+public:
+    using Filter = std::function<bool(const QVariantList& aRecord)>;
+    struct SortKey {
+        QString cField;
+        bool lDesc = false;
+    };
+
+    MemDataset() = default;
+    explicit MemDataset(QList<MemField> aFields);
+
+    // ---------------------------------------------------------------- structure
+    // Sets the fields and drops every row (and the filter).
+    void setStructure(QList<MemField> aFields);
+    const QList<MemField>& fields() const { return m_aFields; }
+    const MemField& field(int nCol) const { return m_aFields.at(nCol); }
+    // Takes the structure and the rows of another dataset. Field types are
+    // read from the values: whole numbers N without decimals, other numbers
+    // N with 2 decimals, the rest C (dates stay as the text the books keep).
+    void loadFrom(const AbstractDataset& oSource);
+
+    // ---------------------------------------------------------------- reading
+    int rowCount() const override;
+    int columnCount() const override { return static_cast<int>(m_aFields.size()); }
+    QString columnName(int nCol) const override;
+    QVariant value(int nRow, int nCol) const override;
+    using AbstractDataset::value;
+    int fieldIndex(const QString& cName) const;   // case-insensitive; -1 when absent
+
+    int recordCount() const { return static_cast<int>(m_aRecords.size()); }
+    const QVariantList& record(int nRecord) const { return m_aRecords.at(nRecord); }
+    // Record number of a visible row.
+    int recordOf(int nRow) const;
+
+    // ---------------------------------------------------------------- writing
+    // Appends a row (missing values take the field's empty value); returns
+    // its row number, or -1 when the filter hides it.
+    int appendRow(const QVariantList& aValues = {});
+    // Inserts a record before nRecord (at the end when out of range).
+    void insertRecord(int nRecord, const QVariantList& aValues = {});
+    // Replaces all rows with these (each converted), keeping the structure.
+    void setRows(const QList<QVariantList>& aRows);
+    void reserve(int nRows) { m_aRecords.reserve(nRows); }
+    // Edits a visible row. The row stays visible until the filter is applied
+    // again (refilter), so a grid does not lose the row it is editing.
+    bool setValue(int nRow, int nCol, const QVariant& uValue);
+    bool setValue(int nRow, const QString& cField, const QVariant& uValue);
+    bool setRecordValue(int nRecord, int nCol, const QVariant& uValue);
+    bool deleteRow(int nRow);
+    void deleteRecord(int nRecord);
+    // Drops every row, keeping the structure.
+    void clear();
+
+    // ---------------------------------------------------------------- order and filter
+    // Stable sort of all records by the keys; unknown fields are ignored.
+    // Empty values sort first; text compares without regard to case.
+    void sort(const QList<SortKey>& aKeys);
+    void setFilter(Filter bFilter);
+    void clearFilter();
+    bool isFiltered() const { return static_cast<bool>(m_bFilter); }
+    // Applies the filter again after edits.
+    void refilter();
+
+    // The value as stored for a field of this type.
+    static QVariant convert(const MemField& oField, const QVariant& uValue);
+
+private:
+    void rebuildIndex();
+    QVariantList makeRecord(const QVariantList& aValues) const;
+
+    QList<MemField> m_aFields;
+    QHash<QString, int> m_hIndex;     // upper-case name -> column
+    QList<QVariantList> m_aRecords;
+    Filter m_bFilter;
+    QList<int> m_aVisible;            // record numbers passing the filter, in order
+};
+
+} // namespace vsql
