@@ -229,7 +229,7 @@ void registerStringFunctions(Runtime &rt)
         if (s.startsWith(QLatin1Char('*')))
             return s;
         const bool neg = s.contains(QLatin1Char('-'));
-        s.remove(QLatin1Char('-'));
+        s.replace(QLatin1Char('-'), QLatin1Char(' '));
         for (QChar &c : s) {
             if (c != QLatin1Char(' '))
                 break;

@@ -1,6 +1,7 @@
 // Expressions: operators, precedence, strings, numbers, dates, Empty().
 
 #include "platform/script/ScriptRuntime.h"
+#include "ScriptTestPrint.h"
 
 #include <gtest/gtest.h>
 
