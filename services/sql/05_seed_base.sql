@@ -3,7 +3,8 @@
 --
 -- Sources: the tax-agency keys of IvaClavesHacienda follow the sections of
 -- IVA devengado and IVA deducible of the VAT self-assessment return, modelo
--- 303 (Orden EHA/3786/2008, de 29 de diciembre, and its later amendments);
+-- 303, as laid out in the form and record design the Agencia Tributaria
+-- publishes;
 -- bill states, remittance kinds and bill kinds are this program's own lists.
 
 -- Bill states, in state order (codes 0 to 9).

@@ -31,7 +31,7 @@ INSERT INTO CtasAgrup (Codigo, Nombre, Tipo) VALUES
   ('104', 'Socios por aportaciones no dinerarias pendientes', 'D'),
   ('108', 'Acciones o participaciones propias en situaciones especiales', 'D'),
   ('109', 'Acciones o participaciones propias para reducción de capital', 'D'),
-  ('11', 'Reservas y otros instrumentos de patrimonio neto', 'H'),
+  ('11', 'Reservas y otros instrumentos de patrimonio', 'H'),
   ('110', 'Prima de emisión o asunción', 'H'),
   ('111', 'Otros instrumentos de patrimonio neto', 'H'),
   ('112', 'Reserva legal', 'H'),

@@ -14,8 +14,9 @@
 --   Member States of the European Union"), as in force in 2025. They change;
 --   the user keeps them up to date in the type's per-country list.
 -- - IGIC: Ley 4/2012, de 25 de junio, de medidas administrativas y fiscales de
---   Canarias, art. 51 (tipos 0 %, 3 %, 7 %, 9,5 %, 15 % and 20 %). The IGIC
---   types ship in disuse; a Canary company switches them on.
+--   la Comunidad Autónoma de Canarias, rates of the Impuesto General
+--   Indirecto Canario (0 %, 3 %, 7 %, 9,5 %, 15 % and 20 %). The IGIC types
+--   ship in disuse; a Canary company switches them on.
 --
 -- Codes 1-19 are input VAT (Tipo 1), 21-39 output VAT (Tipo 2), 41-46 input
 -- IGIC and 51-56 output IGIC. The lowest code of each kind is the general

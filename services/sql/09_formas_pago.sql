@@ -1,9 +1,9 @@
 -- Payment methods every new company starts with.
 --
 -- Source of ClaveHacienda: the means of collection or payment of the cash-basis
--- VAT records of the VAT register book, modelo 340 (Orden EHA/3787/2008, de
--- 29 de diciembre, and the amendments that added the cash-basis scheme in
--- 2014): "C" transfer to or from a bank account,
+-- VAT records of the VAT register book, modelo 340 (record design published
+-- by the Agencia Tributaria, cash-basis fields added in 2014): "C" transfer
+-- to or from a bank account,
 -- "T" cheque, "O" other means. The 340 file writes the cheque reference for
 -- "T" and the bank account otherwise.
 --
