@@ -173,6 +173,11 @@ TEST_F(SeedTest, NaturesFollowTheChart)
         EXPECT_EQ(it.value().toStdString(), cEsperado.toStdString()) << it.key().toStdString();
     }
 
+    // A sub-account has the nature of its account.
+    for (auto it = aGrupos.cbegin(); it != aGrupos.cend(); ++it)
+        if (it.key().size() == 4)
+            EXPECT_EQ(it.value().toStdString(), aGrupos.value(it.key().left(3)).toStdString()) << it.key().toStdString();
+
     // A ledger account has the nature of its group, and that is the nature the
     // two-digit rule gives a new account, except the debit tax accounts 470-474
     // that sit in a credit-natured subgroup.
