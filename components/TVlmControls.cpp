@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QStyleOption>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
@@ -156,10 +157,15 @@ std::function<QString(const QVariant&, const QString&)>& TVlmNoEdit::pictureForm
         const int nDec = nDot < 0 ? 0 : static_cast<int>(cPic.size()) - nDot - 1;
         if (cPic.contains(QLatin1String("@Z")) && n == 0)
             return QString();
-        QLocale oEs(QLocale::Spanish, QLocale::Spain);
-        if (!cPic.contains(QLatin1Char(',')))
-            oEs.setNumberOptions(QLocale::OmitGroupSeparator);
-        return oEs.toString(n, 'f', nDec);
+        // Comma decimals, and dot thousands when the picture groups.
+        QString c = QString::number(std::abs(n), 'f', nDec);
+        const int nPoint = nDec > 0 ? static_cast<int>(c.indexOf(QLatin1Char('.'))) : static_cast<int>(c.size());
+        if (nDec > 0)
+            c[nPoint] = QLatin1Char(',');
+        if (cPic.contains(QLatin1Char(',')))
+            for (int i = nPoint - 3; i > 0; i -= 3)
+                c.insert(i, QLatin1Char('.'));
+        return n < 0 && c.contains(QRegularExpression(QStringLiteral("[1-9]"))) ? QLatin1Char('-') + c : c;
     };
     return f;
 }
@@ -458,8 +464,8 @@ QString tabsCss(const TVlmThemed* t, const QColor& cFallback)
 
 void TVlmTabs::applyColors()
 {
-    TVlmThemed::applyColors();
     setStyleSheet(tabsCss(this, palette().color(QPalette::Button)));
+    TVlmThemed::applyColors();
 }
 
 TVlmTabsFolderPage* TVlmTabsFolder::addPage(const QString& cCaption)
@@ -477,9 +483,9 @@ void TVlmTabsFolder::applyColors()
 
 void TVlmSplitter::applyColors()
 {
-    TVlmThemed::applyColors();
     if (const TVlmColor n = color("nClrPane"))
         setStyleSheet(QStringLiteral("QSplitter::handle { background: %1; }").arg(vlmCss(vlmQColor(*n))));
+    TVlmThemed::applyColors();
 }
 
 void TVlmShiftPanel::paintEvent(QPaintEvent*)
@@ -501,7 +507,6 @@ void TVlmShiftPanel::paintEvent(QPaintEvent*)
 
 void TVlmGroupBox::applyColors()
 {
-    TVlmThemed::applyColors();
     const QColor cText = qc("nClrText", palette().color(QPalette::WindowText));
     const QColor cPen = qc("nFrameClrPen", palette().color(QPalette::Mid));
     const QString cPane = lTransparent() ? QStringLiteral("transparent")
@@ -511,6 +516,7 @@ void TVlmGroupBox::applyColors()
                                  "QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 4px;"
                                  " color: %3; font-weight: bold; }")
                       .arg(vlmCss(cPen), cPane, vlmCss(cText)));
+    TVlmThemed::applyColors();
 }
 
 void TVlmShape::paintEvent(QPaintEvent*)
@@ -523,16 +529,17 @@ void TVlmShape::paintEvent(QPaintEvent*)
 
 // --- lists ---------------------------------------------------------------------------------
 
+// A style sheet change puts back the palette it saved: the sheet goes first.
 void TVlmListBox::applyColors()
 {
-    TVlmThemed::applyColors();
     setStyleSheet(itemViewCss(this, "QListView"));
+    TVlmThemed::applyColors();
 }
 
 void TVlmTreeView::applyColors()
 {
-    TVlmThemed::applyColors();
     setStyleSheet(itemViewCss(this, "QTreeView"));
+    TVlmThemed::applyColors();
 }
 
 QListWidgetItem* TVlmOptionList::addOption(const QString& cText)
@@ -562,16 +569,15 @@ bool TVlmOptionList::SetAutoSize(std::optional<bool> lAutoSize)
 
 void TVlmOptionList::applyColors()
 {
-    TVlmThemed::applyColors();
     QString c;
     if (const TVlmColor n = color("nClrTextHot"))
         c = QStringLiteral("QListView::item:hover { color: %1; }").arg(vlmCss(vlmQColor(*n)));
     setStyleSheet(c);
+    TVlmThemed::applyColors();
 }
 
 void TVlmCardBox::applyColors()
 {
-    TVlmThemed::applyColors();
     const QColor cCard = qc("nCardClrPane", palette().color(QPalette::Base));
     const QColor cLine = qc("nClrText", palette().color(QPalette::Text));
     setStyleSheet(QStringLiteral("QListView::item { background: %1; border: 1px solid %2; border-radius: 6px;"
@@ -580,6 +586,7 @@ void TVlmCardBox::applyColors()
                                  "QListView::item:selected { background: %5; }")
                       .arg(vlmCss(cCard), vlmCss(QColor(cLine.red(), cLine.green(), cLine.blue(), 50)),
                            vlmCss(cLine), vlmCss(qc("nCardClrHot", cCard)), vlmCss(qc("nCardClrSel", cCard))));
+    TVlmThemed::applyColors();
 }
 
 namespace {
@@ -605,9 +612,9 @@ QString headerCss(const TVlmThemed* t, const char* cPane, const char* cText, con
 
 void TVlmHeader::applyColors()
 {
-    TVlmThemed::applyColors();
     setStyleSheet(headerCss(this, "nClrPane", "nClrText", "nClrDivider", "nClrHotPane", "nClrHotText", "nClrSelPane",
                             palette()));
+    TVlmThemed::applyColors();
 }
 
 TVlmBrowse::TVlmBrowse(QWidget* oParent) : TVlmCtrl<QTableView>(TVlmThemeKind::Brw, oParent)
@@ -624,12 +631,12 @@ TVlmBrowse::TVlmBrowse(QWidget* oParent) : TVlmCtrl<QTableView>(TVlmThemeKind::B
 
 void TVlmBrowse::applyColors()
 {
-    TVlmThemed::applyColors();
     const QColor cDiv = qc("nClrDivider", palette().color(QPalette::Mid));
     setStyleSheet(QStringLiteral("QTableView { gridline-color: %1; }").arg(vlmCss(cDiv)) + itemViewCss(this, "QTableView"));
     horizontalHeader()->setStyleSheet(headerCss(this, "nClrHeaderPane", "nClrHeaderText", "nClrHeaderDivider",
                                                 "nClrHeaderHotPane", "nClrHeaderHotText", "nClrHeaderSelPane",
                                                 palette()));
+    TVlmThemed::applyColors();
 }
 
 TVlmDbBrowse::TVlmDbBrowse(QWidget* oParent) : TVlmBrowse(oParent), m_pModel(new vsql::DatasetModel(this))

@@ -145,8 +145,10 @@ TVlmMsgBox::TVlmMsgBox(const TVlmMsgRequest& oReq, QWidget* oParent) : QDialog(o
         b->setProperty("nResult", nResult);
         b->setGeometry(nRight - VLM_MSG_BUTTON, 4, VLM_MSG_BUTTON, VLM_MSG_BAR - 8);
         nRight -= VLM_MSG_BUTTON + 4;
-        if (!lInput && (nResult == VLM_ACEPTAR || nResult == VLM_CERRAR))
+        if (!lInput && (nResult == VLM_ACEPTAR || nResult == VLM_CERRAR)) {
             b->setDefault(true);
+            m_pDefault = b;
+        }
         if (nResult == VLM_CANCELAR)
             m_pCancel = b;
         connect(b, &QPushButton::clicked, this, [this, nResult] { done(nResult); });
@@ -221,10 +223,7 @@ void TVlmMsgBox::build(const QString& cText, const QString& cTitle, const QStrin
 
 TVlmButton* TVlmMsgBox::defaultButton() const
 {
-    for (TVlmButton* b : m_aButtons)
-        if (b->isDefault())
-            return b;
-    return nullptr;
+    return m_pDefault;
 }
 
 QString TVlmMsgBox::value() const

@@ -55,6 +55,7 @@ public:
     TVlmMsgBox(const QString& cText, const QString& cTitle, const QString& cImage, QWidget* oParent);
 
     QList<TVlmButton*> buttons() const { return m_aButtons; }
+    // The button Enter presses when no other button has the focus.
     TVlmButton* defaultButton() const;
     TVlmButton* cancelButton() const { return m_pCancel; }
     TVlmEdit* edit() const { return m_pEdit; }
@@ -74,6 +75,7 @@ private:
                bool lEdit, bool lNoModal);
     QList<TVlmButton*> m_aButtons;
     TVlmButton* m_pCancel = nullptr;
+    TVlmButton* m_pDefault = nullptr;
     TVlmButton* m_pFocus = nullptr;
     TVlmEdit* m_pEdit = nullptr;
     TVlmLabelEx* m_pLabel = nullptr;

@@ -301,15 +301,17 @@ void TVlmNavigator::layoutButtons()
 
 void TVlmNavigator::recomputeWidth()
 {
-    if (!m_lAutoSize)
+    if (!m_lAutoSize) {
+        setMinimumWidth(0);
+        setMaximumWidth(QWIDGETSIZE_MAX);
         return;
+    }
     // Each visible button with the separator before it, so none is clipped.
     int nWidth = 0;
     for (TVlmButton* b : m_aItems)
         if (!b->isHidden())
             nWidth += m_nBtnSeparator + m_nBtnWidth;
-    resize(nWidth, height());
-    setMinimumWidth(nWidth);
+    setFixedWidth(nWidth);
 }
 
 void TVlmNavigator::resizeEvent(QResizeEvent* e)

@@ -428,7 +428,7 @@ void XVlmThemeManager::themeTree(QWidget* oWidget, const TVlmThemeHash& hTheme, 
 {
     for (QObject* o : oWidget->children()) {
         QWidget* w = qobject_cast<QWidget*>(o);
-        if (!w || w->isWindow())  // child windows are forms of their own
+        if (!w || (w->isWindow() && GetVlmComponent(w)))  // forms of their own
             continue;
         if (TVlmThemed* p = vlmThemed(w))
             themeControl(p, hTheme, lRefresh);
