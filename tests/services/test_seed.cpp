@@ -10,19 +10,11 @@
 #include "platform/sql/Dataset.h"
 #include "services/DbKey.h"
 #include "services/TemplateDb.h"
+#include "services/Cuentas.h"
 
 using namespace vsql;
 
 namespace {
-
-// Nature a new account gets from its first two digits (the rule the chart
-// dialog and NuevaCuenta apply).
-QString natureByRule(const QString& cCodigo)
-{
-    static const QSet<QString> aHaber = {"10", "11", "12", "13", "14", "15", "16", "17", "18", "40", "41", "46", "47",
-                                         "50", "51", "52", "70", "71", "72", "73", "74", "75", "76", "77", "79"};
-    return aHaber.contains(cCodigo.left(2)) ? "H" : "D";
-}
 
 struct SeedTest : ::testing::Test {
     static inline std::unique_ptr<QTemporaryDir> pDir;
@@ -178,9 +170,9 @@ TEST_F(SeedTest, NaturesFollowTheChart)
         if (it.key().size() == 4)
             EXPECT_EQ(it.value().toStdString(), aGrupos.value(it.key().left(3)).toStdString()) << it.key().toStdString();
 
-    // A ledger account has the nature of its group, and that is the nature the
-    // two-digit rule gives a new account, except the debit tax accounts 470-474
-    // that sit in a credit-natured subgroup.
+    // A ledger account has the nature of its group, and that is the nature a
+    // new account gets (GETTIPO), except the debit tax accounts 470-474 that
+    // sit in a credit-natured subgroup.
     const Dataset ds = db().query("SELECT Codigo, Tipo FROM Cuentas");
     for (int i = 0; i < ds.rowCount(); ++i) {
         const QString c = ds.value(i, 0).toString(), t = ds.value(i, 1).toString();
@@ -189,7 +181,7 @@ TEST_F(SeedTest, NaturesFollowTheChart)
         if (n3 >= 470 && n3 <= 474)
             EXPECT_EQ(t.toStdString(), "D") << c.toStdString();
         else
-            EXPECT_EQ(t.toStdString(), natureByRule(c).toStdString()) << c.toStdString();
+            EXPECT_EQ(t.toStdString(), GETTIPO(c).toStdString()) << c.toStdString();
     }
 }
 
