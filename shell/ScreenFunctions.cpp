@@ -1,4 +1,6 @@
 #include "shell/ScreenFunctions.h"
+#include "components/TVlmThemeManager.h"
+#include "components/TVlmThemed.h"
 
 #include <QApplication>
 #include <QColor>
@@ -17,8 +19,17 @@ namespace {
 
 const QPalette::ColorRole aTextRoles[] = {QPalette::Text, QPalette::WindowText, QPalette::ButtonText};
 
+// The text colour keys a themed control paints its text with (plain, in an
+// edit, in a focused edit).
+const char* const aTextKeys[] = {"nClrText", "nClrTextEdit", "nClrTextFocus"};
+
 void setTextColor(QWidget* oControl, const QColor& oColor)
 {
+    // A themed control keeps the colour in its properties, so that focus
+    // changes and repaints keep it too.
+    if (TVlmThemed* t = vlmThemed(oControl))
+        for (const char* cKey : aTextKeys)
+            t->setColor(QString::fromLatin1(cKey), vlmColorFromQColor(oColor));
     QPalette p = oControl->palette();
     for (QPalette::ColorRole nRole : aTextRoles)
         p.setColor(nRole, oColor);
@@ -34,6 +45,8 @@ qint64 windowsColor(const QColor& c)
 
 bool IsDarkBackground(const QWidget* oControl)
 {
+    if (const XVlmThemeManager* m = vlmThemeManagerIfAny(); m && oControl)
+        return m->IsBkDark(oControl);
     const QColor c = oControl ? oControl->palette().color(oControl->backgroundRole())
                               : QApplication::palette().color(QPalette::Window);
     return (c.red() + 4 * c.green() + 3 * c.blue()) / 8 < 127;
@@ -64,6 +77,14 @@ void NEUTRALCOLOR(QWidget* oControl)
 {
     if (!oControl)
         return;
+    if (TVlmThemed* t = vlmThemed(oControl)) {
+        if (vlmThemeManagerIfAny()) {
+            t->GetTheme();
+            return;
+        }
+        for (const char* cKey : aTextKeys)
+            t->setColor(QString::fromLatin1(cKey), TVlmColor());
+    }
     // The text colours the control would have without ours: those of its
     // parent, which carries the theme, or the application's.
     const QPalette oBase = oControl->parentWidget() ? oControl->parentWidget()->palette()

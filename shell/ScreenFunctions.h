@@ -12,7 +12,9 @@ class QListWidget;
 class QTreeWidget;
 class QColor;
 
-// A background counts as dark when (R + 4·G + 3·B) / 8 is below 127.
+// Whether the control sits on a dark background: the theme manager's answer
+// while a theme is active, else its own palette's background; a colour is
+// dark when (R + 4·G + 3·B) / 8 is below 127.
 bool IsDarkBackground(const QWidget* oControl);
 
 // Text colour for emphasised figures: light coral on a dark background,

@@ -4,6 +4,8 @@
 #include "shell/ScreenFunctions.h"
 #include "shell/TFrmMsgInput.h"
 #include "platform/ui/VlmMsg.h"
+#include "components/TVlmControls.h"
+#include "components/TVlmThemeManager.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -83,6 +85,37 @@ TEST(CommonScreen, AmountColoursFollowTheBackground)
     BOLDCOLOR(&oLight, &h);
     EXPECT_EQ(h.value("nClrText").toLongLong(), 0x8080F0);
     NEUTRALCOLOR(nullptr);  // no control, no harm
+}
+
+TEST(CommonScreen, ThemedControlsKeepTheAmountColourUntilNeutral)
+{
+    // Without a theme the palette decides, and neutral gives the plain colour back.
+    {
+        QWidget oForm;
+        auto* pEdit = new TVlmEdit(&oForm);
+        const QColor cBefore = textColor(*pEdit);
+        NEGATIVECOLOR(pEdit);
+        EXPECT_EQ(textColor(*pEdit), QColor(255, 0, 0));
+        NEUTRALCOLOR(pEdit);
+        EXPECT_EQ(textColor(*pEdit), cBefore);
+    }
+    VLMTHEMEMANAGER("NegroAzul");
+    {
+        QWidget oForm;
+        auto* pEdit = new TVlmEdit(&oForm);
+        const QColor cTheme = textColor(*pEdit);
+        const bool lDark = IsDarkBackground(pEdit);
+        EXPECT_EQ(lDark, vlmThemeManagerIfAny()->IsBkDark(pEdit));
+        NEGATIVECOLOR(pEdit);
+        const QColor cNeg = lDark ? QColor(255, 182, 193) : QColor(255, 0, 0);
+        EXPECT_EQ(textColor(*pEdit), cNeg);
+        // Repainting the control from its properties keeps the amount colour.
+        pEdit->setColor("nClrPane", vlmRgb(10, 10, 10));
+        EXPECT_EQ(textColor(*pEdit), cNeg);
+        NEUTRALCOLOR(pEdit);
+        EXPECT_EQ(textColor(*pEdit), cTheme);
+    }
+    vlmThemeManagerEnd();
 }
 
 TEST(CommonScreen, TagsInCheckListsAndTrees)
