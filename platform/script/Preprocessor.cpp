@@ -253,8 +253,15 @@ const QRegularExpression& markerRe()
     return re;
 }
 
-bool parseMatch(const QString& s, int& i, bool lInGroup, QList<PatElem>& out, QString& cErr)
+constexpr int kMaxClauseDepth = 32;
+
+bool parseMatch(const QString& s, int& i, int nDepth, QList<PatElem>& out, QString& cErr)
 {
+    const bool lInGroup = nDepth > 0;
+    if (nDepth > kMaxClauseDepth) {
+        cErr = QStringLiteral("Optional clauses nested too deeply in match pattern");
+        return false;
+    }
     const int n = s.size();
     while (i < n) {
         const QChar c = s[i];
@@ -274,7 +281,7 @@ bool parseMatch(const QString& s, int& i, bool lInGroup, QList<PatElem>& out, QS
             ++i;
             PatElem e;
             e.kind = PatElem::Opt;
-            if (!parseMatch(s, i, true, e.sub, cErr))
+            if (!parseMatch(s, i, nDepth + 1, e.sub, cErr))
                 return false;
             if (e.sub.isEmpty()) {
                 cErr = QStringLiteral("Empty optional clause in match pattern");
@@ -388,9 +395,14 @@ void computeStops(QList<PatElem>& s, const QList<Tok>& aAfter)
 
 // ---- result parsing
 
-bool parseResult(const QString& s, int& i, bool lInGroup, const QSet<QString>& aNames, QList<ResElem>& out,
+bool parseResult(const QString& s, int& i, int nDepth, const QSet<QString>& aNames, QList<ResElem>& out,
                  QString& cErr)
 {
+    const bool lInGroup = nDepth > 0;
+    if (nDepth > kMaxClauseDepth) {
+        cErr = QStringLiteral("Optional clauses nested too deeply in result pattern");
+        return false;
+    }
     static const QRegularExpression reMark(QStringLiteral(
         R"re(^<\s*(?:([A-Za-z_]\w*)|"\s*([A-Za-z_]\w*)\s*"|'\s*([A-Za-z_]\w*)\s*'|\(\s*([A-Za-z_]\w*)\s*\)|\{\s*([A-Za-z_]\w*)\s*\}|\.\s*([A-Za-z_]\w*)\s*\.)\s*>)re"));
     const int n = s.size();
@@ -438,7 +450,7 @@ bool parseResult(const QString& s, int& i, bool lInGroup, const QSet<QString>& a
             ++i;
             ResElem e;
             e.kind = ResElem::Opt;
-            if (!parseResult(s, i, true, aNames, e.sub, cErr))
+            if (!parseResult(s, i, nDepth + 1, aNames, e.sub, cErr))
                 return false;
             e.text = s.mid(nOpen, i - nOpen);
             flush();
@@ -738,6 +750,14 @@ private:
     int m_nEnd;
     bool m_lExact;
 };
+
+// Most rules begin with a keyword: a cheap look at the first token spares
+// the full match at almost every position of a line.
+bool mayStartAt(const Rule& r, const Tok& t)
+{
+    const PatElem& e = r.aMatch.first();
+    return e.kind != PatElem::Lit || wordMatches(t, e.lit, r.lExact);
+}
 
 // ---- result building
 
@@ -1147,7 +1167,7 @@ bool TPreprocessor::Impl::rule(const QString& cWord, const QString& cRest)
     const QString cResult = cRest.mid(nArrow + 2).trimmed();
     int i = 0;
     QString cErr;
-    if (!parseMatch(cMatch, i, false, r.aMatch, cErr))
+    if (!parseMatch(cMatch, i, 0, r.aMatch, cErr))
         return fail(cErr + QStringLiteral(" in #") + cWord);
     if (r.aMatch.isEmpty())
         return fail(QStringLiteral("Empty match pattern in #%1").arg(cWord));
@@ -1155,7 +1175,7 @@ bool TPreprocessor::Impl::rule(const QString& cWord, const QString& cRest)
     QSet<QString> aNames;
     collectNames(r.aMatch, aNames);
     i = 0;
-    if (!parseResult(cResult, i, false, aNames, r.aResult, cErr))
+    if (!parseResult(cResult, i, 0, aNames, r.aResult, cErr))
         return fail(cErr + QStringLiteral(" in #") + cWord);
     (r.lCommand ? aCommands : aTranslates) << r;
     return true;
@@ -1224,6 +1244,8 @@ bool TPreprocessor::Impl::translate(Toks& a)
     for (int p = 0; p < a.size(); ++p) {
         for (int r = aTranslates.size() - 1; r >= 0; --r) {
             const Rule& oRule = aTranslates[r];
+            if (!mayStartAt(oRule, a[p]))
+                continue;
             Matcher m(a, a.size(), oRule.lExact);
             int nEnd = -1;
             MState oFinal;
@@ -1257,6 +1279,8 @@ bool TPreprocessor::Impl::translate(Toks& a)
         if (nStop > nStart) {
             for (int r = aCommands.size() - 1; r >= 0; --r) {
                 const Rule& oRule = aCommands[r];
+                if (!mayStartAt(oRule, a[nStart]))
+                    continue;
                 Matcher m(a, nStop, oRule.lExact);
                 MState oFinal;
                 MState st;
