@@ -266,6 +266,10 @@ TEST(Preprocessor, IncludeReadsOnlyFromTheNamedFolders)
         EXPECT_EQ(cError, "Can't open #include file: '" + cName + "'");
     }
 
+    writeFile(cProc + "/bucle.ch", "#include \"bucle.ch\"\r\n");
+    EXPECT_EQ(preprocessScript("#include \"bucle.ch\"\r\n", oOpt, cError), "");
+    EXPECT_EQ(cError, "Too many nested #include files: 'bucle.ch'");
+
     // without folders nothing can be included, wherever the file is
     EXPECT_EQ(preprocessScript("#include \"defs.ch\"\r\n", {}, cError), "");
     EXPECT_EQ(cError, "Can't open #include file: 'defs.ch'");
@@ -273,4 +277,21 @@ TEST(Preprocessor, IncludeReadsOnlyFromTheNamedFolders)
     QStringList aDirs;
     EXPECT_FALSE(scriptIncludeDirs(cProc + ";" + cRoot + "/noexiste", aDirs, cError));
     EXPECT_EQ(cError, "Include Directory " + cRoot + "/noexiste not found");
+}
+
+TEST(Preprocessor, ResetForgetsEverythingButTheStandardCommands)
+{
+    TPreprocessor oPP;
+    oPP.addIncludeFolder(QDir::tempPath());
+    ASSERT_TRUE(oPP.addRule("#define IVA 21"));
+    ASSERT_TRUE(oPP.addRule("#xtranslate Hoy() => Date()"));
+    ASSERT_TRUE(oPP.addRule("#ifdef OTRO"));
+    EXPECT_TRUE(oPP.isDefined("IVA"));
+    oPP.reset();
+    EXPECT_FALSE(oPP.isDefined("IVA"));
+    EXPECT_TRUE(oPP.includeFolders().isEmpty());
+    EXPECT_TRUE(oPP.checkEnd());
+    QString cOut;
+    ASSERT_TRUE(oPP.processLine("? Hoy(), IVA", cOut));
+    EXPECT_EQ(cOut, "QOut( Hoy(), IVA )");
 }
