@@ -1,0 +1,40 @@
+#include "services/TSqliteContaServicios.h"
+#include <QFileInfo>
+
+TSqliteContaServicios::~TSqliteContaServicios()
+{
+    End();
+}
+
+bool TSqliteContaServicios::Conectar()
+{
+    if (!m_oDSGeneral) {
+        const QString cPath = cDataDir() + QStringLiteral("General.db");
+        if (QFileInfo::exists(cPath)) {
+            m_oDSGeneral = NuevoDataSource(cPath);
+            if (!m_oDSGeneral) {
+                ShowError(QStringLiteral("Apertura de base de datos"), QStringLiteral("Error de apertura de ") + cPath);
+                return false;
+            }
+        }
+    }
+    SetUserSuper(true);
+    return true;
+}
+
+bool TSqliteContaServicios::DesConectar()
+{
+    CerrarEmpresa(true);
+    const bool lConectado = m_oDSGeneral && m_oDSGeneral->IsConnected();
+    if (m_oDSGeneral)
+        m_oDSGeneral->Disconnect();
+    m_oDSGeneral.reset();
+    return lConectado;
+}
+
+bool TSqliteContaServicios::CerrarEmpresa(bool)
+{
+    const bool lAbierta = EstaConectado();
+    CerrarConexionEmpresa();
+    return lAbierta;
+}
