@@ -80,9 +80,14 @@ void TVlmComponent::applyFormColors()
         } else {
             p.setColor(QPalette::Window, vlmQColor(*nPane));
         }
+        // What the themed controls do not paint themselves (scroll bars,
+        // plain widgets) follows the form's pane.
+        const QColor c = vlmQColor(*nPane);
+        p.setColor(QPalette::Button, vlmIsDarkColor(*nPane) ? c.lighter(170) : c.darker(104));
     }
     if (const TVlmColor nText = m_hForm.get("nClrText")) {
         p.setColor(QPalette::WindowText, vlmQColor(*nText));
+        p.setColor(QPalette::ButtonText, vlmQColor(*nText));
         p.setColor(QPalette::Disabled, QPalette::WindowText, vlmQColor(*nText, 130));
     }
     oForm->setPalette(p);

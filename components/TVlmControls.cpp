@@ -64,9 +64,30 @@ void paintContainer(QWidget* w, const TVlmThemed* t, const QColor& oFallback)
     vlmPaintPane(p, w->rect(), cPane, nEnd && !t->lTransparent() ? vlmQColor(*nEnd) : cPane, gradientOf(t), nAlpha);
 }
 
+// Slim scroll bars in the view's own colours, the same under every theme.
+QString scrollCss(const TVlmThemed* t)
+{
+    const TVlmColor nPane = t->color("nClrPane"), nText = t->color("nClrText");
+    if (!nPane || !nText)
+        return QString();
+    QColor cHandle = vlmQColor(*nText);
+    cHandle.setAlpha(90);
+    QColor cHot = cHandle;
+    cHot.setAlpha(150);
+    return QStringLiteral("QScrollBar:vertical { background: %1; width: 12px; margin: 0; border: none; }"
+                          "QScrollBar:horizontal { background: %1; height: 12px; margin: 0; border: none; }"
+                          "QScrollBar::handle { background: %2; border-radius: 4px; margin: 2px; }"
+                          "QScrollBar::handle:hover { background: %3; }"
+                          "QScrollBar::handle:vertical { min-height: 24px; }"
+                          "QScrollBar::handle:horizontal { min-width: 24px; }"
+                          "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; }"
+                          "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
+        .arg(vlmCss(vlmQColor(*nPane)), vlmCss(cHandle), vlmCss(cHot));
+}
+
 QString itemViewCss(const TVlmThemed* t, const char* cView)
 {
-    QString c;
+    QString c = scrollCss(t);
     const TVlmColor nHot = t->color("nClrHotPane"), nHotText = t->color("nClrHotText");
     const TVlmColor nSel = t->color("nClrSelPane"), nSelText = t->color("nClrSelText");
     if (nHot)
@@ -317,7 +338,8 @@ void TVlmButton::paintEvent(QPaintEvent*)
             cPane = lDark ? cPane.lighter(130) : cPane.darker(115);
         else if (lHot)
             cPane = lDark ? cPane.lighter(118) : cPane.lighter(108);
-        vlmPaintPane(p, r, cPane, QColor(), 0, 255, m_nRadius);
+        // Disabled: the pane fades into the background.
+        vlmPaintPane(p, r, cPane, QColor(), 0, isEnabled() ? 255 : 120, m_nRadius);
     }
     const QColor cBorder = qc("nClrBorder", palette().color(QPalette::Mid));
     const bool lMarked = hasFocus() || isDefault();
@@ -572,7 +594,7 @@ void TVlmOptionList::applyColors()
     QString c;
     if (const TVlmColor n = color("nClrTextHot"))
         c = QStringLiteral("QListView::item:hover { color: %1; }").arg(vlmCss(vlmQColor(*n)));
-    setStyleSheet(c);
+    setStyleSheet(c + scrollCss(this));
     TVlmThemed::applyColors();
 }
 

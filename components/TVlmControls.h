@@ -269,7 +269,7 @@ protected:
 };
 
 class TVlmTabsFolder : public TVlmCtrl<QTabWidget> {
-    VLM_CTOR(TVlmTabsFolder, QTabWidget, Tabs, setDocumentMode(true))
+    VLM_CTOR(TVlmTabsFolder, QTabWidget, Tabs, setDocumentMode(true); tabBar()->setDrawBase(false))
     TVlmTabsFolderPage* addPage(const QString& cCaption);
 protected:
     void applyColors() override;

@@ -62,7 +62,17 @@ void TVlmDatasetCursor::skip(int nRows)
 
 // --- pictures ------------------------------------------------------------------------
 
-QIcon vlmNavigatorIcon(int nButton, const QColor& oColor)
+static QPixmap navigatorPixmap(int nButton, const QColor& oColor);
+
+QIcon vlmNavigatorIcon(int nButton, const QColor& oColor, const QColor& oDisabled)
+{
+    QIcon o(navigatorPixmap(nButton, oColor));
+    if (oDisabled.isValid())
+        o.addPixmap(navigatorPixmap(nButton, oDisabled), QIcon::Disabled);
+    return o;
+}
+
+static QPixmap navigatorPixmap(int nButton, const QColor& oColor)
 {
     QPixmap px(20, 20);
     px.fill(Qt::transparent);
@@ -113,7 +123,7 @@ QIcon vlmNavigatorIcon(int nButton, const QColor& oColor)
     }
     default: break;
     }
-    return QIcon(px);
+    return px;
 }
 
 // --- navigator ---------------------------------------------------------------------------
@@ -290,7 +300,8 @@ void TVlmNavigator::layoutButtons()
         b->setBorderRadius(m_nBtnBorderRadius);
         b->setTransparent(m_lBtnTransparent);
         b->setOpacity(m_nBtnOpacity);
-        b->setIcon(vlmNavigatorIcon(n, vlmQColor(b->color("nClrText").value_or(0))));
+        b->setIcon(vlmNavigatorIcon(n, vlmQColor(b->color("nClrText").value_or(0)),
+                                    vlmQColor(b->color("nClrTextDisabled").value_or(0x808080))));
         if (b->isHidden())
             continue;
         x += m_nBtnSeparator;

@@ -130,5 +130,6 @@ private:
     bool m_lAutoSize = true;
 };
 
-// The navigator's pictures by button number (1 to 10).
-QIcon vlmNavigatorIcon(int nButton, const QColor& oColor);
+// The navigator's pictures by button number (1 to 10), in the button's
+// text colour and, when given, its disabled text colour.
+QIcon vlmNavigatorIcon(int nButton, const QColor& oColor, const QColor& oDisabled = QColor());

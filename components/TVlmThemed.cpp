@@ -107,6 +107,13 @@ void TVlmThemed::applyColors()
 
     if (!m_lTransparent || lView)
         set(QPalette::Window, "nClrPane");
+    if (lView && !lEdit) {
+        // Scroll bars and headers of a view follow its pane.
+        if (const TVlmColor n = m_hColors.get("nClrPane")) {
+            const QColor c = vlmQColor(*n);
+            p.setColor(QPalette::Button, vlmIsDarkColor(*n) ? c.lighter(160) : c.darker(106));
+        }
+    }
     if (lView)
         set(QPalette::Base, lFocus && m_hColors.get("nClrPaneFocus") ? "nClrPaneFocus" : "nClrPane");
     const char* cText = lFocus && m_hColors.get("nClrTextFocus") ? "nClrTextFocus" : "nClrText";
