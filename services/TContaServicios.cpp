@@ -337,18 +337,23 @@ bool TContaServicios::EnTransaccion(const QString& cTitulo, bool lTrans,
     TMyDataSource* oDs = m_oDSEmpresa.get();
     if (oDs)
         oDs->ClearErrors();
+    // Only a transaction this writer began is rolled back here: a BEGIN
+    // refused inside a caller's transaction leaves that one to its caller.
+    bool lBegun = false;
     return VlmGuard(
         [&] {
             if (!oDs || !oDs->IsConnected())
                 throw vsql::SqlError(QStringLiteral("No hay ninguna empresa abierta"));
-            if (lTrans)
+            if (lTrans) {
                 oDs->Begin();
+                lBegun = true;
+            }
             bCuerpo(*oDs);
             if (lTrans)
                 oDs->Commit();
         },
         [&](const TError& e) {
-            if (lTrans && oDs)
+            if (lBegun && oDs)
                 oDs->Rollback();
             ShowError(cTitulo, std::nullopt, &e);
         });

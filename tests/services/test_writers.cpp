@@ -85,6 +85,15 @@ TEST(ServicesWriters, CallerTransactionRollsBackSeveralWritersWhole)
     EXPECT_EQ(oDs.scalar("SELECT count(*) FROM Apuntes").toInt(), 0);
     ASSERT_EQ(oRec->aShown.size(), 1);
     EXPECT_EQ(oRec->aShown.at(0).cTitle, "Grabar asiento contable");
+
+    // A writer asked for its own transaction inside the caller's one fails at
+    // BEGIN and leaves the caller's transaction and work alone.
+    oDs.Begin();
+    oDs.run("INSERT INTO Cuentas (Codigo, Nombre) VALUES (?, ?)", {"4300000002", "Otro"});
+    EXPECT_FALSE(OSRV->EnTransaccion("Alta de cuenta", true, [](TMyDataSource&) {}));
+    EXPECT_TRUE(oDs.inTransaction());
+    oDs.Commit();
+    EXPECT_EQ(oDs.scalar("SELECT count(*) FROM Cuentas WHERE Codigo = ?", {"4300000002"}).toInt(), 1);
 }
 
 TEST(ServicesWriters, WithoutCompanyAWriterFailsWithAMessage)
