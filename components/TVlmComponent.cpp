@@ -40,7 +40,7 @@ void TVlmComponent::SetTheme(const QString& cTheme, bool lForce)
         return;
     QWidget* oForm = form();
     // Only the main window decides the program's theme.
-    if (lForce || (oForm && !oForm->parentWidget() && VLMTHEMEMANAGER()->aForms().value(0) == oForm))
+    if (lForce || (oForm && oForm == vlmMainForm()))
         VLMTHEMEMANAGER()->SetTheme(cTheme);
 }
 

@@ -591,9 +591,9 @@ bool TVlmOptionList::SetAutoSize(std::optional<bool> lAutoSize)
 
 void TVlmOptionList::applyColors()
 {
-    QString c;
+    QString c = QStringLiteral("QListView::item { height: 20px; }");
     if (const TVlmColor n = color("nClrTextHot"))
-        c = QStringLiteral("QListView::item:hover { color: %1; }").arg(vlmCss(vlmQColor(*n)));
+        c += QStringLiteral("QListView::item:hover { color: %1; }").arg(vlmCss(vlmQColor(*n)));
     setStyleSheet(c + scrollCss(this));
     TVlmThemed::applyColors();
 }

@@ -18,6 +18,12 @@ XVlmThemeManager*& managerSlot()
 
 const QString cThemesSection = QStringLiteral("THEMES");
 
+QPointer<QWidget>& mainFormSlot()
+{
+    static QPointer<QWidget> o;
+    return o;
+}
+
 QColor blend(const QColor& a, const QColor& b, double nA)
 {
     return QColor::fromRgbF(a.redF() * nA + b.redF() * (1 - nA), a.greenF() * nA + b.greenF() * (1 - nA),
@@ -467,11 +473,26 @@ qint64 XVlmThemeManager::BkColor(const QWidget* oControl) const
     return vlmSysColor(15);
 }
 
+void vlmSetMainForm(QWidget* oForm)
+{
+    mainFormSlot() = oForm;
+}
+
+QWidget* vlmMainForm()
+{
+    if (mainFormSlot())
+        return mainFormSlot();
+    if (XVlmThemeManager* o = managerSlot())
+        for (QWidget* w : o->aForms())
+            if (!w->parentWidget())
+                return w;
+    return nullptr;
+}
+
 bool XVlmThemeManager::IsDarkTheme() const
 {
-    for (const auto& p : m_aForms)
-        if (p && !p->parentWidget())
-            return IsBkDark(p);
+    if (QWidget* w = vlmMainForm())
+        return IsBkDark(w);
     // No main window yet: the theme's own form colour tells.
     const TVlmColor n = m_hTheme.get("nClrPane");
     return vlmIsDarkColor(n ? *n : vlmSysColor(15));

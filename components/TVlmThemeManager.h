@@ -113,6 +113,12 @@ void vlmThemeManagerEnd();
 // The active theme applied to a control and all its descendants.
 QWidget* VLMSETCONTROLTHEME(QWidget* oControl);
 
+// The program's main window: the form whose theme name sets the program's
+// theme and whose background tells whether the theme is dark. Until one is
+// set, the first registered top-level form.
+void vlmSetMainForm(QWidget* oForm);
+QWidget* vlmMainForm();
+
 // The system colour of a Windows colour index (15 = 3-D face, 8 = window
 // text, ...), read from the application's palette.
 qint64 vlmSysColor(int nIndex);

@@ -311,3 +311,21 @@ TEST_F(ThemeTest, BackgroundComesFromTheNearestOpaqueAncestor)
     pLabel->setParent(pLight);
     EXPECT_EQ(pLabel->color("nClrPane"), TVlmColor(0xFFFFFF));
 }
+
+TEST_F(ThemeTest, OnlyTheMainWindowChoosesTheTheme)
+{
+    XVlmThemeManager* o = VLMTHEMEMANAGER();
+    QWidget oMain;
+    new TVlmComponent(&oMain, "VerdeLum");  // top-level with a name: switches
+    EXPECT_EQ(o->cTheme(), "VerdeLum");
+    EXPECT_EQ(vlmMainForm(), &oMain);
+    QWidget oDialog(&oMain, Qt::Dialog);
+    auto* pComp = new TVlmComponent(&oDialog, "Bosque");  // an ordinary dialog: nothing changes
+    EXPECT_EQ(o->cTheme(), "VerdeLum");
+    pComp->SetTheme("Bosque");
+    EXPECT_EQ(o->cTheme(), "VerdeLum");
+    pComp->SetTheme("Bosque", true);
+    EXPECT_EQ(o->cTheme(), "Bosque");
+    EXPECT_TRUE(o->IsDarkTheme());
+    EXPECT_EQ(pComp->aThemes(), QStringList({"Defecto", "NegroAzul", "VerdeLum", "Bosque"}));
+}
