@@ -14,6 +14,8 @@
 #include "services/TCiHash.h"
 #include "services/TConfigRow.h"
 #include "services/TMyDataSource.h"
+#include "platform/sql/MemDataset.h"
+#include "platform/sql/PagedDataset.h"
 #include <QCoreApplication>
 #include <QDate>
 #include <QImage>
@@ -169,6 +171,79 @@ public:
 
     // ------------------------------------------------------------ operations on the books
     // (declared here, defined in services/TContaServicios_*.cpp)
+
+    // ---------------- balances, listings and page datasets
+    // (TContaServicios_Balances.cpp, _Listados.cpp, _Datasets.cpp)
+    // A failed read is reported by ShowError and gives nullptr or false;
+    // "true" from a dataset filler means it holds rows. A year of 0 is the
+    // company year; empty dates take the company year's bounds.
+    // Trial balances read Saldos. Each gives CUENTA, NOMBRE, DEBE, HABER, SDOANT.
+    std::shared_ptr<vsql::MemDataset> BalComprobacion(int nAnio, int nMes = 12, bool lSdoAnt = false, bool lSinRegCierre = true,
+                                                      const QString& cCtaDesde = QString(), const QString& cCtaHasta = QString());
+    std::shared_ptr<vsql::MemDataset> BalSumas(int nAnio, int nMes = 12, bool lSdoAnt = false, bool lSinRegCierre = true,
+                                               const QString& cCtaDesde = QString(), const QString& cCtaHasta = QString(),
+                                               int nNivel = 4);
+    std::shared_ptr<vsql::MemDataset> BalMovPeriodo(int nAnio, int nMesDesde = 1, int nMesHasta = 12, bool lSinRegCierre = true,
+                                                    int nNivel = 4);
+    // {account, name} of the next (nDireccion > 0) or previous account with lines in the range; empty when none.
+    QStringList BuscaCuentaConSaldo(const QString& cCuenta, int nDireccion = 1, const QDate& dDesde = QDate(),
+                                    const QDate& dHasta = QDate());
+    // {line id, account} of the open lines of that amount whose account has a balance in the company year.
+    QList<QPair<qint64, QString>> BuscaCuentaParaPunteo(const QString& cPrefijo, double nImporte, const QString& cTipo = QString(),
+                                                        const QDate& dHasta = QDate());
+    // Listings.
+    std::shared_ptr<vsql::MemDataset> ListadoDiario(const QDate& dDesde, const QDate& dHasta, const QString& cDiario = QStringLiteral("1"));
+    // The same rows and document numbers read a page at a time, for a grid
+    // over a long range (the working range when the dates are empty).
+    std::shared_ptr<vsql::PagedDataset> ListadoDiarioPaginado(const QDate& dDesde = QDate(), const QDate& dHasta = QDate(),
+                                                              const QString& cDiario = QStringLiteral("1"), int nPagina = 200);
+    std::shared_ptr<vsql::Dataset> ListadoExtracto(const QString& cCtaDesde, const QString& cCtaHasta, const QDate& dDesde = QDate(),
+                                                   const QDate& dHasta = QDate());
+    // nTipo 1 receivables, 2 payables, 3 and 4 the same with the financial groups; nOrden 1 by date, else by due date.
+    std::shared_ptr<vsql::Dataset> ListadoCartera(int nTipo, int nOrden, const QDate& dVtoDesde, const QDate& dVtoHasta,
+                                                  const QDate& dDesde, const QDate& dHasta, const QList<int>& aTiposEfecto = {},
+                                                  const QList<int>& aEstados = {}, bool lSoloRetenidos = false,
+                                                  bool lIncluirPagados = false, int nAgrupar = 0);
+    std::shared_ptr<vsql::Dataset> ListadoFormasDePago();
+    std::shared_ptr<vsql::Dataset> ListadoActivos();
+    // Page datasets.
+    bool DatasetDiario(vsql::MemDataset& oDs, QDate& dFecha, const QString& cDiario = QStringLiteral("1"), int nMover = 0);
+    bool DatasetSesion(vsql::MemDataset& oDs);
+    bool DatasetPorListaIds(vsql::MemDataset& oDs, const QList<qint64>& aIds);
+    bool DatasetExtracto(vsql::MemDataset& oDs, const QString& cCuenta, const QDate& dDesde, const QDate& dHasta);
+    bool DatasetCuentas(vsql::MemDataset& oDs);
+    std::shared_ptr<vsql::MemDataset> DatasetCuentas();
+    bool DatasetFacturas(vsql::MemDataset& oDs, const QString& cTipo, const QDate& dDesde = QDate(), const QDate& dHasta = QDate());
+    std::shared_ptr<vsql::MemDataset> DatasetFacturas(const QString& cTipo, const QDate& dDesde = QDate(), const QDate& dHasta = QDate());
+    bool DatasetFactura(vsql::MemDataset& oDs, qint64 nAsiento);
+    std::shared_ptr<vsql::MemDataset> DatasetFactura(qint64 nAsiento);
+    bool DatasetTerceros(vsql::MemDataset& oDs);
+    bool DatasetConcImporte(vsql::MemDataset& oDs, double nImporte, const QString& cTipo, bool lTodos = false);
+    bool DatasetConcCuenta(vsql::MemDataset& oDs, const QString& cCuenta, const QString& cTipo, bool lTodos = false);
+    bool DatasetBalSituacion(vsql::MemDataset& oDs, const QString& cTabla = QString());
+    bool DatasetPyG(vsql::MemDataset& oDs, const QString& cTabla = QString());
+    // nTipo 0 any, 1 debit, 2 credit; nDiario 0 any, 1-9 the digit, 10 "A", 11 "C", 12 "M", 13 "R";
+    // amounts 0 and 0 mean any amount; nColor 0 any colour.
+    bool DatasetAnalitica(vsql::MemDataset& oDs, const QString& cCtaDesde, const QString& cCtaHasta, const QDate& dDesde,
+                          const QDate& dHasta, double nImpDesde = 0, double nImpHasta = 0, int nTipo = 0, int nDiario = 0,
+                          const QStringList& aEtiquetas = {}, const QString& cTexto = QString(), int nColor = 0);
+    // nTipo 1 receivables, else payables; the due range applies when both dates are given.
+    bool DatasetCartera(vsql::MemDataset& oDs, int nTipo, const QDate& dDesde = QDate(), const QDate& dHasta = QDate(),
+                        const QDate& dVtoDesde = QDate(), const QDate& dVtoHasta = QDate(), bool lPendientes = false,
+                        int nTipoEfecto = 0, int nEstado = 0, bool lFinancieras = false);
+    std::shared_ptr<vsql::Dataset> DatasetCartera(int nTipo, const QDate& dDesde = QDate(), const QDate& dHasta = QDate(),
+                                                  const QDate& dVtoDesde = QDate(), const QDate& dVtoHasta = QDate(),
+                                                  bool lPendientes = false, int nTipoEfecto = 0, int nEstado = 0,
+                                                  bool lFinancieras = false);
+    bool DatasetCarteraFusion(vsql::MemDataset& oDs, const QString& cCuenta);
+    std::shared_ptr<vsql::Dataset> DatasetCarteraFusion(const QString& cCuenta);
+    bool DatasetRemesa(vsql::MemDataset& oDs, int nOperacion, const QDate& dDesde = QDate(), const QDate& dHasta = QDate(),
+                       bool lSoloVivas = false);
+    std::shared_ptr<vsql::Dataset> DatasetRemesa(int nOperacion, const QDate& dDesde = QDate(), const QDate& dHasta = QDate(),
+                                                 bool lSoloVivas = false);
+    std::shared_ptr<vsql::Dataset> DatasetActivosTipo();
+    bool DatasetActivosDetalle(vsql::MemDataset& oDs, qint64 nActivo = 0);
+    // ---------------- end of balances, listings and page datasets
 
 protected:
     // Placeholder of an operation the engine class must provide.

@@ -35,6 +35,26 @@ QDate toDate(const QVariant& u)
         return u.toDate();
     if (u.typeId() == QMetaType::QDateTime)
         return u.toDateTime().date();
+    if (u.typeId() == QMetaType::QString) {
+        // The books' "yyyy-MM-dd", read without a format parser: a ledger of
+        // a hundred thousand lines reads three dates a line.
+        const QString& c = *static_cast<const QString*>(u.constData());
+        if (c.size() >= 10 && c.at(4) == QLatin1Char('-') && c.at(7) == QLatin1Char('-')) {
+            int a[8];
+            const int aPos[8] = {0, 1, 2, 3, 5, 6, 8, 9};
+            bool lDigits = true;
+            for (int i = 0; i < 8 && lDigits; ++i) {
+                const QChar ch = c.at(aPos[i]);
+                lDigits = ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+                a[i] = ch.unicode() - '0';
+            }
+            if (lDigits) {
+                const QDate d(a[0] * 1000 + a[1] * 100 + a[2] * 10 + a[3], a[4] * 10 + a[5], a[6] * 10 + a[7]);
+                if (d.isValid())
+                    return d;
+            }
+        }
+    }
     const QString c = u.toString().trimmed();
     if (c.size() >= 10) {
         const QDate d = QDate::fromString(c.left(10), QStringLiteral("yyyy-MM-dd"));

@@ -1,0 +1,145 @@
+#include "services/TContaDatasets.h"
+#include "services/TContaServicios.h"
+#include "platform/sql/SqlDatabase.h"
+#include <cmath>
+
+namespace ContaDatasets {
+
+QList<vsql::MemField> EstructuraBalance()
+{
+    return {{"CUENTA", 'C', 10, 0}, {"NOMBRE", 'C', 60, 0}, {"DEBE", 'N', 13, 2},
+            {"HABER", 'N', 13, 2}, {"SDOANT", 'N', 13, 2}};
+}
+
+QList<vsql::MemField> EstructuraDiario()
+{
+    return {{"ID", 'N', 10, 0},        {"ASIENTO", 'N', 10, 0},  {"DIARIO", 'C', 1, 0},   {"FECHA", 'D', 8, 0},
+            {"CUENTA", 'C', 10, 0},    {"CONCEPTO", 'C', 60, 0}, {"TIPO", 'C', 1, 0},     {"IMPORTE", 'N', 13, 2},
+            {"IVA", 'L', 1, 0},        {"PUNTEO", 'L', 1, 0},    {"USERNAME", 'C', 15, 0}, {"FECVENCIM", 'D', 8, 0},
+            {"FECPAGO", 'D', 8, 0},    {"DOCUM", 'N', 10, 0},    {"NOMCTA", 'C', 60, 0},  {"SALDOCTA", 'N', 13, 2},
+            {"ESTADOID", 'N', 10, 2},  {"COLOR", 'N', 10, 0},    {"ETIQUETAS", 'N', 10, 0}, {"NOTA", 'L', 1, 0}};
+}
+
+QList<vsql::MemField> EstructuraListadoDiario()
+{
+    return {{"ASIENTO", 'N', 10, 0}, {"DIARIO", 'C', 1, 0},   {"FECHA", 'D', 8, 0},    {"CUENTA", 'C', 10, 0},
+            {"CONCEPTO", 'C', 60, 0}, {"TIPO", 'C', 1, 0},    {"IMPORTE", 'N', 13, 2}, {"DOCUM", 'N', 10, 0},
+            {"NOMCTA", 'C', 60, 0},   {"COLOR", 'N', 10, 0}};
+}
+
+QList<vsql::MemField> EstructuraExtracto()
+{
+    return {{"FECHA", 'D', 8, 0},     {"DIARIO", 'C', 1, 0},     {"ASIENTO", 'N', 10, 0}, {"CONCEPTO", 'C', 60, 0},
+            {"TIPO", 'C', 1, 0},      {"IMPORTE", 'N', 13, 2},   {"SALDO", 'N', 13, 2},   {"PUNTEO", 'L', 1, 0},
+            {"FECVENCIM", 'D', 8, 0}, {"FECPAGO", 'D', 8, 0},    {"ID", 'N', 10, 0},      {"COLOR", 'N', 10, 0},
+            {"ETIQUETAS", 'N', 10, 0}, {"IVA", 'L', 1, 0},       {"NOTA", 'L', 1, 0}};
+}
+
+QList<vsql::MemField> EstructuraCuentas()
+{
+    return {{"CODIGO", 'C', 10, 0}, {"NOMBRE", 'C', 60, 0}, {"TIPO", 'C', 1, 0}};
+}
+
+QList<vsql::MemField> EstructuraFacturas()
+{
+    return {{"ASIENTO", 'N', 10, 0}, {"FECHA", 'D', 8, 0},    {"SUJETO", 'N', 10, 0},   {"NOMBRE", 'C', 60, 0},
+            {"NUMDOC", 'C', 15, 0},  {"BASE", 'N', 13, 2},    {"CUOTAS", 'N', 13, 2},   {"TOTALFAC", 'N', 13, 2},
+            {"CODIVAS", 'C', 10, 0}, {"CTASUJETO", 'C', 10, 0}, {"CLIP", 'N', 1, 0},    {"COLOR", 'N', 1, 0}};
+}
+
+QList<vsql::MemField> EstructuraConciliacion()
+{
+    return {{"ID", 'N', 10, 0},       {"FECHA", 'D', 8, 0},      {"CUENTA", 'C', 10, 0},   {"CONCEPTO", 'C', 60, 0},
+            {"IMPORTE", 'N', 13, 2},  {"PUNTEO", 'L', 1, 0},     {"IMPORTE2", 'N', 13, 2}, {"NOMCTA", 'C', 60, 0},
+            {"SALDOCTA", 'N', 13, 2}, {"PUNTEO2", 'L', 1, 0},    {"FECVENCIM", 'D', 8, 0}, {"ASIENTO", 'N', 10, 0}};
+}
+
+QList<vsql::MemField> EstructuraBalSituacion()
+{
+    return {{"CODIGO", 'N', 10, 0},   {"ID", 'C', 10, 0},       {"CALCULO", 'N', 2, 0},   {"DESCRIP", 'C', 100, 0},
+            {"CUENTAS", 'C', 250, 0}, {"IMPACT", 'N', 13, 2},   {"IMPANT", 'N', 13, 2},   {"RTDOEJER", 'L', 1, 0},
+            {"NOTA", 'C', 10, 0},     {"CODOFICIAL", 'C', 10, 0}, {"DETACT", 'C', 999, 0}, {"DETANT", 'C', 999, 0}};
+}
+
+QList<vsql::MemField> EstructuraPyG()
+{
+    return {{"CODIGO", 'N', 10, 0},   {"ID", 'C', 10, 0},       {"CALCULO", 'N', 2, 0},   {"DESCRIP", 'C', 100, 0},
+            {"CUENTAS", 'C', 250, 0}, {"IMPACT", 'N', 13, 2},   {"IMPANT", 'N', 13, 2},   {"NOTA", 'C', 10, 0},
+            {"CODOFICIAL", 'C', 10, 0}};
+}
+
+QList<vsql::MemField> EstructuraAnalitica()
+{
+    return {{"FECHA", 'D', 8, 0},     {"DIARIO", 'C', 1, 0},   {"ASIENTO", 'N', 10, 0}, {"CUENTA", 'C', 10, 0},
+            {"NOMBRE", 'C', 60, 0},   {"CONCEPTO", 'C', 60, 0}, {"TIPO", 'C', 1, 0},    {"IMPORTE", 'N', 13, 2},
+            {"PUNTEO", 'L', 1, 0},    {"COLOR", 'N', 10, 0}};
+}
+
+QList<vsql::MemField> EstructuraActivosDetalle()
+{
+    return {{"ASIENTO", 'N', 10, 0}, {"PERIODO", 'N', 4, 0}, {"IMPORTE", 'N', 13, 2}, {"DIAS", 'N', 3, 0},
+            {"ID", 'N', 10, 0}};
+}
+
+qint64 Centimos(double nImporte)
+{
+    // Scaling 0.29 by 100 gives 28.999...; the rounding that follows takes
+    // it to 29, the cents the amount was written with.
+    const double n = nImporte * 100.0;
+    return static_cast<qint64>(n < 0 ? -std::floor(-n + 0.5) : std::floor(n + 0.5));
+}
+
+void LlenaDesde(vsql::MemDataset& oDs, vsql::Statement& oStmt, const RowHook& bHook)
+{
+    const int nFields = oDs.columnCount();
+    QList<int> aMap;
+    aMap.reserve(nFields);
+    for (int i = 0; i < nFields; ++i)
+        aMap << oStmt.columnIndex(oDs.columnName(i));
+    QVariantList aRow;
+    while (oStmt.next()) {
+        aRow.clear();
+        aRow.reserve(nFields);
+        for (int i = 0; i < nFields; ++i)
+            aRow << (aMap.at(i) >= 0 ? oStmt.value(aMap.at(i)) : QVariant());
+        if (bHook) {
+            // The hook sees the values as the fields hold them.
+            for (int i = 0; i < nFields; ++i)
+                aRow[i] = vsql::MemDataset::convert(oDs.field(i), aRow.at(i));
+            bHook(aRow);
+        }
+        oDs.appendRow(aRow);
+    }
+}
+
+bool Lectura(TContaServicios& oSrv, const std::function<void(TMyDataSource&)>& bCuerpo)
+{
+    TMyDataSource* pDs = oSrv.GetDSEmpresa();
+    if (!pDs || !pDs->isOpen()) {
+        oSrv.ShowError(QString(), QStringLiteral("No hay ninguna empresa abierta"));
+        return false;
+    }
+    try {
+        bCuerpo(*pDs);
+        return true;
+    } catch (const vsql::SqlError&) {
+        // The connection has recorded the database's message; the report takes it from there.
+        oSrv.ShowError();
+        return false;
+    }
+}
+
+qint64 TNumeraDocumentos::siguiente(const QVariant& uFecha, const QVariant& uAsiento)
+{
+    if (m_lPrimero || uFecha != m_uFecha) {
+        m_nDocum = 1;
+        m_lPrimero = false;
+    } else if (uAsiento != m_uAsiento) {
+        ++m_nDocum;
+    }
+    m_uFecha = uFecha;
+    m_uAsiento = uAsiento;
+    return m_nDocum;
+}
+
+} // namespace ContaDatasets
