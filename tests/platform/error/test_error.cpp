@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <thread>
 #include "platform/error/VelmarError.h"
 #include "platform/error/VlmError.h"
 #include "platform/sql/SqlDatabase.h"
@@ -361,4 +362,35 @@ TEST_F(ErrorTest, WithoutDataRootTheLogGoesToTheProgramFolder)
     LOGERROR(argumentError());
     EXPECT_TRUE(QFile::exists(cPath));
     QFile::remove(cPath);
+}
+
+namespace {
+// An exception that nothing catches: its thread ends in std::terminate.
+void throwUnhandled()
+{
+    std::thread([] { throw std::runtime_error("sin capturar"); }).join();
+}
+} // namespace
+
+TEST(VelmarTerminate, UncaughtExceptionIsLoggedAndEndsWithCodeOne)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The death test runs again in a child process, so the folder must be
+    // one both processes name alike.
+    const QString cRoot = QCoreApplication::applicationDirPath() + QStringLiteral("/velmar_terminate/");
+    QDir(cRoot).removeRecursively();
+    QDir().mkpath(cRoot);
+    EXPECT_EXIT(
+        {
+            setErrorLogRootProvider([cRoot] { return cRoot; });
+            setErrorWindow([](const QString&, const QStringList&, const QString&) { return 1; });
+            installVelmarErrorHandler();
+            throwUnhandled();
+        },
+        ::testing::ExitedWithCode(1), "");
+    QFile f(cRoot + QStringLiteral("Error.log"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("     Descripción: sin capturar\r\n")));
+    f.close();
+    QDir(cRoot).removeRecursively();
 }
