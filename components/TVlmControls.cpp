@@ -273,8 +273,11 @@ void TVlmComboBox::applyColors()
 
 TVlmDateEdit::TVlmDateEdit(QWidget* oParent) : TVlmEditCtrl<QDateEdit>(TVlmThemeKind::Date, oParent)
 {
+    setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
     setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     setCalendarPopup(true);
+    calendarWidget()->setFirstDayOfWeek(Qt::Monday);
+    calendarWidget()->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     setDate(QDate::currentDate());
     VlmCreate();
 }
@@ -294,6 +297,11 @@ void TVlmDateEdit::applyColors()
         pc.setColor(QPalette::Highlight, qc("nClrDropToday", pc.color(QPalette::Highlight)));
         pc.setColor(QPalette::Disabled, QPalette::Text, qc("nClrDropDaysDisabled", pc.color(QPalette::Disabled, QPalette::Text)));
         c->setPalette(pc);
+        QTextCharFormat fHeader;
+        fHeader.setBackground(qc("nClrPane", pc.color(QPalette::Base)));
+        fHeader.setForeground(qc("nClrDropTextHeader", pc.color(QPalette::Text)));
+        fHeader.setFontWeight(QFont::Bold);
+        c->setHeaderTextFormat(fHeader);
     }
 }
 
@@ -760,6 +768,12 @@ void TVlmCalendar::applyColors()
     p.setColor(QPalette::WindowText, qc("nClrTextHeader", p.color(QPalette::WindowText)));
     p.setColor(QPalette::Disabled, QPalette::Text, qc("nClrDaysDisabled", p.color(QPalette::Disabled, QPalette::Text)));
     setPalette(p);
+    // The row of day names sits on the calendar's pane.
+    QTextCharFormat fHeader;
+    fHeader.setBackground(qc("nClrPane", p.color(QPalette::Base)));
+    fHeader.setForeground(qc("nClrTextHeader", p.color(QPalette::Text)));
+    fHeader.setFontWeight(QFont::Bold);
+    setHeaderTextFormat(fHeader);
     QTextCharFormat fToday;
     fToday.setForeground(qc("nClrToday", p.color(QPalette::Highlight)));
     fToday.setFontWeight(QFont::Bold);

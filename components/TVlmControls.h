@@ -433,8 +433,8 @@ private:
 };
 
 class TVlmCalendar : public TVlmCtrl<QCalendarWidget> {
-    VLM_CTOR(TVlmCalendar, QCalendarWidget, Calendar, setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-             setFirstDayOfWeek(Qt::Monday))
+    VLM_CTOR(TVlmCalendar, QCalendarWidget, Calendar, setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
+             setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader); setFirstDayOfWeek(Qt::Monday))
 protected:
     void applyColors() override;
 };

@@ -132,7 +132,12 @@ void TVlmThemed::applyColors()
     if (k == TVlmThemeKind::Std || k == TVlmThemeKind::RadioMenu) {
         if (const TVlmColor n = m_hColors.get("nClrPane")) {
             const QColor c = vlmQColor(*n);
-            p.setColor(QPalette::Base, vlmIsDarkColor(*n) ? c.lighter(140) : QColor(Qt::white));
+            // On a dark pane the box is a mid tone, so its outline and mark show.
+            const QColor t = vlmQColor(m_hColors.get("nClrText").value_or(VLM_WHITE));
+            p.setColor(QPalette::Base, vlmIsDarkColor(*n) ? QColor((c.red() * 7 + t.red() * 3) / 10,
+                                                                   (c.green() * 7 + t.green() * 3) / 10,
+                                                                   (c.blue() * 7 + t.blue() * 3) / 10)
+                                                          : QColor(Qt::white));
             p.setColor(QPalette::Button, c);
         }
     }

@@ -201,3 +201,72 @@ TEST_F(LookTest, MessageBoxOnTheTheme)
     save(oAlert.grab(), "mensaje-Defecto.png");
     EXPECT_EQ(oAlert.width(), 500);
 }
+
+TEST_F(LookTest, LessCommonControlsOnADarkTheme)
+{
+    for (const char* cTheme : {"Bosque", "Defecto"}) {
+        VLMTHEMEMANAGER(cTheme);
+        QWidget oForm;
+        oForm.resize(760, 420);
+        auto* g = new QGridLayout(&oForm);
+        auto* pShift = new TVlmShiftPanel;
+        pShift->setTitle("Opciones del listado");
+        auto* pShiftLay = new QVBoxLayout(pShift);
+        auto* pOpts = new TVlmOptionList;
+        for (const char* c : {"Balance de situación", "Pérdidas y ganancias", "Sumas y saldos"})
+            pOpts->addOption(c);
+        pOpts->SetAutoSize(true);
+        pShiftLay->addWidget(pOpts);
+        auto* pRadio = new TVlmRadioMenu;
+        pRadio->setItems({"Previsualización", "Impresora directo", "Exportar a Excel"});
+        pRadio->setValue(1);
+        pShiftLay->addWidget(pRadio);
+        pShiftLay->addStretch(1);
+        g->addWidget(pShift, 0, 0, 3, 1);
+
+        auto* pTabs = new TVlmTabs;
+        pTabs->addTab("1T");
+        pTabs->addTab("2T");
+        pTabs->addTab("3T");
+        pTabs->addTab("4T");
+        g->addWidget(pTabs, 0, 1);
+        auto* pLink = new TVlmHyperlink("Ver el asiento 1.245");
+        g->addWidget(pLink, 0, 2);
+        auto* pEx = new TVlmLabelEx("Documento: <b>Tabulon: Balance</b>");
+        pEx->setTransparent(false);
+        pEx->setMinimumHeight(40);
+        g->addWidget(pEx, 1, 1);
+        auto* pUpDown = new TVlmUpDown;
+        pUpDown->setRange(1990, 2100);
+        pUpDown->setValue(2025);
+        g->addWidget(pUpDown, 1, 2);
+        auto* pMemo = new TVlmMemo;
+        pMemo->setPlainText("Notas del asiento:\nPago parcial de la factura 2025/118.");
+        g->addWidget(pMemo, 2, 1);
+        auto* pCal = new TVlmCalendar;
+        pCal->setSelectedDate(QDate(2025, 3, 5));
+        g->addWidget(pCal, 2, 2);
+        auto* pCards = new TVlmCardBox;
+        for (const char* c : {"Empresa 1", "Empresa 2", "Empresa 3"})
+            new TVlmCardItem(c, pCards);
+        pCards->setMinimumHeight(60);
+        g->addWidget(pCards, 3, 0);
+        auto* pTrack = new TVlmTrackBar;
+        pTrack->setValue(40);
+        g->addWidget(pTrack, 3, 1);
+        auto* pCircle = new TVlmProgressCircle;
+        pCircle->setValue(72);
+        pCircle->setFixedSize(56, 56);
+        g->addWidget(pCircle, 3, 2);
+        new TVlmComponent(&oForm);
+        oForm.show();
+        QApplication::processEvents();
+        const QImage img = oForm.grab().toImage();
+        save(QPixmap::fromImage(img), QString("controles-%1.png").arg(cTheme));
+        // The panel's title strip starts in its title colour.
+        const QPoint pt = pShift->mapTo(&oForm, QPoint(1, 3));
+        EXPECT_EQ(vlmColorFromQColor(img.pixelColor(pt)), *VLMTHEMEMANAGER()->GetTheme().get("nClrTitleStart"));
+        EXPECT_EQ(pRadio->Value(), 1);
+        EXPECT_EQ(pRadio->items().size(), 3);
+    }
+}
