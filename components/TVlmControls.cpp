@@ -816,6 +816,22 @@ void TMenu::applyColors()
     menuPalette(this, this);
 }
 
+TVlmPopupMenu* TMenu::addMenu(const QString& cTitle)
+{
+    auto* m = new TVlmPopupMenu(this);
+    m->setTitle(cTitle);
+    QMenuBar::addMenu(m);
+    return m;
+}
+
+TVlmPopupMenu* TVlmPopupMenu::addMenu(const QString& cTitle)
+{
+    auto* m = new TVlmPopupMenu(this);
+    m->setTitle(cTitle);
+    QMenu::addMenu(m);
+    return m;
+}
+
 void TVlmPopupMenu::applyColors()
 {
     menuPalette(this, this);

@@ -442,8 +442,12 @@ protected:
 // --- menus -------------------------------------------------------------------------------
 
 // Every menu bar of the program is themed.
+class TVlmPopupMenu;
 class TMenu : public TVlmCtrl<QMenuBar> {
     VLM_CTOR(TMenu, QMenuBar, Menu, )
+    using QMenuBar::addMenu;
+    // Menus added by title are themed popups.
+    TVlmPopupMenu* addMenu(const QString& cTitle);
 protected:
     void applyColors() override;
 };
@@ -453,6 +457,8 @@ public:
 };
 class TVlmPopupMenu : public TVlmCtrl<QMenu> {
     VLM_CTOR(TVlmPopupMenu, QMenu, Menu, )
+    using QMenu::addMenu;
+    TVlmPopupMenu* addMenu(const QString& cTitle);
 protected:
     void applyColors() override;
 };

@@ -191,7 +191,9 @@ void TVlmMsgBox::build(const QString& cText, const QString& cTitle, const QStrin
         m_pPicture->setAlignment(Qt::AlignCenter);
         nLeft = VLM_MSG_PICTURE;
     }
-    const int nEdit = lEdit ? VLM_MSG_EDIT + 4 : 0;
+    // The edit's own height counts against the text's room; its margins
+    // of 2 above and below are part of the 4 pixels of slack.
+    const int nEdit = lEdit ? VLM_MSG_EDIT : 0;
     if (lEdit)
         m_pEdit = new TVlmEdit(this);
     m_pLabel = new TVlmLabelEx(this);
@@ -214,7 +216,7 @@ void TVlmMsgBox::build(const QString& cText, const QString& cTitle, const QStrin
         m_pPicture->setGeometry(0, 0, VLM_MSG_PICTURE, nHeight - nBar);
     if (m_pEdit)
         m_pEdit->setGeometry(nLeft + 10, nHeight - nBar - 2 - VLM_MSG_EDIT, nWidth - nLeft - 20, VLM_MSG_EDIT);
-    const int nBottom = nHeight - nBar - nEdit - (lEdit ? 0 : 2);
+    const int nBottom = nHeight - nBar - (lEdit ? VLM_MSG_EDIT + 4 : 2);
     m_pLabel->setGeometry(nLeft + 10, oFit.nTopMargin, nLabelWidth, std::max(0, nBottom - oFit.nTopMargin));
 
     new TVlmComponent(this);

@@ -71,6 +71,9 @@ TEST_F(ControlsTest, ThemeSwitchRepaintsEveryKindOfControl)
     auto* pCbo = new TVlmComboBox(&oForm);
     auto* pMenu = new TVlmPopupMenu(&oForm);
     auto* pCheck = new TVlmCheckBox("Activa", &oForm);
+    auto* pBar = new TVlmMenu(&oForm);
+    TVlmPopupMenu* pFile = pBar->addMenu("&Archivo");
+    TVlmPopupMenu* pRecent = pFile->addMenu("&Recientes");
     new TVlmComponent(&oForm);
     VLMTHEMEMANAGER("Bosque");
     EXPECT_EQ(pBtn->color("nClrPane"), TVlmColor(0x522736));
@@ -79,6 +82,9 @@ TEST_F(ControlsTest, ThemeSwitchRepaintsEveryKindOfControl)
     EXPECT_EQ(pBrw->color("nClrHeaderPane"), TVlmColor(0x474723));
     EXPECT_EQ(pCbo->view()->palette().color(QPalette::Base), vlmQColor(0x281E24));
     EXPECT_EQ(pMenu->palette().color(QPalette::Window), vlmQColor(0x281E24));
+    EXPECT_EQ(pBar->palette().color(QPalette::Window), vlmQColor(0x281E24));
+    EXPECT_EQ(pFile->palette().color(QPalette::Highlight), vlmQColor(0x3A3A24));  // hot pane
+    EXPECT_EQ(pRecent->palette().color(QPalette::WindowText), vlmQColor(0xFFFFFF));
     EXPECT_EQ(pCheck->palette().color(QPalette::WindowText), vlmQColor(0xFFFFFF));
     EXPECT_EQ(pCheck->color("nClrColorization"), TVlmColor(0x515128));
 }

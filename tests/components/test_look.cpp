@@ -200,6 +200,24 @@ TEST_F(LookTest, MessageBoxOnTheTheme)
     QApplication::processEvents();
     save(oAlert.grab(), "mensaje-Defecto.png");
     EXPECT_EQ(oAlert.width(), 500);
+
+    VLMTHEMEMANAGER("VerdeLum");
+    TVlmMsgRequest oIn;
+    oIn.nKind = TVlmMsgRequest::Input;
+    oIn.cText = "Nombre de la nueva regla de contabilización:";
+    oIn.cTitle = "Copiar regla";
+    oIn.aButtons = {"Aceptar"};
+    oIn.aResults = {VLM_ACEPTAR};
+    oIn.cImage = "help";
+    oIn.cValue = "COMISIONES";
+    TVlmMsgBox oInput(oIn);
+    oInput.show();
+    QApplication::processEvents();
+    save(oInput.grab(), "mensaje-VerdeLum.png");
+    // Text, then the edit, then the bar, top to bottom without overlap.
+    EXPECT_LE(oInput.label()->geometry().bottom(), oInput.edit()->geometry().top());
+    EXPECT_LE(oInput.edit()->geometry().bottom(), oInput.bar()->geometry().top());
+    EXPECT_EQ(oInput.size(), QSize(400, 120));
 }
 
 TEST_F(LookTest, LessCommonControlsOnADarkTheme)

@@ -62,8 +62,8 @@ TEST(VlmMsgLayout, WidthAndTextPlacement)
         {80, 76, false, 2, 0},      // exactly fills the room (80 - 4)
         {80, 77, false, 8, 9},      // one pixel more: grows by what is missing plus 8
         {80, 3000, false, 8, 500},  // never more than 500
-        {44, 40, false, 2, 0},      // input box: room above the edit
-        {44, 41, false, 8, 9},
+        {48, 44, false, 2, 0},      // input box: room above the 32-pixel edit
+        {48, 45, false, 8, 9},
         {120, 50, true, 35, 0},     // non-modal: no bar
         {120, 117, true, 8, 125},   // grows by the whole text plus 8
         {120, 900, true, 8, 500},
