@@ -332,7 +332,6 @@ void TVlmButton::paintEvent(QPaintEvent*)
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const bool lDown = isDown() || isChecked();
     const bool lHot = underMouse() && isEnabled();
-    const QColor cBk = vlmQColor(VLMTHEMEMANAGER()->BkColor(parentWidget() ? parentWidget() : this));
     QColor cPane = qc("nClrPane", palette().color(QPalette::Button));
     if (lTransparent()) {
         // A tint of white or black over the background, stronger under the
@@ -355,7 +354,6 @@ void TVlmButton::paintEvent(QPaintEvent*)
     p.setPen(QPen(lMarked ? qc("nClrText", cBorder) : cBorder, lMarked ? 1.6 : 1.0));
     if (!lTransparent() || nOpacity() > 0 || lMarked || lHot)
         p.drawRoundedRect(r.adjusted(0.3, 0.3, -0.3, -0.3), m_nRadius, m_nRadius);
-    Q_UNUSED(cBk);
 
     const QColor cText = isEnabled() ? qc("nClrText", palette().color(QPalette::ButtonText))
                                      : qc("nClrTextDisabled", palette().color(QPalette::Disabled, QPalette::ButtonText));
@@ -544,7 +542,7 @@ void TVlmGroupBox::applyColors()
     setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid %1; border-radius: 5px; margin-top: 1.3em;"
                                  " background: %2; padding-top: 4px; }"
                                  "QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 4px;"
-                                 " color: %3; font-weight: bold; }")
+                                 " color: %3; }")
                       .arg(vlmCss(cPen), cPane, vlmCss(cText)));
     TVlmThemed::applyColors();
 }
