@@ -93,6 +93,12 @@ void registerCollectionFunctions(Runtime &rt)
     rt.registerFunction(QStringLiteral("ARRAY"), [](Runtime &rt, Args &a) -> Value {
         if (!a[0].isNumber())
             return bad(rt, "ARRAY", a);
+        // Array(n, m, ...) holds n * m * ... elements in all: bound the whole.
+        double total = 1;
+        for (int i = 0; i < a.count() && a[i].isNumber(); ++i)
+            total *= std::max(1.0, a[i].toNumber());
+        if (!checkSize(rt, total))
+            return Value();
         return makeArray(rt, a, 0);
     });
     rt.registerFunction(QStringLiteral("AADD"), [](Runtime &rt, Args &a) -> Value {

@@ -21,6 +21,26 @@ qsizetype sizeArg(Runtime &rt, double n)
     return qsizetype(n);
 }
 
+// Case conversion of plain ASCII text without Qt's full Unicode tables,
+// which dominate the cost of rule expressions such as 'X' $ Upper(cText).
+QString changeCase(const QString &s, bool upper)
+{
+    QString out(s.size(), Qt::Uninitialized);
+    QChar *o = out.data();
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s.at(i).unicode();
+        if (c >= 0x80)
+            return upper ? s.toUpper() : s.toLower();
+        if (upper && c >= 'a' && c <= 'z')
+            o[i] = QChar(char16_t(c - 32));
+        else if (!upper && c >= 'A' && c <= 'Z')
+            o[i] = QChar(char16_t(c + 32));
+        else
+            o[i] = QChar(c);
+    }
+    return out;
+}
+
 QString ltrim(const QString &s)
 {
     qsizetype i = 0;
@@ -73,10 +93,10 @@ Value pad(Runtime &rt, Args &a, int where, const char *name)
 void registerStringFunctions(Runtime &rt)
 {
     rt.registerFunction(QStringLiteral("UPPER"), [](Runtime &rt, Args &a) -> Value {
-        return a[0].isString() ? Value(a[0].toStringRef().toUpper()) : bad(rt, "UPPER", a);
+        return a[0].isString() ? Value(changeCase(a[0].toStringRef(), true)) : bad(rt, "UPPER", a);
     });
     rt.registerFunction(QStringLiteral("LOWER"), [](Runtime &rt, Args &a) -> Value {
-        return a[0].isString() ? Value(a[0].toStringRef().toLower()) : bad(rt, "LOWER", a);
+        return a[0].isString() ? Value(changeCase(a[0].toStringRef(), false)) : bad(rt, "LOWER", a);
     });
     rt.registerFunction(QStringLiteral("ALLTRIM"), [](Runtime &rt, Args &a) -> Value {
         return a[0].isString() ? Value(a[0].toStringRef().trimmed()) : bad(rt, "ALLTRIM", a);

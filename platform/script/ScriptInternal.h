@@ -94,6 +94,13 @@ struct RuntimeData
     Settings settings;
     std::function<void(const QString &)> console;
 
+    struct StackEntry
+    {
+        int sym;      // -1 for a code block
+        int line;
+    };
+    std::vector<StackEntry> stack;
+
     Frame *frame = nullptr;
     std::shared_ptr<Frame> frameHold;
 
@@ -115,6 +122,17 @@ struct RuntimeData
     ExpressionPtr macroCompile(const QString &text);
     Value evalBlockCode(const Block &b, Args &args);
     Value makeBlock(const std::shared_ptr<const BlockCode> &code);
+};
+
+// Keeps a call-stack entry for a scope.
+class StackGuard
+{
+public:
+    StackGuard(RuntimeData &d, int sym) : m_d(d) { d.stack.push_back({sym, 0}); }
+    ~StackGuard() { m_d.stack.pop_back(); }
+
+private:
+    RuntimeData &m_d;
 };
 
 // Counts nested calls for the depth limit.

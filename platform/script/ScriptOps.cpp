@@ -32,6 +32,18 @@ Value numericResult(Runtime &rt, double r, int dec, const char *op, const Value 
     return Value::number(r, dec);
 }
 
+// A date moved by a number of days; beyond any real calendar the result is
+// an overflow error, not a wrapped number.
+Value dateShift(Runtime &rt, const Value &date, double days, const char *op, const Value &a, const Value &b)
+{
+    if (!std::isfinite(days) || std::abs(days) > 1.0e8) {
+        auto e = baseError(EG_NUMOVERFLOW, 1210, QStringLiteral("Desbordamiento numérico"), QLatin1String(op), {a, b});
+        e->canSubstitute = true;
+        return rt.raise(e);
+    }
+    return Value::fromJulian(date.julian() + qint64(days));
+}
+
 } // namespace
 
 const char *opName(Op op)
@@ -67,7 +79,7 @@ Value opAdd(Runtime &rt, const Value &a, const Value &b)
         if (b.isNumber())
             return numericResult(rt, a.toNumber() + b.toNumber(), std::max(a.decimals(), b.decimals()), "+", a, b);
         if (b.isDate())
-            return Value::fromJulian(b.julian() + qint64(a.toNumber()));
+            return dateShift(rt, b, a.toNumber(), "+", a, b);
         break;
     case Type::String:
         if (b.isString())
@@ -75,7 +87,7 @@ Value opAdd(Runtime &rt, const Value &a, const Value &b)
         break;
     case Type::Date:
         if (b.isNumber())
-            return Value::fromJulian(a.julian() + qint64(b.toNumber()));
+            return dateShift(rt, a, b.toNumber(), "+", a, b);
         break;
     default:
         break;
@@ -102,7 +114,7 @@ Value opSub(Runtime &rt, const Value &a, const Value &b)
         break;
     case Type::Date:
         if (b.isNumber())
-            return Value::fromJulian(a.julian() - qint64(b.toNumber()));
+            return dateShift(rt, a, -b.toNumber(), "-", a, b);
         if (b.isDate())
             return Value::number(double(a.julian() - b.julian()), 0);
         break;

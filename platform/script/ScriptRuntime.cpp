@@ -105,6 +105,7 @@ Value RuntimeData::callSymbol(int sym, Args &args)
             f = scripts[size_t(sym)];
         if (f) {
             DepthGuard guard(*rt);
+            StackGuard frame(*this, sym);
             return f->fn(*rt, args);
         }
         QList<Value> list;
@@ -190,6 +191,7 @@ Value RuntimeData::evalBlockCode(const Block &b, Args &args)
 {
     rt->tick();
     DepthGuard guard(*rt);
+    StackGuard entry(*this, -1);
     const BlockCode &c = *b.d->code;
     if (c.heapFrame) {
         auto f = std::make_shared<Frame>();
@@ -555,6 +557,28 @@ void Runtime::tick()
 qint64 Runtime::operations() const { return d->ops; }
 void Runtime::resetOperations() { d->ops = 0; }
 int Runtime::depth() const { return d->depth; }
+
+QList<CallFrame> Runtime::callStack() const
+{
+    QList<CallFrame> out;
+    for (auto it = d->stack.rbegin(); it != d->stack.rend(); ++it)
+        out.append({it->sym < 0 ? QStringLiteral("{||}") : symbolName(it->sym), it->line});
+    return out;
+}
+
+void Runtime::pushCallFrame(const QString &name) { d->stack.push_back({symbolOf(name), 0}); }
+
+void Runtime::popCallFrame()
+{
+    if (!d->stack.empty())
+        d->stack.pop_back();
+}
+
+void Runtime::setCallLine(int line)
+{
+    if (!d->stack.empty())
+        d->stack.back().line = line;
+}
 
 // ---- Settings, text and console ----
 

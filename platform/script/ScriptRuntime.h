@@ -84,6 +84,15 @@ struct Limits
     qsizetype maxArrayLength = 16 * 1024 * 1024;
 };
 
+// One level of the call stack: a function (its name in upper case), a code
+// block ("{||}") or a frame a statement engine pushed, with the source line
+// it set (0 when unknown).
+struct CallFrame
+{
+    QString name;
+    int line = 0;
+};
+
 struct Settings
 {
     QString dateFormat = QStringLiteral("dd-mm-yyyy");   // letters d, m, y; any separator
@@ -197,6 +206,15 @@ public:
     qint64 operations() const;
     void resetOperations();
     int depth() const;
+
+    // ---- Call stack (for error reports) ----
+    // Innermost first. Function calls and block evaluations push themselves;
+    // a statement engine pushes a frame per script function it runs and
+    // sets the line of the statement it is on.
+    QList<CallFrame> callStack() const;
+    void pushCallFrame(const QString &name);
+    void popCallFrame();
+    void setCallLine(int line);
 
     // ---- Settings, text and console ----
     Settings &settings();

@@ -10,7 +10,7 @@
 namespace vscript {
 
 namespace {
-const Value kNil;
+const Value kNil{};
 const QString kEmpty;
 }
 
@@ -68,6 +68,86 @@ Value Value::newArray(std::vector<Value> items)
 Value Value::newHash()
 {
     return Value(std::make_shared<Hash>());
+}
+
+Value Value::fromVariant(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return Value();
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return Value(v.toBool());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return Value::number(v.toDouble(), 0);
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Value(v.toDouble());
+    case QMetaType::QDate:
+        return Value(v.toDate());
+    case QMetaType::QDateTime:
+        return Value(v.toDateTime().date());
+    case QMetaType::QByteArray:
+        return Value(QString::fromUtf8(v.toByteArray()));
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+        std::vector<Value> items;
+        for (const QVariant &x : v.toList())
+            items.push_back(fromVariant(x));
+        return newArray(std::move(items));
+    }
+    case QMetaType::QVariantMap: {
+        Value h = newHash();
+        const QVariantMap m = v.toMap();
+        for (auto it = m.begin(); it != m.end(); ++it)
+            h.hash()->set(Value(it.key()), fromVariant(it.value()));
+        return h;
+    }
+    case QMetaType::QVariantHash: {
+        Value h = newHash();
+        const QVariantHash m = v.toHash();
+        for (auto it = m.begin(); it != m.end(); ++it)
+            h.hash()->set(Value(it.key()), fromVariant(it.value()));
+        return h;
+    }
+    default:
+        return Value(v.toString());
+    }
+}
+
+QVariant Value::toVariant() const
+{
+    const Value &v = deref();
+    switch (v.m_type) {
+    case Type::Logical: return v.m_l;
+    case Type::Numeric:
+        if (v.m_dec == 0 && std::isfinite(v.m_n) && std::abs(v.m_n) < 9.0e15)
+            return qint64(v.m_n);
+        return v.m_n;
+    case Type::String: return v.m_s;
+    case Type::Date: return v.toDate();
+    case Type::Array: {
+        QVariantList l;
+        for (const Value &x : v.array()->items)
+            l.append(x.toVariant());
+        return l;
+    }
+    case Type::Hash: {
+        QVariantMap m;
+        const Hash *h = v.hash();
+        for (qsizetype i = 0; i < h->size(); ++i)
+            m.insert(h->keyAt(i).isString() ? h->keyAt(i).toStringRef() : h->keyAt(i).toVariant().toString(), h->valueAt(i).toVariant());
+        return m;
+    }
+    default:
+        return QVariant();
+    }
 }
 
 qint64 Value::toInt() const

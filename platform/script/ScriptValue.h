@@ -7,6 +7,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QHash>
 #include <QtCore/QString>
+#include <QtCore/QVariant>
 
 #include <memory>
 #include <utility>
@@ -48,6 +49,14 @@ public:
     Value(HashPtr h);
     Value(BlockPtr b);
     Value(ObjectPtr o);
+    // A raw pointer would silently become a logical: refuse it.
+    Value(const void *) = delete;
+
+    // Conversions for host code: NIL for a null or invalid variant; whole
+    // numbers show 0 decimals and others 2; QDateTime gives its date; lists
+    // and maps become arrays and hashes.
+    static Value fromVariant(const QVariant &v);
+    QVariant toVariant() const;
 
     static Value number(double n, int decimals);
     static Value fromJulian(qint64 julian);   // 0 = the empty date

@@ -273,3 +273,54 @@ TEST(ScriptEval, OperationAndDepthLimitsEndTheRun)
     // Strings cannot grow without bound either.
     EXPECT_EQ(show(rt, "Len(Replicate('x', 1e12))"), "N:0");
 }
+
+TEST(ScriptEval, CompilingRunsNothingButConstants)
+{
+    Runtime rt;
+    int calls = 0;
+    rt.registerFunction(QStringLiteral("EFECTO"), [&calls](Runtime &, Args &) -> Value { return ++calls; });
+    ExpressionPtr e = rt.compile(QStringLiteral("Efecto() + 2 * 3, nX := 1, &cMacro"));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(rt.hasVariable(QStringLiteral("nX")));
+    // A block compiled from text runs only when evaluated.
+    Value b = rt.compileBlock(QStringLiteral("Efecto() * 10"));
+    ASSERT_TRUE(b.isBlock());
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(rt.evalBlock(b).toInt(), 10);
+    EXPECT_EQ(rt.compileBlock(QStringLiteral("{|a| a + 1}")).block()->paramCount(), 1);
+}
+
+TEST(ScriptEval, CallStackSeenByAHandler)
+{
+    Runtime rt;
+    QStringList seen;
+    rt.registerFunction(QStringLiteral("INTERNA"), [](Runtime &rt, Args &) -> Value { return rt.eval(QStringLiteral("1 + 'x'")); });
+    ErrorHandlerScope handler(rt, [&seen](Runtime &rt, const ErrorPtr &) {
+        for (const CallFrame &f : rt.callStack())
+            seen << f.name + QLatin1Char(':') + QString::number(f.line);
+        return ErrorAction::substitute(0);
+    });
+    rt.pushCallFrame(QStringLiteral("ScriptBancos"));
+    rt.setCallLine(12);
+    rt.eval(QStringLiteral("Eval({|| Interna()})"));
+    rt.popCallFrame();
+    EXPECT_EQ(seen, QStringList({QStringLiteral("INTERNA:0"), QStringLiteral("{||}:0"), QStringLiteral("EVAL:0"),
+                                 QStringLiteral("SCRIPTBANCOS:12")}));
+    EXPECT_TRUE(rt.callStack().isEmpty());
+}
+
+TEST(ScriptEval, VariantConversionsForHostCode)
+{
+    const Value a = Value::fromVariant(QVariantList{1, 2.5, QStringLiteral("x"), QDate(2024, 3, 5), QVariant(), true});
+    ASSERT_TRUE(a.isArray());
+    ASSERT_EQ(a.array()->size(), 6);
+    EXPECT_EQ(a.array()->items[0].decimals(), 0);
+    EXPECT_EQ(a.array()->items[1].decimals(), 2);
+    EXPECT_TRUE(a.array()->items[3].isDate());
+    EXPECT_TRUE(a.array()->items[4].isNil());
+    EXPECT_EQ(a.toVariant(), QVariant(QVariantList{qint64(1), 2.5, QStringLiteral("x"), QDate(2024, 3, 5), QVariant(), true}));
+    const Value h = Value::fromVariant(QVariantMap{{QStringLiteral("k"), 3}});
+    ASSERT_TRUE(h.isHash());
+    EXPECT_EQ(h.hash()->find(Value(QStringLiteral("k")))->toInt(), 3);
+}
