@@ -32,9 +32,11 @@ bool TSqliteContaServicios::DesConectar()
     return lConectado;
 }
 
-bool TSqliteContaServicios::CerrarEmpresa(bool)
+bool TSqliteContaServicios::CerrarEmpresa(bool lShow)
 {
     const bool lAbierta = EstaConectado();
+    if (lShow)
+        EmpresaUi().MostrarEmpresa(QStringLiteral("Tabulon Local - Ninguna empresa activa"), QString());
     CerrarConexionEmpresa();
     return lAbierta;
 }

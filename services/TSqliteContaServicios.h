@@ -4,6 +4,7 @@
 // this class.
 
 #include "services/TContaServicios.h"
+#include "services/TEmpresaUi.h"
 
 class TSqliteContaServicios : public TContaServicios {
 public:
@@ -18,4 +19,34 @@ public:
     // True when a company was open.
     bool CerrarEmpresa(bool lShow = true) override;
     bool HayEmpresaActiva() override { return EstaConectado(); }
+
+    // ------------------------------------------------------------ company lifecycle, login, packages
+    // (defined in services/TSqliteContaServicios_Empresas.cpp)
+
+    // Opens a company file (a bare name is taken in the data folder): the
+    // version is checked and the user logged in before anything is written.
+    bool AbrirEmpresa(const QString& cFichero, bool lShow = true) override;
+    // A new company file made from "General.db" (default: data folder +
+    // "_temp_.dat"); *pPath receives the path.
+    bool CrearEmpresa(QString* pPath = nullptr) override;
+    bool DestruirEmpresa(const QString& cFichero = QString()) override;
+    bool CopiarEmpresa(const QString& cFichero, const QString& cDestino);
+    // True when the user may work on the open company; asks through the
+    // login dialog (EmpresaUi) only when the last password does not fit.
+    bool Login();
+    // True, and the user's rights set, when name and password match a user.
+    bool CheckLogin(const QString& cNombre, const QString& cPassword);
+    // Replaces the master's copy of the dataset's table with its rows.
+    bool EstablecerDefecto(const vsql::Dataset& oDs) override;
+    bool SeleccionarEmpresa() override;
+    bool LoadEmpresas(vsql::Dataset& oDs) override;
+    // Company files of the data folder, by name.
+    QList<TEmpresaFichero> ListaEmpresas() const;
+    // The unkeyed copy (".dbe") of the open company; empty on failure.
+    QString EnvioEmpresa() override;
+    // The whole sending: EnvioEmpresa, then the ".dbz" package in cCarpeta
+    // (default: the user's desktop); its path, or empty on failure.
+    QString EnvioEmpresaPaquete(const QString& cCarpeta = QString());
+    // Receives a ".dbz" package into the data folder.
+    bool RecepcionEmpresa(const QString& cPaquete) override;
 };

@@ -57,12 +57,10 @@ void VarNode::assign(Runtime &rt, const Value &v) const { rt.data().writeVar(sym
 Value VarNode::modify(Runtime &rt, const std::function<Value(const Value &)> &f, bool returnOld) const
 {
     RuntimeData &d = rt.data();
-    if (VarBox *b = d.findBox(sym)) {
-        Value &cell = target(b->value);
-        Value old = cell;
+    if (VarBoxPtr b = d.findBoxPtr(sym)) {
+        // Holding the box keeps the variable alive even if f releases it.
+        Value old = target(b->value);
         Value now = f(old);
-        // The box may have been replaced while f ran (it cannot shrink away:
-        // the binding keeps it), so write through the same cell.
         target(b->value) = now;
         return returnOld ? old : now;
     }

@@ -54,7 +54,9 @@ void registerMiscFunctions(Runtime &rt)
         ExpressionPtr e = rt.compile(a[0].toStringRef(), &err);
         if (!e)
             return QStringLiteral("UE");
-        ErrorHandlerScope quiet(rt, [](Runtime &, const ErrorPtr &) { return ErrorAction::fail(); });
+        ErrorHandlerScope quiet(rt, [](Runtime &, const ErrorPtr &e) {
+            return e->genCode == EG_ZERODIV ? ErrorAction::substitute(0) : ErrorAction::fail();
+        });
         try {
             return QString(rt.evaluate(*e).typeLetter());
         } catch (const ScriptError &) {

@@ -91,6 +91,7 @@ struct RuntimeData
     Limits limits;
     qint64 ops = 0;
     int depth = 0;
+    const char *stackBase = nullptr;   // where the outermost call began
     Settings settings;
     std::function<void(const QString &)> console;
 

@@ -324,7 +324,7 @@ struct Scope
     BlockCode *code;
 };
 
-constexpr int kMaxNesting = 200;
+constexpr int kMaxNesting = 256;
 
 class Parser
 {
@@ -409,13 +409,19 @@ private:
     {
         NestGuard guard(*this);
         NodePtr left = prefix();
+        // Each operator in a chain makes the tree one level deeper, and
+        // evaluation recurses as deep: count it like a bracket.
+        const int chainBase = nesting;
         for (;;) {
             const Tok t = peek().type;
             const int power = infixPower(t);
             if (power <= minPower)
                 break;
+            if (++nesting > kMaxNesting)
+                fail(QStringLiteral("expresión demasiado compleja"));
             left = infix(std::move(left), t, power);
         }
+        nesting = chainBase;
         return left;
     }
 

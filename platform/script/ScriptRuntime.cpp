@@ -53,7 +53,14 @@ Value argError(Runtime &rt, int subCode, const QString &operation, const Args &a
 
 DepthGuard::DepthGuard(Runtime &rt) : m_d(rt.data())
 {
-    if (++m_d.depth > m_d.limits.maxDepth) {
+    // Calls nest on the machine stack: besides counting levels, measure the
+    // stack used since the outermost call, so that deep expressions inside
+    // deep calls end with an error instead of overflowing it.
+    const char here = 0;
+    if (m_d.depth == 0)
+        m_d.stackBase = &here;
+    const qsizetype used = m_d.stackBase ? qsizetype(m_d.stackBase - &here) : 0;
+    if (++m_d.depth > m_d.limits.maxDepth || used > m_d.limits.maxStackBytes) {
         --m_d.depth;
         throw ScriptAbort(baseError(EG_LIMIT, 1101,
                                     QStringLiteral("Demasiadas llamadas anidadas (más de %1)").arg(m_d.limits.maxDepth),

@@ -80,6 +80,7 @@ struct Limits
 {
     qint64 maxOperations = 0;   // 0 = no limit
     int maxDepth = 400;         // nested calls and block evaluations
+    qsizetype maxStackBytes = 3 * 1024 * 1024;   // machine stack a run may use
     qsizetype maxStringLength = 64 * 1024 * 1024;
     qsizetype maxArrayLength = 16 * 1024 * 1024;
 };

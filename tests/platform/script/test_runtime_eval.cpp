@@ -324,3 +324,31 @@ TEST(ScriptEval, VariantConversionsForHostCode)
     ASSERT_TRUE(h.isHash());
     EXPECT_EQ(h.hash()->find(Value(QStringLiteral("k")))->toInt(), 3);
 }
+
+TEST(ScriptEval, DeepOrEndlessNestingEndsWithAnErrorNotACrash)
+{
+    Runtime rt;
+    QString chain = QStringLiteral("1");
+    for (int i = 0; i < 200; ++i)
+        chain += QStringLiteral(" + 1");
+    EXPECT_EQ(rt.eval(chain).toInt(), 201);
+    ErrorPtr err;
+    EXPECT_FALSE(rt.compile(chain.repeated(2).replace(QStringLiteral("11"), QStringLiteral("1 + 1")), &err));
+    ASSERT_TRUE(err);
+    EXPECT_TRUE(err->description.contains(QStringLiteral("demasiado compleja")));
+    EXPECT_FALSE(rt.compile(QString(300, QLatin1Char('(')) + QLatin1Char('1') + QString(300, QLatin1Char(')'))));
+    // A macro that expands to itself, and a block that calls itself through a
+    // macro (which sees variables, never the parameters of the block around it).
+    rt.createPrivate(QStringLiteral("cM"), QStringLiteral("&cM"));
+    EXPECT_THROW(rt.eval(QStringLiteral("&cM")), ScriptAbort);
+    EXPECT_THROW(rt.eval(QStringLiteral("b := {|| &('Eval(b)')}, Eval(b)")), ScriptAbort);
+    EXPECT_EQ(rt.depth(), 0);
+    EXPECT_EQ(rt.eval(QStringLiteral("1 + 1")).toInt(), 2);   // still usable afterwards
+}
+
+TEST(ScriptEval, MacrosSeeVariablesNotBlockParameters)
+{
+    Runtime rt;
+    rt.createPrivate(QStringLiteral("n"), 100);
+    EXPECT_EQ(rt.eval(QStringLiteral("Eval({|n| n + &('n')}, 1)")).toInt(), 101);
+}

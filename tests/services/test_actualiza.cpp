@@ -1,0 +1,342 @@
+#include "platform/error/VlmError.h"
+#include "platform/ui/VlmMsg.h"
+#include "services/Actualiza.h"
+#include "services/DbKey.h"
+#include "services/TClaveUsuario.h"
+#include "services/TContaServicios.h"
+#include "services/TMyDataSource.h"
+#include "tests/support/TTestCompany.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QByteArray bytesOf(const QString& cPath)
+{
+    QFile f(cPath);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QVariant scalarOf(const QString& cPath, const QString& cSql)
+{
+    vsql::Database oDb;
+    if (!oDb.open(cPath, DbKey::value()))
+        return QVariant();
+    return oDb.scalar(cSql);
+}
+
+// A template "Defecto.db": the master with the update rows given, written in
+// the order given.
+void makeTemplate(const TTestCompany& oCo, const QList<TActualizacion>& aRows)
+{
+    const QString cPath = oCo.dataDir() + QStringLiteral("Defecto.db");
+    QFile::remove(cPath);
+    ASSERT_TRUE(QFile::copy(oCo.masterPath(), cPath));
+    vsql::Database oDb;
+    ASSERT_TRUE(oDb.open(cPath, DbKey::value()));
+    oDb.run(QStringLiteral("DELETE FROM Actualizaciones"));
+    for (const TActualizacion& o : aRows)
+        oDb.run(QStringLiteral("INSERT INTO Actualizaciones (Version, Sustituir, SQL) VALUES (?, ?, ?)"),
+                {o.nVersion, o.cSustituir, o.cSql});
+}
+
+// A company file left at an older version, with one journal entry in it.
+void makeOldCompany(const TTestCompany& oCo, const QString& cFile, int nVersion)
+{
+    ASSERT_TRUE(oCo.makeCompany(cFile, 2024, QStringLiteral("Antigua ") + cFile));
+    vsql::Database oDb;
+    ASSERT_TRUE(oDb.open(oCo.dataDir() + cFile, DbKey::value()));
+    oDb.run(QStringLiteral("UPDATE Config SET Version = ?"), {nVersion});
+    oDb.run(QStringLiteral("INSERT INTO Apuntes (Asiento, Diario, Fecha, Cuenta, Concepto, Tipo, Importe) VALUES "
+                           "(1, '1', '2024-03-01', '5720000001', 'Cobro', 'D', 1234.56),"
+                           "(1, '1', '2024-03-01', '4300000001', 'Cobro', 'H', 1234.56)"));
+}
+
+TActualizador::TEntorno entorno(const TTestCompany& oCo)
+{
+    TActualizador::TEntorno o = TActualizador::DeServicios(*OSRV);
+    o.dHoy = QDate(2026, 12, 12);
+    return o;
+}
+
+// Versions 22 and 23, written newest first: 22 makes the table that 23 fills,
+// so only ascending order works. 23 also replaces Diarios whole, adds a
+// trigger spread over several lines and repeats a column addition.
+QList<TActualizacion> goodRows()
+{
+    return {
+        {23, QStringLiteral("Diarios"),
+         QStringLiteral("INSERT INTO Nueva (n) VALUES (1);") + kCrLf
+             + QStringLiteral("CREATE TRIGGER Nueva_Ins AFTER INSERT ON Nueva") + kCrLf + QStringLiteral("BEGIN") + kCrLf
+             + QStringLiteral("  UPDATE Nueva SET n = n + 100 WHERE rowid = new.rowid;") + kCrLf + QStringLiteral("END;")
+             + kCrLf + QStringLiteral("ALTER TABLE Terceros ADD COLUMN Extra TEXT;") + kCrLf},
+        {22, QString(),
+         QStringLiteral("CREATE TABLE Nueva (n INTEGER);") + kCrLf + QStringLiteral("ALTER TABLE Terceros ADD COLUMN Extra TEXT;")},
+    };
+}
+
+} // namespace
+
+TEST(SqliteStatements, SplitsStatementsAndKeepsTriggerBodiesWhole)
+{
+    struct Case {
+        QString cText;
+        QStringList aExpected;  // trimmed, without the empty ones
+    } aCases[] = {
+        {QString(), {}},
+        {QStringLiteral("UPDATE a SET x = 1;\r\nDELETE FROM b;\r\n"), {QStringLiteral("UPDATE a SET x = 1;"), QStringLiteral("DELETE FROM b;")}},
+        {QStringLiteral("UPDATE a\r\n  SET x = 1;\r\n\r\nSELECT 1\r\n\r\nSELECT 2;"),
+         {QStringLiteral("UPDATE a\r\n  SET x = 1;"), QStringLiteral("SELECT 1"), QStringLiteral("SELECT 2;")}},
+        {QStringLiteral("CREATE TRIGGER t AFTER INSERT ON a BEGIN\r\n  UPDATE b SET n = 1;\r\n  UPDATE c SET n = 2;\r\nEND;\r\nSELECT 3;"),
+         {QStringLiteral("CREATE TRIGGER t AFTER INSERT ON a BEGIN\r\n  UPDATE b SET n = 1;\r\n  UPDATE c SET n = 2;\r\nEND;"),
+          QStringLiteral("SELECT 3;")}},
+        {QStringLiteral("create trigger t after delete on a\nbegin\n delete from b;\nend;\nselect 4;"),
+         {QStringLiteral("create trigger t after delete on a\r\nbegin\r\n delete from b;\r\nend;"), QStringLiteral("select 4;")}},
+    };
+    for (const Case& c : aCases) {
+        QStringList aGot;
+        for (const QString& s : SQLITESTATEMENTS(c.cText))
+            if (!s.trimmed().isEmpty())
+                aGot << s.trimmed();
+        EXPECT_EQ(aGot, c.aExpected) << c.cText.toStdString();
+    }
+    EXPECT_TRUE(SQLITESTATEMENTS(QString()).isEmpty());
+}
+
+TEST(SqliteStatements, ErrorTextLayout)
+{
+    TError e;
+    e.nSeverity = 2;
+    e.cSubSystem = QStringLiteral("SQLITE");
+    e.nSubCode = 1;
+    e.cDescription = QStringLiteral("no such table: X");
+    e.cFileName = QStringLiteral("a.db");
+    EXPECT_EQ(SQLITEMYERRORMESSAGE(e), QStringLiteral("Error SQLITE/1  no such table: X: a.db"));
+    TError w;
+    w.nSeverity = 1;
+    w.cOperation = QStringLiteral("COPY");
+    EXPECT_EQ(SQLITEMYERRORMESSAGE(w), QStringLiteral("Aviso ???/???: COPY"));
+}
+
+TEST(SqliteStatements, GetDirsDepthFirstSkippingDotFolders)
+{
+    QTemporaryDir oTmp;
+    QDir d(oTmp.path());
+    for (const char* c : {"b/b1", "a/a2/x", "a/a1", ".git/objects"})
+        d.mkpath(QString::fromLatin1(c));
+    QStringList aGot;
+    for (const QString& c : GETDIRS(oTmp.path()))
+        aGot << d.relativeFilePath(c);
+    EXPECT_EQ(aGot, (QStringList{"a", "a/a1", "a/a2", "a/a2/x", "b", "b/b1"}));
+}
+
+TEST(ClaveUsuario, SaltedDigestAndOldForm)
+{
+    const QString c1 = ClaveUsuario::Cifra(QStringLiteral("secreto"));
+    const QString c2 = ClaveUsuario::Cifra(QStringLiteral("secreto"));
+    EXPECT_TRUE(c1.startsWith(QStringLiteral("pbkdf2_sha256$100000$")));
+    EXPECT_NE(c1, c2);  // a fresh salt each time
+    EXPECT_FALSE(c1.contains(QStringLiteral("secreto")));
+    bool lAntigua = true;
+    EXPECT_TRUE(ClaveUsuario::Comprueba(c1, QStringLiteral("ANA"), QStringLiteral("secreto"), &lAntigua));
+    EXPECT_FALSE(lAntigua);
+    EXPECT_FALSE(ClaveUsuario::Comprueba(c1, QStringLiteral("ANA"), QStringLiteral("Secreto")));
+    EXPECT_FALSE(ClaveUsuario::Comprueba(QString(), QStringLiteral("ANA"), QString()));
+    EXPECT_FALSE(ClaveUsuario::Comprueba(QStringLiteral("pbkdf2_sha256$x$$"), QStringLiteral("ANA"), QString()));
+
+    const QString cMd5 = QString::fromLatin1(QCryptographicHash::hash("ANA;secreto", QCryptographicHash::Md5).toHex());
+    EXPECT_TRUE(ClaveUsuario::Comprueba(cMd5, QStringLiteral("ANA"), QStringLiteral("secreto"), &lAntigua));
+    EXPECT_TRUE(lAntigua);
+    EXPECT_FALSE(ClaveUsuario::Comprueba(cMd5, QStringLiteral("ANA"), QStringLiteral("otra")));
+    EXPECT_FALSE(ClaveUsuario::Comprueba(cMd5, QStringLiteral("PEPE"), QStringLiteral("secreto")));
+}
+
+TEST(Actualiza, OlderCompanyReachesTheProgramVersionWithItsDataIntact)
+{
+    TTestCompany oCo(TTestCompany::TOptions{.lOpen = false});
+    ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+    makeOldCompany(oCo, QStringLiteral("Vieja.db"), 21);
+    makeTemplate(oCo, goodRows());
+    // A company journal the template does not have: Diarios is replaced whole.
+    {
+        vsql::Database oDb;
+        ASSERT_TRUE(oDb.open(oCo.dataDir() + QStringLiteral("Vieja.db"), DbKey::value()));
+        oDb.run(QStringLiteral("INSERT INTO Diarios (Codigo, Nombre) VALUES ('X', 'Propio')"));
+    }
+    TScopedRecordingPresenter oRec;
+    TActualizador oAct(entorno(oCo));
+    ASSERT_TRUE(oAct.ControlEmpresas());
+    ASSERT_EQ(oAct.aEmpresas.size(), 1);  // Empresa.db is already at 23
+    EXPECT_EQ(oAct.aEmpresas[0].cFichero, QStringLiteral("Vieja.db"));
+    EXPECT_EQ(oAct.cEstado, QStringLiteral("Empresas actualizables. Puede continuar."));
+
+    ASSERT_TRUE(oAct.ActualizaEmpresas()) << oAct.cError.toStdString();
+    EXPECT_EQ(oAct.nEmpresas, 1);
+    EXPECT_EQ(oAct.aEmpresas[0].nEstado, 2);
+    EXPECT_EQ(oAct.cEstado, QStringLiteral("Proceso terminado con éxito."));
+    EXPECT_TRUE(oRec->aShown.isEmpty());
+
+    const QString cVieja = oCo.dataDir() + QStringLiteral("Vieja.db");
+    EXPECT_EQ(scalarOf(cVieja, QStringLiteral("SELECT Version FROM Config")).toInt(), 23);
+    EXPECT_EQ(scalarOf(cVieja, QStringLiteral("SELECT group_concat(n) FROM Nueva")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(scalarOf(cVieja, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'Nueva_Ins'")).toInt(), 1);
+    EXPECT_EQ(scalarOf(cVieja, QStringLiteral("SELECT count(*) FROM Diarios WHERE Codigo = 'X'")).toInt(), 0);
+    EXPECT_EQ(scalarOf(cVieja, QStringLiteral("SELECT count(*) FROM Diarios")),
+              scalarOf(oCo.masterPath(), QStringLiteral("SELECT count(*) FROM Diarios")));
+    EXPECT_DOUBLE_EQ(scalarOf(cVieja, QStringLiteral("SELECT sum(Importe) FROM Apuntes")).toDouble(), 2469.12);
+    EXPECT_DOUBLE_EQ(scalarOf(cVieja, QStringLiteral("SELECT sum(Debe) FROM Saldos")).toDouble(), 1234.56);
+
+    // Backups of the company before its update and of the master; the
+    // template took the master's place.
+    const QString cBak = oCo.dataDir() + QStringLiteral("BAK_20261212/");
+    EXPECT_EQ(scalarOf(cBak + QStringLiteral("Vieja.db"), QStringLiteral("SELECT Version FROM Config")).toInt(), 21);
+    EXPECT_TRUE(QFileInfo::exists(cBak + QStringLiteral("General.db")));
+    EXPECT_FALSE(QFileInfo::exists(oCo.dataDir() + QStringLiteral("Defecto.db")));
+    EXPECT_EQ(scalarOf(oCo.masterPath(), QStringLiteral("SELECT max(Version) FROM Actualizaciones")).toInt(), 23);
+    EXPECT_TRUE(OSRV->oDSGeneral());  // reconnected
+}
+
+TEST(Actualiza, TemplateOfAnotherVersionStopsBeforeAnyCompanyIsTouched)
+{
+    TTestCompany oCo(TTestCompany::TOptions{.lOpen = false});
+    ASSERT_TRUE(oCo.isValid());
+    makeOldCompany(oCo, QStringLiteral("Vieja.db"), 21);
+    makeTemplate(oCo, {{22, QString(), QStringLiteral("CREATE TABLE Nueva (n INTEGER);")}});
+    const QByteArray aAntes = bytesOf(oCo.dataDir() + QStringLiteral("Vieja.db"));
+    const QByteArray aMaster = bytesOf(oCo.masterPath());
+
+    TScopedRecordingPresenter oRec;
+    TActualizador oAct(entorno(oCo));
+    ASSERT_TRUE(oAct.ControlEmpresas());
+    EXPECT_FALSE(oAct.ActualizaEmpresas());
+    ASSERT_EQ(oRec->aShown.size(), 1);
+    EXPECT_EQ(oRec->aShown[0].cText,
+              QStringLiteral("No coinciden la versión de BD de Tabulon con la de su actualizador. Imposible continuar."));
+    EXPECT_EQ(bytesOf(oCo.dataDir() + QStringLiteral("Vieja.db")), aAntes);
+    EXPECT_EQ(bytesOf(oCo.masterPath()), aMaster);
+    EXPECT_FALSE(QFileInfo::exists(oCo.dataDir() + QStringLiteral("BAK_20261212")));
+    // Nor may it replace the master when no company needs updating.
+    EXPECT_FALSE(oAct.ActualizaGeneral());
+    EXPECT_EQ(bytesOf(oCo.masterPath()), aMaster);
+}
+
+TEST(Actualiza, FailingStatementRollsTheCompanyBackAndKeepsTheTemplate)
+{
+    TTestCompany oCo(TTestCompany::TOptions{.lOpen = false});
+    ASSERT_TRUE(oCo.isValid());
+    makeOldCompany(oCo, QStringLiteral("Vieja.db"), 21);
+    QList<TActualizacion> aRows = goodRows();
+    aRows[0].cSql += QStringLiteral("INSERT INTO NoExiste VALUES (1);");
+    makeTemplate(oCo, aRows);
+    TScopedRecordingPresenter oRec;
+    TActualizador oAct(entorno(oCo));
+    ASSERT_TRUE(oAct.ControlEmpresas());
+    EXPECT_FALSE(oAct.ActualizaEmpresas());
+    EXPECT_EQ(oAct.aEmpresas[0].nEstado, 3);
+    EXPECT_TRUE(oAct.cError.startsWith(QStringLiteral("Error al intentar ejecutar la sentencia INSERT INTO NoExiste VALUES (1); en empresa ")))
+        << oAct.cError.toStdString();
+    EXPECT_TRUE(oAct.cError.contains(QStringLiteral("no such table")));
+    ASSERT_EQ(oRec->aShown.size(), 1);
+    EXPECT_EQ(oAct.cEstado, QStringLiteral("Proceso terminado con errores."));
+    const QString cVieja = oCo.dataDir() + QStringLiteral("Vieja.db");
+    EXPECT_EQ(scalarOf(cVieja, QStringLiteral("SELECT Version FROM Config")).toInt(), 21);
+    EXPECT_EQ(scalarOf(cVieja, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'Nueva'")).toInt(), 0);
+    EXPECT_TRUE(QFileInfo::exists(oCo.dataDir() + QStringLiteral("Defecto.db")));
+}
+
+TEST(Actualiza, UnreadableCompanyIsReportedAndLeftAlone)
+{
+    TTestCompany oCo(TTestCompany::TOptions{.lOpen = false});
+    ASSERT_TRUE(oCo.isValid());
+    makeTemplate(oCo, goodRows());
+    const QString cRota = oCo.dataDir() + QStringLiteral("Rota.db");
+    {
+        QFile f(cRota);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'x'));
+    }
+    TActualizador oAct(entorno(oCo));
+    EXPECT_FALSE(oAct.ControlEmpresas());
+    EXPECT_EQ(oAct.cEstado, QStringLiteral("Error al conectar con Rota.db. Imposible continuar."));
+    QString cMsg;
+    EXPECT_FALSE(oAct.PROCESA(goodRows(), TEmpresaAct{QStringLiteral("Rota.db"), QString(), 1}, cMsg));
+    EXPECT_EQ(cMsg, QStringLiteral("Error al conectar con Rota.db"));
+    EXPECT_EQ(bytesOf(cRota), QByteArray(8192, 'x'));
+}
+
+TEST(CheckActualiza, FirstInstallEqualVersionsAndTheWizard)
+{
+    TTestCompany oCo(TTestCompany::TOptions{.lOpen = false});
+    ASSERT_TRUE(oCo.isValid());
+    const QString cDef = oCo.dataDir() + QStringLiteral("Defecto.db");
+    TScopedRecordingPresenter oRec;
+    QString cMsg;
+
+    // Only the master: nothing to do.
+    EXPECT_TRUE(CHECKACTUALIZA(*OSRV, cMsg));
+
+    // Same versions: the template simply replaces the master.
+    makeTemplate(oCo, {{23, QString(), QString()}});
+    {
+        vsql::Database oDb;
+        ASSERT_TRUE(oDb.open(oCo.masterPath(), DbKey::value()));
+        oDb.run(QStringLiteral("INSERT INTO Actualizaciones (Version) VALUES (23)"));
+    }
+    EXPECT_TRUE(CHECKACTUALIZA(*OSRV, cMsg));
+    EXPECT_FALSE(QFileInfo::exists(cDef));
+    ASSERT_EQ(oRec->aShown.size(), 1);
+    EXPECT_EQ(oRec->aShown[0].cText, QStringLiteral("Las versiones de las bases de datos no han cambiado. No hace falta "
+                                                    "ninguna actualización de las mismas."));
+
+    // A newer template goes to the wizard; without one the check fails.
+    {
+        vsql::Database oDb;
+        ASSERT_TRUE(oDb.open(oCo.masterPath(), DbKey::value()));
+        oDb.run(QStringLiteral("UPDATE Actualizaciones SET Version = 22"));
+    }
+    makeTemplate(oCo, {{23, QString(), QString()}});
+    EXPECT_FALSE(CHECKACTUALIZA(*OSRV, cMsg));
+    EXPECT_EQ(cMsg, QStringLiteral("Proceso interrumpido por el usuario"));
+    int nLlamadas = 0;
+    AsistenteActualiza() = [&](TContaServicios&, QString& c) {
+        ++nLlamadas;
+        c = QStringLiteral("fallo del asistente");
+        return false;
+    };
+    EXPECT_FALSE(CHECKACTUALIZA(*OSRV, cMsg));
+    EXPECT_EQ(nLlamadas, 1);
+    EXPECT_EQ(cMsg, QStringLiteral("fallo del asistente"));
+    AsistenteActualiza() = nullptr;
+
+    // An unreadable template never replaces the master.
+    const QByteArray aMaster = bytesOf(oCo.masterPath());
+    {
+        QFile f(cDef);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, 'z'));
+    }
+    EXPECT_FALSE(CHECKACTUALIZA(*OSRV, cMsg));
+    EXPECT_EQ(bytesOf(oCo.masterPath()), aMaster);
+
+    // First installation: only the template.
+    QFile::remove(cDef);
+    ASSERT_TRUE(QFile::copy(oCo.masterPath(), cDef));
+    OSRV->DesConectar();
+    ASSERT_TRUE(QFile::remove(oCo.masterPath()));
+    EXPECT_TRUE(CHECKACTUALIZA(*OSRV, cMsg));
+    EXPECT_EQ(bytesOf(oCo.masterPath()), aMaster);
+    EXPECT_FALSE(QFileInfo::exists(cDef));
+    EXPECT_TRUE(OSRV->oDSGeneral());
+
+    // No master at all.
+    OSRV->DesConectar();
+    ASSERT_TRUE(QFile::remove(oCo.masterPath()));
+    EXPECT_FALSE(CHECKACTUALIZA(*OSRV, cMsg));
+    EXPECT_EQ(cMsg, QStringLiteral("No se encontró \\Data\\General.db. Imposible continuar."));
+}

@@ -1,0 +1,340 @@
+#include "platform/ui/VlmMsg.h"
+#include "platform/zip/VlmZip.h"
+#include "services/DbKey.h"
+#include "services/TClaveUsuario.h"
+#include "services/TEmpresaUi.h"
+#include "services/TSqliteContaServicios.h"
+#include "tests/support/TTestCompany.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Stands in for the login dialog: types the password it was given.
+class TFakeUi : public IEmpresaUi {
+public:
+    QString cPassword;
+    int nLogins = 0;
+    QString cTitulo;
+    QString cElegir;
+    bool Login(const QString& cEmpresa, const QString& cNombre,
+               const std::function<bool(const QString&, const QString&)>& bCheck) override
+    {
+        ++nLogins;
+        return bCheck(cNombre, cPassword);
+    }
+    QString ElegirEmpresa(const QList<TEmpresaFichero>&) override { return cElegir; }
+    void MostrarEmpresa(const QString& cT, const QString&) override { cTitulo = cT; }
+};
+
+struct TScopedUi {
+    TFakeUi* p;
+    TScopedUi() : p(new TFakeUi) { SetEmpresaUi(std::unique_ptr<IEmpresaUi>(p)); }
+    ~TScopedUi() { SetEmpresaUi(nullptr); }
+    TFakeUi* operator->() { return p; }
+};
+
+TSqliteContaServicios& srv()
+{
+    return *static_cast<TSqliteContaServicios*>(OSRV);
+}
+
+QByteArray bytesOf(const QString& cPath)
+{
+    QFile f(cPath);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void exec(const QString& cPath, const QString& cSql, const QVariantList& a = {})
+{
+    vsql::Database oDb;
+    ASSERT_TRUE(oDb.open(cPath, DbKey::value())) << oDb.lastError().toStdString();
+    oDb.run(cSql, a);
+}
+
+QVariant scalarOf(const QString& cPath, const QString& cSql, const QString& cKey = DbKey::value())
+{
+    vsql::Database oDb;
+    if (!oDb.open(cPath, cKey))
+        return QVariant();
+    return oDb.scalar(cSql);
+}
+
+void addEntries(const QString& cPath)
+{
+    exec(cPath, QStringLiteral("INSERT INTO Apuntes (Asiento, Diario, Fecha, Cuenta, Concepto, Tipo, Importe) VALUES "
+                               "(1, '1', '2024-03-01', '5720000001', 'Cobro', 'D', 1500.25),"
+                               "(1, '1', '2024-03-01', '4300000001', 'Cobro', 'H', 1500.25),"
+                               "(2, '1', '2024-04-02', '6000000001', 'Compra', 'D', 99.99),"
+                               "(2, '1', '2024-04-02', '4000000001', 'Compra', 'H', 99.99)"));
+}
+
+QString md5Clave(const QString& cNombre, const QString& cPassword)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash((cNombre + QLatin1Char(';') + cPassword).toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+} // namespace
+
+TEST(Empresas, CreateFromTheTemplateOpenCloseReopen)
+{
+    TTestCompany oCo(TTestCompany::TOptions{.lOpen = false});
+    ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+    TScopedUi oUi;
+    TScopedRecordingPresenter oRec;
+    QString cPath;
+    ASSERT_TRUE(srv().CrearEmpresa(&cPath)) << srv().cErrorMsg.toStdString();
+    EXPECT_EQ(cPath, oCo.dataDir() + QStringLiteral("_temp_.dat"));
+    EXPECT_FALSE(srv().EstaConectado());
+    EXPECT_TRUE(srv().oDSGeneral());
+    EXPECT_EQ(scalarOf(cPath, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN "
+                                             "('Actualizaciones','Integridad','FacturasClaveOperacion','PerceptorClave','Global')"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(scalarOf(cPath, QStringLiteral("SELECT Version || '/' || TipPyG || '/' || TipBalSit || '/' || Nombre FROM Config")),
+              QStringLiteral("23/3/3/"));
+    EXPECT_EQ(scalarOf(cPath, QStringLiteral("SELECT count(*) FROM Config")).toInt(), 1);
+
+    ASSERT_TRUE(srv().AbrirEmpresa(cPath));
+    EXPECT_TRUE(srv().HayEmpresaActiva());
+    EXPECT_TRUE(srv().lUserAdmin());
+    // An empty working range becomes the whole year.
+    const int nAnio = QDate::currentDate().year();
+    EXPECT_EQ(srv().FechaMin(), QDate(nAnio, 1, 1));
+    EXPECT_EQ(scalarOf(cPath, QStringLiteral("SELECT FecRangoFin FROM Config")).toString().left(10),
+              QStringLiteral("%1-12-31").arg(nAnio));
+    EXPECT_EQ(oUi->cTitulo, QStringLiteral("Tabulon Local - _temp_.dat (0000)"));
+    EXPECT_TRUE(srv().CerrarEmpresa());
+    EXPECT_EQ(oUi->cTitulo, QStringLiteral("Tabulon Local - Ninguna empresa activa"));
+    EXPECT_FALSE(srv().CerrarEmpresa());
+    ASSERT_TRUE(srv().AbrirEmpresa(QStringLiteral("Empresa.db")));
+    EXPECT_EQ(srv().Empresa(), QStringLiteral("Empresa de Prueba"));
+    EXPECT_EQ(oUi->cTitulo, QStringLiteral("Tabulon Local - Empresa.db (2024)"));
+    ASSERT_TRUE(srv().AbrirEmpresa(cPath));
+    EXPECT_TRUE(oRec->aShown.isEmpty());
+    EXPECT_EQ(oUi->nLogins, 0);
+
+    EXPECT_TRUE(srv().DestruirEmpresa());
+    EXPECT_FALSE(QFileInfo::exists(cPath));
+    EXPECT_FALSE(srv().EstaConectado());
+    EXPECT_FALSE(srv().DestruirEmpresa(QStringLiteral("General.db")));
+    EXPECT_FALSE(srv().DestruirEmpresa(QStringLiteral("../Data/Empresa.db")));
+    EXPECT_TRUE(QFileInfo::exists(oCo.masterPath()));
+}
+
+TEST(Empresas, OtherVersionIsRefusedAndLeftUntouched)
+{
+    TTestCompany oCo(TTestCompany::TOptions{.lOpen = false});
+    ASSERT_TRUE(oCo.isValid());
+    exec(oCo.companyPath(), QStringLiteral("UPDATE Config SET Version = 22, FecRangoIni = NULL"));
+    const QByteArray aAntes = bytesOf(oCo.companyPath());
+    TScopedRecordingPresenter oRec;
+    EXPECT_FALSE(srv().AbrirEmpresa(QStringLiteral("Empresa.db")));
+    EXPECT_FALSE(srv().EstaConectado());
+    ASSERT_EQ(oRec->aShown.size(), 1);
+    EXPECT_EQ(oRec->aShown[0].cTitle, QStringLiteral("Apertura de empresa"));
+    EXPECT_EQ(oRec->aShown[0].cText, QStringLiteral("Error en Tabulon: Apertura de empresa\r\n\r\n"
+                                                    "Esta versión de Tabulon es incompatible con la base datos de empresa."));
+    EXPECT_EQ(bytesOf(oCo.companyPath()), aAntes);
+
+    EXPECT_FALSE(srv().AbrirEmpresa(QStringLiteral("NoEsta.db")));
+    EXPECT_EQ(oRec->aShown.last().cText,
+              QStringLiteral("Error en Tabulon: Apertura de empresa\r\n\r\nNo existe empresa: ") + oCo.dataDir()
+                  + QStringLiteral("NoEsta.db"));
+}
+
+TEST(Empresas, LoginAsksOnlyWhenTheLastPasswordDoesNotFit)
+{
+    TTestCompany oCo(TTestCompany::TOptions{.lOpen = false});
+    ASSERT_TRUE(oCo.isValid());
+    TScopedUi oUi;
+    TScopedRecordingPresenter oRec;
+    const QString cYo = TContaServicios::OsUserName();
+    exec(oCo.companyPath(),
+         QStringLiteral("INSERT INTO Usuarios (Codigo, Nombre, Clave, EsAdmin, SoloLectura, Exportacion) VALUES (1, ?, ?, 0, 1, 1)"),
+         {cYo, ClaveUsuario::Cifra(QStringLiteral("buena"))});
+    exec(oCo.companyPath(), QStringLiteral("UPDATE Config SET FecRangoIni = NULL"));
+    const QByteArray aAntes = bytesOf(oCo.companyPath());
+
+    oUi->cPassword = QStringLiteral("mala");
+    EXPECT_FALSE(srv().AbrirEmpresa(QStringLiteral("Empresa.db")));
+    EXPECT_EQ(oUi->nLogins, 1);
+    EXPECT_FALSE(srv().EstaConectado());
+    EXPECT_EQ(bytesOf(oCo.companyPath()), aAntes);  // a refused user writes nothing
+
+    oUi->cPassword = QStringLiteral("buena");
+    ASSERT_TRUE(srv().AbrirEmpresa(QStringLiteral("Empresa.db")));
+    EXPECT_EQ(oUi->nLogins, 2);
+    EXPECT_EQ(srv().cLoginName(), cYo);
+    EXPECT_FALSE(srv().lUserAdmin());
+    EXPECT_TRUE(srv().lUserReadOnly());
+    EXPECT_TRUE(srv().lUserNoExport());
+    // Reopening with the password of this run asks nothing.
+    ASSERT_TRUE(srv().AbrirEmpresa(QStringLiteral("Empresa.db")));
+    EXPECT_EQ(oUi->nLogins, 2);
+    EXPECT_FALSE(srv().CheckLogin(cYo, QStringLiteral("Buena")));
+    EXPECT_FALSE(srv().CheckLogin(QStringLiteral("otro"), QStringLiteral("buena")));
+    EXPECT_TRUE(oRec->aShown.isEmpty());
+}
+
+TEST(Empresas, OldDigestIsAcceptedOnceAndRewritten)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid());
+    oCo.db().run(QStringLiteral("INSERT INTO Usuarios (Codigo, Nombre, Clave, EsAdmin, SoloLectura, Exportacion) "
+                                "VALUES (7, 'ANA', ?, 1, 0, 0)"),
+                 {md5Clave(QStringLiteral("ANA"), QStringLiteral("vieja"))});
+    EXPECT_FALSE(srv().CheckLogin(QStringLiteral("ANA"), QStringLiteral("otra")));
+    EXPECT_TRUE(oCo.db().scalar(QStringLiteral("SELECT Clave FROM Usuarios")).toString().size() == 32);
+    ASSERT_TRUE(srv().CheckLogin(QStringLiteral("ANA"), QStringLiteral("vieja")));
+    EXPECT_TRUE(srv().lUserAdmin());
+    const QString cNueva = oCo.db().scalar(QStringLiteral("SELECT Clave FROM Usuarios WHERE Codigo = 7")).toString();
+    EXPECT_TRUE(cNueva.startsWith(QStringLiteral("pbkdf2_sha256$"))) << cNueva.toStdString();
+    EXPECT_TRUE(srv().CheckLogin(QStringLiteral("ANA"), QStringLiteral("vieja")));
+    EXPECT_FALSE(srv().CheckLogin(QStringLiteral("ANA"), QStringLiteral("otra")));
+    EXPECT_FALSE(oCo.db().inTransaction());
+}
+
+TEST(Empresas, SendAndReceiveIntoAnotherDataRoot)
+{
+    QTemporaryDir oOut;
+    QString cZip;
+    double nSuma = 0;
+    {
+        TTestCompany oCo(TTestCompany::TOptions{.lOpen = false});
+        ASSERT_TRUE(oCo.isValid());
+        addEntries(oCo.companyPath());
+        nSuma = scalarOf(oCo.companyPath(), QStringLiteral("SELECT sum(Importe) FROM Apuntes")).toDouble();
+        TScopedRecordingPresenter oRec;
+        ASSERT_TRUE(srv().AbrirEmpresa(QStringLiteral("Empresa.db")));
+        cZip = srv().EnvioEmpresaPaquete(oOut.path());
+        ASSERT_FALSE(cZip.isEmpty()) << oRec->aShown.size() << (oRec->aShown.isEmpty() ? "" : oRec->aShown.last().cText.toStdString());
+        EXPECT_EQ(QFileInfo(cZip).fileName(), QStringLiteral("Empresa.dbz"));
+        EXPECT_TRUE(srv().EstaConectado());  // reopened
+        EXPECT_FALSE(QFileInfo::exists(oCo.dataDir() + QStringLiteral("Empresa.dbe")));
+        ASSERT_EQ(oRec->aShown.size(), 1);
+        EXPECT_TRUE(oRec->aShown[0].cText.startsWith(QStringLiteral("Se ha copiado el archivo de empresa compactado")));
+    }
+    // Inside: one unkeyed copy, readable only with the package password.
+    QStringList aNames;
+    ASSERT_TRUE(VlmZip::Entries(cZip, aNames));
+    EXPECT_EQ(aNames, QStringList{QStringLiteral("Empresa.dbe")});
+    EXPECT_FALSE(VlmZip::Extract(cZip, oOut.path(), QStringLiteral("otra"), {}));
+    QStringList aWritten;
+    ASSERT_TRUE(VlmZip::Extract(cZip, oOut.path(), DbKey::value(), {}, &aWritten));
+    EXPECT_TRUE(bytesOf(aWritten[0]).startsWith("SQLite format 3"));
+    QFile::remove(aWritten[0]);
+
+    TTestCompany oOtro(TTestCompany::TOptions{.lOpen = true});
+    ASSERT_TRUE(oOtro.isValid());
+    addEntries(oOtro.companyPath());
+    exec(oOtro.companyPath(), QStringLiteral("DELETE FROM Apuntes WHERE Asiento = 2"));
+    ASSERT_TRUE(oOtro.makeCompany(QStringLiteral("Otra.db"), 2023, QStringLiteral("Otra")));
+    const QByteArray aOtra = bytesOf(oOtro.dataDir() + QStringLiteral("Otra.db"));
+    const QByteArray aGeneral = bytesOf(oOtro.masterPath());
+    const QByteArray aViejaEmpresa = bytesOf(oOtro.companyPath());
+    TScopedRecordingPresenter oRec;
+    ASSERT_TRUE(srv().RecepcionEmpresa(cZip)) << (oRec->aShown.isEmpty() ? "" : oRec->aShown.last().cText.toStdString());
+    EXPECT_EQ(oRec->aShown.last().cText, QStringLiteral("Recepción de empresa realizada con éxito."));
+    EXPECT_TRUE(srv().EstaConectado());  // the company that was open, now the received one
+    EXPECT_DOUBLE_EQ(srv().GetDSEmpresa()->scalar(QStringLiteral("SELECT sum(Importe) FROM Apuntes")).toDouble(), nSuma);
+    EXPECT_EQ(srv().GetDSEmpresa()->scalar(QStringLiteral("SELECT count(*) FROM Apuntes")).toInt(), 4);
+    EXPECT_DOUBLE_EQ(srv().GetDSEmpresa()->scalar(QStringLiteral("SELECT sum(Debe) FROM Saldos")).toDouble(), nSuma / 2);
+    EXPECT_EQ(bytesOf(oOtro.dataDir() + QStringLiteral("Empresa.bak")), aViejaEmpresa);
+    EXPECT_EQ(bytesOf(oOtro.dataDir() + QStringLiteral("Otra.db")), aOtra);
+    EXPECT_EQ(bytesOf(oOtro.masterPath()), aGeneral);
+    EXPECT_TRUE(QDir(oOtro.dataDir()).entryList({QStringLiteral("*.dbe"), QStringLiteral("*.nuevo")}).isEmpty());
+}
+
+TEST(Empresas, HostileDamagedOrWronglyKeyedPackagesChangeNothing)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid());
+    QTemporaryDir oOut;
+    auto craft = [&](const QString& cName, const QByteArray& cEntry, const QByteArray& aData, const char* cPass) {
+        const QString cZip = oOut.filePath(cName);
+        int nErr = 0;
+        zip_t* z = zip_open(QFile::encodeName(cZip).constData(), ZIP_CREATE | ZIP_TRUNCATE, &nErr);
+        char* p = static_cast<char*>(malloc(aData.size()));
+        memcpy(p, aData.constData(), aData.size());
+        zip_int64_t i = zip_file_add(z, cEntry.constData(), zip_source_buffer(z, p, aData.size(), 1), 0);
+        if (cPass)
+            zip_file_set_encryption(z, i, ZIP_EM_TRAD_PKWARE, cPass);
+        zip_close(z);
+        return cZip;
+    };
+    const QByteArray aEmpresa = bytesOf(oCo.companyPath());
+    const QByteArray aGeneral = bytesOf(oCo.masterPath());
+    const QByteArray aKey = DbKey::value().toUtf8();
+    const QStringList aAntes = QDir(oCo.dataDir()).entryList(QDir::Files);
+    const QString cEnTmp = QFileInfo(oCo.root()).dir().absolutePath();
+
+    struct Case {
+        QString cZip;
+        QString cMensaje;  // start of the information box
+    } aCases[] = {
+        {craft(QStringLiteral("a.dbz"), "../x.db", aEmpresa, aKey.constData()),
+         QStringLiteral("No ha sido posible descomprimir correctamente el fichero ")},
+        {craft(QStringLiteral("b.dbz"), "../Empresa.dbe", aEmpresa, aKey.constData()),
+         QStringLiteral("No ha sido posible descomprimir el fichero ")},
+        {craft(QStringLiteral("c.dbz"), "General.dbe", aEmpresa, aKey.constData()),
+         QStringLiteral("No ha sido posible descomprimir correctamente el fichero ")},
+        {craft(QStringLiteral("d.dbz"), "Empresa.dbe", QByteArray(20000, 'q'), aKey.constData()),
+         QStringLiteral("Error al conectar con ")},
+        {craft(QStringLiteral("e.dbz"), "Empresa.dbe", aEmpresa, "otra clave"),
+         QStringLiteral("No ha sido posible descomprimir el fichero ")},
+        {oOut.filePath(QStringLiteral("no-existe.dbz")), QStringLiteral("No ha sido posible descomprimir el fichero ")},
+    };
+    for (const Case& c : aCases) {
+        TScopedRecordingPresenter oRec;
+        EXPECT_FALSE(srv().RecepcionEmpresa(c.cZip)) << c.cZip.toStdString();
+        ASSERT_FALSE(oRec->aShown.isEmpty());
+        EXPECT_TRUE(oRec->aShown.last().cText.startsWith(c.cMensaje)) << oRec->aShown.last().cText.toStdString();
+        EXPECT_EQ(QDir(oCo.dataDir()).entryList(QDir::Files), aAntes) << c.cZip.toStdString();
+        EXPECT_EQ(bytesOf(oCo.companyPath()), aEmpresa);
+        EXPECT_EQ(bytesOf(oCo.masterPath()), aGeneral);
+        EXPECT_FALSE(QFileInfo::exists(oCo.root() + QStringLiteral("x.db")));
+        EXPECT_FALSE(QFileInfo::exists(oCo.root() + QStringLiteral("Empresa.dbe")));
+        EXPECT_TRUE(srv().EstaConectado());  // the open company came back
+    }
+}
+
+TEST(Empresas, ChooserListAndDefaults)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid());
+    TScopedUi oUi;
+    ASSERT_TRUE(QFile::copy(oCo.masterPath(), oCo.dataDir() + QStringLiteral("Defecto.db")));
+    vsql::Dataset ds;
+    ASSERT_TRUE(srv().LoadEmpresas(ds));
+    ASSERT_EQ(ds.rowCount(), 1);
+    EXPECT_EQ(ds.value(0, QStringLiteral("NOMBRE")).toString(), QStringLiteral("Empresa.db"));
+    EXPECT_EQ(ds.value(0, QStringLiteral("FECHA")).toString().size(), 19);
+
+    oUi->cElegir = QStringLiteral("Empresa.db");
+    EXPECT_TRUE(srv().SeleccionarEmpresa());
+    EXPECT_TRUE(srv().EstaConectado());
+
+    // The company's journals become the defaults of new companies.
+    oCo.db().run(QStringLiteral("INSERT INTO Diarios (Codigo, Nombre) VALUES ('X', 'Propio')"));
+    const vsql::Dataset oDiarios = oCo.db().query(QStringLiteral("SELECT * FROM Diarios"));
+    ASSERT_TRUE(srv().EstablecerDefecto(oDiarios));
+    EXPECT_EQ(scalarOf(oCo.masterPath(), QStringLiteral("SELECT Nombre FROM Diarios WHERE Codigo = 'X'")), QStringLiteral("Propio"));
+    EXPECT_EQ(scalarOf(oCo.masterPath(), QStringLiteral("SELECT count(*) FROM Diarios")).toInt(), oDiarios.rowCount());
+    EXPECT_FALSE(srv().EstablecerDefecto(oCo.db().query(QStringLiteral("SELECT 1 AS Uno"))));
+
+    QFile::remove(oCo.companyPath());
+    QFile::remove(oCo.dataDir() + QStringLiteral("Defecto.db"));
+    TScopedRecordingPresenter oRec;
+    EXPECT_FALSE(srv().SeleccionarEmpresa());
+    ASSERT_EQ(oRec->aShown.size(), 1);
+    EXPECT_EQ(oRec->aShown[0].cText, QStringLiteral("Debe de crear primero una empresa"));
+}
