@@ -72,3 +72,27 @@ bool EsCodigoCuenta(const QString& cCuenta)
             return false;
     return true;
 }
+
+const QList<QPair<QString, QString>>& TEFECTOOPERCUENTAS()
+{
+    static const QList<QPair<QString, QString>> a = {
+        {QStringLiteral("4310"), QStringLiteral("Ef. Com. en cartera:")},
+        {QStringLiteral("4311"), QStringLiteral("Ef. Com. descontados:")},
+        {QStringLiteral("4312"), QStringLiteral("Ef. Com. gestión cobro:")},
+        {QStringLiteral("4315"), QStringLiteral("Ef. Com. impagados:")},
+        {QStringLiteral("4316"), QStringLiteral("Ef. Com. sin aceptar:")},
+        {QStringLiteral("4317"), QStringLiteral("Ef. Com. renegociados:")},
+        {QStringLiteral("4360"), QStringLiteral("Clt. dudoso cobro:")},
+        {QStringLiteral("4410"), QStringLiteral("Ef. Com. en cartera:")},
+        {QStringLiteral("4411"), QStringLiteral("Ef. Com. descontados:")},
+        {QStringLiteral("4412"), QStringLiteral("Ef. Com. gestión cobro:")},
+        {QStringLiteral("4415"), QStringLiteral("Ef. Com. impagados:")},
+        {QStringLiteral("4416"), QStringLiteral("Ef. Com. sin aceptar:")},
+        {QStringLiteral("4460"), QStringLiteral("Deu. dudoso cobro:")},
+        {QStringLiteral("4010"), QStringLiteral("Ef. Com. a pagar:")},
+        {QStringLiteral("4012"), QStringLiteral("Ef. Com. gestión pago:")},
+        {QStringLiteral("4110"), QStringLiteral("Ef. Com. a pagar:")},
+        {QStringLiteral("4112"), QStringLiteral("Ef. Com. gestión pago:")},
+    };
+    return a;
+}

@@ -3,6 +3,8 @@
 // short forms ("43.5", "430012") that are expanded here, and a new account
 // takes its nature from its group.
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 // The expanded code of what the user typed:
@@ -22,3 +24,7 @@ QString GETTIPO(const QString& cCuenta);
 
 // Whether a text is a well-formed account code: exactly ten ASCII digits.
 bool EsCodigoCuenta(const QString& cCuenta);
+
+// The grouping accounts that bill operations post to, with their labels (the
+// label also names a portfolio account made on the fly), in their fixed order.
+const QList<QPair<QString, QString>>& TEFECTOOPERCUENTAS();

@@ -245,6 +245,129 @@ public:
     bool DatasetActivosDetalle(vsql::MemDataset& oDs, qint64 nActivo = 0);
     // ---------------- end of balances, listings and page datasets
 
+    // ---------------- account codes and counters
+    // (TContaServicios_Cuentas.cpp)
+    // Inserts a new account after checking its code (ten digits, not in
+    // use, under an existing grouping account); an empty nature comes from
+    // GETTIPO. Failures are reported titled "Creación de nueva cuenta contable".
+    bool NuevaCuenta(const QString& cCodigo, const QString& cNombre, const QString& cTipo = QString(),
+                     bool lTrans = true);
+    // Cuentas.Tipo of the account, or the empty text.
+    QString GetCuentaTipo(const QString& cCodigo);
+    // The next free account of a third-party group (4300, 4000, 4400, 4100,
+    // 4650, 5510): the highest one + 1, or the group's first code. Empty,
+    // after telling the user, when the group is full or cannot be read.
+    QString GetSiguienteCliente();
+    QString GetSiguienteProveedor();
+    QString GetSiguienteDeudor();
+    QString GetSiguienteAcreedor();
+    QString GetSiguienteTrabajador();
+    QString GetSiguienteSocio();
+    qint64 GetSiguienteTercero();  // highest Terceros.Codigo + 1
+    qint64 GetSiguienteActivo();   // highest Activos.ID + 1
+    // The entry counters: with lReservar the number is taken (in a
+    // transaction of its own when lTrans), else only peeked; 0 on failure.
+    qint64 GetSiguienteAsiento(bool lReservar = false, bool lTrans = true);
+    qint64 GetSiguienteAsientoNeg(bool lReservar = false, bool lTrans = true);
+
+    // ---------------- lookups and lists of the books
+    // (TContaServicios_Consultas.cpp) Every query has its values bound. A
+    // record is a row by column name (names without case), or nullopt.
+    using TRegistro = std::optional<TCiHash>;
+
+    bool ExisteCuenta(const QString& cCuenta);
+    bool ExisteCuentaAgrupacion(const QString& cCodigo);
+    bool ExisteActivoTipo(const QVariant& uTipo);
+    bool ExisteAsiento(qint64 nAsiento);
+    // A text is looked up as a tax id, a number as a third-party code.
+    bool ExisteTercero(const QVariant& uCifOCodigo);
+    bool ExisteFacturaEnAsiento(qint64 nAsiento);
+    // Within the company year; uExcluir (an entry) leaves that invoice out.
+    bool ExisteFacturaConMismoNumero(const QVariant& uSujeto, const QString& cNumDoc,
+                                     const QVariant& uExcluir = QVariant());
+    bool ExisteFacturaConMismaFechaImporte(const QVariant& uSujeto, const QDate& dFecha, double nTotal,
+                                           const QVariant& uExcluir = QVariant());
+    bool ExisteTipoIva(const QVariant& uTipo);
+    bool ExisteUsuario(const QVariant& uCodigo);
+    bool HayMovimientosEnCuenta(const QString& cCuenta);
+    bool HayFacturasConFPago(const QVariant& uFPago);
+    bool HayFacturasConTipoIva(const QVariant& uTipo);
+    bool HayActivosConTipo(const QVariant& uTipo);
+    bool HayEfectosEnAsiento(qint64 nAsiento);
+    bool TerceroUtilizado(const QVariant& uTercero);
+    bool AsientoConciliado(qint64 nAsiento);
+    bool EtiquetaUsada(const QString& cEtiqueta);
+    bool ActivoUtilizado(const QVariant& uActivo, int nAnio = 0);
+    bool HayDatosEnModelo(const QString& cModelo, int nEjercicio, const QString& cPeriodo);
+
+    // Third party by key: nModo 2 (customers, debtors), 3 (suppliers,
+    // creditors), 4 (workers), 5 (partners) look an account key of their
+    // group up in the role's account; anything else by code.
+    TRegistro GetTerceroInfo(const QVariant& uClave, int nModo = 1);
+    TRegistro GetTerceroInfoPorCuenta(const QString& cCuenta);
+    TRegistro GetTerceroInfoPorCIF(const QString& cCif);
+    TRegistro GetTerceroInfoPorNombre(const QString& cNombre);
+    TRegistro GetFormaDePagoInfo(const QVariant& uFPago);
+    TRegistro GetBancoInfo(const QVariant& uBanco);
+    TRegistro GetBancoInfoPorCuenta(const QString& cCuenta);
+    TRegistro GetIvaInfo(const QVariant& uTipo);
+    TRegistro BancosAutoInfo(const QString& cAlias);
+    bool GetIvaCuentas(const QVariant& uTipo, QString& cCuentaIva, QString& cCuentaRec, bool& lDeducible,
+                       QString& cCuentaAuto);
+    // VAT percentage of a type for a country (sales to other EU countries
+    // under key 5 take the country's line of OnLine); *pRecargo gets the
+    // surcharge percentage.
+    double GetExCuotaIva(const TCiHash& oIva, const QString& cPais = QStringLiteral("ES"), double* pRecargo = nullptr);
+    // Exactly one account whose code (or, without code, name) begins with
+    // the text: fills code, name and the year's debit and credit.
+    bool GetCuentaInfo(QString& cCodigo, QString& cNombre, double& nDebe, double& nHaber);
+    QStringList GetCuentasConNombre(const QString& cNombre);
+    QString NombreCuentaAgrupacion(const QString& cCodigo);
+    QString GetDiarioTipo(const QString& cDiario);
+    QStringList GetEtiquetas();
+    QString GetNumDocDeAsiento(qint64 nAsiento);
+    qint64 GetUltimoAsiento();
+    double UltimaLiquidacionIva(int nEjercicio);
+    int RecuperaColor(qint64 nAsiento);
+    // Keys "AsientoID", "Nota", "Url1", "Url2", "Url3".
+    TCiHash RecuperaNota(qint64 nAsiento);
+    vsql::Dataset ApuntesConNotas();
+    // Keys "Fecha", "NumDoc", "Sujeto", "Base", "Iva", "Rec", "Total".
+    TRegistro GetFacturaAbono(const QString& cNumDoc, const QVariant& uSujeto, const QDate& dFecha);
+
+    // Balances. nAnio 0 is the company year, -1 the year before.
+    double GetSaldoCuenta(const QString& cCuenta, int nAnio = 0, int nMes = 12, double* pDebe = nullptr,
+                          double* pHaber = nullptr);
+    // Net movement (or {debit, credit} with lPar) of the accounts beginning
+    // with cPrefijo; aDiarios lists the journals, or with "NOT" first the
+    // journals left out.
+    QVariant GetMovCuenta(const QString& cPrefijo, int nAnio = 0, int nMes = 12,
+                          const QStringList& aDiarios = {QStringLiteral("NOT"), QStringLiteral("A"), QStringLiteral("C")},
+                          bool lPar = false);
+    double GetSaldoAnteriorCuenta(const QString& cCuenta, const QDate& dFecha);
+    // Monthly movements of the year and of the year before; nullopt without rows.
+    std::optional<QPair<QList<double>, QList<double>>> GetSaldosCuenta(const QString& cPrefijo, bool lRegul = false,
+                                                                       int nAnio = 0);
+    // Whether the settings bill operations need are complete; cMsg gets one
+    // line (CR LF) per gap.
+    bool ValidaCartera(QString& cMsg);
+
+    // Lists for drop-downs.
+    QStringList ArrayConceptos();
+    QStringList ArrayConceptosBancarios();
+    QStringList ArrayFormasDePago();
+    QStringList ArrayCuentasAgrupacion();
+    QStringList ArrayActivosFamilias();
+    QStringList ArrayIvaClavesHacienda(const QString& cTipo = QStringLiteral("R"));
+    QStringList ArrayAeatModelos(int nOrigen = 1);
+    QStringList ArrayTipoEfectos(bool lConCodigo = true);
+    QStringList ArrayEstadoEfectos(bool lConCodigo = true);
+    QStringList ArrayTipoRemesas(bool lConCodigo = true);
+    QStringList ArrayBancos(bool lConCodigo = true, QStringList* aCuentas = nullptr);
+    QList<QVariantList> ArrayTiposIva(const QString& cTipo);
+    QList<QVariantList> ArrayConsultasAnaliticas();
+    // ---------------- end of account codes, counters, lookups and lists
+
 protected:
     // Placeholder of an operation the engine class must provide.
     bool NoSobrecargado(const char* cMetodo) const;

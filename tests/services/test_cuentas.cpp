@@ -49,3 +49,13 @@ TEST(Cuentas, WellFormedCodes)
     EXPECT_FALSE(EsCodigoCuenta("4300000001 "));
     EXPECT_FALSE(EsCodigoCuenta("'; DROP --"));
 }
+
+TEST(Cuentas, PortfolioGroupsInTheirOrder)
+{
+    const auto& a = TEFECTOOPERCUENTAS();
+    ASSERT_EQ(a.size(), 17);
+    EXPECT_EQ(a.first(), qMakePair(QString("4310"), QString("Ef. Com. en cartera:")));
+    EXPECT_EQ(a.at(6).first, "4360");
+    EXPECT_EQ(a.at(12), qMakePair(QString("4460"), QString("Deu. dudoso cobro:")));
+    EXPECT_EQ(a.last(), qMakePair(QString("4112"), QString("Ef. Com. gestión pago:")));
+}
