@@ -13,6 +13,21 @@
 //
 // Evaluation throws ScriptError for an error no handler dealt with,
 // ScriptBreak for a BREAK, and ScriptAbort when a limit is passed.
+//
+// Typical use:
+//   Runtime &rt = Runtime::instance();
+//   rt.registerFunction("NUEVOASIENTO", [](Runtime &rt, Args &a) -> Value { ... });
+//   Value rule = rt.compileBlock("{|oReg| 'RECIBO' $ Upper(oReg:Concepto1)}");
+//   PrivateScope scope(rt);                 // privates created below die here
+//   rt.createPrivate("oConta", Value(makeHostObject(contaClass, &conta)));
+//   ErrorHandlerScope guard(rt, [](Runtime &, const ErrorPtr &e) { ... });
+//   bool ok = rt.evalBlock(rule, {record}).toBool();
+//
+// A statement engine runs each statement as a block compiled once, creates
+// a function's parameters and locals with createPrivate() between mark()
+// and releaseTo(), registers script functions with registerScriptFunction()
+// (or supplies them from an error handler on EG_NOFUNC), pushes a call
+// frame per script function and calls tick() once per statement.
 
 #include "platform/script/ScriptClass.h"
 #include "platform/script/ScriptError.h"

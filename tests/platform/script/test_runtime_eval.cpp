@@ -46,6 +46,7 @@ TEST(ScriptEval, CodeBlocksWithParametersAndEval)
         {"a := {3, 1, 2}, ASort(a,,, {|x, y| x > y}), a[1]", "N:3"},
         {"a := {}, AAdd(a, 1), AAdd(a, {2, 3}), a[2, 2] + Len(a)", "N:5"},
         {"a := Array(2, 3), Len(a) * 10 + Len(a[1])", "N:23"},
+        {"Len({,}) * 10 + Len({1, , 3})", "N:23"},
         {"a := {1, 2}, a[2] := 'x', a[2]", "C:x"},
         {"a := {1, 2}, a[1] += 10, a[1]++, a[1]", "N:12"},
         {"a := {1, 2}, a[3]", "ERR:Error BASE/1132  Error de rango: acceso a elemento: []"},
