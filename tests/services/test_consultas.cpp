@@ -33,6 +33,8 @@ void libros(TMyDataSource& oDs)
     oDs.run("UPDATE Cuentas SET Nombre = 'Banco Rural' WHERE Codigo = '5720000001'");
     linea(oDs, 1, "1", QDate(2023, 6, 1), "5720000001", "D", 500.0);
     linea(oDs, 1, "1", QDate(2023, 6, 1), "7000000000", "H", 500.0);
+    linea(oDs, 1, "1", QDate(2023, 6, 1), "6290000000", "D", 50.0);  // an account with last year's balance only
+    linea(oDs, 1, "1", QDate(2023, 6, 1), "1290000000", "H", 50.0);
     linea(oDs, 2, "A", QDate(2024, 1, 1), "5720000001", "D", 500.0);
     linea(oDs, 2, "A", QDate(2024, 1, 1), "1290000000", "H", 500.0);
     linea(oDs, 3, "1", QDate(2024, 1, 1), "4300000007", "D", 121.0);
@@ -209,6 +211,19 @@ TEST(Consultas, BalancesAndMovements)
     EXPECT_EQ(o.GetSaldoCuenta("5720000001", -1, 12, &nD, &nH), 500.0);
     EXPECT_EQ(nD, 500.0);
     EXPECT_EQ(nH, 0.0);
+    // Only last year's balance: nothing this year, nothing before a date of this year.
+    EXPECT_EQ(o.GetSaldoCuenta("6290000000", 0, 12, &nD, &nH), 0.0);
+    EXPECT_EQ(nD, 0.0);
+    EXPECT_EQ(o.GetSaldoCuenta("6290000000", -1), 50.0);
+    EXPECT_EQ(o.GetSaldoCuenta("6290000000", 2023, 6), 50.0);
+    EXPECT_EQ(o.GetSaldoCuenta("6290000000", 2023, 5), 0.0);
+    EXPECT_EQ(o.GetSaldoAnteriorCuenta("6290000000", QDate(2024, 6, 1)), 0.0);
+    EXPECT_EQ(o.GetSaldoAnteriorCuenta("6290000000", QDate(2023, 6, 2)), 50.0);
+    EXPECT_EQ(o.GetMovCuenta("629", -1).toDouble(), 50.0);
+    const auto aSolo = o.GetSaldosCuenta("629");
+    ASSERT_TRUE(aSolo.has_value());
+    EXPECT_EQ(aSolo->first, QList<double>(12, 0.0));
+    EXPECT_EQ(aSolo->second.value(5), 50.0);
     // No movements: 0 and 0.
     EXPECT_EQ(o.GetSaldoCuenta("4300000009", 0, 12, &nD, &nH), 0.0);
     EXPECT_EQ(nD, 0.0);
@@ -246,7 +261,7 @@ TEST(Consultas, BalancesAndMovements)
     EXPECT_EQ(aSaldos->second.value(5), -500.0);
     const auto aConRegul = o.GetSaldosCuenta("7000", true);
     EXPECT_EQ(aConRegul->first.value(11), 100.0);
-    EXPECT_FALSE(o.GetSaldosCuenta("6").has_value());
+    EXPECT_FALSE(o.GetSaldosCuenta("68").has_value());
 
     // The account found by the start of its code or name, with its year's totals.
     QString cCodigo = "5720000001", cNombre = "x";
