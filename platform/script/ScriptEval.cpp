@@ -2,6 +2,8 @@
 
 #include "platform/script/ScriptNodes.h"
 
+#include <cmath>
+
 namespace vscript::detail {
 
 namespace {
@@ -440,6 +442,19 @@ Value AssignNode::eval(Runtime &rt) const
 Value CompoundAssignNode::eval(Runtime &rt) const
 {
     const Value rhs = value->eval(rt);
+    // Totals (nSuma += n) are the common case: numbers in a plain variable
+    // are updated in place.
+    if ((op == Op::Add || op == Op::Sub) && rhs.isNumber()) {
+        if (const auto *var = dynamic_cast<const VarNode *>(target.get())) {
+            if (VarBox *b = rt.data().findBox(var->sym); b && b->value.isNumber()) {
+                const double r = op == Op::Add ? b->value.toNumber() + rhs.toNumber() : b->value.toNumber() - rhs.toNumber();
+                if (std::isfinite(r)) {
+                    b->value = Value::number(r, std::max(b->value.decimals(), rhs.decimals()));
+                    return b->value;
+                }
+            }
+        }
+    }
     const Op o = op;
     return target->modify(rt, [&rt, &rhs, o](const Value &old) { return applyBinary(rt, o, old, rhs); }, false);
 }
