@@ -317,19 +317,33 @@ Value SendNode::modify(Runtime &rt, const std::function<Value(const Value &)> &f
 
 // ---- Macros ----
 
-ExpressionPtr MacroNode::compiled(Runtime &rt) const
+// The compiled macro text, or null after an error that a handler answered
+// with *substitute (a macro that is not a text, or text that does not
+// compile, goes through the error handlers like any other failure).
+ExpressionPtr MacroNode::compiled(Runtime &rt, Value *substitute) const
 {
     Value v = source->eval(rt);
     if (!v.isString()) {
         auto e = baseError(EG_ARG, 1065, QStringLiteral("Error de argumento: la macro no es una cadena"), QStringLiteral("&"), {v});
-        throw ScriptError(e);
+        e->canSubstitute = true;
+        *substitute = rt.raise(e);
+        return nullptr;
     }
-    return rt.data().macroCompile(v.toStringRef() + suffix);
+    ErrorPtr err;
+    ExpressionPtr e = rt.data().macroCompile(v.toStringRef() + suffix, &err);
+    if (!e) {
+        err->canSubstitute = true;
+        *substitute = rt.raise(err);
+    }
+    return e;
 }
 
 Value MacroNode::eval(Runtime &rt) const
 {
-    ExpressionPtr e = compiled(rt);
+    Value sub;
+    ExpressionPtr e = compiled(rt, &sub);
+    if (!e)
+        return sub;
     rt.tick();
     DepthGuard guard(rt);
     return rt.data().root(*e).eval(rt);
@@ -337,7 +351,10 @@ Value MacroNode::eval(Runtime &rt) const
 
 void MacroNode::assign(Runtime &rt, const Value &v) const
 {
-    ExpressionPtr e = compiled(rt);
+    Value sub;
+    ExpressionPtr e = compiled(rt, &sub);
+    if (!e)
+        return;
     const Node &r = rt.data().root(*e);
     if (!r.isAssignable())
         throw ScriptError(noAssignError(e->text()));
@@ -347,7 +364,10 @@ void MacroNode::assign(Runtime &rt, const Value &v) const
 
 Value MacroNode::modify(Runtime &rt, const std::function<Value(const Value &)> &f, bool returnOld) const
 {
-    ExpressionPtr e = compiled(rt);
+    Value sub;
+    ExpressionPtr e = compiled(rt, &sub);
+    if (!e)
+        return sub;
     const Node &r = rt.data().root(*e);
     if (!r.isAssignable())
         throw ScriptError(noAssignError(e->text()));
@@ -357,7 +377,10 @@ Value MacroNode::modify(Runtime &rt, const std::function<Value(const Value &)> &
 
 Value MacroNode::reference(Runtime &rt) const
 {
-    ExpressionPtr e = compiled(rt);
+    Value sub;
+    ExpressionPtr e = compiled(rt, &sub);
+    if (!e)
+        return sub;
     const Node &r = rt.data().root(*e);
     DepthGuard guard(rt);
     return r.reference(rt);

@@ -120,7 +120,8 @@ struct RuntimeData
     void writeVar(int sym, const Value &v);
     Value callSymbol(int sym, Args &args);
     const Node &root(const Expression &e) const;
-    ExpressionPtr macroCompile(const QString &text);
+    // Compiles with a cache of recent texts; null and *error on a syntax error.
+    ExpressionPtr macroCompile(const QString &text, ErrorPtr *error);
     Value evalBlockCode(const Block &b, Args &args);
     Value makeBlock(const std::shared_ptr<const BlockCode> &code);
 };

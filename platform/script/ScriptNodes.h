@@ -117,7 +117,7 @@ struct MacroNode : Node
     void assign(Runtime &rt, const Value &v) const override;
     Value modify(Runtime &rt, const std::function<Value(const Value &)> &f, bool returnOld) const override;
     Value reference(Runtime &rt) const override;
-    ExpressionPtr compiled(Runtime &rt) const;
+    ExpressionPtr compiled(Runtime &rt, Value *substitute) const;
     NodePtr source;
     QString suffix;
 };

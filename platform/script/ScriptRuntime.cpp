@@ -129,15 +129,14 @@ Value RuntimeData::callSymbol(int sym, Args &args)
 
 const Node &RuntimeData::root(const Expression &e) const { return *e.m_root; }
 
-ExpressionPtr RuntimeData::macroCompile(const QString &text)
+ExpressionPtr RuntimeData::macroCompile(const QString &text, ErrorPtr *error)
 {
     auto it = macroCache.constFind(text);
     if (it != macroCache.constEnd())
         return *it;
-    ErrorPtr err;
-    ExpressionPtr e = rt->compile(text, &err);
+    ExpressionPtr e = rt->compile(text, error);
     if (!e)
-        throw ScriptError(err);
+        return nullptr;
     if (macroCache.size() > 2000)
         macroCache.clear();
     macroCache.insert(text, e);
@@ -271,7 +270,10 @@ Value Runtime::evaluate(const Expression &expr)
 
 Value Runtime::eval(const QString &text)
 {
-    ExpressionPtr e = d->macroCompile(text);
+    ErrorPtr err;
+    ExpressionPtr e = d->macroCompile(text, &err);
+    if (!e)
+        throw ScriptError(err);
     return evaluate(*e);
 }
 

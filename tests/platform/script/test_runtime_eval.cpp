@@ -353,3 +353,18 @@ TEST(ScriptEval, MacrosSeeVariablesNotBlockParameters)
     rt.createPrivate(QStringLiteral("n"), 100);
     EXPECT_EQ(rt.eval(QStringLiteral("Eval({|n| n + &('n')}, 1)")).toInt(), 101);
 }
+
+TEST(ScriptEval, MacroFailuresGoThroughTheHandlers)
+{
+    Runtime rt;
+    QList<int> codes;
+    ErrorHandlerScope handler(rt, [&codes](Runtime &, const ErrorPtr &e) {
+        codes << e->genCode;
+        return ErrorAction::substitute(QStringLiteral("sustituto"));
+    });
+    rt.createPrivate(QStringLiteral("cMal"), QStringLiteral("1 +"));
+    rt.createPrivate(QStringLiteral("nNum"), 5);
+    EXPECT_EQ(rt.eval(QStringLiteral("&cMal")).toString(), QStringLiteral("sustituto"));
+    EXPECT_EQ(rt.eval(QStringLiteral("&nNum")).toString(), QStringLiteral("sustituto"));
+    EXPECT_EQ(codes, QList<int>({EG_SYNTAX, EG_ARG}));
+}
