@@ -78,6 +78,24 @@ void registerMiscFunctions(Runtime &rt)
         rt.consoleWrite(joined(rt, a));
         return Value();
     });
+    // The routine and line n levels up from the caller (0 = the caller).
+    rt.registerFunction(QStringLiteral("PROCNAME"), [](Runtime &rt, Args &a) -> Value {
+        const QList<CallFrame> stack = rt.callStack();
+        const qint64 n = a.integer(0, 0) + 1;   // level 0 is PROCNAME itself
+        return n >= 0 && n < stack.size() ? stack.at(n).name : QString();
+    });
+    rt.registerFunction(QStringLiteral("PROCLINE"), [](Runtime &rt, Args &a) -> Value {
+        const QList<CallFrame> stack = rt.callStack();
+        const qint64 n = a.integer(0, 0) + 1;
+        return n >= 0 && n < stack.size() ? stack.at(n).line : 0;
+    });
+    // Any value as text: numbers without padding, the rest as ? shows it.
+    const NativeFunction valToText = [](Runtime &rt, Args &a) -> Value {
+        const Value &v = a[0];
+        return v.isNumber() ? strOf(v).trimmed() : rt.displayText(v);
+    };
+    rt.registerFunction(QStringLiteral("CVALTOCHAR"), valToText);
+    rt.registerFunction(QStringLiteral("HB_VALTOSTR"), valToText);
     rt.registerFunction(QStringLiteral("BREAK"), [](Runtime &, Args &a) -> Value { throw ScriptBreak(a[0]); });
     rt.registerFunction(QStringLiteral("ERRORNEW"), [](Runtime &, Args &a) -> Value {
         auto e = ErrorObject::make(0, a.str(0), int(a.integer(1)), a.str(2), a.str(3));

@@ -502,7 +502,10 @@ Value Runtime::send(const Value &objectValue, const QString &message, Args &args
 {
     const Value &obj = objectValue.deref();
     tick();
-    const QString msg = message.toUpper();
+    bool lower = false;
+    for (QChar c : message)
+        lower = lower || c.isLower();
+    const QString msg = lower ? message.toUpper() : message;
     for (;;) {
         if (Object *o = obj.object()) {
             Value result;

@@ -305,6 +305,7 @@ TEST(ScriptEval, CallStackSeenByAHandler)
     rt.pushCallFrame(QStringLiteral("ScriptBancos"));
     rt.setCallLine(12);
     rt.eval(QStringLiteral("Eval({|| Interna()})"));
+    EXPECT_EQ(rt.eval(QStringLiteral("ProcName() + Str(ProcLine(), 3)")).toString(), QStringLiteral("SCRIPTBANCOS 12"));
     rt.popCallFrame();
     EXPECT_EQ(seen, QStringList({QStringLiteral("INTERNA:0"), QStringLiteral("{||}:0"), QStringLiteral("EVAL:0"),
                                  QStringLiteral("SCRIPTBANCOS:12")}));

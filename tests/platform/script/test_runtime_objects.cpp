@@ -61,6 +61,7 @@ TEST(ScriptFormat, StrValAndPadding)
         {"Upper('ñandú') + Lower('ÁRBOL')", "C:ÑANDÚárbol"},
         {"Replicate('ab', 3) + Space(2) + '|'", "C:ababab  |"},
         {"Chr(65) + Str(Asc('a'), 3)", "C:A 97"},
+        {"CValToChar(12.50) + CValToChar(.T.) + CValToChar(0d20240102) + CValToChar(NIL)", "C:12.50.T.02-01-2024NIL"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(show(rt, QString::fromUtf8(c.expr)), QString::fromUtf8(c.expected)) << c.expr;
