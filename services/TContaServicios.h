@@ -172,6 +172,72 @@ public:
     // ------------------------------------------------------------ operations on the books
     // (declared here, defined in services/TContaServicios_*.cpp)
 
+    // ---- writers and deleters of the books (TContaServicios_Escritura.cpp) ----
+    // Each runs in one transaction of its own or, with lTrans false, in the
+    // caller's, who rolls back on a false result. Failures are reported under
+    // the writer's own title unless said otherwise.
+    // The third-party setters are true only when a row was changed.
+    bool SetTerceroCuentaContra(qint64 nTercero, const QString& cCuenta);
+    bool SetTerceroCuentaDirecto(qint64 nTercero, const QString& cCuenta);
+    bool SetTerceroFPago(qint64 nTercero, int nFPagoID);
+    bool SetTerceroIvaDefecto(qint64 nTercero, int nTipoIva);
+    // Reconciling takes the date given (nullopt: today; an empty date: none);
+    // un-reconciling always clears it.
+    bool CambiaEstadoConc(qint64 nApunte, bool lConciliado = true, const std::optional<QDate>& dFecha = std::nullopt,
+                          bool lTrans = true);
+    bool CambiaEstadoRetenido(qint64 nApunte, bool lRetenido);
+    // The colour of every line of the entry; 0 (or less) clears it.
+    bool CambiaEstadoColor(qint64 nAsiento, int nColor, bool lTrans = true);
+    bool CambiaEtiqueta(const QString& cVieja, const QString& cNueva, bool lTrans = true);
+    bool BancosAutoSetPrioridad(const QString& cAlias, int nPrioridad);
+    bool BorraActivoApunte(qint64 nId, bool lTrans = true);
+    // Accounts and note of one line of the active balance-sheet or
+    // profit-and-loss layout (Config.TipBalSit / TipPyG).
+    bool SetBalSitConfig(const QVariant& uCodigo, const QString& cCuentas, const QString& cNota);
+    bool SetPyGConfig(const QVariant& uCodigo, const QString& cCuentas, const QString& cNota);
+    // Saves a third party: the row of the record's Codigo is edited, or a
+    // new row made (an empty Codigo takes the next code); the record then
+    // holds the saved row. Without a record it receives the template of a
+    // new third party and nothing is saved. Failures are not reported.
+    bool NuevoTercero(std::optional<TCiHash>& oTercero, bool lTrans = true);
+    // A blank note with blank links removes the entry's note.
+    bool GuardaNota(qint64 nAsiento, const QString& cNota, const QString& cUrl1 = QString(),
+                    const QString& cUrl2 = QString(), const QString& cUrl3 = QString());
+    // An account with lines is refused: false, the reason in cErrorMsg, nothing shown.
+    bool BorraCuenta(const QString& cCuenta, bool lTrans = true);
+    // The entry's lines, invoice, withholding, tags, bill log and cash-basis
+    // rows (its note stays).
+    bool BorraAsiento(qint64 nAsiento, bool lTrans = true);
+    // Every entry with lines in that journal on that day.
+    bool BorraDiario(const QString& cDiario, const QDate& dFecha);
+    // An asset with posted depreciation is refused: false, nothing shown.
+    bool BorraActivo(qint64 nActivo, bool lTrans = true);
+    // Every movement of the company (masters stay), after a ".bak" copy of
+    // the file when there are lines; no copy, no deletion.
+    bool BorraMovimientos();
+    // Every movement, account, third party, bank, rule and asset.
+    bool BorraTodo();
+    // Moves an account's lines (nLado 1 all, 2 debit, 3 credit) and invoices
+    // (nTipoFactura 1 all, 2 issued, 3 received) of a date range to another
+    // account; optionally the third parties' accounts and the deletion of
+    // the old account (left, with the reason in cErrorMsg, when it still has lines).
+    bool ReasignaCuenta(const QString& cVieja, const QString& cNueva, const QDate& dDesde, const QDate& dHasta,
+                        bool lBorrar = false, bool lTerceros = false, int nLado = 1, int nTipoFactura = 1);
+    // A remittance of operation 1 to 5 holding every bill that qualifies:
+    // the number of bills assigned, 0 when none does (no remittance is
+    // left), -1 on a database error (nothing shown). Empty dates: today and
+    // the company year.
+    int NuevaRemesa(int nOperacion, const QDate& dFecha = QDate(), int nBancoID = 0, const QDate& dOpDesde = QDate(),
+                    const QDate& dOpHasta = QDate(), const QDate& dVtoDesde = QDate(), const QDate& dVtoHasta = QDate());
+    // Stores the unposted rows (ASIENTO empty) of an asset's schedule
+    // (fields ASIENTO, PERIODO, IMPORTE, DIAS); posted rows stay.
+    bool ActualizaActivosDetalle(const vsql::AbstractDataset& oDetalle, qint64 nActivo);
+    // Deletes the company year's depreciation entries and unmarks their rows.
+    bool ActivoAnulaDotEj();
+    // Renumbers the bank rules nSalto, 2 x nSalto, ... keeping their order.
+    bool BancosAutoPrioridad(int nSalto);
+    // ---- end of writers and deleters ----
+
     // ---------------- balances, listings and page datasets
     // (TContaServicios_Balances.cpp, _Listados.cpp, _Datasets.cpp)
     // A failed read is reported by ShowError and gives nullptr or false;
