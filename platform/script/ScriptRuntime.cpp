@@ -463,17 +463,12 @@ bool Runtime::raiseRetry(const ErrorPtr &error, Value *result)
         }
         throw ScriptError(error);
     }
-    // The handler runs without itself: an error inside it goes to the one
-    // before (or fails), instead of looping.
-    struct Restore
-    {
-        RuntimeData &d;
-        ErrorHandler h;
-        size_t at;
-        ~Restore() { d.handlers.insert(d.handlers.begin() + qsizetype(std::min(at, d.handlers.size())), std::move(h)); }
-    } restore{*d, std::move(d->handlers.back()), d->handlers.size() - 1};
-    d->handlers.pop_back();
-    const ErrorAction a = restore.h(*this, error);
+    // The handler stays installed while it runs, so that script code it runs
+    // (a script function found for an unknown name) is handled the same way;
+    // a handler that keeps failing inside itself ends at the depth limit.
+    const ErrorHandler handler = d->handlers.back();
+    DepthGuard guard(*this);
+    const ErrorAction a = handler(*this, error);
     ++error->tries;
     switch (a.kind) {
     case ErrorAction::Substitute:

@@ -186,8 +186,9 @@ public:
     VarBoxPtr variableBox(const QString &name) const;
 
     // ---- Errors ----
-    // The innermost handler is asked first; with no handler, a division by
-    // zero yields 0 and anything else fails.
+    // The innermost handler decides (it may call the ones below itself);
+    // with no handler, a division by zero yields 0 and anything else fails.
+    // The handler stays installed while it runs.
     void pushErrorHandler(ErrorHandler handler);
     void popErrorHandler();
     // Raises the error through the handlers: the value that replaces the
