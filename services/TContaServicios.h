@@ -434,6 +434,35 @@ public:
     QList<QVariantList> ArrayConsultasAnaliticas();
     // ---------------- end of account codes, counters, lookups and lists
 
+    // ---------------- cash-basis VAT records (TContaServicios_CriterioCaja.cpp)
+    // Payments of cash-basis invoices, one CriterioCaja row per VAT line of
+    // each payment. Writers run in a transaction of their own or, with
+    // lTrans false, in the caller's; they report nothing and answer false
+    // when refused or failed (*pError, when given, tells a database failure
+    // from a refusal; with lTrans false a failure leaves none of its rows).
+    // A payment of the invoice split over its VAT lines into base and quota;
+    // the rows add up to the amount, and paying the whole invoice declares
+    // exactly its bases and quotas.
+    bool NuevoCriterioCaja(qint64 nAsientoFac, const QDate& dFecPago, double nImporte, qint64 nAsientoPag = 0,
+                           const QString& cCuentaBancaria = QString(), bool lTrans = true, bool* pError = nullptr);
+    // All payments of an invoice (lComoFactura) or the rows of one payment entry.
+    bool BorraCriterioCaja(qint64 nAsiento, bool lComoFactura = true);
+    // At the closing of nAnio (0: the company year) the remainders of the
+    // cash-basis invoices of two years before, dated 31 December, payment entry -1.
+    bool VencidasCriterioCaja(int nAnio = 0, bool lTrans = true);
+    bool ExisteCriterioCajaEnFactura(qint64 nAsientoFac);
+    bool ExisteCriterioCajaEnFecha(const QDate& dDesde, const QDate& dHasta);
+    // Base and quota paid in the range on input ("S", anything but "R") or output ("R") VAT types.
+    QPair<double, double> CriterioCajaSumasEntreFechas(const QDate& dDesde, const QDate& dHasta, const QString& cTipo,
+                                                       double* pBase = nullptr, double* pCuota = nullptr);
+    bool CriterioCajaEnFactura(qint64 nAsientoFac);
+    // First row by CriterioCajaID (nModo 1), AsientoFac (2) or AsientoPag (3).
+    TRegistro GetCriterioCajaInfo(qint64 nClave, int nModo = 1);
+    // Reads the invoice's payment rows into oDs (with IvaDes and FpaDes), or
+    // with lGrabar replaces them with the rows of oDs.
+    bool DatasetCriterioCaja(std::shared_ptr<vsql::MemDataset>& oDs, qint64 nAsientoFac, bool lGrabar = false);
+    // ---------------- end of cash-basis VAT records
+
 protected:
     // Placeholder of an operation the engine class must provide.
     bool NoSobrecargado(const char* cMetodo) const;
