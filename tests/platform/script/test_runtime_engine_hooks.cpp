@@ -4,7 +4,6 @@
 // per-statement tick under the operation limit.
 
 #include "platform/script/ScriptRuntime.h"
-#include "ScriptTestPrint.h"
 
 #include <gtest/gtest.h>
 

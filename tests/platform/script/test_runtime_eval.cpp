@@ -1,7 +1,6 @@
 // Code blocks, macros, references, variable visibility, errors and limits.
 
 #include "platform/script/ScriptRuntime.h"
-#include "ScriptTestPrint.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +8,17 @@ using namespace vscript;
 
 namespace {
 
-QString show(Runtime &rt, const QString &expr)
+// std::string so that a failure prints the texts.
+std::string show(Runtime &rt, const QString &expr)
 {
     try {
         const Value v = rt.eval(expr);
         QString text = rt.displayText(v);
         if (v.isNumber())
             text = text.trimmed();
-        return QString(v.typeLetter()) + QLatin1Char(':') + text;
+        return (QString(v.typeLetter()) + QLatin1Char(':') + text).toStdString();
     } catch (const ScriptError &e) {
-        return QStringLiteral("ERR:") + e.error()->text();
+        return (QStringLiteral("ERR:") + e.error()->text()).toStdString();
     }
 }
 
@@ -55,7 +55,7 @@ TEST(ScriptEval, CodeBlocksWithParametersAndEval)
         {"i := 1, ++i + i", "N:4"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(show(rt, QString::fromUtf8(c.expr)), QString::fromUtf8(c.expected)) << c.expr;
+        EXPECT_EQ(show(rt, QString::fromUtf8(c.expr)), std::string(c.expected)) << c.expr;
 }
 
 TEST(ScriptEval, HashesWithOptions)
@@ -75,7 +75,7 @@ TEST(ScriptEval, HashesWithOptions)
         {"n := 0, HEval({'a' => 1, 'b' => 2}, {|k, v| n += v}), n", "N:3"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(show(rt, QString::fromUtf8(c.expr)), QString::fromUtf8(c.expected)) << c.expr;
+        EXPECT_EQ(show(rt, QString::fromUtf8(c.expr)), std::string(c.expected)) << c.expr;
 }
 
 TEST(ScriptEval, Macros)
@@ -97,7 +97,7 @@ TEST(ScriptEval, Macros)
         {"cBad := '1 +', &cBad", "ERR:Error BASE/1449  Error de sintaxis: expresión incompleta: 1 +"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(show(rt, QString::fromUtf8(c.expr)), QString::fromUtf8(c.expected)) << c.expr;
+        EXPECT_EQ(show(rt, QString::fromUtf8(c.expr)), std::string(c.expected)) << c.expr;
 }
 
 TEST(ScriptEval, ByReferenceArguments)
@@ -110,13 +110,13 @@ TEST(ScriptEval, ByReferenceArguments)
         a.set(2, parts.value(1));
         return a.isRef(1) && a.isRef(2);
     });
-    EXPECT_EQ(show(rt, "cA := '', cB := '', SplitName('Ana Pérez', @cA, @cB), cB + ',' + cA"), "C:Pérez,Ana");
-    EXPECT_EQ(show(rt, "cA := 'sin', SplitName('Ana Pérez', cA), cA"), "C:sin");
+    EXPECT_EQ(show(rt, QStringLiteral("cA := '', cB := '', SplitName('Ana Pérez', @cA, @cB), cB + ',' + cA")), "C:Pérez,Ana");
+    EXPECT_EQ(show(rt, QStringLiteral("cA := 'sin', SplitName('Ana Pérez', cA), cA")), "C:sin");
     // A reference passed through a block parameter still reaches the caller's variable.
-    EXPECT_EQ(show(rt, "n := 1, Eval({|x| x := 99}, @n), n"), "N:99");
-    EXPECT_EQ(show(rt, "n := 1, Eval({|x| x := 99}, n), n"), "N:1");
+    EXPECT_EQ(show(rt, QStringLiteral("n := 1, Eval({|x| x := 99}, @n), n")), "N:99");
+    EXPECT_EQ(show(rt, QStringLiteral("n := 1, Eval({|x| x := 99}, n), n")), "N:1");
     // An undeclared name passed by reference is created for the callee to fill.
-    EXPECT_EQ(show(rt, "SplitName('a b', @cNuevo1, @cNuevo2), cNuevo2"), "C:b");
+    EXPECT_EQ(show(rt, QStringLiteral("SplitName('a b', @cNuevo1, @cNuevo2), cNuevo2")), "C:b");
 }
 
 TEST(ScriptEval, VisibilityOfNamesAcrossCalls)
@@ -133,19 +133,19 @@ TEST(ScriptEval, VisibilityOfNamesAcrossCalls)
         return rt.eval(QStringLiteral("LeeContador()"));
     });
     rt.createPublic(QStringLiteral("nContador"), 1);
-    EXPECT_EQ(show(rt, "LeeContador()"), "N:1");
-    EXPECT_EQ(show(rt, "Sombra()"), "N:2");
-    EXPECT_EQ(show(rt, "LeeContador()"), "N:1");   // the private was released
+    EXPECT_EQ(show(rt, QStringLiteral("LeeContador()")), "N:1");
+    EXPECT_EQ(show(rt, QStringLiteral("Sombra()")), "N:2");
+    EXPECT_EQ(show(rt, QStringLiteral("LeeContador()")), "N:1");   // the private was released
 
     const int mark = rt.mark();
     rt.createPrivate(QStringLiteral("NCONTADOR"), 3);   // names are not case-sensitive
-    EXPECT_EQ(show(rt, "LeeContador()"), "N:3");
+    EXPECT_EQ(show(rt, QStringLiteral("LeeContador()")), "N:3");
     rt.releaseTo(mark);
     EXPECT_EQ(rt.variable(QStringLiteral("ncontador")).toInt(), 1);
 
     rt.releasePublic(QStringLiteral("nContador"));
     EXPECT_FALSE(rt.hasVariable(QStringLiteral("nContador")));
-    EXPECT_EQ(show(rt, "LeeContador()"), "ERR:Error BASE/1003  Variable no existe: NCONTADOR");
+    EXPECT_EQ(show(rt, QStringLiteral("LeeContador()")), "ERR:Error BASE/1003  Variable no existe: NCONTADOR");
 
     // Assigning an unknown name creates a private at the current level.
     const int m2 = rt.mark();
@@ -160,8 +160,8 @@ TEST(ScriptEval, ProgramFunctionsWinOverScriptFunctions)
     Runtime rt;
     rt.registerScriptFunction(QStringLiteral("Upper"), [](Runtime &, Args &) -> Value { return QStringLiteral("script"); });
     rt.registerScriptFunction(QStringLiteral("MiFuncion"), [](Runtime &, Args &a) -> Value { return a.num(0) + 1; });
-    EXPECT_EQ(show(rt, "Upper('a')"), "C:A");
-    EXPECT_EQ(show(rt, "MiFuncion(1)"), "N:2");
+    EXPECT_EQ(show(rt, QStringLiteral("Upper('a')")), "C:A");
+    EXPECT_EQ(show(rt, QStringLiteral("MiFuncion(1)")), "N:2");
     EXPECT_TRUE(rt.hasFunction(QStringLiteral("upper")));
     EXPECT_FALSE(rt.hasFunction(QStringLiteral("MiFuncion")));
     EXPECT_EQ(rt.call(QStringLiteral("MIFUNCION"), {Value(41)}).toInt(), 42);
@@ -179,7 +179,7 @@ TEST(ScriptEval, ErrorHandlerSuppliesTheResult)
             return ErrorAction::substitute(0);
         return ErrorAction::fail();
     });
-    EXPECT_EQ(show(rt, "NoExiste(1, 'a')"), "C:por defecto");
+    EXPECT_EQ(show(rt, QStringLiteral("NoExiste(1, 'a')")), "C:por defecto");
     ASSERT_TRUE(seen);
     EXPECT_EQ(seen->operation, QStringLiteral("NOEXISTE"));
     EXPECT_EQ(seen->subSystem, QStringLiteral("BASE"));
@@ -187,8 +187,8 @@ TEST(ScriptEval, ErrorHandlerSuppliesTheResult)
     ASSERT_EQ(seen->args.size(), 2);
     EXPECT_EQ(seen->args[1].toString(), QStringLiteral("a"));
     EXPECT_TRUE(seen->canRetry);
-    EXPECT_EQ(show(rt, "'a' + 1 + 5"), "N:5");
-    EXPECT_EQ(show(rt, "nNoDeclarada"), "ERR:Error BASE/1003  Variable no existe: NNODECLARADA");
+    EXPECT_EQ(show(rt, QStringLiteral("'a' + 1 + 5")), "N:5");
+    EXPECT_EQ(show(rt, QStringLiteral("nNoDeclarada")), "ERR:Error BASE/1003  Variable no existe: NNODECLARADA");
 }
 
 TEST(ScriptEval, ErrorHandlerRetryAfterFixingTheCause)
@@ -201,20 +201,20 @@ TEST(ScriptEval, ErrorHandlerRetryAfterFixingTheCause)
         }
         return ErrorAction::fail();
     });
-    EXPECT_EQ(show(rt, "Tardia() * 2"), "N:14");
+    EXPECT_EQ(show(rt, QStringLiteral("Tardia() * 2")), "N:14");
 }
 
 TEST(ScriptEval, DivisionByZeroGivesZero)
 {
     Runtime rt;
-    EXPECT_EQ(show(rt, "1 / 0"), "N:0");
-    EXPECT_EQ(show(rt, "10 % 0 + 1"), "N:1");
-    EXPECT_EQ(show(rt, "Mod(5, 0)"), "N:0");
+    EXPECT_EQ(show(rt, QStringLiteral("1 / 0")), "N:0");
+    EXPECT_EQ(show(rt, QStringLiteral("10 % 0 + 1")), "N:1");
+    EXPECT_EQ(show(rt, QStringLiteral("Mod(5, 0)")), "N:0");
     // A handler that fails every other error still gives 0 when it says so.
     ErrorHandlerScope handler(rt, [](Runtime &, const ErrorPtr &e) {
         return e->genCode == EG_ZERODIV ? ErrorAction::substitute(0) : ErrorAction::fail();
     });
-    EXPECT_EQ(show(rt, "5 + 1 / 0"), "N:5");
+    EXPECT_EQ(show(rt, QStringLiteral("5 + 1 / 0")), "N:5");
 }
 
 TEST(ScriptEval, ErrorObjectInScriptsAndBreak)
@@ -230,14 +230,14 @@ TEST(ScriptEval, ErrorObjectInScriptsAndBreak)
         FAIL() << "no break";
     } catch (const ScriptBreak &b) {
         rt.createPrivate(QStringLiteral("oErr"), b.value);
-        EXPECT_EQ(show(rt, "oErr:GenCode"), "N:1");
-        EXPECT_EQ(show(rt, "oErr:SubSystem + '/' + Str(oErr:SubCode, 4)"), "C:BASE/1099");
-        EXPECT_EQ(show(rt, "oErr:Operation"), "C:UPPER");
-        EXPECT_EQ(show(rt, "oErr:Description"), "C:Error de argumento");
-        EXPECT_EQ(show(rt, "Len(oErr:Args)"), "N:1");
-        EXPECT_EQ(show(rt, "oErr:CanSubstitute .AND. !oErr:CanRetry .AND. !oErr:CanDefault"), "L:.T.");
-        EXPECT_EQ(show(rt, "oErr:Cargo"), "C:pila");
-        EXPECT_EQ(show(rt, "oErr:Cargo := 5, oErr:Cargo"), "N:5");
+        EXPECT_EQ(show(rt, QStringLiteral("oErr:GenCode")), "N:1");
+        EXPECT_EQ(show(rt, QStringLiteral("oErr:SubSystem + '/' + Str(oErr:SubCode, 4)")), "C:BASE/1099");
+        EXPECT_EQ(show(rt, QStringLiteral("oErr:Operation")), "C:UPPER");
+        EXPECT_EQ(show(rt, QStringLiteral("oErr:Description")), "C:Error de argumento");
+        EXPECT_EQ(show(rt, QStringLiteral("Len(oErr:Args)")), "N:1");
+        EXPECT_EQ(show(rt, QStringLiteral("oErr:CanSubstitute .AND. !oErr:CanRetry .AND. !oErr:CanDefault")), "L:.T.");
+        EXPECT_EQ(show(rt, QStringLiteral("oErr:Cargo")), "C:pila");
+        EXPECT_EQ(show(rt, QStringLiteral("oErr:Cargo := 5, oErr:Cargo")), "N:5");
         EXPECT_TRUE(ErrorObject::fromValue(b.value));
     }
     EXPECT_THROW(rt.eval(QStringLiteral("Break('x')")), ScriptBreak);
@@ -272,7 +272,7 @@ TEST(ScriptEval, OperationAndDepthLimitsEndTheRun)
     rt.resetOperations();
     EXPECT_EQ(rt.eval(QStringLiteral("n := 0, AEval(Array(100), {|| n++}), n")).toInt(), 100);
     // Strings cannot grow without bound either.
-    EXPECT_EQ(show(rt, "Len(Replicate('x', 1e12))"), "N:0");
+    EXPECT_EQ(show(rt, QStringLiteral("Len(Replicate('x', 1e12))")), "N:0");
 }
 
 TEST(ScriptEval, CompilingRunsNothingButConstants)

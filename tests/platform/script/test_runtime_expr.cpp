@@ -1,7 +1,6 @@
 // Expressions: operators, precedence, strings, numbers, dates, Empty().
 
 #include "platform/script/ScriptRuntime.h"
-#include "ScriptTestPrint.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +10,17 @@ namespace {
 
 // Evaluates and shows the result as "<type letter>:<text>", so one table
 // checks both the type and the value ("N:3.50" is a number with 2 decimals).
-QString show(Runtime &rt, const QString &expr)
+// std::string so that a failure prints the texts.
+std::string show(Runtime &rt, const QString &expr)
 {
     try {
         const Value v = rt.eval(expr);
         QString text = rt.displayText(v);
         if (v.isNumber())
             text = text.trimmed();
-        return QString(v.typeLetter()) + QLatin1Char(':') + text;
+        return (QString(v.typeLetter()) + QLatin1Char(':') + text).toStdString();
     } catch (const ScriptError &e) {
-        return QStringLiteral("ERR:") + e.error()->text();
+        return (QStringLiteral("ERR:") + e.error()->text()).toStdString();
     }
 }
 
@@ -33,7 +33,7 @@ struct Case
 void runTable(Runtime &rt, std::initializer_list<Case> cases)
 {
     for (const Case &c : cases)
-        EXPECT_EQ(show(rt, QString::fromUtf8(c.expr)), QString::fromUtf8(c.expected)) << c.expr;
+        EXPECT_EQ(show(rt, QString::fromUtf8(c.expr)), std::string(c.expected)) << c.expr;
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 // Number formatting, Transform pictures, classes built at run time and host objects.
 
 #include "platform/script/ScriptRuntime.h"
-#include "ScriptTestPrint.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +8,17 @@ using namespace vscript;
 
 namespace {
 
-QString show(Runtime &rt, const QString &expr)
+// std::string so that a failure prints the texts.
+std::string show(Runtime &rt, const QString &expr)
 {
     try {
         const Value v = rt.eval(expr);
         QString text = rt.displayText(v);
         if (v.isNumber())
             text = text.trimmed();   // widths are checked through Str() and Transform()
-        return QString(v.typeLetter()) + QLatin1Char(':') + text;
+        return (QString(v.typeLetter()) + QLatin1Char(':') + text).toStdString();
     } catch (const ScriptError &e) {
-        return QStringLiteral("ERR:") + e.error()->text();
+        return (QStringLiteral("ERR:") + e.error()->text()).toStdString();
     }
 }
 
@@ -64,7 +64,7 @@ TEST(ScriptFormat, StrValAndPadding)
         {"CValToChar(12.50) + CValToChar(.T.) + CValToChar(0d20240102) + CValToChar(NIL)", "C:12.50.T.02-01-2024NIL"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(show(rt, QString::fromUtf8(c.expr)), QString::fromUtf8(c.expected)) << c.expr;
+        EXPECT_EQ(show(rt, QString::fromUtf8(c.expr)), std::string(c.expected)) << c.expr;
 }
 
 TEST(ScriptFormat, TransformPictures)
@@ -97,7 +97,7 @@ TEST(ScriptFormat, TransformPictures)
         {"Transform(0d20240305, '')", "C:05-03-2024"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(show(rt, QString::fromUtf8(c.expr)), QString::fromUtf8(c.expected)) << c.expr;
+        EXPECT_EQ(show(rt, QString::fromUtf8(c.expr)), std::string(c.expected)) << c.expr;
     EXPECT_EQ(transform(rt, Value::number(-0.004, 3), QStringLiteral("@E 9.99")), QStringLiteral("0,00"));
 }
 
@@ -137,16 +137,16 @@ TEST(ScriptClasses, ClassWithInheritanceAndSuper)
         {"oNil := NIL, oNil:Texto()", "ERR:Error BASE/1004  Método no definido: TEXTO"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(show(rt, QString::fromUtf8(c.expr)), QString::fromUtf8(c.expected)) << c.expr;
+        EXPECT_EQ(show(rt, QString::fromUtf8(c.expr)), std::string(c.expected)) << c.expr;
     EXPECT_TRUE(bank->hasMember(QStringLiteral("abona")));
     EXPECT_FALSE(base->hasMember(QStringLiteral("cIban")));
     EXPECT_TRUE(rt.self().isNil());   // Self is restored after every method
 
     // Declaring the class again replaces a method of the same name.
     base->addMethod(QStringLiteral("Texto"), rt.compileBlock(QStringLiteral("{|Self| 'nuevo'}")).blockPtr());
-    EXPECT_EQ(show(rt, "o1:Texto()"), "C:nuevo");
+    EXPECT_EQ(show(rt, QStringLiteral("o1:Texto()")), "C:nuevo");
     EXPECT_TRUE(base->removeMethod(QStringLiteral("Texto")));
-    EXPECT_EQ(show(rt, "o1:Texto()"), "ERR:Error BASE/1004  Método no definido: TEXTO");
+    EXPECT_EQ(show(rt, QStringLiteral("o1:Texto()")), "ERR:Error BASE/1004  Método no definido: TEXTO");
 }
 
 namespace {
@@ -204,7 +204,7 @@ TEST(ScriptClasses, HostObjectPropertiesMethodsAndReferences)
         {"oAsiento:ClassName()", "C:TASIENTOPRUEBA"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(show(rt, QString::fromUtf8(c.expr)), QString::fromUtf8(c.expected)) << c.expr;
+        EXPECT_EQ(show(rt, QString::fromUtf8(c.expr)), std::string(c.expected)) << c.expr;
     EXPECT_EQ(data->cDiario, QStringLiteral("A"));
     EXPECT_EQ(data->lineas, QStringList({QStringLiteral("5720000001"), QStringLiteral("4300000001")}));
     EXPECT_DOUBLE_EQ(data->nTotal, 120.25);
