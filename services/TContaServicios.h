@@ -463,6 +463,80 @@ public:
     bool DatasetCriterioCaja(std::shared_ptr<vsql::MemDataset>& oDs, qint64 nAsientoFac, bool lGrabar = false);
     // ---------------- end of cash-basis VAT records
 
+    // ---------------- tax and SII data (TContaServicios_Aeat.cpp)
+    // The data behind the VAT books and summaries, the 190/340/347/349
+    // returns, the return models' history and the SII registers. Readers
+    // give nullptr (or false) after the error report when the company
+    // connection fails. Periods are those of services/Periodos.h; a period
+    // that is no period is reported and gives nullptr.
+    // 190: per payee, key and sub-key, withholding base and quota of received invoices.
+    std::shared_ptr<vsql::MemDataset> Aeat190Detalle(const QDate& dDesde, const QDate& dHasta);
+    // 190: PERSONAS, BASE, CUOTA (one row).
+    std::shared_ptr<vsql::MemDataset> Aeat190Total(const QDate& dDesde, const QDate& dHasta);
+    // 340: the month's book records, NUMREG counted per book.
+    std::shared_ptr<vsql::MemDataset> Aeat340(int nAnio, int nMes);
+    // 347: per kind and third party the year's and quarters' totals above 3,005.06.
+    std::shared_ptr<vsql::MemDataset> Aeat347(int nAnio);
+    // 349: per kind and third party the intra-community base above 0.
+    std::shared_ptr<vsql::MemDataset> Aeat349(int nAnio, const QString& cPeriodo);
+    // Altered journal lines of the period; first drops the deletions of
+    // lines that exist again unchanged.
+    std::shared_ptr<vsql::MemDataset> AeatLog(int nAnio, const QString& cPeriodo);
+    // Totals per VAT type (every type, zeros included); nOrden 1 by internal
+    // key, else by tax-agency key. With lCriterioCaja cash-basis invoices
+    // count by their payments in the range.
+    std::shared_ptr<vsql::MemDataset> ResumenIva(const QDate& dDesde, const QDate& dHasta, int nOrden = 1,
+                                                 bool lCriterioCaja = true);
+    // The VAT return's summary: TIPO, CLAVE, PORCEN, BASE, CUOTA, RECARGO, DEDUC, AUTOREP.
+    std::shared_ptr<vsql::MemDataset> ResumenIvaAeat(const QDate& dDesde, const QDate& dHasta);
+    // Withholdings per kind, key, sub-key and third party.
+    std::shared_ptr<vsql::MemDataset> ResumenRetenAeat(const QDate& dDesde, const QDate& dHasta);
+    // One row per used VAT line (nTipo 1 received, else issued). Third
+    // parties: codes, empty for no bound. Key ranges filter only when
+    // narrower than 0..9. nOrden 1 date, 2 third party, 3 key, 4 tax key.
+    // lSoloFechas false also takes the cash-basis invoices paid in the range.
+    std::shared_ptr<vsql::Dataset> InformeIva(int nTipo, const QDate& dDesde, const QDate& dHasta,
+                                              const QString& cTerDesde = QString(), const QString& cTerHasta = QString(),
+                                              int nClaveDesde = 0, int nClaveHasta = 9, int nClaveHacDesde = 0,
+                                              int nClaveHacHasta = 9, int nOrden = 1, bool lSoloFechas = true);
+    // The VAT book (nTipo 1 received, else issued); nOrden 1 date, 2 third
+    // party, 3 as entered. With lCriterioCaja also the cash-basis invoices
+    // paid in the range.
+    std::shared_ptr<vsql::MemDataset> ListadoIva(int nTipo, const QDate& dDesde, const QDate& dHasta,
+                                                 const QString& cTerDesde = QString(), const QString& cTerHasta = QString(),
+                                                 int nOrden = 1, bool lCriterioCaja = true);
+    // Header of a return model, as DatasetModeloAeat gives it back.
+    struct TModeloAeatCab {
+        QString cNombre;
+        int nOrigenDatos = 0;
+        QString cPreCalc;
+        QString cPostCalc;
+        bool lExportable = false;
+    };
+    // The model's fields (plus VALOR and OCONTROL) by page and order; true
+    // when it has fields. With pCab, the header too when it is complete.
+    bool DatasetModeloAeat(vsql::MemDataset& oDs, int nModelo, int nVersion = 0, TModeloAeatCab* pCab = nullptr);
+    // Replaces the model's fields with the rows of pDs (none: only deletes),
+    // renumbering Orden within each page. Runs in the caller's transaction
+    // or in its own; false on failure, without a message (the caller
+    // reports the connection's error).
+    bool UpdCamposModeloAeat(const vsql::AbstractDataset* pDs, int nModelo, int nVersion = 0);
+    // The stored figures of a return (CASILLA, TIPO, VALOR), into oDs when given.
+    std::shared_ptr<vsql::MemDataset> DatasetModelosHistorico(int nModelo, int nEjercicio, const QString& cPeriodo,
+                                                              std::shared_ptr<vsql::MemDataset> oDs = nullptr);
+    // Replaces the stored figures of a return with the fields whose Casilla
+    // is above 0; one transaction, "Guardar datos modelo Aeat" on failure.
+    bool GuardaDatosModelo(const vsql::AbstractDataset& oCampos, int nModelo, int nEjercicio, const QString& cPeriodo);
+    // The invoices of an SII register (nTipo 1 issued, else received) with
+    // the work columns CAMBIADO, FECHAABONO, IMPORTEABONO and MENSAJE.
+    bool DatasetSII(vsql::MemDataset& oDs, int nTipo, const QDate& dDesde, const QDate& dHasta);
+    // Writes Aeat and AeatResult of the rows marked CAMBIADO in one
+    // transaction and clears the marks once written; false (no message) on failure.
+    bool ActualizaSII(vsql::MemDataset& oDs);
+    // The latest SII sending date; an empty date when none.
+    QDate LastSII();
+    // ---------------- end of tax and SII data
+
 protected:
     // Placeholder of an operation the engine class must provide.
     bool NoSobrecargado(const char* cMetodo) const;

@@ -19,6 +19,9 @@ public:
     // True when a company was open.
     bool CerrarEmpresa(bool lShow = true) override;
     bool HayEmpresaActiva() override { return EstaConectado(); }
+    // The operation keys of invoices (master table FacturasClaveOperacion)
+    // of an origin, of one kind when given (TContaServicios_Aeat.cpp).
+    vsql::Dataset DatasetAeatIva(const QString& cOrigen, const QString& cTipo = QString()) override;
 
     // ------------------------------------------------------------ company lifecycle, login, packages
     // (defined in services/TSqliteContaServicios_Empresas.cpp)
