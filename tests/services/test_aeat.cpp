@@ -138,6 +138,20 @@ TEST(AeatIva, DosLineasIgualesCuentanDosVeces)
     EXPECT_EQ(filas(*oInf, {"Asiento", "CodIva", "Base", "Iva"}),
               QStringList({"1 21 100.00 21.00", "1 21 100.00 21.00", "2 28 300.00 0.00", "2 28 300.00 0.00"}));
 
+    // Narrowed by internal key (3, intra-community) or by tax-agency key (0).
+    const auto oClave = OSRV->InformeIva(2, QDate(2024, 1, 1), QDate(2024, 3, 31), "", "", 3, 3);
+    ASSERT_TRUE(oClave);
+    EXPECT_EQ(filas(*oClave, {"Asiento"}), QStringList({"2", "2"}));
+    const auto oHac = OSRV->InformeIva(2, QDate(2024, 1, 1), QDate(2024, 3, 31), "1", "1", 0, 9, 0, 0, 2);
+    ASSERT_TRUE(oHac);
+    EXPECT_EQ(filas(*oHac, {"Asiento"}), QStringList({"1", "1"}));
+    {
+        TScopedRecordingPresenter oRec;
+        EXPECT_FALSE(OSRV->InformeIva(2, QDate(2024, 1, 1), QDate(2024, 3, 31), "1 OR 1=1"));
+        ASSERT_EQ(oRec->aShown.size(), 1);
+        EXPECT_TRUE(oRec->aShown.at(0).cText.endsWith("Código de tercero no válido: 1 OR 1=1"));
+    }
+
     const auto oRes = OSRV->ResumenIva(QDate(2024, 1, 1), QDate(2024, 3, 31));
     ASSERT_TRUE(oRes);
     QStringList aConCifras;
@@ -207,6 +221,20 @@ TEST(AeatIva, ResumenIvaAeatAutorepercusionYRecargo)
                            "R 0 1.40 0.00 0.00 true true false",
                            "S 4 21.00 1000.50 210.11 false true true",
                            "S 4 0.00 0.00 0.00 true true true"}));
+
+    // The totals per type: with the cash-basis box the cash-basis invoice
+    // counts by its payment in the range, without it by its date (2023).
+    auto tipo21 = [](const vsql::MemDataset& o) {
+        for (int r = 0; r < o.rowCount(); ++r)
+            if (o.value(r, "CODIGO").toInt() == 21)
+                return filas(o, {"BASE", "CUOTAIVA", "CUOTAREC"}).at(r);
+        return QString();
+    };
+    const auto oCaja = OSRV->ResumenIva(QDate(2024, 1, 1), QDate(2024, 3, 31), 2, true);
+    const auto oSinCaja = OSRV->ResumenIva(QDate(2024, 1, 1), QDate(2024, 3, 31), 2, false);
+    ASSERT_TRUE(oCaja && oSinCaja);
+    EXPECT_EQ(tipo21(*oCaja), "350.00 73.50 5.20");
+    EXPECT_EQ(tipo21(*oSinCaja), "150.00 31.50 5.20");
 }
 
 // The 340 of December: the last day is in, the next January is not; each
