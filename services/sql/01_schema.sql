@@ -149,6 +149,7 @@ CREATE TABLE Retenciones (
   Asiento INTEGER PRIMARY KEY, Tipo INTEGER NOT NULL, Fecha TEXT, Sujeto INTEGER,
   BaseIrpf REAL DEFAULT 0, PorIrpf REAL DEFAULT 0, CuotaIrpf REAL DEFAULT 0
 );
+CREATE INDEX IX_Retenciones_Fecha ON Retenciones (Fecha);
 
 CREATE TABLE CriterioCaja (
   CriterioCajaID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -159,6 +160,7 @@ CREATE TABLE CriterioCaja (
 );
 CREATE INDEX IX_CriterioCaja_Fac ON CriterioCaja (AsientoFac);
 CREATE INDEX IX_CriterioCaja_Pag ON CriterioCaja (AsientoPag);
+CREATE INDEX IX_CriterioCaja_FecPago ON CriterioCaja (FecPago);
 
 CREATE TABLE Efectos (
   EfectoID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -258,3 +260,4 @@ CREATE TABLE AeatLog (
   Operacion TEXT, Fecha TEXT, FechaAsiento TEXT, Asiento INTEGER, Cuenta TEXT, Tipo TEXT, Importe REAL, Info TEXT
 );
 CREATE INDEX IX_AeatLog_Asiento ON AeatLog (Asiento);
+CREATE INDEX IX_AeatLog_FechaAsiento ON AeatLog (FechaAsiento);
