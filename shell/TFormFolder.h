@@ -1,0 +1,109 @@
+#pragma once
+// Base of every tab page of the main window: one main grid over one main
+// dataset, a key, an information text and the left bar's option lists.
+// A page is made in two steps: the constructor, then New(), which lets the
+// page build its controls (CreateForm) and sets the grid up.
+
+#include "components/TVlmControls.h"
+#include <QHash>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class IFrmMain;
+class TFormDataset;
+
+class TFormFolder : public TVlmTabsFolderPage {
+    Q_OBJECT
+public:
+    TFormFolder(TVlmTabsFolder* oFolder, const QString& cCaption, TFormFolder* oFromPage = nullptr);
+    ~TFormFolder() override;
+
+    // Builds the page (CreateForm, OnInitialize, theme), opens its main
+    // dataset on the company, sets the grid up and selects the page.
+    void New();
+
+    TVlmDbBrowse* oBrowse = nullptr;        // the page's main grid
+    std::shared_ptr<TFormDataset> oRSMain;  // the page's main dataset
+    QPointer<TFormFolder> oFolderPage;      // the page this one was opened from
+    QList<QObject*> aComponents;            // owned, ended with the page
+    bool lOpen = false;
+    bool lClosing = false;
+    bool lNeedRefresh = false;
+    QString cBrwIniTag;  // key of the grid layout in the user's settings file
+    QString cKey;        // the key the page was opened with
+    QString cInfo;       // text of the "Información" panel
+    bool lTransparent = true;
+    int nHelpId = 0;
+    // Set by a page that handles these itself.
+    std::function<void(TFormFolder*)> OnBrowseDblClick;
+    std::function<void(TFormFolder*, const QPoint&, int nCol, int nRow)> OnBrowseContextMenu;
+
+    QString cCaption() const { return m_cCaption; }
+    TVlmTabsFolder* oFolder() const { return m_oFolder; }
+    // The main window, when the page belongs to it.
+    IFrmMain* oFrmMain() const;
+    bool IsDockedToMain() const;
+    void Ayuda();
+    void Pendiente();
+
+    // Operations a page supplies.
+    virtual void CreateForm() {}
+    virtual void AddRecord() {}
+    virtual void EditRecord() {}
+    virtual void DeleteRecord() {}
+    virtual void PrintReport() {}
+    virtual void PreviewReport() {}
+    virtual void ExcelReport() {}
+    virtual void SetDefault() {}
+
+    // Events.
+    std::function<void(TFormFolder*)> OnInitialize;
+    std::function<void(TFormFolder*, int nSizeType, int nWidth, int nHeight)> OnSize;
+    // May clear lCanClose (or return false) to keep the page open.
+    std::function<bool(TFormFolder*, bool& lCanClose)> OnClose;
+
+    void Create();
+    bool Close();
+    void Select();
+    void ShowPage();
+    virtual void SetData();
+    virtual void SetOptionLists();
+    void SetBasicOptionLists(bool lDefault = false, bool lRefresh = false);
+    void SetInfoGroup(const std::optional<QString>& cNewInfo = std::nullopt);
+    void InsertComponent(QObject* o);
+    void RemoveComponent(QObject* o);
+    QFont GetFont();
+    void DefBrowseContextMenu(const QPoint& oPos, int nCol, int nRow);
+
+    // The grid's one-column filter (the filter bar of the context menu and F3).
+    bool lFilterBar() const;
+    void SetFilterBar(bool lOn);
+    void FiltraColumna(int nCol, const QString& cValor);
+    void QuitaFiltros();
+
+    // The page's own keys when the grid or the page has the focus.
+    enum Tecla { Ninguna, Cerrar, Refrescar, Anadir, Suprimir, Editar };
+    static Tecla TeclaPagina(int nKey, Qt::KeyboardModifiers nMods);
+    // Runs a key's action; false when the key is not the page's.
+    bool TeclaAccion(int nKey, Qt::KeyboardModifiers nMods);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+
+private:
+    void Free(bool lFromFolder);
+    void guardaRejilla();
+    void aplicaFiltro();
+    QPointer<TVlmTabsFolder> m_oFolder;
+    QString m_cCaption;
+    QPointer<QWidget> m_oActiveControl;
+    QFont m_oFont;
+    bool m_lFont = false;
+    bool m_lFreed = false;
+    QHash<int, QString> m_hFiltros;
+};
