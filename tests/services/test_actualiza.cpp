@@ -340,3 +340,42 @@ TEST(CheckActualiza, FirstInstallEqualVersionsAndTheWizard)
     EXPECT_FALSE(CHECKACTUALIZA(*OSRV, cMsg));
     EXPECT_EQ(cMsg, QStringLiteral("No se encontró \\Data\\General.db. Imposible continuar."));
 }
+
+TEST(MicrosoftStoreInit, FirstRunPreparesTheDataRootOnce)
+{
+    QTemporaryDir oProg, oRoot, oViejo;
+    QDir p(oProg.path());
+    p.mkpath(QStringLiteral("Data"));
+    p.mkpath(QStringLiteral("Procesos/Bancos/Reglas"));
+    auto escribe = [](const QString& cPath, const QByteArray& a) {
+        QFile f(cPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(a);
+    };
+    escribe(p.filePath(QStringLiteral("Data/Defecto.db")), "plantilla");
+    escribe(p.filePath(QStringLiteral("Data/Empresa de Prueba.db")), "muestra");
+    escribe(p.filePath(QStringLiteral("Procesos/Bancos/Reglas/n43.prg")), "regla");
+    escribe(QDir(oViejo.path()).filePath(QStringLiteral("Antigua.db")), "antigua");
+    const QString cRoot = oRoot.path() + QStringLiteral("/Tabulon");
+    QString cMsg;
+    ASSERT_TRUE(MICROSOFTSTOREINIT(oProg.path(), cRoot, {oViejo.path()}, cMsg)) << cMsg.toStdString();
+    EXPECT_EQ(bytesOf(cRoot + QStringLiteral("/Data/General.db")), QByteArray("plantilla"));
+    EXPECT_EQ(bytesOf(cRoot + QStringLiteral("/Data/Empresa de Prueba.db")), QByteArray("muestra"));
+    EXPECT_EQ(bytesOf(cRoot + QStringLiteral("/Data/Antigua.db")), QByteArray("antigua"));
+    EXPECT_EQ(bytesOf(cRoot + QStringLiteral("/Procesos/Bancos/Reglas/n43.prg")), QByteArray("regla"));
+
+    // A newer template later: the master is replaced, the sample company the
+    // user worked on is not.
+    escribe(cRoot + QStringLiteral("/Data/Empresa de Prueba.db"), "trabajada");
+    QFile oGen(cRoot + QStringLiteral("/Data/General.db"));
+    ASSERT_TRUE(oGen.open(QIODevice::ReadWrite));
+    oGen.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime);
+    oGen.close();
+    ASSERT_TRUE(MICROSOFTSTOREINIT(oProg.path(), cRoot, {}, cMsg));
+    EXPECT_EQ(bytesOf(cRoot + QStringLiteral("/Data/Empresa de Prueba.db")), QByteArray("trabajada"));
+
+    // Without a template nothing can be installed.
+    QTemporaryDir oVacio, oOtraRaiz;
+    EXPECT_FALSE(MICROSOFTSTOREINIT(oVacio.path(), oOtraRaiz.path(), {}, cMsg));
+    EXPECT_EQ(cMsg, QStringLiteral("No se pudo copiar el achivo General.db en el directorio de datos"));
+}

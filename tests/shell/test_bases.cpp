@@ -8,6 +8,10 @@
 #include "shell/TFormFolder.h"
 #include "shell/TFormInput.h"
 #include "shell/TFrmMainLink.h"
+#include "shell/TFrmSelEmpresa.h"
+#include "services/DbKey.h"
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include "tests/support/TTestCompany.h"
 
 #include <QApplication>
@@ -351,4 +355,30 @@ TEST(TFormFolder, PagesKeysLayoutsAndOptionLists)
     EXPECT_TRUE(oC->Close());
     EXPECT_EQ(oMain.nHide, 1);  // the last page switched the page area off
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(TFrmSelEmpresa, ListsTheCompaniesAndThePackageKeySetting)
+{
+    const QList<TEmpresaFichero> a{{QStringLiteral("Alfa.db"), QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3)), 20480},
+                                   {QStringLiteral("Beta.db"), QDateTime(QDate(2026, 1, 2), QTime(10, 0)), 1536}};
+    TFrmSelEmpresa oFrm(a);
+    EXPECT_EQ(oFrm.windowTitle(), QStringLiteral("Selección de empresa activa"));
+    EXPECT_EQ(oFrm.nHelpId, 1000);
+    ASSERT_EQ(oFrm.oGrid->rowCount(), 2);
+    EXPECT_EQ(oFrm.oGrid->item(0, 1)->text(), QStringLiteral("05-03-2026 09:07:03"));
+    EXPECT_EQ(oFrm.oGrid->item(1, 2)->text(), QStringLiteral("1 kb"));
+    EXPECT_TRUE(oFrm.oGrid->item(1, 2)->textAlignment() & Qt::AlignRight);
+    oFrm.oGrid->selectRow(1);
+    EXPECT_EQ(oFrm.cElegida(), QStringLiteral("Beta.db"));
+
+    QTemporaryDir oTmp;
+    TIniFile oIni(oTmp.filePath(QStringLiteral("Tabulon.ini")));
+    AplicaClavePaquete(oIni);
+    EXPECT_EQ(ClavePaquete::value(), DbKey::value());
+    IniSet(oIni, IniClavePaquete(), QStringLiteral("otra clave"));
+    AplicaClavePaquete(oIni);
+    EXPECT_EQ(ClavePaquete::value(), QStringLiteral("otra clave"));
+    IniSet(oIni, IniClavePaquete(), QString());
+    AplicaClavePaquete(oIni);
+    EXPECT_EQ(ClavePaquete::value(), DbKey::value());
 }
