@@ -14,9 +14,31 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QStandardPaths>
+#include <optional>
 
 namespace {
+
+// The busy cursor while a long file operation runs (only with a screen).
+class TCursorEspera {
+public:
+    TCursorEspera() : m_lGui(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+    {
+        if (m_lGui)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~TCursorEspera()
+    {
+        if (m_lGui)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    TCursorEspera(const TCursorEspera&) = delete;
+    TCursorEspera& operator=(const TCursorEspera&) = delete;
+
+private:
+    bool m_lGui;
+};
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kApertura = QStringLiteral("Apertura de empresa");
@@ -374,8 +396,10 @@ QString TSqliteContaServicios::EnvioEmpresa()
         return QString();
     }
     QString cErr;
+    std::optional<TCursorEspera> oCursor(std::in_place);
     const bool lOk = exporta(*oSource, cCopia, QString(), &cErr);
     oSource.reset();
+    oCursor.reset();
     if (!lOk) {
         VLMMSGINFO(QStringLiteral("Error al conectar con ") + cCopia);
         AbrirEmpresa(cPath);
@@ -406,9 +430,11 @@ QString TSqliteContaServicios::EnvioEmpresaPaquete(const QString& cCarpeta)
 bool TSqliteContaServicios::RecepcionEmpresa(const QString& cPaquete)
 {
     VLM_TRACE;
+    std::optional<TCursorEspera> oCursor(std::in_place);
     const QString cAnterior = EstaConectado() ? Fichero() : QString();
     CerrarEmpresa(true);
     auto termina = [&](const QString& cMsg) {
+        oCursor.reset();
         if (!cMsg.isEmpty())
             VLMMSGINFO(cMsg);
         if (!cAnterior.isEmpty())
@@ -482,6 +508,7 @@ bool TSqliteContaServicios::RecepcionEmpresa(const QString& cPaquete)
             QFile::rename(cBak, cDb);
         return termina(QStringLiteral("Error al renombrar fichero en restauración. Proceso abortado."));
     }
+    oCursor.reset();
     if (!cAnterior.isEmpty())
         AbrirEmpresa(cAnterior);
     VLMMSGINFO(QStringLiteral("Recepción de empresa realizada con éxito."));
