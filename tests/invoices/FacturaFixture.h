@@ -1,0 +1,105 @@
+#pragma once
+// A company ready for invoices: the journals and accounts its settings name,
+// an expense and an income account, a supplier (1) and a customer (2), and
+// helpers that build the usual received and issued invoice and read back
+// what a save wrote.
+#include "invoices/TFacturaContable.h"
+#include "platform/ui/VlmMsg.h"
+#include "services/TContaServicios.h"
+#include "services/TMyDataSource.h"
+#include "tests/support/TTestCompany.h"
+#include <gtest/gtest.h>
+
+namespace fac {
+
+inline const QString kCompras = QStringLiteral("6000000000");
+inline const QString kVentas = QStringLiteral("7000000000");
+inline const QString kProveedor = QStringLiteral("4000000001");
+inline const QString kCliente = QStringLiteral("4300000001");
+inline const QString kBanco = QStringLiteral("5720000000");
+inline const QString kIvaSop21 = QStringLiteral("4720002100");
+inline const QString kIvaRep21 = QStringLiteral("4770002100");
+
+// One stored journal line, as the tests compare it.
+struct Linea {
+    QString cCuenta;
+    QString cTipo;
+    double nImporte = 0;
+    bool operator==(const Linea& o) const
+    {
+        return cCuenta == o.cCuenta && cTipo == o.cTipo && qRound64(nImporte * 100) == qRound64(o.nImporte * 100);
+    }
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Linea& l)
+{
+    return os << l.cTipo.toStdString() << ' ' << l.cCuenta.toStdString() << ' ' << l.nImporte;
+}
+
+class FacturaTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+        OSRV->lShowErrors = false;
+        TMyDataSource& db = oCo.db();
+        db.run("UPDATE Config SET DiarioFacRec = '3', DiarioFacEmi = '2', CtaRetenRec = '4751000000', "
+               "CtaRetenEmi = '4730000000', CtaDirecto = '5720000000'");
+        OSRV->oRSConfig()->Load();
+        db.run("INSERT INTO Cuentas (Codigo, Nombre, Tipo) VALUES ('6000000000', 'Compras', 'D'), "
+               "('7000000000', 'Ventas', 'H'), ('4000000001', 'Proveedor uno', 'H'), ('4300000001', 'Cliente uno', 'D')");
+        db.run("INSERT INTO Terceros (Codigo, Nombre, Proveedor, CuentaProveedor) VALUES (1, 'PROVEEDOR UNO', 1, '4000000001')");
+        db.run("INSERT INTO Terceros (Codigo, Nombre, Cliente, CuentaCliente) VALUES (2, 'CLIENTE UNO', 1, '4300000001')");
+    }
+
+    TMyDataSource& db() { return oCo.db(); }
+
+    // Received, base 100.00 at 21 %, one due payment of 121.00.
+    static void recibida(TFacturaContable& f)
+    {
+        f.cTipo = QStringLiteral("S");
+        f.dFecha = QDate(2024, 3, 15);
+        f.cDocum = QStringLiteral("F-17");
+        f.nSujeto = 1;
+        f.cCtaSujeto = kProveedor;
+        f.cConcepto = QStringLiteral("S/ Factura Nº F-17");
+        f.nCodIva1 = 1;
+        f.nBase1 = 100;
+        f.nIva1 = 21;
+        f.cTrasCta1 = kCompras;
+        f.nTrasImp1 = 100;
+        f.nFPagoID = 3;
+        f.nPago1 = 121;
+        f.dVto1 = QDate(2024, 4, 14);
+    }
+
+    // Its issued twin, to customer 2 with output type 21.
+    static void emitida(TFacturaContable& f)
+    {
+        recibida(f);
+        f.cTipo = QStringLiteral("R");
+        f.nSujeto = 2;
+        f.cCtaSujeto = kCliente;
+        f.cConcepto = QStringLiteral("N/ Factura Nº F-17");
+        f.nCodIva1 = 21;
+        f.cTrasCta1 = kVentas;
+    }
+
+    QList<Linea> lineas(qint64 nAsiento)
+    {
+        QList<Linea> a;
+        for (const QVariantList& r :
+             db().queryArray("SELECT Cuenta, Tipo, Importe FROM Apuntes WHERE Asiento = ? ORDER BY ID", {nAsiento}))
+            a << Linea{r.value(0).toString(), r.value(1).toString(), r.value(2).toDouble()};
+        return a;
+    }
+
+    qint64 cuenta(const QString& cSql, const QVariantList& aArgs = {})
+    {
+        return db().scalar(cSql, aArgs).toLongLong();
+    }
+
+    TTestCompany oCo;
+};
+
+} // namespace fac
