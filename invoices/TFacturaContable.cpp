@@ -542,6 +542,14 @@ void TFacturaContable::escribeFila(TMyDataSource& oDs)
                     + QStringLiteral(") VALUES (?") + QStringLiteral(", ?").repeated(aNombres.size())
                     + QStringLiteral(")"),
                 aValores);
+        // A number given from outside (an invoice brought from another
+        // company) keeps the counters past it, so no later invoice is given
+        // the same number.
+        if (nAsiento < 0)
+            oDs.run(QStringLiteral("UPDATE Config SET AsientoIDNeg = ? WHERE ifnull(AsientoIDNeg, 0) > ?"),
+                    {nAsiento, nAsiento});
+        else
+            oDs.run(QStringLiteral("UPDATE Config SET AsientoID = ? WHERE ifnull(AsientoID, 0) < ?"), {nAsiento, nAsiento});
     }
 }
 

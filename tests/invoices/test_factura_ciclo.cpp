@@ -325,6 +325,38 @@ TEST_F(FacturaCiclo, DentroDeLaTransaccionDelLlamador)
     EXPECT_EQ(cuenta("SELECT AsientoID FROM Config"), 0);
 }
 
+// An invoice handed over with its own number (from another company) is
+// written under it, and the counters move past it.
+TEST_F(FacturaCiclo, NumeroDadoSinFilaSeInsertaYLosContadoresLoSaltan)
+{
+    TFacturaContable f;
+    recibida(f);
+    f.nAsiento = -5;
+    ASSERT_TRUE(f.GrabarFactura()) << f.cError.toStdString();
+    EXPECT_FALSE(f.lAlta);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM Facturas WHERE Asiento = -5"), 1);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM Apuntes"), 0);
+
+    TFacturaContable g;
+    recibida(g);
+    g.cDocum = QStringLiteral("F-30");
+    g.nAsiento = 12;
+    ASSERT_TRUE(g.GrabarFactura()) << g.cError.toStdString();
+    EXPECT_EQ(lineas(12).size(), 3);
+
+    TFacturaContable h;
+    recibida(h);
+    h.cDocum = QStringLiteral("F-31");
+    h.lSinAsiento = true;
+    ASSERT_TRUE(h.GrabarFactura());
+    EXPECT_EQ(h.nAsiento, -6);
+    TFacturaContable i;
+    recibida(i);
+    i.cDocum = QStringLiteral("F-32");
+    ASSERT_TRUE(i.GrabarFactura());
+    EXPECT_EQ(i.nAsiento, 13);
+}
+
 TEST_F(FacturaCiclo, NoSustituyeUnAsientoSinFactura)
 {
     db().run("INSERT INTO Apuntes (Asiento, Diario, Fecha, Cuenta, Concepto, Tipo, Importe, Iva) VALUES "
