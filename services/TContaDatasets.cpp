@@ -96,19 +96,16 @@ void LlenaDesde(vsql::MemDataset& oDs, vsql::Statement& oStmt, const RowHook& bH
     aMap.reserve(nFields);
     for (int i = 0; i < nFields; ++i)
         aMap << oStmt.columnIndex(oDs.columnName(i));
-    QVariantList aRow;
+    const QList<vsql::MemField> aFields = oDs.fields();
     while (oStmt.next()) {
-        aRow.clear();
+        // Converted once, here; the hook sees the values as the fields hold them.
+        QVariantList aRow;
         aRow.reserve(nFields);
         for (int i = 0; i < nFields; ++i)
-            aRow << (aMap.at(i) >= 0 ? oStmt.value(aMap.at(i)) : QVariant());
-        if (bHook) {
-            // The hook sees the values as the fields hold them.
-            for (int i = 0; i < nFields; ++i)
-                aRow[i] = vsql::MemDataset::convert(oDs.field(i), aRow.at(i));
+            aRow << vsql::MemDataset::convert(aFields.at(i), aMap.at(i) >= 0 ? oStmt.value(aMap.at(i)) : QVariant());
+        if (bHook)
             bHook(aRow);
-        }
-        oDs.appendRow(aRow);
+        oDs.appendConverted(std::move(aRow));
     }
 }
 

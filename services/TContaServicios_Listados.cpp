@@ -46,6 +46,7 @@ std::shared_ptr<vsql::PagedDataset> TContaServicios::ListadoDiarioPaginado(const
     oQuery.aKeyExprs = {QStringLiteral("A.Fecha"), QStringLiteral("A.Asiento"), QStringLiteral("A.ID")};
     oQuery.aKeyColumns = {QStringLiteral("Fecha"), QStringLiteral("Asiento"), QStringLiteral("ID")};
     oQuery.nPage = nPagina;
+    oQuery.nFromParam = 0;   // "A.Fecha >= ?"
     // The numbering carries from page to page: pages are read in order.
     auto oDocum = std::make_shared<TNumeraDocumentos>();
     auto oDs = std::make_shared<vsql::PagedDataset>(

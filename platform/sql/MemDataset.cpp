@@ -181,6 +181,9 @@ QVariant MemDataset::convert(const MemField& oField, const QVariant& uValue)
 {
     switch (oField.cType) {
     case 'N': {
+        // Values already of the field's kind pass as they are.
+        if (uValue.typeId() == (oField.nDec > 0 ? QMetaType::Double : QMetaType::LongLong))
+            return uValue;
         if (uValue.isNull())
             return oField.nDec > 0 ? QVariant(0.0) : QVariant(qlonglong(0));
         double n = 0;
@@ -199,6 +202,8 @@ QVariant MemDataset::convert(const MemField& oField, const QVariant& uValue)
     case 'L':
         return QVariant(toLogical(uValue));
     default:
+        if (uValue.typeId() == QMetaType::QString)
+            return uValue;
         if (uValue.typeId() == QMetaType::QDate) {
             const QDate d = uValue.toDate();
             return QVariant(d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString());
@@ -249,6 +254,20 @@ QVariant MemDataset::value(int nRow, int nCol) const
 int MemDataset::appendRow(const QVariantList& aValues)
 {
     m_aRecords << makeRecord(aValues);
+    const int nRec = recordCount() - 1;
+    if (!m_bFilter)
+        return nRec;
+    if (!m_bFilter(m_aRecords.at(nRec)))
+        return -1;
+    m_aVisible << nRec;
+    return static_cast<int>(m_aVisible.size()) - 1;
+}
+
+int MemDataset::appendConverted(QVariantList&& aRecord)
+{
+    if (aRecord.size() != m_aFields.size())
+        return -2;
+    m_aRecords << std::move(aRecord);
     const int nRec = recordCount() - 1;
     if (!m_bFilter)
         return nRec;

@@ -70,6 +70,10 @@ public:
     // Appends a row (missing values take the field's empty value); returns
     // its row number, or -1 when the filter hides it.
     int appendRow(const QVariantList& aValues = {});
+    // The same for a record whose values have already been through convert()
+    // for their fields, one per field (fills of many rows use it to convert
+    // once); a record of the wrong length is refused with -2.
+    int appendConverted(QVariantList&& aRecord);
     // Inserts a record before nRecord (at the end when out of range).
     void insertRecord(int nRecord, const QVariantList& aValues = {});
     // Replaces all rows with these (each converted), keeping the structure.

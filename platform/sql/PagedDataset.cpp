@@ -28,12 +28,15 @@ QString PagedDataset::pageSql(bool lFirst) const
     const QStringList& k = m_oQuery.aKeyExprs;
     QString cSql = m_oQuery.cSelect;
     if (!lFirst) {
-        // (k1, k2, k3) > (?, ?, ?) written out, with the leading column
-        // also as a plain range so that an index on it bounds the scan.
+        // (k1, k2, k3) > (?, ?, ?) written out; the leading column is also
+        // bounded as a plain range (the query's own bound, moved up, or an
+        // added one) so that an index on it starts the scan at the last row.
         QString cCond = k.last() + QStringLiteral(" > ?");
         for (int i = static_cast<int>(k.size()) - 2; i >= 0; --i)
             cCond = QStringLiteral("%1 > ? OR (%1 = ? AND (%2))").arg(k.at(i), cCond);
-        cSql += QStringLiteral(" AND %1 >= ? AND (%2)").arg(k.first(), cCond);
+        if (m_oQuery.nFromParam < 0)
+            cSql += QStringLiteral(" AND %1 >= ?").arg(k.first());
+        cSql += QStringLiteral(" AND (%1)").arg(cCond);
     }
     cSql += QStringLiteral(" ORDER BY ") + k.join(QStringLiteral(", "));
     cSql += QStringLiteral(" LIMIT %1").arg(m_oQuery.nPage);
@@ -56,7 +59,10 @@ void PagedDataset::fetchMore()
         if (!lFirst) {
             const QVariantList& aLast = m_aRows.last();
             int nParam = static_cast<int>(m_oQuery.aParams.size()) + 1;
-            st.bind(nParam++, aLast.at(m_aKeyCols.first()));
+            if (m_oQuery.nFromParam >= 0 && m_oQuery.nFromParam < m_oQuery.aParams.size())
+                st.bind(m_oQuery.nFromParam + 1, aLast.at(m_aKeyCols.first()));
+            else
+                st.bind(nParam++, aLast.at(m_aKeyCols.first()));
             for (int i = 0; i < m_aKeyCols.size(); ++i) {
                 const QVariant& u = aLast.at(m_aKeyCols.at(i));
                 st.bind(nParam++, u);

@@ -33,6 +33,12 @@ public:
         QStringList aKeyExprs;    // ordering key, as SQL expressions
         QStringList aKeyColumns;  // the result columns that hold the key
         int nPage = 200;
+        // Position in aParams of the value that bounds the leading key from
+        // below ("A.Fecha >= ?"), or -1. Later pages move that value up to
+        // the last key read, so that the index scan starts there: with a
+        // second lower bound the database would use only one of the two and
+        // could walk again over every row already read.
+        int nFromParam = -1;
     };
 
     // Reads the first page at once. The connection is asked for on every

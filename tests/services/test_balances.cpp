@@ -388,3 +388,44 @@ TEST_F(BalancesTest, UnknownLayoutTableIsRefusedAndReported)
     EXPECT_EQ(oDs.value(1, "ID").toString(), QStringLiteral("B"));
     EXPECT_EQ(oDs.value(1, "IMPACT").toDouble(), 0.0);
 }
+
+TEST_F(BalancesTest, SessionListsThisUsersNewEntriesAndNumbersThem)
+{
+    OSRV->nUltAsiento = 100;
+    linea(101, "1", "2024-05-01", "5720000001", "D", 1.00);
+    linea(101, "1", "2024-05-01", "4300000001", "H", 1.00);
+    linea(102, "1", "2024-05-01", "5720000001", "D", 2.00);   // same date and side: next number
+    linea(102, "1", "2024-05-01", "4300000001", "H", 2.00);
+    linea(103, "1", "2024-05-01", "4300000001", "H", 3.00);   // another side: back to 1
+    linea(103, "1", "2024-05-01", "5720000001", "D", 3.00);
+    linea(104, "2", "2024-05-02", "5720000001", "D", 4.00);   // another date: back to 1
+    linea(104, "2", "2024-05-02", "4300000001", "H", 4.00);
+    oCo.db().run("INSERT INTO Apuntes (Asiento, Diario, Fecha, Cuenta, Tipo, Importe, Username) "
+                 "VALUES (105, '1', '2024-05-02', '5720000001', 'D', 9, 'OTRO')");
+    vsql::MemDataset oDs;
+    ASSERT_TRUE(OSRV->DatasetSesion(oDs));
+    QStringList a;
+    for (int i = 0; i < oDs.rowCount(); ++i)
+        a << oDs.value(i, "ASIENTO").toString() + ":" + oDs.value(i, "DOCUM").toString();
+    EXPECT_EQ(a, (QStringList{"101:1", "101:1", "102:2", "102:2", "103:1", "103:1", "104:1", "104:1"}));
+    EXPECT_EQ(oDs.value(0, "NOMCTA").toString(), QStringLiteral("Banco uno"));
+    // Current balance of the bank in every year kept: 1000 - 200 + 1 + 2 + 3 + 4 + 9.
+    EXPECT_EQ(oDs.value(0, "SALDOCTA").toDouble(), 819.0);
+}
+
+TEST_F(BalancesTest, LinesToMatchOnlyOnAccountsStillOpen)
+{
+    cuenta("4300000002", "Cliente dos");
+    cuenta("4300000003", "Cliente tres");
+    linea(40, "1", "2024-05-01", "4300000002", "D", 75.00);
+    linea(41, "1", "2024-05-02", "4300000003", "D", 75.00);
+    linea(42, "1", "2024-05-03", "4300000003", "H", 75.00);   // settles client three
+    linea(43, "1", "2024-05-04", "4300000002", "D", 75.001);  // the same amount at the cent
+    const auto a = OSRV->BuscaCuentaParaPunteo("43", 75.00, "D");
+    QStringList aCuentas;
+    for (const auto& o : a)
+        aCuentas << o.second;
+    EXPECT_EQ(aCuentas, (QStringList{"4300000002", "4300000002"}));
+    EXPECT_TRUE(OSRV->BuscaCuentaParaPunteo("43", 75.00, "D", QDate(2024, 4, 30)).isEmpty());
+    EXPECT_EQ(OSRV->BuscaCuentaParaPunteo("4300000002", 75.00, "D", QDate(2024, 5, 1)).size(), 1);
+}

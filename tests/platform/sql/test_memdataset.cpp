@@ -174,10 +174,14 @@ struct PagedTest : ::testing::Test {
         }
         oTx.commit();
     }
-    PagedDataset::Query journal(int nPage)
+    // lFrom: the query's own lower date bound moves up page by page,
+    // instead of a second bound added by the dataset.
+    PagedDataset::Query journal(int nPage, bool lFrom = false)
     {
         PagedDataset::Query q;
-        q.cSelect = "SELECT ID, Fecha, Asiento, Importe, 0 AS Orden FROM L WHERE Diario = ? AND Fecha BETWEEN ? AND ?";
+        q.cSelect = lFrom ? "SELECT ID, Fecha, Asiento, Importe, 0 AS Orden FROM L WHERE Diario = ? AND Fecha >= ? AND Fecha <= ?"
+                          : "SELECT ID, Fecha, Asiento, Importe, 0 AS Orden FROM L WHERE Diario = ? AND Fecha BETWEEN ? AND ?";
+        q.nFromParam = lFrom ? 1 : -1;
         q.aParams = {"1", "2024-01-01", "2024-12-31"};
         q.aKeyExprs = {"Fecha", "Asiento", "ID"};
         q.aKeyColumns = {"FECHA", "ASIENTO", "ID"};
@@ -192,18 +196,20 @@ TEST_F(PagedTest, PagesGiveEveryRowOnceInTheFullQueryOrder)
 {
     const Dataset oFull = oDb.query("SELECT ID FROM L WHERE Diario = '1' ORDER BY Fecha, Asiento, ID");
     for (int nPage : {1, 7, 40, 5000}) {
-        int nHook = 0;
-        PagedDataset ds([this] { return &oDb; }, journal(nPage), [&nHook](QVariantList& r, const QStringList& aCols) {
-            r[aCols.indexOf("Orden")] = ++nHook;
-        });
-        EXPECT_EQ(ds.rowCount(), std::min(nPage, oFull.rowCount()));
-        ds.fetchAll();
-        ASSERT_EQ(ds.rowCount(), oFull.rowCount()) << nPage;
-        EXPECT_FALSE(ds.canFetchMore());
-        EXPECT_TRUE(ds.lastError().isEmpty());
-        for (int i = 0; i < ds.rowCount(); ++i) {
-            ASSERT_EQ(ds.value(i, "ID"), oFull.value(i, 0)) << "page " << nPage << " row " << i;
-            ASSERT_EQ(ds.value(i, "Orden").toInt(), i + 1);
+        for (bool lFrom : {false, true}) {
+            int nHook = 0;
+            PagedDataset ds([this] { return &oDb; }, journal(nPage, lFrom), [&nHook](QVariantList& r, const QStringList& aCols) {
+                r[aCols.indexOf("Orden")] = ++nHook;
+            });
+            EXPECT_EQ(ds.rowCount(), std::min(nPage, oFull.rowCount()));
+            ds.fetchAll();
+            ASSERT_EQ(ds.rowCount(), oFull.rowCount()) << nPage << " " << lFrom;
+            EXPECT_FALSE(ds.canFetchMore());
+            EXPECT_TRUE(ds.lastError().isEmpty());
+            for (int i = 0; i < ds.rowCount(); ++i) {
+                ASSERT_EQ(ds.value(i, "ID"), oFull.value(i, 0)) << "page " << nPage << " " << lFrom << " row " << i;
+                ASSERT_EQ(ds.value(i, "Orden").toInt(), i + 1);
+            }
         }
     }
 }
