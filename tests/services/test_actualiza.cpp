@@ -5,6 +5,7 @@
 #include "services/TClaveUsuario.h"
 #include "services/TContaServicios.h"
 #include "services/TMyDataSource.h"
+#include "services/TemplateDb.h"
 #include "tests/support/TTestCompany.h"
 
 #include <QCryptographicHash>
@@ -286,6 +287,7 @@ TEST(CheckActualiza, FirstInstallEqualVersionsAndTheWizard)
     {
         vsql::Database oDb;
         ASSERT_TRUE(oDb.open(oCo.masterPath(), DbKey::value()));
+        oDb.run(QStringLiteral("DELETE FROM Actualizaciones"));
         oDb.run(QStringLiteral("INSERT INTO Actualizaciones (Version) VALUES (23)"));
     }
     EXPECT_TRUE(CHECKACTUALIZA(*OSRV, cMsg));
@@ -378,4 +380,15 @@ TEST(MicrosoftStoreInit, FirstRunPreparesTheDataRootOnce)
     QTemporaryDir oVacio, oOtraRaiz;
     EXPECT_FALSE(MICROSOFTSTOREINIT(oVacio.path(), oOtraRaiz.path(), {}, cMsg));
     EXPECT_EQ(cMsg, QStringLiteral("No se pudo copiar el achivo General.db en el directorio de datos"));
+}
+
+TEST(CheckActualiza, ShippedTemplateCarriesTheProgramVersion)
+{
+    QTemporaryDir oTmp;
+    const QString cPath = oTmp.filePath(QStringLiteral("Defecto.db"));
+    QString cErr;
+    ASSERT_TRUE(TemplateDb::create(cPath, DbKey::value(), &cErr)) << cErr.toStdString();
+    int nVersion = 0;
+    ASSERT_TRUE(VersionActualizaciones(cPath, DbKey::value(), nVersion, &cErr)) << cErr.toStdString();
+    EXPECT_EQ(nVersion, TemplateDb::DbVersion);
 }

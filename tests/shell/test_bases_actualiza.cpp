@@ -21,6 +21,7 @@ void plantilla(const TTestCompany& oCo, int nVersion)
     ASSERT_TRUE(QFile::copy(oCo.masterPath(), cPath));
     vsql::Database oDb;
     ASSERT_TRUE(oDb.open(cPath, DbKey::value()));
+    oDb.run(QStringLiteral("DELETE FROM Actualizaciones"));
     oDb.run(QStringLiteral("INSERT INTO Actualizaciones (Version, Sustituir, SQL) VALUES (?, '', ?)"),
             {nVersion, QStringLiteral("CREATE TABLE Nueva (n INTEGER);")});
 }
@@ -132,7 +133,7 @@ TEST(TFrmActualiza, AbortCloseAndTheInstalledCheck)
     {
         vsql::Database oDb;
         ASSERT_TRUE(oDb.open(oCo.masterPath(), DbKey::value()));
-        oDb.run(QStringLiteral("INSERT INTO Actualizaciones (Version) VALUES (22)"));
+        oDb.run(QStringLiteral("UPDATE Actualizaciones SET Version = 22"));
     }
     plantilla(oCo, 23);
     InstalaAsistenteActualiza();
