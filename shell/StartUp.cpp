@@ -1,0 +1,172 @@
+#include "shell/StartUp.h"
+
+#include "components/TVlmComponent.h"
+#include "components/TVlmControls.h"
+#include "components/VlmLook.h"
+#include "platform/error/VelmarError.h"
+#include "platform/ui/VlmMsg.h"
+#include "services/Pitido.h"
+#include "services/TContaServicios.h"
+#include "services/DbKey.h"
+#include "services/TemplateDb.h"
+#include "shell/Publisher.h"
+#include "shell/TFrmAbout.h"
+#include "shell/TFrmActualiza.h"
+#include "shell/TFrmError.h"
+#include "shell/TFrmMain.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QProgressBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QString cUsuarioSistema()
+{
+    return TContaServicios::OsUserName();
+}
+
+} // namespace
+
+void RUNONINIT()
+{
+    // Spanish texts, comma decimals and "dd-mm-yyyy" dates everywhere.
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    setErrorLogProgramInfo(ProgramVersion(), QString::number(ProgramBuild()));
+    installVelmarErrorHandler();
+    TFrmError::Install();
+}
+
+QString NombrePrograma(bool lStartUp)
+{
+    Q_UNUSED(lStartUp);
+    // No store package on this platform.
+    return QStringLiteral("TabulonLocal");
+}
+
+TFrmSendErrorLog::TFrmSendErrorLog(QWidget* oParent) : QDialog(oParent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setWindowTitle(QStringLiteral("Envío de errores a VelmarSoft"));
+    setFixedSize(520, 170);
+    auto* oLay = new QHBoxLayout(this);
+    auto* oPic = new QLabel(this);
+    oPic->setPixmap(ProgramPicture(96));
+    oLay->addWidget(oPic, 0, Qt::AlignTop);
+    auto* oBevel = new TVlmBevel(this);
+    oBevel->setFrameShape(QFrame::StyledPanel);
+    auto* oCol = new QVBoxLayout(oBevel);
+    auto* oTxt = new TVlmLabelEx(QStringLiteral("Se está enviando a <b>VelmarSoftware</b> información sobre el último error "
+                                                "producido en la aplicación. Espere un momento por favor ..."),
+                                 oBevel);
+    oCol->addWidget(oTxt);
+    auto* oBar = new TVlmProgressBar(oBevel);
+    oBar->setRange(0, 0);  // marquee
+    oCol->addWidget(oBar);
+    oLay->addWidget(oBevel, 1);
+    new TVlmComponent(this);
+    if (oParent && oParent->isVisible())
+        move(oParent->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+}
+
+namespace {
+
+// One row of errorlog; the endpoint escapes and binds every value.
+bool insertaError(const QString& cPrograma, const QString& cTipo, const QString& cMensaje)
+{
+    const QString cIni = OSRV ? OSRV->cIniFile() : QCoreApplication::applicationDirPath() + QStringLiteral("/Tabulon.ini");
+    TPublicador oPub(TPublicadorConfig::Lee(cIni));
+    const auto n = oPub.Ejecuta(
+        QStringLiteral("INSERT INTO errorlog( programa, fecha, tipo, mensaje, usuario, appversion, dbversion, dbsystem ) "
+                       "VALUES (?,?,?,?,?,?,?,?)"),
+        {cPrograma, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), cTipo, cMensaje,
+         cUsuarioSistema(), ProgramVersion(), OSRV ? OSRV->DbVersion() : 0, QStringLiteral("Local SQLite")});
+    return n == TPublicador::Ok;
+}
+
+QString leeTexto(const QString& cFile)
+{
+    QFile f(cFile);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+} // namespace
+
+bool SENDERRORLOG(const QString& cText, const QString& cTipo, bool lSilent)
+{
+    const QString cMensaje = QFileInfo(cText).isFile() ? leeTexto(cText) : cText;
+    const bool lOk = insertaError(QStringLiteral("Tabulon"), cTipo, cMensaje);
+    if (!lSilent) {
+        if (lOk)
+            VLMMSGINFO(QStringLiteral("Error enviado con éxito a soporte técnico"));
+        else
+            VLMMSGINFO(QStringLiteral("No se pudo enviar el archivo del error a soporte técnico"));
+    }
+    return lOk;
+}
+
+void FRMSENDERRORLOG(QWidget* oMain)
+{
+#ifndef NDEBUG
+    if (oMain)
+        oMain->setWindowTitle(oMain->windowTitle() + QStringLiteral(" (VERSION CON INFORMACION DE DEPURACION)"));
+    return;
+#endif
+    const QString cLog = errorLogPath();
+    if (!QFileInfo::exists(cLog))
+        return;
+    // Nothing leaves the computer without the user's word.
+    const bool lEnviar = VLMMSGYESNO(
+        QStringLiteral("La última vez que utilizó Tabulon se produjo un error inesperado.\r\n\r\n¿Desea enviar el informe "
+                       "del error (\"Error.log\") a soporte técnico de VelmarSoft para que pueda corregirse?"),
+        QStringLiteral("Envío de errores a VelmarSoft"));
+    if (lEnviar) {
+        auto* oFrm = new TFrmSendErrorLog(oMain);
+        oFrm->show();
+        QCoreApplication::processEvents();
+        const bool lOk = insertaError(NombrePrograma(true), QStringLiteral("Error"), leeTexto(cLog));
+        oFrm->close();
+        oFrm->deleteLater();
+        if (lOk)
+            VLMMSGINFO(QStringLiteral("Error enviado con éxito a soporte técnico"));
+        else
+            VLMMSGINFO(QStringLiteral("No se pudo enviar el archivo del error a soporte técnico"));
+    }
+    QFile::remove(cLog);
+}
+
+int MAIN(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    RUNONINIT();
+    QApplication::setApplicationName(QStringLiteral("Tabulon Local"));
+    setVlmAppTitle(QStringLiteral("Tabulon Local"));
+    QApplication::setWindowIcon(QIcon(ProgramPicture(64)));
+    vlmInstallComponents();
+    SetPitido([] { QApplication::beep(); });
+    InstalaAsistenteActualiza();
+
+    // First run of a data root: the master database is built from the
+    // program's own SQL (what an installer leaves on other platforms).
+    const QString cData = TContaServicios::CalcRootDir(app.arguments(), QCoreApplication::applicationDirPath() + QLatin1Char('/'))
+        + QStringLiteral("Data/");
+    QDir().mkpath(cData);
+    if (!QFileInfo::exists(cData + QStringLiteral("General.db")) && !QFileInfo::exists(cData + QStringLiteral("Defecto.db"))) {
+        QString cError;
+        if (!TemplateDb::create(cData + QStringLiteral("General.db"), DbKey::value(), &cError))
+            VLMMSGSTOP(QStringLiteral("Error de instalación/actualización: \r\n\r\n") + cError);
+    }
+
+    TFrmMain oMain;
+    oMain.show();
+    QTimer::singleShot(0, &oMain, [&oMain] { oMain.FormInitialize(); });
+    return app.exec();
+}

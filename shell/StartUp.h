@@ -1,0 +1,34 @@
+#pragma once
+// The program's life around the main window: settings made before it
+// exists, the global error handler, the application object, and the upload
+// of a pending "Error.log" to the publisher's endpoint.
+
+#include <QDialog>
+#include <QString>
+
+class QWidget;
+
+// Before anything else: Spanish messages and dates ("dd-mm-yyyy", four-digit
+// years), the global run-time error handler and its window.
+void RUNONINIT();
+// Application title, font and icon; the main window; the event loop.
+int MAIN(int argc, char** argv);
+
+// Sends one error report to the publisher's endpoint: the contents of the
+// file cText when it names one, else cText itself. Reports success or
+// failure unless lSilent.
+bool SENDERRORLOG(const QString& cText, const QString& cTipo = QStringLiteral("Error ejecución"), bool lSilent = false);
+
+// At start-up: a pending "Error.log" in the data root is offered to the
+// user, sent when the user agrees, and deleted in every case. oMain is the
+// main window (its caption tells a debugging build).
+void FRMSENDERRORLOG(QWidget* oMain);
+// The text "programa" of the error rows.
+QString NombrePrograma(bool lStartUp);
+
+// The small window shown while the log travels.
+class TFrmSendErrorLog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmSendErrorLog(QWidget* oParent = nullptr);
+};

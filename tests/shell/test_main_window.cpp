@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include "platform/error/VelmarError.h"
+#include "platform/ui/VlmMsg.h"
+#include "services/Pitido.h"
+#include "services/TContaServicios.h"
+#include "shell/Publisher.h"
+#include "shell/SettingsFiles.h"
+#include "shell/TFormFolder.h"
+#include "shell/TFrmMain.h"
+#include "shell/TPageRegistry.h"
+#include "tests/support/TTestCompany.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A page as later subsystems write them: built in CreateForm.
+class TFldPrueba : public TFormFolder {
+public:
+    TFldPrueba(TVlmTabsFolder* oFolder, TFormFolder* oFrom) : TFormFolder(oFolder, QStringLiteral("Prueba"), oFrom) {}
+    void CreateForm() override
+    {
+        auto* l = new QVBoxLayout(this);
+        l->addWidget(new QLabel(QStringLiteral("Página de prueba"), this));
+    }
+};
+
+struct TRegistroPruebas {
+    TRegistroPruebas()
+    {
+        RegisterPage<TFldPrueba>(QStringLiteral("Prueba"));
+        RegisterPage<TFldPrueba>(QStringLiteral("Apuntes"));
+    }
+    ~TRegistroPruebas()
+    {
+        TPageRegistry::Unregister(QStringLiteral("TFldPrueba"));
+        TPageRegistry::Unregister(QStringLiteral("TFldApuntes"));
+    }
+};
+
+// The endpoint as seen with no network at all; counts the attempts.
+struct TSinRed {
+    int nLlamadas = 0;
+    TTransporteHttp bPrevio;
+    TSinRed()
+    {
+        bPrevio = SetTransporteHttp([this](const TPeticionHttp&) {
+            ++nLlamadas;
+            TRespuestaHttp r;
+            r.cError = QStringLiteral("Could not resolve host");
+            return r;
+        });
+    }
+    ~TSinRed() { SetTransporteHttp(bPrevio); }
+};
+
+} // namespace
+
+TEST(MainWindow, UniqueKeyReselectsAndMultiInstanceKeyOpensAnotherTab)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+    TRegistroPruebas oReg;
+    TFrmMain oMain(false);
+
+    TFormFolder* p1 = oMain.OpenFolderPage(QStringLiteral("Prueba"));
+    ASSERT_NE(p1, nullptr);
+    EXPECT_EQ(p1->cKey, QStringLiteral("Prueba"));
+    TFormFolder* p2 = oMain.OpenFolderPage(QStringLiteral("Prueba"));
+    EXPECT_EQ(p1, p2);
+    EXPECT_EQ(oMain.oFolder->count(), 1);
+
+    TFormFolder* a1 = oMain.OpenFolderPage(QStringLiteral("Apuntes"), false);
+    TFormFolder* a2 = oMain.OpenFolderPage(QStringLiteral("Apuntes"), false);
+    ASSERT_NE(a1, nullptr);
+    ASSERT_NE(a2, nullptr);
+    EXPECT_NE(a1, a2);
+    EXPECT_EQ(oMain.oFolder->count(), 3);
+    EXPECT_EQ(a2->cKey, a1->cKey);
+    EXPECT_EQ(oMain.CurrentPage(), a2);
+
+    // A key nobody registered opens nothing.
+    EXPECT_EQ(oMain.OpenFolderPage(QStringLiteral("Remesas")), nullptr);
+    EXPECT_EQ(oMain.oFolder->count(), 3);
+
+    // Escape closes the selected page; closing the last one hides the page area.
+    EXPECT_TRUE(oMain.TeclaMain(Qt::Key_Escape, Qt::NoModifier));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(oMain.oFolder->count(), 2);
+    EXPECT_TRUE(oMain.CloseTabs());
+    EXPECT_EQ(oMain.oFolder->count(), 0);
+    EXPECT_TRUE(oMain.oGbNota->isVisibleTo(&oMain));
+}
+
+TEST(MainWindow, WithoutCompanyEveryPageButEmpresasIsRefused)
+{
+    TTestCompany::TOptions o;
+    o.lOpen = false;
+    TTestCompany oCo(o);
+    ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+    TRegistroPruebas oReg;
+    TFrmMain oMain(false);
+    TScopedRecordingPresenter oRec;
+
+    EXPECT_EQ(oMain.OpenFolderPage(QStringLiteral("Prueba")), nullptr);
+    EXPECT_TRUE(oMain.TeclaMain(Qt::Key_D, Qt::ControlModifier));  // Ctrl+D: page Apuntes
+    ASSERT_EQ(oRec->aShown.size(), 2);
+    for (const auto& s : oRec->aShown) {
+        EXPECT_EQ(s.cText, QStringLiteral("Debe seleccionar primero una empresa"));
+        EXPECT_EQ(s.nKind, TVlmMsgRequest::Info);
+    }
+    EXPECT_EQ(oMain.oFolder->count(), 0);
+    // A page opened without needing a company (as Empresas is) opens.
+    EXPECT_NE(oMain.OpenFolderPage(QStringLiteral("Prueba"), true, false), nullptr);
+    // Ctrl+I is taken and does nothing.
+    EXPECT_TRUE(oMain.TeclaMain(Qt::Key_I, Qt::ControlModifier));
+    EXPECT_EQ(oRec->aShown.size(), 2);
+    EXPECT_EQ(oMain.oFolder->count(), 1);
+}
+
+TEST(MainWindow, MenuEntriesOfPagesNotBuiltAreDisabled)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid());
+    TRegistroPruebas oReg;
+    TFrmMain oMain(false);
+    QAction* aDiarios = oMain.MenuAction(QStringLiteral("&Diarios contables"));
+    QAction* aRemesas = oMain.MenuAction(QStringLiteral("Remesas &bancarias"));
+    QAction* aRango = oMain.MenuAction(QStringLiteral("&Rango de trabajo"));
+    ASSERT_TRUE(aDiarios && aRemesas && aRango);
+    emit oMain.oMenu->actions().at(1)->menu()->aboutToShow();
+    EXPECT_TRUE(aDiarios->isEnabled());
+    EXPECT_FALSE(aRemesas->isEnabled());
+    EXPECT_FALSE(aRango->isEnabled());
+    EXPECT_EQ(aDiarios->text(), QStringLiteral("&Diarios contables\tCtrl+D"));
+
+    // A dialog registered later enables its entry and runs behind its guards.
+    int nVeces = 0;
+    TPageRegistry::RegisterAction(QStringLiteral("RangoTrabajo"), [&](QWidget*) { ++nVeces; });
+    emit oMain.oMenu->actions().at(0)->menu()->aboutToShow();
+    EXPECT_TRUE(aRango->isEnabled());
+    aRango->trigger();
+    EXPECT_EQ(nVeces, 1);
+}
+
+TEST(MainWindow, ButtonMaskHidesTheButtonsMarkedZero)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid());
+    TFrmMain oMain(false);
+    ASSERT_EQ(oMain.aButtons().size(), 16);
+    struct Caso {
+        QString cMask;
+        QList<int> aOcultos;  // 1-based
+    };
+    const QList<Caso> aCasos{{QStringLiteral("0101"), {1, 3}},
+                             {QString(), {}},
+                             {QStringLiteral("1x1 0"), {5}},
+                             {QStringLiteral("11111111111111110000"), {}},
+                             {QStringLiteral("0000000000000000"), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}}};
+    for (const Caso& c : aCasos) {
+        oMain.UpdButtonsBar(c.cMask);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(oMain.aButtons().at(i)->isHidden(), c.aOcultos.contains(i + 1))
+                << c.cMask.toStdString() << " button " << i + 1;
+        EXPECT_EQ(oMain.cButtonsBar, c.cMask);
+    }
+    EXPECT_EQ(oMain.aButtons().at(0)->text(), QStringLiteral("Salir"));
+    EXPECT_EQ(oMain.aButtons().at(15)->text(), QStringLiteral("Bancos"));
+}
+
+TEST(MainWindow, LeftBarHidesAtFivePixelsAndComesBackAt200)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid());
+    TRegistroPruebas oReg;
+    TFrmMain oMain(false);
+    oMain.resize(1000, 700);
+    oMain.show();
+    ASSERT_NE(oMain.OpenFolderPage(QStringLiteral("Prueba")), nullptr);
+    EXPECT_TRUE(oMain.LeftBarVisible());
+    oMain.SplitterMoved(120);
+    EXPECT_TRUE(oMain.LeftBarVisible());
+    oMain.SplitterMoved(5);
+    EXPECT_FALSE(oMain.LeftBarVisible());
+    EXPECT_FALSE(oMain.lShowLeftBar);
+    oMain.ToggleLeftBar();
+    EXPECT_TRUE(oMain.LeftBarVisible());
+    EXPECT_EQ(oMain.oSplBar->sizes().value(0), 200);
+}
+
+TEST(MainWindow, StartUpWithAnErrorLogAndNoNetworkDeletesTheLogAndGoesOn)
+{
+    for (const int nRespuesta : {VLM_SI, VLM_NO}) {
+        TTestCompany oCo;
+        ASSERT_TRUE(oCo.isValid());
+        const QString cLog = errorLogPath();
+        ASSERT_TRUE(cLog.startsWith(oCo.root()));
+        {
+            QFile f(cLog);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("**** Error ****\r\n");
+        }
+        TSinRed oRed;
+        TScopedRecordingPresenter oRec;
+        oRec->answer(nRespuesta);
+        TFrmMain oMain(false);
+        oMain.nSplashMs = 0;
+        oMain.show();
+        oMain.FormInitialize();
+        EXPECT_FALSE(QFile::exists(cLog));
+        ASSERT_GE(oRec->aShown.size(), 1);
+        EXPECT_EQ(oRec->aShown.at(0).nKind, TVlmMsgRequest::YesNo);
+        if (nRespuesta == VLM_SI) {
+            EXPECT_EQ(oRed.nLlamadas, 1);
+            ASSERT_GE(oRec->aShown.size(), 2);
+            EXPECT_EQ(oRec->aShown.at(1).cText, QStringLiteral("No se pudo enviar el archivo del error a soporte técnico"));
+        } else {
+            EXPECT_EQ(oRed.nLlamadas, 0);  // nothing leaves without consent
+        }
+        EXPECT_TRUE(oMain.isVisible());
+        EXPECT_TRUE(oMain.isEnabled());
+    }
+}
+
+TEST(MainWindow, ClosingWritesThePreferencesAndTheNextStartReopensTheCompany)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid());
+    {
+        TRegistroPruebas oReg;
+        TFrmMain oMain(false);
+        oMain.nSplashMs = 0;
+        oMain.show();
+        oMain.UpdButtonsBar(QStringLiteral("0111"));
+        oMain.ToggleButtonBar();
+        ASSERT_NE(oMain.OpenFolderPage(QStringLiteral("Prueba")), nullptr);
+        EXPECT_TRUE(oMain.close());
+        EXPECT_EQ(oMain.oFolder->count(), 0);
+    }
+    const TIniFile oIni(OSRV->cUserFile());
+    const TPreferenciasUsuario o = LeePreferencias(oIni);
+    EXPECT_EQ(o.cButtonsBar, QStringLiteral("0111"));
+    EXPECT_FALSE(o.lShowTopBar);
+    EXPECT_EQ(o.cFilename, oCo.companyPath());
+
+    // Next start: the company is closed; initialising reopens it.
+    OSRV->CerrarEmpresa(false);
+    ASSERT_FALSE(OSRV->HayEmpresaActiva());
+    TScopedRecordingPresenter oRec;
+    TFrmMain oMain(false);
+    oMain.nSplashMs = 0;
+    oMain.show();
+    oMain.FormInitialize();
+    EXPECT_TRUE(OSRV->HayEmpresaActiva());
+    EXPECT_TRUE(oMain.windowTitle().startsWith(QStringLiteral("Tabulon Local - Empresa.db (2024)")))
+        << oMain.windowTitle().toStdString();
+    EXPECT_TRUE(oMain.aButtons().at(0)->isHidden());
+    EXPECT_FALSE(oMain.oBevButtons->isVisibleTo(&oMain));
+}
