@@ -62,6 +62,12 @@ void TFormFolder::Pendiente()
 
 void TFormFolder::New()
 {
+    // The control of the page that last had the focus gets it back when the
+    // page is entered again and its grid is empty.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* oOld, QWidget*) {
+        if (oOld && oOld != this && oOld != oBrowse && isAncestorOf(oOld))
+            m_oActiveControl = oOld;
+    });
     Create();
     CreateForm();
     if (OnInitialize)
