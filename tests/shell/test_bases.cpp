@@ -382,3 +382,29 @@ TEST(TFrmSelEmpresa, ListsTheCompaniesAndThePackageKeySetting)
     AplicaClavePaquete(oIni);
     EXPECT_EQ(ClavePaquete::value(), DbKey::value());
 }
+
+TEST(TFormInput, ModelessDialogSavesOrCancelsWhenItCloses)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid());
+    OSRV->SetUserRights(true, false, false);
+    auto oRS = std::make_shared<TTableDataset>(QStringLiteral("Diarios"), QString(), OSRV->GetDSEmpresa());
+    oRS->Open();
+    TFrmDiarioPrueba oFrm(nullptr, oRS);
+    EXPECT_FALSE(oFrm.Append(false));  // returns at once
+    EXPECT_TRUE(oFrm.isVisible());
+    EXPECT_EQ(oFrm.nRuns, 0);
+    oFrm.oCodigo->setText(QStringLiteral("W"));
+    oFrm.oNombre->setText(QStringLiteral("Sin modal"));
+    oFrm.setResult(1);
+    EXPECT_TRUE(oFrm.close());
+    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM Diarios WHERE Codigo = 'W'")), 1);
+
+    TFrmDiarioPrueba oOtro(nullptr, oRS);
+    oOtro.Append(false);
+    oOtro.oCodigo->setText(QStringLiteral("V"));
+    oOtro.setResult(2);
+    EXPECT_TRUE(oOtro.close());
+    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM Diarios WHERE Codigo = 'V'")), 0);
+    EXPECT_EQ(oRS->nState(), TFormDataset::Browse);
+}
