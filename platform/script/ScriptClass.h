@@ -151,6 +151,8 @@ private:
 
 // A host object that carries a C++ value (an object, a pointer, a
 // shared_ptr): methods reach it with static_cast<HostObjectOf<T>&>(self).value.
+// Prefer a shared_ptr (or a pointer that outlives every run): a script may
+// keep the object in a public variable after the call that received it.
 template <class T>
 class HostObjectOf : public HostObject
 {

@@ -3,6 +3,8 @@
 // decimals, strings, dates, arrays, hashes, code blocks, objects and
 // references to variables. Arrays, hashes, blocks and objects are shared by
 // reference, as scripts expect (passing an array lets the callee fill it).
+// They are reference-counted: a structure that contains itself (an array
+// holding itself, two objects pointing at each other) is never freed.
 
 #include <QtCore/QDate>
 #include <QtCore/QHash>

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer target of the script runtime with clang (not part of
 # the normal build or suite). Usage:
-#   tools/fuzz/build.sh && build-fuzz/fuzz_script -detect_leaks=0 -max_total_time=600 build-fuzz/corpus
+#   tools/fuzz/build.sh && ASAN_OPTIONS=detect_leaks=0 build-fuzz/fuzz_script -max_total_time=600 build-fuzz/corpus
 # Leak detection is off: values are reference-counted, so a script that
 # builds a cycle (an array holding itself) keeps it until the program ends.
 set -euo pipefail
