@@ -6,7 +6,7 @@
 #include <QWidget>
 #include "components/TVlmComponent.h"
 #include "components/TVlmThemed.h"
-#include "components/VlmIniFile.h"
+#include "platform/ini/TVlmIniFile.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include <QVariant>
 #include <QDate>
 #include <QByteArray>
+#include "platform/ini/TVlmIniFile.h"
 
 class TIniFile {
 public:
@@ -57,10 +58,9 @@ public:
     QString lastError() const { return m_cLastError; }
 
 private:
-    QStringList readLines() const;
-    bool writeLines(const QStringList& aLines);
+    TVlmIniFile read() const;
+    bool write(const TVlmIniFile& oDoc);
 
     QString m_cFile;
-    mutable QString m_cLineEnd;
     QString m_cLastError;
 };

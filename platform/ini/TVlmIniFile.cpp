@@ -1,159 +1,205 @@
-#include "components/VlmIniFile.h"
+#include "platform/ini/TVlmIniFile.h"
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 
+namespace {
+
+struct TLine {
+    enum Kind { Other, Section, Entry };
+    Kind nKind = Other;
+    QString cName;   // section or key name
+    QString cValue;  // entry value, trimmed
+};
+
+TLine parseLine(const QString& cRaw)
+{
+    TLine o;
+    const QString c = cRaw.trimmed();
+    if (c.isEmpty() || c.startsWith(QLatin1Char(';')))
+        return o;
+    if (c.startsWith(QLatin1Char('['))) {
+        const qsizetype nEnd = c.indexOf(QLatin1Char(']'));
+        if (nEnd > 0) {
+            o.nKind = TLine::Section;
+            o.cName = c.mid(1, nEnd - 1).trimmed();
+        }
+        return o;
+    }
+    const qsizetype nEq = c.indexOf(QLatin1Char('='));
+    if (nEq > 0) {
+        o.nKind = TLine::Entry;
+        o.cName = c.left(nEq).trimmed();
+        o.cValue = c.mid(nEq + 1).trimmed();
+    }
+    return o;
+}
+
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 bool TVlmIniFile::load(const QString& cFile)
 {
-    m_aSections.clear();
+    m_aLines.clear();
+    m_cLineEnd.clear();
     QFile f(cFile);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray aBytes = f.readAll();
+    QByteArray a = f.readAll();
+    if (a.startsWith("\xEF\xBB\xBF"))
+        a.remove(0, 3);
+    m_cLineEnd = a.contains("\r\n") ? QStringLiteral("\r\n") : (a.contains('\n') ? QStringLiteral("\n") : QString());
+    // Files written on Windows are in the ANSI code page; ours are UTF-8.
     QStringDecoder oUtf8(QStringDecoder::Utf8);
-    QString cText = oUtf8.decode(aBytes);
-    if (oUtf8.hasError())  // files written by older tools are Latin-1
-        cText = QString::fromLatin1(aBytes);
-    if (cText.startsWith(QChar(0xFEFF)))
-        cText.remove(0, 1);
-
-    m_aSections.append(Section{});
-    const QStringList aLines = cText.split(QLatin1Char('\n'));
-    for (int i = 0; i < aLines.size(); ++i) {
-        QString cLine = aLines.at(i);
-        if (cLine.endsWith(QLatin1Char('\r')))
-            cLine.chop(1);
-        if (i == aLines.size() - 1 && cLine.isEmpty())
-            break;
-        const QString cTrim = cLine.trimmed();
-        if (cTrim.startsWith(QLatin1Char('[')) && cTrim.endsWith(QLatin1Char(']'))) {
-            m_aSections.append(Section{cTrim.mid(1, cTrim.size() - 2).trimmed(), {}});
-            continue;
-        }
-        const int nEq = cLine.indexOf(QLatin1Char('='));
-        if (cTrim.isEmpty() || cTrim.startsWith(QLatin1Char(';')) || cTrim.startsWith(QLatin1Char('#')) || nEq < 0) {
-            m_aSections.last().aLines.append(Line{QString(), QString(), cLine});
-            continue;
-        }
-        const QString cKey = cLine.left(nEq).trimmed();
-        Section& oSec = m_aSections.last();
-        const int k = findKey(oSec, cKey);
-        if (k >= 0)
-            oSec.aLines[k].cValue = cLine.mid(nEq + 1).trimmed();
-        else
-            oSec.aLines.append(Line{cKey, cLine.mid(nEq + 1).trimmed(), QString()});
-    }
+    QString cText = oUtf8.decode(a);
+    if (oUtf8.hasError())
+        cText = QString::fromLatin1(a);
+    m_aLines = cText.split(QLatin1Char('\n'));
+    for (QString& c : m_aLines)
+        if (c.endsWith(QLatin1Char('\r')))
+            c.chop(1);
+    if (!m_aLines.isEmpty() && m_aLines.last().isEmpty())
+        m_aLines.removeLast();
     return true;
 }
 
 bool TVlmIniFile::save(const QString& cFile) const
 {
-    QString cOut;
-    for (int s = 0; s < m_aSections.size(); ++s) {
-        const Section& oSec = m_aSections.at(s);
-        if (s > 0)
-            cOut += QLatin1Char('[') + oSec.cName + QLatin1String("]\r\n");
-        for (const Line& l : oSec.aLines)
-            cOut += (l.cKey.isEmpty() ? l.cRaw : l.cKey + QLatin1Char('=') + l.cValue) + QLatin1String("\r\n");
-    }
+    const QString cEol = m_cLineEnd.isEmpty() ? QStringLiteral("\r\n") : m_cLineEnd;
+    QString cText;
+    for (const QString& c : m_aLines)
+        cText += c + cEol;
     QSaveFile f(cFile);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!f.open(QIODevice::WriteOnly)) {
+        m_cLastError = f.errorString();
         return false;
-    f.write(cOut.toUtf8());
-    return f.commit();
+    }
+    f.write(cText.toUtf8());
+    if (!f.commit()) {
+        m_cLastError = f.errorString();
+        return false;
+    }
+    m_cLastError.clear();
+    return true;
 }
 
-int TVlmIniFile::findSection(const QString& cSection) const
+bool TVlmIniFile::findSection(const QString& cSection, Span* pSpan) const
 {
-    for (int s = 1; s < m_aSections.size(); ++s)
-        if (m_aSections.at(s).cName.compare(cSection, Qt::CaseInsensitive) == 0)
-            return s;
-    return -1;
+    for (int i = 0; i < m_aLines.size(); ++i) {
+        const TLine o = parseLine(m_aLines.at(i));
+        if (o.nKind == TLine::Section && sameName(o.cName, cSection)) {
+            int j = i + 1;
+            while (j < m_aLines.size() && parseLine(m_aLines.at(j)).nKind != TLine::Section)
+                ++j;
+            *pSpan = Span{i, j};
+            return true;
+        }
+    }
+    return false;
 }
 
-int TVlmIniFile::findKey(const Section& oSec, const QString& cKey) const
+int TVlmIniFile::findKey(const Span& oSpan, const QString& cKey) const
 {
-    for (int i = 0; i < oSec.aLines.size(); ++i)
-        if (!oSec.aLines.at(i).cKey.isEmpty() && oSec.aLines.at(i).cKey.compare(cKey, Qt::CaseInsensitive) == 0)
+    for (int i = oSpan.nHeader + 1; i < oSpan.nEnd; ++i) {
+        const TLine o = parseLine(m_aLines.at(i));
+        if (o.nKind == TLine::Entry && sameName(o.cName, cKey))
             return i;
+    }
     return -1;
 }
 
 bool TVlmIniFile::hasSection(const QString& cSection) const
 {
-    return findSection(cSection) >= 0;
+    Span o;
+    return findSection(cSection, &o);
 }
 
 QStringList TVlmIniFile::sections() const
 {
-    QStringList a;
-    for (int s = 1; s < m_aSections.size(); ++s)
-        a << m_aSections.at(s).cName;
-    return a;
+    QStringList aOut;
+    for (const QString& c : m_aLines) {
+        const TLine o = parseLine(c);
+        if (o.nKind == TLine::Section)
+            aOut << o.cName;
+    }
+    return aOut;
 }
 
 QStringList TVlmIniFile::keys(const QString& cSection) const
 {
-    QStringList a;
-    const int s = findSection(cSection);
-    if (s >= 0)
-        for (const Line& l : m_aSections.at(s).aLines)
-            if (!l.cKey.isEmpty())
-                a << l.cKey;
-    return a;
-}
-
-QString TVlmIniFile::value(const QString& cSection, const QString& cKey, const QString& cDefault) const
-{
-    const int s = findSection(cSection);
-    if (s < 0)
-        return cDefault;
-    const int k = findKey(m_aSections.at(s), cKey);
-    return k < 0 ? cDefault : m_aSections.at(s).aLines.at(k).cValue;
+    QStringList aKeys;
+    Span oSpan;
+    if (!findSection(cSection, &oSpan))
+        return aKeys;
+    for (int i = oSpan.nHeader + 1; i < oSpan.nEnd; ++i) {
+        const TLine o = parseLine(m_aLines.at(i));
+        if (o.nKind == TLine::Entry)
+            aKeys << o.cName;
+    }
+    return aKeys;
 }
 
 bool TVlmIniFile::hasKey(const QString& cSection, const QString& cKey) const
 {
-    const int s = findSection(cSection);
-    return s >= 0 && findKey(m_aSections.at(s), cKey) >= 0;
+    Span oSpan;
+    return findSection(cSection, &oSpan) && findKey(oSpan, cKey) >= 0;
+}
+
+QString TVlmIniFile::value(const QString& cSection, const QString& cKey, const QString& cDefault) const
+{
+    Span oSpan;
+    if (!findSection(cSection, &oSpan))
+        return cDefault;
+    const int i = findKey(oSpan, cKey);
+    return i < 0 ? cDefault : parseLine(m_aLines.at(i)).cValue;
 }
 
 void TVlmIniFile::setValue(const QString& cSection, const QString& cKey, const QString& cValue)
 {
-    if (m_aSections.isEmpty())
-        m_aSections.append(Section{});
-    int s = findSection(cSection);
-    if (s < 0) {
-        m_aSections.append(Section{cSection, {}});
-        s = static_cast<int>(m_aSections.size()) - 1;
-    }
-    Section& oSec = m_aSections[s];
-    const int k = findKey(oSec, cKey);
-    if (k >= 0) {
-        oSec.aLines[k].cValue = cValue;
+    Span oSpan;
+    if (!findSection(cSection, &oSpan)) {
+        m_aLines << QLatin1Char('[') + cSection + QLatin1Char(']') << cKey + QLatin1Char('=') + cValue;
         return;
     }
-    // New keys go after the last entry, before trailing blank lines.
-    int nAt = static_cast<int>(oSec.aLines.size());
-    while (nAt > 0 && oSec.aLines.at(nAt - 1).cKey.isEmpty() && oSec.aLines.at(nAt - 1).cRaw.trimmed().isEmpty())
+    const int i = findKey(oSpan, cKey);
+    if (i >= 0) {
+        m_aLines[i] = parseLine(m_aLines.at(i)).cName + QLatin1Char('=') + cValue;
+        return;
+    }
+    int nAt = oSpan.nEnd;
+    while (nAt > oSpan.nHeader + 1 && m_aLines.at(nAt - 1).trimmed().isEmpty())
         --nAt;
-    oSec.aLines.insert(nAt, Line{cKey, cValue, QString()});
+    m_aLines.insert(nAt, cKey + QLatin1Char('=') + cValue);
+}
+
+bool TVlmIniFile::removeKey(const QString& cSection, const QString& cKey)
+{
+    Span oSpan;
+    if (!findSection(cSection, &oSpan))
+        return false;
+    const int i = findKey(oSpan, cKey);
+    if (i < 0)
+        return false;
+    m_aLines.removeAt(i);
+    return true;
 }
 
 bool TVlmIniFile::removeSection(const QString& cSection)
 {
-    const int s = findSection(cSection);
-    if (s < 0)
+    Span oSpan;
+    if (!findSection(cSection, &oSpan))
         return false;
-    m_aSections.removeAt(s);
+    m_aLines.remove(oSpan.nHeader, oSpan.nEnd - oSpan.nHeader);
     return true;
 }
 
 void TVlmIniFile::clearSection(const QString& cSection)
 {
-    const int s = findSection(cSection);
-    if (s >= 0)
-        m_aSections[s].aLines.clear();
-    else
-        m_aSections.append(Section{cSection, {}});
+    Span oSpan;
+    if (findSection(cSection, &oSpan))
+        m_aLines.remove(oSpan.nHeader + 1, oSpan.nEnd - oSpan.nHeader - 1);
 }

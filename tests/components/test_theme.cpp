@@ -4,7 +4,7 @@
 #include "components/TVlmComponent.h"
 #include "components/TVlmControls.h"
 #include "components/TVlmThemeManager.h"
-#include "components/VlmIniFile.h"
+#include "platform/ini/TVlmIniFile.h"
 #include "components/VlmTheme.h"
 
 namespace {
