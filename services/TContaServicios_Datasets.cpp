@@ -11,8 +11,9 @@ using namespace ContaDatasets;
 namespace {
 
 const QString kJournalColumns = QStringLiteral(
-    "A.ID, A.Asiento, A.Diario, A.Fecha, A.Cuenta, A.Concepto, A.Tipo, A.Importe, A.Iva, A.Punteo, A.Username, "
-    "A.FecVencim, A.Fecpago, 0 AS Docum");
+    "A.ID AS ID, A.Asiento AS Asiento, A.Diario AS Diario, A.Fecha AS Fecha, A.Cuenta AS Cuenta, A.Concepto AS Concepto, "
+    "A.Tipo AS Tipo, A.Importe AS Importe, A.Iva AS Iva, A.Punteo AS Punteo, A.Username AS Username, "
+    "A.FecVencim AS FecVencim, A.Fecpago AS FecPago, 0 AS Docum");
 
 QDate inicioAnio(int nAnio) { return QDate(nAnio, 1, 1); }
 QDate finAnio(int nAnio) { return QDate(nAnio, 12, 31); }
@@ -48,7 +49,8 @@ bool TContaServicios::DatasetDiario(vsql::MemDataset& oDs, QDate& dFecha, const 
         }
         vsql::Statement st = oCon.prepare(
             QStringLiteral("SELECT ") + kJournalColumns
-                + QStringLiteral(", C.Nombre AS NomCta, COALESCE( S.Debe - S.Haber, 0 ) AS SaldoCta, A.EstadoID, A.COLOR, A.Etiquetas, A.Nota "
+                + QStringLiteral(", C.Nombre AS NomCta, COALESCE( S.Debe - S.Haber, 0 ) AS SaldoCta, A.EstadoID AS EstadoID, A.COLOR AS Color, "
+                                 "A.Etiquetas AS Etiquetas, A.Nota AS Nota "
                                  "FROM Apuntes AS A INNER JOIN Cuentas AS C ON A.Cuenta = C.Codigo "
                                  "LEFT JOIN Saldos_Act AS S ON A.Cuenta = S.Cuenta WHERE A.Fecha = ? AND A.Diario = ? ORDER BY A.ID"),
             {dFecha, cTipo});
@@ -73,7 +75,7 @@ bool TContaServicios::DatasetSesion(vsql::MemDataset& oDs)
     bool lHay = false;
     Lectura(*this, [&](TMyDataSource& oCon) {
         vsql::Statement st = oCon.prepare(
-            QStringLiteral("SELECT Id, Asiento, Diario, Fecha, A.Cuenta, Concepto, Tipo, Importe, Iva, Punteo, Username, FecVencim, "
+            QStringLiteral("SELECT Id, Asiento, Diario, Fecha, A.Cuenta AS Cuenta, Concepto, Tipo, Importe, Iva, Punteo, Username, FecVencim, "
                            "FecPago, 0 AS Docum, CSA.Nombre AS NomCta, ( CSA.Debe - CSA.Haber ) AS SaldoCta, EstadoId, COLOR, "
                            "Etiquetas, Nota FROM Apuntes AS A LEFT JOIN Cuentas_Saldos_Act AS CSA ON A.Cuenta = CSA.Cuenta "
                            "WHERE A.Asiento > ? AND A.Username = ? ORDER BY A.ASIENTO, A.ID"),
@@ -114,7 +116,7 @@ bool TContaServicios::DatasetPorListaIds(vsql::MemDataset& oDs, const QList<qint
     bool lHay = false;
     Lectura(*this, [&](TMyDataSource& oCon) {
         vsql::Statement st = oCon.prepare(
-            QStringLiteral("SELECT Id, Fecha, A.Cuenta, Concepto, Tipo, Importe, FecVencim, CSA.Nombre AS NomCta, "
+            QStringLiteral("SELECT Id, Fecha, A.Cuenta AS Cuenta, Concepto, Tipo, Importe, FecVencim, CSA.Nombre AS NomCta, "
                            "( CSA.Debe - CSA.Haber ) AS SaldoCta, EstadoId, COLOR, Etiquetas, Nota "
                            "FROM Apuntes AS A LEFT JOIN Cuentas_Saldos_Act AS CSA ON A.Cuenta = CSA.Cuenta WHERE A.Id IN ( ? )\r\n"
                            "ORDER BY A.Fecha, A.Id"),
@@ -200,7 +202,7 @@ bool TContaServicios::DatasetTerceros(vsql::MemDataset& oDs)
 namespace {
 
 const QString kSelectFacturas = QStringLiteral(
-    "SELECT Asiento, Fecha, Sujeto, T.Nombre, NumDoc, Base1 + Base2 + Base3 AS Base, "
+    "SELECT Asiento, Fecha, Sujeto, T.Nombre AS Nombre, NumDoc, Base1 + Base2 + Base3 AS Base, "
     "Iva1 + Iva2 + Iva3 + Rec1 + Rec2 + Rec3 AS Cuotas, "
     "Base1 + Base2 + Base3 + Iva1 + Iva2 + Iva3 + Rec1 + Rec2 + Rec3 AS TotalFac, "
     "CodIva1 || CASE WHEN CODIVA2 > 0 THEN ',' || CodIva2 ELSE '' END || CASE WHEN CodIva3 > 0 THEN ',' || CodIva3 ELSE '' END AS CodIvas, "
@@ -270,7 +272,7 @@ std::shared_ptr<vsql::MemDataset> TContaServicios::DatasetFactura(qint64 nAsient
 namespace {
 
 const QString kSelectConc = QStringLiteral(
-    "SELECT Id, Fecha, A.Cuenta, Concepto, Importe, 0 AS Punteo, Importe AS Importe2, CSA.Nombre AS NomCta, "
+    "SELECT Id, Fecha, A.Cuenta AS Cuenta, Concepto, Importe, 0 AS Punteo, Importe AS Importe2, CSA.Nombre AS NomCta, "
     "CSA.Debe - CSA.Haber AS SaldoCta, Punteo as Punteo2, FecVencim, Asiento "
     "FROM Apuntes AS A INNER JOIN Cuentas_Saldos_Act AS CSA ON A.Cuenta = CSA.Cuenta WHERE ");
 
@@ -387,7 +389,7 @@ bool TContaServicios::DatasetAnalitica(vsql::MemDataset& oDs, const QString& cCt
             if (!c.trimmed().isEmpty())
                 aEtiq << c.trimmed();
         QString cSql = QStringLiteral(
-            "SELECT Fecha, Diario, A.Asiento, Cuenta, C.Nombre, Concepto, A.Tipo, Importe, Punteo, Color "
+            "SELECT Fecha, Diario, A.Asiento AS Asiento, Cuenta, C.Nombre AS Nombre, Concepto, A.Tipo AS Tipo, Importe, Punteo, Color "
             "FROM Apuntes AS A LEFT JOIN Cuentas AS C ON A.Cuenta = C.Codigo");
         if (!aEtiq.isEmpty())
             cSql += QStringLiteral(" LEFT JOIN ApuntesEtiquetas AS AE ON A.asiento = AE.Asiento");
@@ -452,7 +454,8 @@ TSqlCartera sqlCartera(int nTipo, const QDate& dDesde, const QDate& dHasta, cons
 {
     TSqlCartera o;
     o.cSql = QStringLiteral(
-        "SELECT Id, Cuenta, C.Nombre, Fecha, Diario, Asiento, Concepto, A.Tipo, Importe, A.FPagoId, FecVencim, FecPago, Punteo, "
+        "SELECT Id, Cuenta, C.Nombre AS Nombre, Fecha, Diario, Asiento, Concepto, A.Tipo AS Tipo, Importe, A.FPagoId AS FPagoId, "
+        "FecVencim, FecPago, Punteo, "
         "EstadoId, Retenido, RemesaId, FP.Nombre as FormPago, FP.EfectoComercial as EfectoComercial, FP.EfectoGirado AS EfectoGirado, "
         "TE.Nombre as TipoEfecto, EF.Nombre AS EstadoEfecto FROM Apuntes AS A INNER JOIN Cuentas AS C ON A.Cuenta = C.Codigo "
         "LEFT JOIN FormasDePago AS FP ON A.FPagoID = FP.FPagoID LEFT JOIN TipoEfectos AS TE ON FP.TipoEfectoID = TE.TipoEfectoID "

@@ -11,7 +11,8 @@ using namespace ContaDatasets;
 namespace {
 
 const QString kSelectDiario = QStringLiteral(
-    "SELECT A.Asiento, A.Diario, A.Fecha, A.Cuenta, A.Concepto, A.tipo, A.Importe, 0 as Docum, C.Nombre as NomCta, A.Color, A.ID "
+    "SELECT A.Asiento AS Asiento, A.Diario AS Diario, A.Fecha AS Fecha, A.Cuenta AS Cuenta, A.Concepto AS Concepto, A.tipo AS Tipo, "
+    "A.Importe AS Importe, 0 as Docum, C.Nombre as NomCta, A.Color AS Color, A.ID AS ID "
     "FROM Apuntes as A LEFT JOIN Cuentas AS C ON A.Cuenta = C.Codigo "
     "WHERE A.Fecha >= ? AND A.Fecha <= ? AND A.Diario = ?");
 
@@ -65,7 +66,7 @@ std::shared_ptr<vsql::Dataset> TContaServicios::ListadoExtracto(const QString& c
     std::shared_ptr<vsql::Dataset> oDs;
     Lectura(*this, [&](TMyDataSource& oCon) {
         QString cSql = QStringLiteral(
-            "SELECT Cuenta, C.Nombre, Fecha, Diario, Asiento, Concepto, A.Tipo, Importe, COLOR, Punteo "
+            "SELECT Cuenta, C.Nombre AS Nombre, Fecha, Diario, Asiento, Concepto, A.Tipo AS Tipo, Importe, COLOR, Punteo "
             "FROM Apuntes AS A INNER JOIN Cuentas AS C ON A.Cuenta = C.Codigo WHERE A.FECHA BETWEEN ? AND ?");
         QVariantList aArgs{dDesde.isValid() ? dDesde : QDate(Periodo(), 1, 1), dHasta.isValid() ? dHasta : QDate(Periodo(), 12, 31)};
         if (!cCtaDesde.trimmed().isEmpty()) {
@@ -90,8 +91,9 @@ std::shared_ptr<vsql::Dataset> TContaServicios::ListadoCartera(int nTipo, int nO
     std::shared_ptr<vsql::Dataset> oDs;
     Lectura(*this, [&](TMyDataSource& oCon) {
         QString cSql = QStringLiteral(
-            "SELECT A.Cuenta, C.Nombre, A.Fecha, A.Diario, A.Asiento, A.Concepto, A.Tipo, A.Importe, A.FPagoID, A.FecVencim, "
-            "A.FecPago, A.Retenido, FP.Nombre AS FormPago, TE.Nombre AS TipoEfecto, EF.Nombre AS EstadoEfecto "
+            "SELECT A.Cuenta AS Cuenta, C.Nombre AS Nombre, A.Fecha AS Fecha, A.Diario AS Diario, A.Asiento AS Asiento, "
+            "A.Concepto AS Concepto, A.Tipo AS Tipo, A.Importe AS Importe, A.FPagoID AS FPagoID, A.FecVencim AS FecVencim, "
+            "A.FecPago AS FecPago, A.Retenido AS Retenido, FP.Nombre AS FormPago, TE.Nombre AS TipoEfecto, EF.Nombre AS EstadoEfecto "
             "FROM Apuntes AS A INNER JOIN Cuentas AS C ON A.Cuenta = C.Codigo "
             "LEFT JOIN FormasDePago AS FP ON A.FPagoID = FP.FPagoID "
             "LEFT JOIN TipoEfectos AS TE ON FP.TipoEfectoID = TE.TipoEfectoID "
@@ -160,8 +162,8 @@ std::shared_ptr<vsql::Dataset> TContaServicios::ListadoActivos()
     std::shared_ptr<vsql::Dataset> oDs;
     Lectura(*this, [&](TMyDataSource& oCon) {
         oDs = std::make_shared<vsql::Dataset>(oCon.query(QStringLiteral(
-            "SELECT A.Id, A.Nombre, A.FechaCompra, A.ValorCompra, A.ValorResidual, "
-            "SUM( CASE WHEN AA.Asiento <> 0 THEN AA.Importe ELSE 0 END ) AS Amortizado, A.Tipo, AT.Nombre AS DesTipo "
+            "SELECT A.Id AS Id, A.Nombre AS Nombre, A.FechaCompra AS FechaCompra, A.ValorCompra AS ValorCompra, A.ValorResidual AS ValorResidual, "
+            "SUM( CASE WHEN AA.Asiento <> 0 THEN AA.Importe ELSE 0 END ) AS Amortizado, A.Tipo AS Tipo, AT.Nombre AS DesTipo "
             "FROM Activos AS A LEFT JOIN ActivosApuntes AS AA ON A.ID = AA.Activo "
             "INNER JOIN ActivosTipo AS AT ON A.Tipo = AT.ActivoID "
             "GROUP BY A.ID HAVING FechaBaja ISNULL ORDER BY A.Tipo, A.Id")));

@@ -408,6 +408,7 @@ TEST_F(BalancesTest, SessionListsThisUsersNewEntriesAndNumbersThem)
     for (int i = 0; i < oDs.rowCount(); ++i)
         a << oDs.value(i, "ASIENTO").toString() + ":" + oDs.value(i, "DOCUM").toString();
     EXPECT_EQ(a, (QStringList{"101:1", "101:1", "102:2", "102:2", "103:1", "103:1", "104:1", "104:1"}));
+    EXPECT_EQ(oDs.value(0, "CUENTA").toString(), QStringLiteral("5720000001"));
     EXPECT_EQ(oDs.value(0, "NOMCTA").toString(), QStringLiteral("Banco uno"));
     // Current balance of the bank in every year kept: 1000 - 200 + 1 + 2 + 3 + 4 + 9.
     EXPECT_EQ(oDs.value(0, "SALDOCTA").toDouble(), 819.0);
@@ -428,4 +429,97 @@ TEST_F(BalancesTest, LinesToMatchOnlyOnAccountsStillOpen)
     EXPECT_EQ(aCuentas, (QStringList{"4300000002", "4300000002"}));
     EXPECT_TRUE(OSRV->BuscaCuentaParaPunteo("43", 75.00, "D", QDate(2024, 4, 30)).isEmpty());
     EXPECT_EQ(OSRV->BuscaCuentaParaPunteo("4300000002", 75.00, "D", QDate(2024, 5, 1)).size(), 1);
+}
+
+TEST_F(BalancesTest, EveryOtherDatasetReadsItsRowsWithoutAnError)
+{
+    TScopedRecordingPresenter oRec;
+    oCo.db().run("INSERT INTO Terceros (Codigo, Nombre, Cif) VALUES (7, 'Proveedor Siete', 'B12345678')");
+    oCo.db().run("INSERT INTO Facturas (Asiento, Tipo, Fecha, NumDoc, Sujeto, CtaSujeto, CodIva1, CodIva2, CodIva3, Base1, Base2, "
+                 "Iva1, Iva2, Rec1) VALUES (2, 'S', '2024-02-15', 'F-1', 7, '4000000001', 1, 3, 0, 0.1, 0.2, 0.021, 0.042, 0.01)");
+    oCo.db().run("INSERT INTO Notas (AsientoID, Nota) VALUES (2, 'Nota')");
+    oCo.db().run("INSERT INTO Remesas (Operacion, Fecha) VALUES (1, '2024-03-01'), (1, '2023-03-01'), (2, '2024-03-01')");
+    oCo.db().run("UPDATE Apuntes SET EstadoID = 6, FecVencim = '2024-03-15' WHERE Asiento = 3 AND Tipo = 'H'");
+    oCo.db().run("INSERT INTO ActivosTipo (ActivoID, Nombre) VALUES (1, 'Mobiliario')");
+    oCo.db().run("INSERT INTO Activos (ID, Nombre, Tipo, FechaCompra, ValorCompra) VALUES (1, 'Mesa', 1, '2024-01-10', 1000), "
+                 "(2, 'Silla', 1, '2024-01-10', 100)");
+    oCo.db().run("UPDATE Activos SET FechaBaja = '2024-06-01' WHERE ID = 2");
+    oCo.db().run("INSERT INTO ActivosApuntes (Activo, Periodo, Importe, Dias, Asiento) VALUES (1, 2025, 100, 365, 0), (1, 2024, 97.5, 356, 6)");
+
+    vsql::MemDataset oDs;
+    // Invoice book: the sums to the cent, the VAT codes joined, the note clip and the colour.
+    ASSERT_TRUE(OSRV->DatasetFacturas(oDs, "S"));
+    ASSERT_EQ(oDs.rowCount(), 1);
+    EXPECT_EQ(oDs.value(0, "NOMBRE").toString(), QStringLiteral("Proveedor Siete"));
+    EXPECT_EQ(oDs.value(0, "BASE").toDouble(), 0.3);
+    EXPECT_EQ(oDs.value(0, "CUOTAS").toDouble(), 0.07);
+    EXPECT_EQ(oDs.value(0, "TOTALFAC").toDouble(), 0.37);
+    EXPECT_EQ(oDs.value(0, "CODIVAS").toString(), QStringLiteral("1,3"));
+    EXPECT_EQ(oDs.value(0, "CLIP").toLongLong(), 1);
+    EXPECT_FALSE(OSRV->DatasetFacturas(oDs, "R"));
+    EXPECT_TRUE(OSRV->DatasetFactura(2)->rowCount() == 1);
+
+    // Lines by id, ordered by date.
+    const QList<qint64> aIds{oCo.db().scalar("SELECT Id FROM Apuntes WHERE Asiento = 5 AND Tipo = 'D'").toLongLong(),
+                             oCo.db().scalar("SELECT Id FROM Apuntes WHERE Asiento = 2 AND Tipo = 'D'").toLongLong()};
+    ASSERT_TRUE(OSRV->DatasetPorListaIds(oDs, aIds));
+    ASSERT_EQ(oDs.rowCount(), 2);
+    EXPECT_EQ(oDs.value(0, "ID").toLongLong(), aIds.at(1));
+    EXPECT_EQ(oDs.value(0, "CUENTA").toString(), QStringLiteral("6000000001"));
+    EXPECT_EQ(oDs.value(1, "SALDOCTA").toDouble(), 0.10);
+    EXPECT_FALSE(OSRV->DatasetPorListaIds(oDs, {}));
+
+    // Reconciliation: open lines of an amount on accounts 4..., by side.
+    ASSERT_TRUE(OSRV->DatasetConcImporte(oDs, 50.0, "H"));
+    ASSERT_EQ(oDs.rowCount(), 1);
+    EXPECT_EQ(oDs.value(0, "CUENTA").toString(), QStringLiteral("4000000001"));
+    EXPECT_FALSE(oDs.value(0, "PUNTEO").toBool());
+    EXPECT_EQ(oDs.value(0, "IMPORTE2").toDouble(), 50.0);
+    ASSERT_TRUE(OSRV->DatasetConcCuenta(oDs, "", "H"));
+    EXPECT_EQ(oDs.rowCount(), 1);
+    oCo.db().run("UPDATE Apuntes SET Punteo = 1 WHERE Asiento = 3");
+    EXPECT_FALSE(OSRV->DatasetConcCuenta(oDs, "4000000001", "D"));
+    ASSERT_TRUE(OSRV->DatasetConcCuenta(oDs, "4000000001", "D", true));
+    EXPECT_TRUE(oDs.value(0, "PUNTEO2").toBool());
+
+    // Masters and the rest.
+    ASSERT_TRUE(OSRV->DatasetCuentas(oDs));
+    EXPECT_EQ(oDs.columnCount(), 3);
+    EXPECT_EQ(oDs.rowCount(), oCo.db().scalar("SELECT count(*) FROM Cuentas").toInt());
+    ASSERT_TRUE(OSRV->DatasetTerceros(oDs));
+    EXPECT_EQ(oDs.value(0, "Cif").toString(), QStringLiteral("B12345678"));
+    EXPECT_EQ(oDs.columnCount(), oCo.db().columnsOf("Terceros").size());
+
+    ASSERT_TRUE(OSRV->DatasetCartera(oDs, 2));
+    EXPECT_EQ(oDs.columnName(2), QStringLiteral("Nombre"));
+    EXPECT_EQ(oDs.columnName(9), QStringLiteral("FPagoId"));
+    EXPECT_EQ(oDs.value(0, "Nombre").toString(), QStringLiteral("Proveedor uno"));
+    ASSERT_TRUE(OSRV->DatasetCarteraFusion(oDs, "4000000001"));
+    ASSERT_EQ(oDs.rowCount(), 1);
+    EXPECT_EQ(oDs.value(0, "ESTADO").toLongLong(), 1);
+    ASSERT_TRUE(OSRV->DatasetRemesa(oDs, 1));
+    EXPECT_EQ(oDs.rowCount(), 1);
+    EXPECT_EQ(OSRV->DatasetRemesa(2)->rowCount(), 1);
+
+    ASSERT_TRUE(OSRV->DatasetActivosDetalle(oDs, 1));
+    ASSERT_EQ(oDs.rowCount(), 2);
+    EXPECT_EQ(oDs.value(0, "PERIODO").toLongLong(), 2024);
+    const auto oActivos = OSRV->ListadoActivos();
+    ASSERT_TRUE(oActivos);
+    ASSERT_EQ(oActivos->rowCount(), 1);   // the one taken out of service is left out
+    EXPECT_EQ(oActivos->value(0, "Amortizado").toDouble(), 97.5);
+    EXPECT_EQ(OSRV->DatasetActivosTipo()->rowCount(), 1);
+
+    const auto oFormas = OSRV->ListadoFormasDePago();
+    ASSERT_TRUE(oFormas);
+    EXPECT_EQ(oFormas->rowCount(), oCo.db().scalar("SELECT count(*) FROM FormasDePago AS FP INNER JOIN TipoEfectos AS TE "
+                                                   "ON FP.TipoEfectoID = TE.TipoEfectoID").toInt());
+    const auto oExtractos = OSRV->ListadoExtracto("5720000000", "5729999999");
+    ASSERT_TRUE(oExtractos);
+    QStringList aCuentas;
+    for (int i = 0; i < oExtractos->rowCount(); ++i)
+        aCuentas << oExtractos->value(i, "Cuenta").toString();
+    EXPECT_EQ(aCuentas, (QStringList{"5720000001", "5720000001", "5720000002"}));
+
+    EXPECT_TRUE(oRec->aShown.isEmpty()) << oRec->aShown.value(0).cText.toStdString();
 }
