@@ -1,0 +1,21 @@
+#pragma once
+// What user scripts see of the program: the services object (under OSRV,
+// and under oConta when a caller sets it) through a view that offers the
+// operations of the books and never the database key, the login, the
+// connection or raw SQL; journal entries and invoices as objects; the
+// message boxes, FORMATCUENTA, SOLOLECTURA, the date helpers and the
+// common functions, all callable by name.
+
+#include "platform/script/ScriptRuntime.h"
+
+// Registers the program's functions and the public OSRV (once per runtime).
+void ScrRegisterProgramFunctions(vscript::Runtime& rt);
+
+// The services object as scripts see it (a view of the global OSRV, read
+// at each call, so it follows the company that is open).
+vscript::Value ScrServiciosView();
+
+// Makes the services view visible as the public oConta (process page and
+// bank runners do this before a run); ScrUnsetConta releases it.
+void ScrSetConta();
+void ScrUnsetConta();
