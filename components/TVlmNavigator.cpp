@@ -1,4 +1,5 @@
 #include "components/TVlmNavigator.h"
+#include "components/VlmIconos.h"
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <QPainter>
@@ -283,6 +284,19 @@ void TVlmNavigator::SetTooltips(const QStringList& aTooltips)
     m_aTooltips = aTooltips;
 }
 
+void TVlmNavigator::SetButtonImage(int nButton, const QString& cImage)
+{
+    m_hImages.insert(nButton, cImage);
+    layoutButtons();
+}
+
+void TVlmNavigator::SetButtonExtraWidth(int nButton, int nExtra)
+{
+    m_hExtraWidth.insert(nButton, nExtra);
+    layoutButtons();
+    recomputeWidth();
+}
+
 void TVlmNavigator::Adjust()
 {
     setUpdatesEnabled(false);
@@ -300,13 +314,17 @@ void TVlmNavigator::layoutButtons()
         b->setBorderRadius(m_nBtnBorderRadius);
         b->setTransparent(m_lBtnTransparent);
         b->setOpacity(m_nBtnOpacity);
-        b->setIcon(vlmNavigatorIcon(n, vlmQColor(b->color("nClrText").value_or(0)),
-                                    vlmQColor(b->color("nClrTextDisabled").value_or(0x808080))));
+        if (m_hImages.contains(n))
+            b->setIcon(vlmIcono(m_hImages.value(n), vlmQColor(b->color("nClrText").value_or(0)), 24));
+        else
+            b->setIcon(vlmNavigatorIcon(n, vlmQColor(b->color("nClrText").value_or(0)),
+                                        vlmQColor(b->color("nClrTextDisabled").value_or(0x808080))));
         if (b->isHidden())
             continue;
         x += m_nBtnSeparator;
-        b->setGeometry(x, m_nBtnMargin, m_nBtnWidth, std::max(0, height() - 2 * m_nBtnMargin));
-        x += m_nBtnWidth;
+        const int nW = m_nBtnWidth + m_hExtraWidth.value(n, 0);
+        b->setGeometry(x, m_nBtnMargin, nW, std::max(0, height() - 2 * m_nBtnMargin));
+        x += nW;
     }
 }
 
@@ -319,9 +337,9 @@ void TVlmNavigator::recomputeWidth()
     }
     // Each visible button with the separator before it, so none is clipped.
     int nWidth = 0;
-    for (TVlmButton* b : m_aItems)
-        if (!b->isHidden())
-            nWidth += m_nBtnSeparator + m_nBtnWidth;
+    for (int n = 1; n <= m_aItems.size(); ++n)
+        if (!m_aItems.at(n - 1)->isHidden())
+            nWidth += m_nBtnSeparator + m_nBtnWidth + m_hExtraWidth.value(n, 0);
     setFixedWidth(nWidth);
 }
 

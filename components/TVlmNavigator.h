@@ -2,6 +2,7 @@
 // The navigator bar: ten themed buttons that move through a dataset and
 // start its edit operations, enabled by where the dataset stands.
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -93,6 +94,10 @@ public:
     bool visibility(int nButton) const;
     bool SetAutoSize(std::optional<bool> lAutoSize = std::nullopt);
     void SetTooltips(const QStringList& aTooltips);
+    // A picture of the program's set (components/VlmIconos.h) in place of
+    // the button's own, and extra width for a button with a drop-down.
+    void SetButtonImage(int nButton, const QString& cImage);
+    void SetButtonExtraWidth(int nButton, int nExtra);
     QStringList aTooltips() const { return m_aTooltips; }
 
     // One handler per button, by number.
@@ -125,6 +130,8 @@ private:
     QPointer<TVlmNavDataSet> m_pData;
     QMetaObject::Connection m_oLink;
     QStringList m_aTooltips;
+    QHash<int, QString> m_hImages;
+    QHash<int, int> m_hExtraWidth;
     int m_nBtnMargin = 2, m_nBtnWidth = 34, m_nBtnSeparator = 2, m_nBtnOpacity = 0, m_nBtnBorderRadius = 0;
     bool m_lBtnTransparent = false;
     bool m_lAutoSize = true;

@@ -1,0 +1,148 @@
+#pragma once
+// The listing class every report of the program goes through: title,
+// header and footer lines, columns sized in characters with number
+// pictures and totals, groups with subtotals, a row filter and row colours.
+// The pages are drawn once (one picture per page) and the same pages are
+// shown in the preview, printed and saved as PDF; the spreadsheet export
+// writes the same lines as cells.
+//
+//   TReport oRep(QStringLiteral("Extracto de cuentas"));
+//   oRep.aTitle = {QStringLiteral("EXTRACTO"), QStringLiteral("Del 01-01-2024 al 31-12-2024")};
+//   oRep.oDataset = oDs;
+//   oRep.AddColumn({{"Fecha"}, TReport::Field("FECHA"), 10});
+//   oRep.AddColumn({{"Debe"}, TReport::Field("DEBE"), 14, {}, "@E 999,999,999.99", true});
+//   oRep.AddGroup({TReport::Field("CUENTA")});
+//   oRep.Preview(this);
+
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+class QPrinter;
+class QWidget;
+class TVlmPreviewDC;
+namespace vsql { class AbstractDataset; }
+
+// The row being printed.
+struct TRptRow {
+    const vsql::AbstractDataset* pDs = nullptr;
+    int nRow = -1;
+    QVariant Field(const QString& cName) const;
+};
+
+struct TRptColumn {
+    QStringList aTitles;                          // title lines
+    std::function<QVariant(const TRptRow&)> bData;
+    int nWidth = 10;                              // in characters
+    Qt::Alignment nAlign = {};                    // empty: numbers right, the rest left
+    QString cPicture;                             // "@E 999,999.99", "@Z 9999", "@!"
+    bool lTotal = false;
+    QString cTotalPicture;                        // empty: cPicture
+    bool lBold = false;
+    Qt::Alignment nTitleAlign = {};               // empty: as the data
+};
+
+struct TRptGroup {
+    std::function<QVariant(const TRptRow&)> bGroup;
+    // Header and footer texts of a group value; defaults: the value, and
+    // "Total " + the value.
+    std::function<QString(const QVariant&)> bHeader;
+    std::function<QString(const QVariant&)> bFooter;
+    bool lEject = false;  // each group starts on a new page
+    std::function<void(const QVariant&)> bPostGroup;
+};
+
+// A header or footer line, evaluated per page (the page number is given).
+struct TRptLine {
+    std::function<QString(int nPage)> bText;
+    Qt::Alignment nAlign = Qt::AlignLeft;
+    std::function<QString(int nPage)> bRight;  // a second text at the right end
+};
+
+class TReport {
+public:
+    explicit TReport(const QString& cName = QString());
+    ~TReport();
+
+    // One of the row colours of the journal lines (index 1 to 6), as RGB.
+    static QColor LineColor(int nIndex);
+    // A data block reading a column of the dataset.
+    static std::function<QVariant(const TRptRow&)> Field(const QString& cName);
+    // A value shown through a picture: "@E" swaps the separators to the
+    // Spanish ones, "@Z" leaves zero blank, "@!" upper-cases; 9 and # are
+    // digits, "," the thousands mark, "." the decimal point.
+    static QString Transform(const QVariant& uValue, const QString& cPicture);
+
+    QString cName;
+    QString cJobName() const { return QStringLiteral("Tabulon: ") + cName; }
+    QStringList aTitle;
+    QList<TRptLine> oHeader;
+    QList<TRptLine> oFooter;
+    QList<TRptColumn> aColumns;
+    QList<TRptGroup> aGroups;
+    std::shared_ptr<vsql::AbstractDataset> oDataset;
+    std::function<bool(const TRptRow&)> bFor;     // rows left out when false
+    std::function<int(const TRptRow&)> bColor;    // row colour index (0 none) through ChangeLineColor
+    QString cTotalText = QStringLiteral("Total general");
+    bool lLandscape = false;  // forced; otherwise landscape only when the columns need it
+    bool lGrid = false;       // thin rules between lines
+    int nPage = 1;            // number of the first page
+    QFont oTitleFont, oHeaderFont, oDataFont, oTotalFont;
+
+    // Alternate-line shading (Windows colour values): positive shades every
+    // second line of a page, negative every line, white none.
+    qint64 nClrLined;
+    qint64 nDefClrLined;
+    void ChangeLineColor(int nIndex = 0);
+
+    void AddColumn(const TRptColumn& o) { aColumns << o; }
+    void AddGroup(const TRptGroup& o) { aGroups << o; }
+
+    // Shading from the user's preference, the company header (when the
+    // header is one empty line) and the company footer. Run by Build when
+    // not run before.
+    void Create();
+    // Lays the listing out and draws its pages.
+    std::shared_ptr<TVlmPreviewDC> Build();
+    int nPages();
+    int nLastPage();  // number printed on the last page
+
+    bool Preview(QWidget* oParent = nullptr, bool lModal = true);
+    // Prints every page on oPrinter (default: the user's printer).
+    bool Print(QPrinter* oPrinter = nullptr);
+    bool GenPDF(const QString& cFile);
+    // The spreadsheet: header line 1 the company and year, no footer, the
+    // header and title lines from column B, the column titles and the lines.
+    // With lNumeros numeric columns go as numbers. Without cFile a save
+    // dialog asks for it.
+    bool ToExcel(const QString& cFile = QString(), bool lNumeros = true);
+    QString cError() const { return m_cError; }
+
+    // The lines of the listing, as printed (for the export and for checks).
+    struct TLinea {
+        enum Tipo { Datos, CabGrupo, PieGrupo, Total };
+        Tipo nTipo = Datos;
+        QStringList aTextos;     // per column (a header/footer label in aTextos[0] of groups)
+        QVariantList aValores;   // per column (numbers of totals)
+        QString cEtiqueta;       // group header or footer text
+        qint64 nColor = 0;       // shading in force
+        bool lSalto = false;     // starts a new page
+        int nPagina = 0;
+    };
+    const QList<TLinea>& aLineas();
+
+private:
+    void lineas();
+    std::shared_ptr<TVlmPreviewDC> dibuja();
+    bool m_lCreated = false;
+    std::shared_ptr<TVlmPreviewDC> m_oDC;
+    QList<TLinea> m_aLineas;
+    QString m_cError;
+};
+
+// The company line of the spreadsheet export: name + " (" + year + ")".
+QString ReportEmpresaAnio();
