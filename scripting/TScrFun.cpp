@@ -54,6 +54,11 @@ ErrorAction scrErrorSys(Runtime& rt, const ErrorPtr& err)
     if (err->canDefault && ((err->genCode == vscript::EG_OPEN && err->osCode == 32) || err->genCode == vscript::EG_APPENDLOCK))
         return ErrorAction::substitute(false);
     TScrFrame* f = g.aFrames.empty() ? nullptr : g.aFrames.back();
+    if (f && f->lCaught) {
+        // The statement is already bound for a CATCH branch: later errors of
+        // the same statement go with it.
+        return ErrorAction::substitute(QStringLiteral("mvScript: Run-time Error inside a TRY-END block"));
+    }
     if (f && !f->aTry.empty()) {
         // Caught by the innermost TRY of this call: the failing operation
         // yields a text and its statement finishes; then the CATCH branch.

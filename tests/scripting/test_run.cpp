@@ -1,0 +1,358 @@
+// Running scripts: the structures, calls and variables, errors and TRY
+// blocks, limits, the step callback, classes and the saved compiled form.
+
+#include "ScrTestUtil.h"
+
+#include "platform/script/Module.h"
+#include "platform/ui/VlmMsg.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace vscript;
+
+TEST(ScriptRun, StructuresGiveTheirResults)
+{
+    TScrFixture f;
+    struct TCase
+    {
+        QStringList aLines;
+        QString cResult;
+    };
+    const QList<TCase> aCases = {
+        // IF / ELSEIF / ELSE; an empty true branch does not test the ELSEIF.
+        {{"FUNCTION Main()", "  c := ''", "  FOR n := 1 TO 3", "    IF n == 1", "      c += 'a'", "    ELSEIF n == 2",
+          "      c += 'b'", "    ELSE", "      c += 'c'", "    ENDIF", "  NEXT", "  IF .T.", "  ELSEIF Probe()", "  ENDIF",
+          "RETURN c", "FUNCTION Probe()", "  c += 'X'", "RETURN .T."},
+         "abc"},
+        // DO CASE with OTHERWISE.
+        {{"FUNCTION Main()", "  c := ''", "  FOR n := 1 TO 4", "    DO CASE", "    CASE n < 2", "      c += '1'",
+          "    CASE n < 4", "      c += '2'", "    OTHERWISE", "      c += '3'", "    ENDCASE", "  NEXT", "RETURN c"},
+         "1223"},
+        // DO WHILE with LOOP and EXIT; EXIT inside an IF leaves the loop even
+        // with a FOR after it in the same loop.
+        {{"FUNCTION Main()", "  n := 0", "  c := ''", "  DO WHILE .T.", "    n++", "    IF n % 2 == 0", "      LOOP",
+          "    ENDIF", "    IF n > 6", "      EXIT", "    ENDIF", "    FOR k := 1 TO 1", "      c += Str(n, 1)", "    NEXT",
+          "  ENDDO", "RETURN c"},
+         "135"},
+        // FOR with a negative STEP; the end is evaluated at each test.
+        {{"FUNCTION Main()", "  c := ''", "  nFin := 1", "  FOR i := 9 TO nFin STEP -3", "    c += Str(i, 1)", "  NEXT",
+          "  FOR i := 1 TO nFin", "    nFin := 3", "    c += Str(i, 1)", "  NEXT", "RETURN c"},
+         "963123"},
+        // FOR EACH over an empty list, one element, a text; the position.
+        {{"FUNCTION Main()", "  c := ''", "  FOR EACH x IN {}", "    c += 'E'", "  NEXT", "  FOR EACH x IN {'u'}",
+          "    c += x", "  NEXT", "  FOR EACH x IN 'abc'", "    c += x + Str(SB_EnumIndex(), 1)", "  NEXT", "RETURN c"},
+         "ua1b2c3"},
+        // EXIT from a FOR EACH drops its position: the outer loop's shows again.
+        {{"FUNCTION Main()", "  c := ''", "  FOR EACH x IN {10, 20}", "    FOR EACH y IN {1, 2, 3}", "      IF y == 2",
+          "        EXIT", "      ENDIF", "    NEXT", "    c += Str(SB_EnumIndex(), 1)", "  NEXT", "RETURN c"},
+         "12"},
+        // WITH OBJECT and the colon shorthand, nested.
+        {{"FUNCTION Main()", "  o := ErrorNew()", "  p := ErrorNew()", "  WITH OBJECT o", "    :Description := 'uno'",
+          "    WITH OBJECT p", "      :Description := 'dos'", "    END", "    :Operation := :Description + '!'", "  END WITH",
+          "RETURN o:Operation + p:Description"},
+         "uno!dos"},
+        // Division by zero yields 0.
+        {{"FUNCTION Main()", "  n := 10 / 0", "RETURN Str(n + 1, 1)"}, "1"},
+    };
+    for (const TCase& c : aCases) {
+        SCOPED_TRACE(s(c.aLines.join(u'|')));
+        const Value v = f.run(c.aLines, QStringLiteral("Main"));
+        EXPECT_EQ(s(f.oScript.cError), "");
+        EXPECT_EQ(s(v.toString()), s(c.cResult));
+    }
+}
+
+TEST(ScriptRun, ParametersLocalsStaticsAndPublics)
+{
+    TScrFixture f;
+    ASSERT_TRUE(f.compile({"PUBLIC nTotal := 100",
+                           "FUNCTION Main( a, b := 7 )",
+                           "  LOCAL x := 1, y, z := {1}",
+                           "  STATIC nVeces := 0",
+                           "  nVeces++",
+                           "  Aadd( z, 2 )",
+                           "  nTotal += 1",
+                           "RETURN { PCount(), a, b, y, Len( z ), nVeces, Sub( a ) }",
+                           "FUNCTION Sub( p )",
+                           "RETURN x + p"}))   // x: the caller's local, visible by name
+        << s(f.oScript.cError);
+    Value v = f.oScript.Run(QStringLiteral("Main"), {Value(5), Value(6)});
+    ASSERT_TRUE(v.isArray()) << s(f.oScript.cError);
+    auto at = [&](int i) { return v.array()->items[size_t(i)]; };
+    EXPECT_EQ(at(0).toInt(), 2);
+    EXPECT_EQ(at(2).toInt(), 6);
+    EXPECT_TRUE(at(3).isNil());           // no initialiser after one with an initialiser
+    EXPECT_EQ(at(4).toInt(), 2);          // a fresh list each call
+    EXPECT_EQ(at(5).toInt(), 1);
+    EXPECT_EQ(at(6).toInt(), 6);
+    // Second call: one argument; the parameter not passed takes its default,
+    // the static keeps counting, the public keeps its value between runs.
+    v = f.oScript.Run(QStringLiteral("Main"), {Value(1)});
+    EXPECT_EQ(at(0).toInt(), 1);
+    EXPECT_EQ(at(2).toInt(), 7);
+    EXPECT_EQ(at(5).toInt(), 2);
+    EXPECT_EQ(at(4).toInt(), 2);
+    EXPECT_EQ(Runtime::instance().variable(QStringLiteral("nTotal")).toInt(), 102);
+    EXPECT_FALSE(Runtime::instance().hasVariable(QStringLiteral("x")));   // the call's variables are gone
+
+    // A parameter not passed in a second call is NIL even when the first passed it.
+    ASSERT_TRUE(f.compile({"FUNCTION Main( a )", "RETURN a"}));
+    EXPECT_EQ(f.oScript.Run(QStringLiteral("Main"), {Value(3)}).toInt(), 3);
+    EXPECT_TRUE(f.oScript.Run(QStringLiteral("Main")).isNil());
+
+    // Reset releases the publics.
+    f.oScript.Reset();
+    EXPECT_FALSE(Runtime::instance().hasVariable(QStringLiteral("nTotal")));
+}
+
+TEST(ScriptRun, RunTimeErrorsAreReportedByLineInTheOneLineForm)
+{
+    TScrFixture f;
+    TScopedRecordingPresenter oRec;
+    // An unknown function is reported on the calling statement; the error of
+    // the innermost function is the one reported, and the callers stop.
+    const Value v = f.run({"FUNCTION Main()", "  x := Uno()", "  cFin := 'no'", "RETURN 'fin'", "FUNCTION Uno()",
+                           "  y := 1", "  y := NoExiste( 1, 2 )", "RETURN 5"},
+                          QStringLiteral("Main"));
+    EXPECT_TRUE(v.isNil());
+    EXPECT_EQ(s(f.oScript.cError), "Error BASE/1001  Función no definida: NOEXISTE");
+    EXPECT_EQ(f.oScript.nLine, 7);
+    EXPECT_EQ(s(f.oScript.cLine), "y := NoExiste( 1, 2 )");
+    EXPECT_FALSE(Runtime::instance().hasVariable(QStringLiteral("cFin")));
+    ASSERT_TRUE(f.oScript.oError);
+    EXPECT_EQ(f.oScript.oError->genCode, vscript::EG_NOFUNC);
+
+    EXPECT_TRUE(f.oScript.MsgError());
+    ASSERT_EQ(oRec->aShown.size(), 1);
+    EXPECT_EQ(s(oRec->aShown[0].cTitle), "mvScript Error");
+    EXPECT_EQ(s(oRec->aShown[0].cText),
+              "Error BASE/1001  Función no definida: NOEXISTE on line: 7:\r\n\r\ny := NoExiste( 1, 2 )");
+
+    // A function without RETURN runs past its end.
+    f.run({"FUNCTION Main()", "  x := 1"}, QStringLiteral("Main"));
+    EXPECT_EQ(s(f.oScript.cError), "Error TSCRIPT/1  Function ends without RETURN: MAIN");
+    EXPECT_EQ(f.oScript.nLine, 2);
+
+    // The run-time error text in its other forms.
+    ErrorPtr e = ErrorObject::make(21, QStringLiteral("DBFCDX"), 1001, QStringLiteral("Open error"), QStringLiteral("USE"));
+    e->osCode = 32;
+    e->fileName = QStringLiteral("C:\\datos\\x.dbf");
+    EXPECT_EQ(s(SCR_GETERROR(e)), "(DOS Error 32) DBFCDX/1001  Open error: C:\\datos\\x.dbf");
+    e->osCode = 0;
+    e->severity = 1;
+    e->subSystem.clear();
+    e->subCode = 0;
+    e->fileName.clear();
+    EXPECT_EQ(s(SCR_GETERROR(e)), "Atention \?\?\?/\?\?\?  Open error: USE");
+}
+
+TEST(ScriptRun, FunctionNotFoundOnScript)
+{
+    TScrFixture f;
+    // A rule script made only of comments compiles to nothing.
+    ASSERT_TRUE(f.compile({"// Regla de ejemplo: escriba aquí su función ScriptBancos", "/*", "FUNCTION ScriptBancos( oReg )",
+                           "*/", "* fin"}))
+        << s(f.oScript.cError);
+    EXPECT_TRUE(f.oScript.Run(QStringLiteral("ScriptBancos"), {Value(1), Value(false)}).isNil());
+    EXPECT_EQ(s(f.oScript.cError), "Function not found on script");
+    ASSERT_TRUE(f.oScript.oError);
+    EXPECT_EQ(f.oScript.oError->genCode, 12);
+    EXPECT_EQ(s(f.oScript.oError->subSystem), "TSCRIPT");
+    EXPECT_EQ(s(f.oScript.oError->operation), "SCRIPTBANCOS(...)");
+    // No name and no functions at all.
+    f.oScript.Reset();
+    f.oScript.Run();
+    EXPECT_EQ(s(f.oScript.cError), "Function not found on script");
+    EXPECT_EQ(s(f.oScript.oError->operation), "No functions available(...)");
+}
+
+TEST(ScriptRun, TryBlocksNestAndCatchErrorsOfCalledFunctions)
+{
+    TScrFixture f;
+    const Value v = f.run({"FUNCTION Main()",
+                           "  c := ''",
+                           "  TRY",
+                           "    c += 'a'",
+                           "    TRY",
+                           "      c += 'b'",
+                           "      TRY",
+                           "        x := 'p' + Falla( 1 )",   // error in a called function
+                           "        c += 'no'",
+                           "      CATCH e3",
+                           "        c += '3' + e3:Operation",
+                           "      END",
+                           "      y := NoHay()",             // after the inner END: the middle TRY catches
+                           "      c += 'no'",
+                           "    CATCH e2",
+                           "      c += '2' + e2:Operation",
+                           "      z := Len( 5, 6 ) + nada + 1",   // inside a CATCH: the outer TRY catches
+                           "    END",
+                           "    c += 'no'",
+                           "  CATCH e1",
+                           "    c += '1'",
+                           "  END",
+                           "  TRY",
+                           "    c += '-ok'",                  // a body without error skips its CATCH
+                           "  CATCH",
+                           "    c += 'no'",
+                           "  END",
+                           "RETURN c",
+                           "FUNCTION Falla( n )",
+                           "  c += 'f'",
+                           "  w := n + 'x'",
+                           "  c += 'no'",
+                           "RETURN n"},
+                          QStringLiteral("Main"));
+    EXPECT_EQ(s(f.oScript.cError), "");
+    EXPECT_EQ(s(v.toString()), "abf3+2NOHAY1-ok");
+
+    // Within the function that fails, the failing operation yields a text and
+    // its statement finishes.
+    const Value w = f.run({"FUNCTION Main()", "  TRY", "    x := 'antes ' + NoHay()", "  CATCH oErr", "  END",
+                           "RETURN x + '|' + oErr:Description"},
+                          QStringLiteral("Main"));
+    EXPECT_EQ(s(w.toString()), "antes mvScript: Run-time Error inside a TRY-END block|Función no definida");
+}
+
+TEST(ScriptRun, EndlessLoopStopsAtTheLimitAndDeepRecursionAtTheDepth)
+{
+    TScrFixture f;
+    const TScriptLimits oSaved = TScript::Limits();
+    TScript::Limits().nMaxOperations = 20000;
+    const Value v = f.run({"FUNCTION Main()", "  n := 0", "  DO WHILE .T.", "    n++", "  ENDDO", "RETURN n"},
+                          QStringLiteral("Main"));
+    EXPECT_TRUE(v.isNil());
+    EXPECT_EQ(s(f.oScript.cError), "Error BASE/1100  Límite de operaciones superado (20000): el proceso se detiene");
+    EXPECT_EQ(f.oScript.nLine, 4);
+    TScript::Limits() = oSaved;
+
+    TScript::Limits().nMaxDepth = 50;
+    f.run({"FUNCTION Main( n )", "RETURN Main( n + 1 )"}, QStringLiteral("Main"), {Value(0)});
+    EXPECT_EQ(s(f.oScript.cError), "Error BASE/1101  Demasiadas llamadas anidadas (más de 50)");
+    TScript::Limits() = oSaved;
+    EXPECT_FALSE(TScript::IsRunning());
+    // A recursion well inside the limit works.
+    EXPECT_EQ(f.run({"FUNCTION Fact( n )", "  IF n <= 1", "    RETURN 1", "  ENDIF", "RETURN n * Fact( n - 1 )"},
+                    QStringLiteral("Fact"), {Value(10)}).toInt(), 3628800);
+}
+
+TEST(ScriptRun, StepCallbackAndStop)
+{
+    TScrFixture f;
+    ASSERT_TRUE(f.compile({"FUNCTION Main( p )", "  LOCAL nLoc := 2", "  STATIC nSta := 3", "  n := Sub()",
+                           "  nLoc := 9", "RETURN n", "FUNCTION Sub()", "  x := 1", "RETURN 4"}));
+    QStringList aSeen;
+    QList<TScrVarInfo> aVars;
+    f.oScript.bRun = [&](TScrLin& l, int nLine) {
+        aSeen << QStringLiteral("%1:%2").arg(l.oFunction->cName).arg(nLine);
+        if (l.cLine == QLatin1String("nLoc := 9"))
+            aVars = l.oFunction->GetVars();
+        return l.oFunction->cName != QLatin1String("SUB");   // Stop inside SUB: it returns NIL
+    };
+    const Value v = f.oScript.Run(QStringLiteral("Main"), {Value(1)});
+    EXPECT_TRUE(v.isNil());
+    EXPECT_EQ(s(f.oScript.cError), "");
+    EXPECT_EQ(s(aSeen.join(u',')), "MAIN:2,MAIN:3,MAIN:4,SUB:8,MAIN:5,MAIN:6");
+    ASSERT_EQ(aVars.size(), 3);
+    EXPECT_EQ(s(aVars[0].cKind + aVars[0].cName), "ParamP");
+    EXPECT_EQ(s(aVars[1].cKind + aVars[1].cName), "StaticNSTA");
+    EXPECT_EQ(aVars[1].uValue.toInt(), 3);
+    EXPECT_EQ(s(aVars[2].cKind + aVars[2].cName), "LOCALNLOC");
+    EXPECT_EQ(aVars[2].uValue.toInt(), 2);
+
+    // A stop abandons the whole run, at any depth, with cError empty.
+    f.oScript.bRun = [&](TScrLin& l, int) {
+        if (l.oFunction->cName == QLatin1String("SUB"))
+            throw TScriptStop();
+        return true;
+    };
+    EXPECT_THROW(f.oScript.Run(QStringLiteral("Main"), {Value(1)}), TScriptStop);
+    EXPECT_EQ(s(f.oScript.cError), "");
+    EXPECT_FALSE(TScript::IsRunning());
+    EXPECT_FALSE(Runtime::instance().hasVariable(QStringLiteral("nLoc")));
+    f.oScript.bRun = nullptr;
+}
+
+TEST(ScriptRun, ScriptClasses)
+{
+    TScrFixture f;
+    SCRRESETCLASSES();
+    // The built-in rules start at the first FUNCTION line: a class comes after one.
+    const Value v = f.run({"FUNCTION Main()",
+                           "  o := Empleado()",
+                           "  o:cNombre := 'Ana'",
+                           "  p := Persona()",
+                           "  Aadd( p:aHijos, 1 )",
+                           "RETURN o:Saluda( 'Luis' ) + '|' + o:Grita() + '|' + Str( Len( o:aHijos ), 1 ) + p:cNombre",
+                           "CLASS Persona",
+                           "  DATA cNombre INIT 'nadie'",
+                           "  DATA aHijos INIT {}",
+                           "  METHOD Saluda( cQuien )",
+                           "  METHOD Grita() INLINE Upper( ::cNombre ) + '!'",
+                           "ENDCLASS",
+                           "METHOD Saluda( cQuien ) CLASS Persona",
+                           "RETURN 'Hola ' + cQuien + ', soy ' + ::cNombre",
+                           "CLASS Empleado FROM Persona",
+                           "  DATA nSueldo INIT 1000",
+                           "  METHOD Saluda( cQuien )",
+                           "ENDCLASS",
+                           "METHOD Saluda( cQuien ) CLASS Empleado",
+                           "RETURN Super:Saluda( cQuien ) + ' (' + Str( Self:nSueldo, 4 ) + ')'"},
+                          QStringLiteral("Main"));
+    EXPECT_EQ(s(f.oScript.cError), "");
+    EXPECT_EQ(s(v.toString()), "Hola Luis, soy Ana (1000)|ANA!|0nadie");
+    SCRRESETCLASSES();
+    EXPECT_FALSE(Runtime::instance().findClass(QStringLiteral("PERSONA")));
+}
+
+TEST(ScriptRun, SavedCompiledFormRunsTheSame)
+{
+    TScrFixture f;
+    ASSERT_TRUE(f.compile({"PUBLIC nBase := 10", "FUNCTION Main( n )", "  LOCAL t := 0", "  FOR i := 1 TO n STEP 2",
+                           "    IF i == 3", "      LOOP", "    ELSEIF i > 7", "      EXIT", "    ENDIF", "    t += i",
+                           "  NEXT", "  DO WHILE t > 100", "    t -= 100", "  ENDDO", "RETURN t + Doble( nBase )",
+                           "STATIC FUNCTION Doble( x )", "RETURN x * 2"}));
+    const Value v1 = f.oScript.Run(QStringLiteral("Main"), {Value(10)});
+    const QString cPCode = f.oScript.SavePCode();
+    EXPECT_TRUE(cPCode.startsWith(QStringLiteral("PUBLIC nBase := 10\r\nFUNCTION MAIN") + QChar(1) + QStringLiteral("n\r\n")))
+        << s(cPCode);
+    EXPECT_TRUE(cPCode.contains(QStringLiteral(" 10") + QChar(1) + QStringLiteral("i := 1 TO n STEP 2\r\n")));
+
+    TScript o2;
+    const QString cSrc = o2.LoadPCode(cPCode);
+    EXPECT_FALSE(cSrc.isEmpty()) << s(o2.cError);
+    EXPECT_TRUE(o2.IsFunction(QStringLiteral("Doble"), true));
+    EXPECT_FALSE(o2.IsFunction(QStringLiteral("Doble")));
+    const Value v2 = o2.Run(QStringLiteral("Main"), {Value(10)});
+    EXPECT_EQ(v1.toInt(), 1 + 5 + 7 + 20);
+    EXPECT_EQ(v2.toInt(), v1.toInt()) << s(o2.cError);
+
+    // TRY cannot be saved and read back: the load says so and resets.
+    TScopedRecordingPresenter oRec;
+    ASSERT_TRUE(f.compile({"FUNCTION Main()", "  TRY", "  END", "RETURN 1"}));
+    EXPECT_EQ(s(o2.LoadPCode(f.oScript.SavePCode())), "");
+    ASSERT_EQ(oRec->aShown.size(), 1);
+    EXPECT_TRUE(oRec->aShown[0].cText.startsWith(QStringLiteral("Statement not supported on PCode: TRY"))) << s(oRec->aShown[0].cText);
+    EXPECT_TRUE(TScript::aFunctions().isEmpty());
+}
+
+TEST(ScriptRun, CompiledModuleLoadsRunsAndUnloads)
+{
+    TScrFixture f;
+    const QString cPrg = f.oDir.filePath(QStringLiteral("proc.prg"));
+    const QString cQcm = f.oDir.filePath(QStringLiteral("proc.qcm"));
+    QFile fl(cPrg);
+    ASSERT_TRUE(fl.open(QIODevice::WriteOnly));
+    fl.write("FUNCTION ProcMain()\r\n  nModulo := Ayuda( 20 )\r\nRETURN NIL\r\nFUNCTION Ayuda( n )\r\nRETURN n + 1\r\n");
+    fl.close();
+    QString cErr;
+    ASSERT_TRUE(qcmCompileFile(cPrg, cQcm, f.oDir.path(), cErr)) << s(cErr);
+    Runtime& rt = Runtime::instance();
+    rt.createPublic(QStringLiteral("nModulo"), Value(0));
+    EXPECT_EQ(qcmLoadAndRun(cQcm, rt, f.oScript, &cErr), QcmResult::Ran) << s(cErr);
+    EXPECT_EQ(rt.variable(QStringLiteral("nModulo")).toInt(), 21);
+    EXPECT_FALSE(rt.hasScriptFunction(QStringLiteral("AYUDA")));
+    rt.releasePublic(QStringLiteral("nModulo"));
+}
