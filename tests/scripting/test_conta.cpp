@@ -1,0 +1,148 @@
+// What scripts see of the program: the services object and its documents,
+// the message boxes and the program's functions.
+
+#include "ScrTestUtil.h"
+
+#include "platform/ui/VlmMsg.h"
+#include "scripting/ScriptHost.h"
+#include "services/DbKey.h"
+#include "services/TContaServicios.h"
+#include "services/TMyDataSource.h"
+#include "tests/support/TTestCompany.h"
+
+#include <gtest/gtest.h>
+
+using namespace vscript;
+
+namespace {
+
+class ScriptConta : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(oCo.isValid()) << s(oCo.error());
+        oCo.db().run("INSERT OR REPLACE INTO Cuentas (Codigo, Nombre, Tipo) VALUES (?, ?, 'D')",
+                     {QStringLiteral("4300000001"), QStringLiteral("Cliente Uno")});
+        ScrSetConta();
+    }
+    void TearDown() override { ScrUnsetConta(); }
+
+    qint64 count(const char* cSql, const QVariantList& a = {}) { return oCo.db().scalar(QString::fromLatin1(cSql), a).toLongLong(); }
+
+    // A process as the bank rules write them: an entry of two lines.
+    static QStringList proceso(const char* cHaber)
+    {
+        return {"FUNCTION ProcMain()",
+                "  LOCAL oAsi := oConta:NuevoAsiento(), cMsg := ''",
+                "  oAsi:cDiario := '1'",
+                "  oAsi:dFecha := SToD( '20240305' )",
+                "  oAsi:AddApunte( '572.0', 'Cobro factura 7', 'D', 121.00 )",
+                QStringLiteral("  oAsi:AddApunte( '430.1', 'Cobro factura 7', 'H', %1 )").arg(QString::fromLatin1(cHaber)),
+                "  IF .NOT. oAsi:ValidaAsiento( @cMsg )",
+                "    RETURN cMsg",
+                "  ENDIF",
+                "  IF .NOT. oAsi:GrabaAsiento()",
+                "    RETURN 'no grabado'",
+                "  ENDIF",
+                "RETURN oAsi:nAsiento"};
+    }
+
+    TTestCompany oCo;
+    TScrFixture f;
+};
+
+}  // namespace
+
+TEST_F(ScriptConta, ProcessSavesABalancedEntry)
+{
+    const qint64 nAntes = count("SELECT count(*) FROM Apuntes");
+    const Value v = f.run(proceso("121.00"), QStringLiteral("ProcMain"));
+    ASSERT_EQ(s(f.oScript.cError), "");
+    ASSERT_TRUE(v.isNumber()) << s(v.toString());
+    const qint64 nAsiento = v.toInt();
+    EXPECT_GT(nAsiento, 0);
+    EXPECT_EQ(count("SELECT count(*) FROM Apuntes") - nAntes, 2);
+    EXPECT_EQ(count("SELECT count(*) FROM Apuntes WHERE Asiento = ? AND Cuenta = '5720000000' AND Tipo = 'D' AND Importe = 121",
+                    {nAsiento}),
+              1);
+    EXPECT_EQ(count("SELECT count(*) FROM Apuntes WHERE Asiento = ? AND Cuenta = '4300000001' AND Tipo = 'H'", {nAsiento}), 1);
+    // The script reads the books back through the services object.
+    const Value n = f.run({"FUNCTION Main()", "  LOCAL nDebe := 0, nHaber := 0",
+                           "  nSaldo := oConta:GetSaldoCuenta( '430.1', 2024, 12, @nDebe, @nHaber )",
+                           "RETURN { nSaldo, nHaber, oConta:ExisteAsiento( " + QString::number(nAsiento) + " ), OSRV:Periodo }"},
+                          QStringLiteral("Main"));
+    ASSERT_TRUE(n.isArray()) << s(f.oScript.cError);
+    EXPECT_DOUBLE_EQ(n.array()->items[0].toNumber(), -121.0);
+    EXPECT_DOUBLE_EQ(n.array()->items[1].toNumber(), 121.0);
+    EXPECT_TRUE(n.array()->items[2].toBool());
+    EXPECT_EQ(n.array()->items[3].toInt(), 2024);
+}
+
+TEST_F(ScriptConta, UnbalancedEntryIsRefusedWithItsMessage)
+{
+    const qint64 nAntes = count("SELECT count(*) FROM Apuntes");
+    const qint64 nContador = count("SELECT AsientoID FROM Config");
+    const Value v = f.run(proceso("120.00"), QStringLiteral("ProcMain"));
+    EXPECT_EQ(s(f.oScript.cError), "");
+    EXPECT_EQ(s(v.toString()), "No coinciden las sumas de Debe y Haber\r\n");
+    EXPECT_EQ(count("SELECT count(*) FROM Apuntes"), nAntes);
+    EXPECT_EQ(count("SELECT AsientoID FROM Config"), nContador);
+}
+
+TEST_F(ScriptConta, ScriptsNeverReadTheKeyTheLoginOrTheConnection)
+{
+    OSRV->SetLogin(QStringLiteral("ADMIN"), QStringLiteral("secreto"));
+    const Value v = f.run({"FUNCTION Main()", "RETURN { oConta:DbPassword, OSRV:cLoginPassword, OSRV:cLoginName, oConta:DbVersion }"},
+                          QStringLiteral("Main"));
+    ASSERT_TRUE(v.isArray()) << s(f.oScript.cError);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(s(v.array()->items[size_t(i)].toString()), "********");
+        EXPECT_NE(v.array()->items[size_t(i)].toString(), DbKey::value());
+    }
+    EXPECT_EQ(v.array()->items[3].toInt(), 0);
+    // The real values are still there for the program itself.
+    EXPECT_EQ(s(OSRV->cLoginPassword()), "secreto");
+
+    // No way to the connection or to raw SQL.
+    for (const char* c : {"oConta:GetDSEmpresa()", "oConta:oDSGeneral", "oConta:NuevoDataSource( 'x' )", "oConta:EnTransaccion()"}) {
+        SCOPED_TRACE(c);
+        f.run({"FUNCTION Main()", QStringLiteral("RETURN %1").arg(QString::fromLatin1(c))}, QStringLiteral("Main"));
+        EXPECT_TRUE(f.oScript.cError.startsWith(QStringLiteral("Error BASE/1004  Método no definido"))) << s(f.oScript.cError);
+    }
+}
+
+TEST_F(ScriptConta, InvoiceObjectValidatesWithItsMessages)
+{
+    const Value v = f.run({"FUNCTION Main()", "  LOCAL oFac := oConta:NuevaFactura(), cMsg := ''", "  oFac:cTipo := 'R'",
+                           "  lOk := oFac:ValidaFactura( @cMsg )", "RETURN { lOk, cMsg, oFac:cTipo }"},
+                          QStringLiteral("Main"));
+    ASSERT_TRUE(v.isArray()) << s(f.oScript.cError);
+    EXPECT_FALSE(v.array()->items[0].toBool());
+    EXPECT_FALSE(v.array()->items[1].toString().isEmpty());
+    EXPECT_EQ(s(v.array()->items[2].toString()), "R");
+}
+
+TEST(ScriptProgram, MessageBoxesAndProgramFunctions)
+{
+    TScrFixture f;
+    TScopedRecordingPresenter oRec;
+    oRec->answer(VLM_SI);
+    const Value v = f.run({"FUNCTION Main()", "  VlmMsgInfo( 'Proceso terminado', 'Procesos' )",
+                           "  lSi := VlmMsgYesNo( '¿Seguir?' )",
+                           "  cCif := 'B1234567X'",
+                           "  lCif := ChkCif( cCif, @cMsg, .F. )",
+                           "RETURN { lSi, FormatCuenta( '43.5' ), DToL( SToD( '20250305' ) ), lCif, cMsg, SumMeses( SToD( '20240131' ), 1 ) }"},
+                          QStringLiteral("Main"));
+    ASSERT_TRUE(v.isArray()) << s(f.oScript.cError);
+    ASSERT_EQ(oRec->aShown.size(), 2);
+    EXPECT_EQ(s(oRec->aShown[0].cText), "Proceso terminado");
+    EXPECT_EQ(s(oRec->aShown[0].cTitle), "Procesos");
+    EXPECT_EQ(s(oRec->aShown[1].cText), "¿Seguir?");
+    const auto& a = v.array()->items;
+    EXPECT_TRUE(a[0].toBool());
+    EXPECT_EQ(s(a[1].toString()), "4300000005");
+    EXPECT_EQ(s(a[2].toString()), "5 de Marzo de 2.025");
+    EXPECT_FALSE(a[3].toBool());
+    EXPECT_FALSE(a[4].toString().isEmpty());
+    EXPECT_EQ(a[5].toDate(), QDate(2024, 2, 29));
+}
