@@ -427,15 +427,15 @@ double TVlmPreviewControl::nZoom() const
 
 void TVlmPreviewControl::SetZoom()
 {
-    const QString c = oCombo->currentText();
-    if (c == QLatin1String("Ancho de página"))
+    const int n = oCombo->currentIndex();
+    if (n == 7)
         oPreviewPage->setFit(TVlmPreviewPage::FitWidth);
-    else if (c == QLatin1String("Largo de página"))
+    else if (n == 8)
         oPreviewPage->setFit(TVlmPreviewPage::FitHeight);
-    else if (c == QLatin1String("Toda la página"))
+    else if (n == 9)
         oPreviewPage->setFit(TVlmPreviewPage::FitPage);
-    else
-        oPreviewPage->setZoom(c.toDouble());
+    else if (n >= 0)
+        oPreviewPage->setZoom(ZoomItems().at(n).toDouble());
     oPreviewPage->setFocus();
 }
 
