@@ -102,7 +102,8 @@ void LlenaDesde(vsql::MemDataset& oDs, vsql::Statement& oStmt, const RowHook& bH
         QVariantList aRow;
         aRow.reserve(nFields);
         for (int i = 0; i < nFields; ++i)
-            aRow << vsql::MemDataset::convert(aFields.at(i), aMap.at(i) >= 0 ? oStmt.value(aMap.at(i)) : QVariant());
+            aRow << (aMap.at(i) >= 0 ? vsql::MemDataset::convertColumn(aFields.at(i), oStmt, aMap.at(i))
+                                     : vsql::MemDataset::convert(aFields.at(i), QVariant()));
         if (bHook)
             bHook(aRow);
         oDs.appendConverted(std::move(aRow));

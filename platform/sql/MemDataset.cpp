@@ -1,4 +1,5 @@
 #include "platform/sql/MemDataset.h"
+#include "platform/sql/SqlDatabase.h"
 #include <algorithm>
 #include <cmath>
 
@@ -113,7 +114,77 @@ int compareValues(const QVariant& a, const QVariant& b)
     return a.toString().compare(b.toString(), Qt::CaseInsensitive);
 }
 
+// "yyyy-MM-dd" (and anything after it) as the books store dates; an
+// invalid QDate when the text is not one.
+QDate dateFromUtf8(const char* p, int nLen)
+{
+    if (nLen < 10 || p[4] != '-' || p[7] != '-')
+        return QDate();
+    int a[8];
+    const int aPos[8] = {0, 1, 2, 3, 5, 6, 8, 9};
+    for (int i = 0; i < 8; ++i) {
+        const char ch = p[aPos[i]];
+        if (ch < '0' || ch > '9')
+            return QDate();
+        a[i] = ch - '0';
+    }
+    return QDate(a[0] * 1000 + a[1] * 100 + a[2] * 10 + a[3], a[4] * 10 + a[5], a[6] * 10 + a[7]);
+}
+
+// One shared text per ASCII character: journal codes and sides repeat on
+// every line and need no allocation of their own.
+const QString& asciiText(char ch)
+{
+    static const QList<QString> aTexts = [] {
+        QList<QString> a;
+        for (int i = 0; i < 128; ++i)
+            a << QString(QChar::fromLatin1(static_cast<char>(i)));
+        return a;
+    }();
+    return aTexts.at(ch & 0x7F);
+}
+
 } // namespace
+
+QVariant MemDataset::convertColumn(const MemField& oField, const Statement& oStmt, int nCol)
+{
+    switch (oStmt.columnKind(nCol)) {
+    case Statement::KindInteger: {
+        const qint64 n = oStmt.columnInt64(nCol);
+        if (oField.cType == 'N')
+            return oField.nDec > 0 ? QVariant(static_cast<double>(n)) : QVariant(qlonglong(n));
+        if (oField.cType == 'L')
+            return QVariant(n != 0);
+        return convert(oField, QVariant(qlonglong(n)));
+    }
+    case Statement::KindFloat: {
+        const double n = oStmt.columnDouble(nCol);
+        if (oField.cType == 'N')
+            return oField.nDec > 0 ? QVariant(n) : QVariant(roundWhole(n));
+        if (oField.cType == 'L')
+            return QVariant(n != 0);
+        return convert(oField, QVariant(n));
+    }
+    case Statement::KindText: {
+        int nLen = 0;
+        const char* p = oStmt.columnUtf8(nCol, &nLen);
+        if (oField.cType == 'D') {
+            const QDate d = dateFromUtf8(p, nLen);
+            if (d.isValid())
+                return QVariant(d);
+        } else if (oField.cType == 'C' || oField.cType == 'M') {
+            if (nLen == 1 && static_cast<unsigned char>(p[0]) < 128)
+                return QVariant(asciiText(p[0]));
+            return QVariant(QString::fromUtf8(p, nLen));
+        }
+        return convert(oField, QVariant(QString::fromUtf8(p, nLen)));
+    }
+    case Statement::KindNull:
+        return convert(oField, QVariant());
+    default:
+        return convert(oField, oStmt.value(nCol));
+    }
+}
 
 MemDataset::MemDataset(QList<MemField> aFields)
 {

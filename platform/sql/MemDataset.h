@@ -25,6 +25,8 @@
 
 namespace vsql {
 
+class Statement;
+
 struct MemField {
     QString cName;
     char cType = 'C';
@@ -101,6 +103,10 @@ public:
 
     // The value as stored for a field of this type.
     static QVariant convert(const MemField& oField, const QVariant& uValue);
+    // The same for a column of a statement's current row, read straight
+    // from the database's own value (no intermediate text for dates and
+    // numbers, one shared text for one-character codes).
+    static QVariant convertColumn(const MemField& oField, const Statement& oStmt, int nCol);
 
 private:
     void rebuildIndex();

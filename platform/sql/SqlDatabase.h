@@ -65,6 +65,15 @@ public:
     QVariant value(const QString& cName) const;
     int columnIndex(const QString& cName) const;
 
+    // The current row's value without building a QVariant, for fills of many
+    // rows. Kinds as SQLite gives them; the text stays valid until the next
+    // step or reset.
+    enum ColumnKind { KindInteger = 1, KindFloat = 2, KindText = 3, KindBlob = 4, KindNull = 5 };
+    int columnKind(int nCol) const;
+    qint64 columnInt64(int nCol) const;
+    double columnDouble(int nCol) const;
+    const char* columnUtf8(int nCol, int* pLen) const;
+
 private:
     friend class Database;
     Statement(Database* pDb, sqlite3_stmt* pStmt) : m_pDb(pDb), m_pStmt(pStmt) {}
@@ -102,6 +111,13 @@ public:
     // Non-throwing form of run, leaving the message in lastError().
     bool tryRun(const QString& cSql, const QVariantList& aParams = {});
 
+    // Writes every committed change of the write-ahead log into the file
+    // itself, so that a plain copy of the open file holds them all. Call it
+    // before copying a file that is open; a closed file needs nothing.
+    bool checkpoint();
+    // The file keeps a write-ahead log while this connection has it open.
+    bool walMode() const { return m_lWal; }
+
     qint64 lastInsertId() const;
     int changes() const;
     bool inTransaction() const;
@@ -117,6 +133,7 @@ private:
     sqlite3* m_pDb = nullptr;
     QString m_cPath;
     QString m_cLastError;
+    bool m_lWal = false;
 };
 
 // Begins on construction; rolls back on destruction unless committed, so an
