@@ -402,7 +402,7 @@ const QHash<QString, Drawer>& drawers()
         {QStringLiteral("help"), dAyuda},          {QStringLiteral("add"), dAnadir},
         {QStringLiteral("edit"), dEditar},         {QStringLiteral("delete"), dBorrar},
         {QStringLiteral("up"), dArriba},           {QStringLiteral("down"), dAbajo},
-        {QStringLiteral("excel"), dExcel},         {QStringLiteral("preview"), dPreview},
+        {QStringLiteral("excel"), dExcel},         {QStringLiteral("spreadsheet"), dExcel},         {QStringLiteral("preview"), dPreview},
         {QStringLiteral("refresh"), dRefrescar},   {QStringLiteral("media_beginning"), dPrimera},
         {QStringLiteral("media_step_back"), dAnterior}, {QStringLiteral("media_step_forward"), dSiguiente},
         {QStringLiteral("media_end"), dUltima},    {QStringLiteral("calculadora"), dCalculadora},

@@ -1004,6 +1004,10 @@ TFormFolder* TFrmMain::OpenFolderPage(const QString& cKey, bool lUnique, bool lN
         return nullptr;
     p->cKey = cKey;
     p->New();
+    // The tab became current while the page was being built: its option
+    // lists and information are shown now that it is complete.
+    if (oFolder->currentWidget() == p)
+        p->ShowPage();
     emit paginaAbierta(p);
     return p;
 }

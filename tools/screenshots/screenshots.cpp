@@ -1,0 +1,142 @@
+// Pictures of the program for a look by eye: the main window with a page
+// open and a listing in the preview. It builds a throw-away data root with
+// one company and opens, over the real main window, a sample page of the
+// chart of accounts (the program's own pages come with their subsystems;
+// this one exists only here) whose "Previsualizar listado" runs a real
+// TReport. Usage: tabulon_screenshots <output folder>
+
+#include "components/TVlmPreview.h"
+#include "components/VlmLook.h"
+#include "platform/ui/VlmMsg.h"
+#include "services/DbKey.h"
+#include "services/TSqliteContaServicios.h"
+#include "services/TemplateDb.h"
+#include "shell/StartUp.h"
+#include "shell/TFormDataset.h"
+#include "shell/TFormFolder.h"
+#include "shell/TFrmMain.h"
+#include "shell/TPageRegistry.h"
+#include "shell/TReport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cstdio>
+
+namespace {
+
+class TFldCuentasMuestra : public TFormFolder {
+public:
+    TFldCuentasMuestra(TVlmTabsFolder* oFolder, TFormFolder* oFrom)
+        : TFormFolder(oFolder, QStringLiteral("Cuentas contables"), oFrom)
+    {
+    }
+    void CreateForm() override
+    {
+        auto* l = new QVBoxLayout(this);
+        oBrowse = new TVlmDbBrowse(this);
+        l->addWidget(oBrowse);
+        oRSMain = std::make_shared<TTableDataset>(QStringLiteral("Cuentas"), QStringLiteral("Codigo"));
+        cInfo = QStringLiteral("<b>Cuentas contables</b><br>Cuentas de diez dígitos que reciben los apuntes.");
+    }
+    void SetOptionLists() override { SetBasicOptionLists(true, true); }
+    TReport* Listado()
+    {
+        auto* o = new TReport(QStringLiteral("Plan de cuentas"));
+        o->aTitle = {QStringLiteral("PLAN DE CUENTAS"), QStringLiteral("Cuentas contables de la empresa")};
+        auto oDs = std::make_shared<vsql::Dataset>(OSRV->GetDSEmpresa()->query(
+            QStringLiteral("SELECT c.Codigo, c.Nombre, g.Nombre AS Grupo FROM Cuentas c "
+                           "LEFT JOIN CtasAgrup g ON g.Codigo = substr(c.Codigo, 1, 3) ORDER BY c.Codigo")));
+        o->oDataset = oDs;
+        o->AddColumn({{QStringLiteral("Cuenta")}, TReport::Field(QStringLiteral("Codigo")), 12});
+        o->AddColumn({{QStringLiteral("Nombre")}, TReport::Field(QStringLiteral("Nombre")), 60});
+        TRptGroup g;
+        g.bGroup = [](const TRptRow& r) { return r.Field(QStringLiteral("Codigo")).toString().left(3); };
+        g.bHeader = [oDs](const QVariant& v) {
+            for (int i = 0; i < oDs->rowCount(); ++i)
+                if (oDs->value(i, 0).toString().startsWith(v.toString()))
+                    return v.toString() + QStringLiteral("  ") + oDs->value(i, 2).toString();
+            return v.toString();
+        };
+        o->AddGroup(g);
+        o->lGrid = true;
+        return o;
+    }
+};
+
+bool guarda(QWidget* w, const QString& cFile)
+{
+    const bool lOk = w->grab().save(cFile);
+    std::printf("%s %s\n", lOk ? "escrita" : "ERROR", qPrintable(cFile));
+    return lOk;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    RUNONINIT();
+    setVlmAppTitle(QStringLiteral("Tabulon Local"));
+    vlmInstallComponents();
+    const QString cOut = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    QDir().mkpath(cOut);
+    QTemporaryDir oRoot;
+    QDir().mkpath(oRoot.filePath(QStringLiteral("Data")));
+    QString cError;
+    if (!TemplateDb::create(oRoot.filePath(QStringLiteral("Data/General.db")), DbKey::value(), &cError)) {
+        std::fprintf(stderr, "%s\n", qPrintable(cError));
+        return 1;
+    }
+    OSRV = new TSqliteContaServicios({QStringLiteral("tabulon"), QStringLiteral("/D"), oRoot.path()});
+    OSRV->Conectar();
+    QString cPath;
+    if (!static_cast<TSqliteContaServicios*>(OSRV)->CrearEmpresa(&cPath)) {
+        std::fprintf(stderr, "no se pudo crear la empresa\n");
+        return 1;
+    }
+    const QString cEmpresa = OSRV->cDataDir() + QStringLiteral("Comercial Tabulon.db");
+    QFile::rename(cPath, cEmpresa);
+    TScopedRecordingPresenter oQuiet;
+    TFrmMain oMain(false);
+    oMain.resize(1280, 800);
+    oMain.show();
+    if (!OSRV->AbrirEmpresa(QStringLiteral("Comercial Tabulon.db"))) {
+        std::fprintf(stderr, "no se pudo abrir la empresa\n");
+        return 1;
+    }
+    OSRV->GetDSEmpresa()->run(QStringLiteral("UPDATE Config SET Nombre = ?, Nif = ?, Periodo = 2024"),
+                              {QStringLiteral("Comercial Tabulon, S.L."), QStringLiteral("B12345674")});
+    OSRV->CerrarEmpresa(false);
+    OSRV->AbrirEmpresa(QStringLiteral("Comercial Tabulon.db"));
+
+    RegisterPage<TFldCuentasMuestra>(QStringLiteral("Cuentas"));
+    QApplication::processEvents();
+    guarda(&oMain, cOut + QStringLiteral("/principal_sin_pagina.png"));
+    auto* oPage = static_cast<TFldCuentasMuestra*>(oMain.OpenFolderPage(QStringLiteral("Cuentas")));
+    if (!oPage)
+        return 1;
+    if (oPage->oBrowse) {
+        oPage->oBrowse->setColumnWidth(0, 110);
+        oPage->oBrowse->setColumnWidth(1, 420);
+    }
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    guarda(&oMain, cOut + QStringLiteral("/principal_con_pagina.png"));
+
+    std::unique_ptr<TReport> oRep(oPage->Listado());
+    QDialog* oPrev = vlmShowPreview(oRep->Build(), &oMain, false);
+    oPrev->resize(1000, 760);
+    if (auto* c = oPrev->findChild<TVlmPreviewControl*>())
+        c->SetZoomIndex(7);  // "Ancho de página"
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    guarda(oPrev, cOut + QStringLiteral("/listado_en_preview.png"));
+    oPrev->close();
+    oMain.CloseTabs();
+    OSRV->End();
+    return 0;
+}
