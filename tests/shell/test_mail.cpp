@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "shell/TCDOMail.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+const QString kScript = QStringLiteral(TABULON_SOURCE_DIR "/tests/shell/fixtures/smtp_server.py");
+
+// The local SMTP server of the test, on a free port of 127.0.0.1.
+class TServidorSmtp {
+public:
+    TServidorSmtp()
+    {
+        m_oProc.start(QStringLiteral("/usr/bin/python3"), {kScript, QStringLiteral("serve"), m_oDir.path()});
+        if (m_oProc.waitForReadyRead(15000))
+            nPort = m_oProc.readLine().trimmed().toInt();
+    }
+    ~TServidorSmtp()
+    {
+        m_oProc.closeWriteChannel();
+        if (!m_oProc.waitForFinished(5000))
+            m_oProc.kill();
+    }
+    int nPort = 0;
+    // The n-th message received, summarised: key -> lines.
+    QMultiHash<QString, QString> Mensaje(int n)
+    {
+        QMultiHash<QString, QString> h;
+        const QString cRcpt = m_oDir.filePath(QStringLiteral("%1.rcpt").arg(n));
+        QElapsedTimer t;
+        t.start();
+        while (!QFile::exists(cRcpt) && t.elapsed() < 10000)
+            QThread::msleep(50);
+        QFile f(cRcpt);
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray& l : f.readAll().split('\n'))
+                h.insert(QStringLiteral("RCPT"), QString::fromUtf8(l));
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/python3"), {kScript, QStringLiteral("show"), m_oDir.filePath(QStringLiteral("%1.eml").arg(n))});
+        p.waitForFinished(15000);
+        for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            h.insert(l.section(QLatin1Char('\t'), 0, 0), l.section(QLatin1Char('\t'), 1));
+        return h;
+    }
+
+private:
+    QTemporaryDir m_oDir;
+    QProcess m_oProc;
+};
+
+} // namespace
+
+TEST(Mail, SentToALocalServerWithSubjectTextAndAttachments)
+{
+    TServidorSmtp oSrv;
+    ASSERT_GT(oSrv.nPort, 0);
+    QTemporaryDir oTmp;
+    const QString cAdjunto = oTmp.filePath(QStringLiteral("Balance 2024.pdf"));
+    QByteArray aBytes;
+    for (int i = 0; i < 3000; ++i)
+        aBytes.append(static_cast<char>(i % 251));
+    {
+        QFile f(cAdjunto);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(aBytes);
+    }
+    TCDOMail oMail;
+    oMail.cServer = QStringLiteral("127.0.0.1");
+    oMail.nPort = oSrv.nPort;
+    oMail.cFrom = QStringLiteral("Contabilidad <conta@empresa.es>");
+    oMail.cTO = QStringLiteral("gestor@asesoria.es; Ana <ana@asesoria.es>");
+    oMail.cBCC = QStringLiteral("archivo@empresa.es");
+    oMail.cSubject = QStringLiteral("Balance del año 2024 (señal)");
+    oMail.cMessage = QStringLiteral("Adjunto el balance.\nUn saludo.");
+    oMail.aAttachments = {cAdjunto};
+    ASSERT_TRUE(oMail.Send()) << oMail.cError().toStdString();
+
+    const auto h = oSrv.Mensaje(1);
+    EXPECT_EQ(h.value(QStringLiteral("SUBJECT")), QStringLiteral("Balance del año 2024 (señal)"));
+    EXPECT_EQ(h.value(QStringLiteral("TYPE")), QStringLiteral("text/plain"));
+    EXPECT_EQ(h.value(QStringLiteral("BODY")), QStringLiteral("Adjunto el balance.\\nUn saludo."));
+    const QStringList aRcpt = h.values(QStringLiteral("RCPT"));
+    EXPECT_TRUE(aRcpt.contains(QStringLiteral("gestor@asesoria.es")));
+    EXPECT_TRUE(aRcpt.contains(QStringLiteral("ana@asesoria.es")));
+    EXPECT_TRUE(aRcpt.contains(QStringLiteral("archivo@empresa.es")));
+    EXPECT_EQ(h.value(QStringLiteral("BCC")), QString());  // blind copies stay blind
+    const QStringList aAdj = h.values(QStringLiteral("ATTACH"));
+    ASSERT_EQ(aAdj.size(), 1);
+    EXPECT_EQ(aAdj.first(), QStringLiteral("Balance 2024.pdf\t") + QString::fromLatin1(aBytes.toBase64()));
+
+    // Without attachments the text goes alone; HTML when asked.
+    TCDOMail oSolo = oMail;
+    oSolo.aAttachments.clear();
+    oSolo.lHTML = true;
+    oSolo.cMessage = QStringLiteral("<p>Hola</p>");
+    ASSERT_TRUE(oSolo.Send()) << oSolo.cError().toStdString();
+    const auto h2 = oSrv.Mensaje(2);
+    EXPECT_EQ(h2.value(QStringLiteral("TYPE")), QStringLiteral("text/html"));
+    EXPECT_EQ(h2.value(QStringLiteral("BODY")), QStringLiteral("<p>Hola</p>"));
+    EXPECT_TRUE(h2.values(QStringLiteral("ATTACH")).isEmpty());
+}
+
+TEST(Mail, FailuresAnswerFalseWithoutThePassword)
+{
+    TCDOMail oMail;
+    oMail.cServer = QStringLiteral("127.0.0.1");
+    oMail.nPort = 1;  // nobody listens
+    oMail.nTimeout = 5;
+    oMail.lAuthenticate = true;
+    oMail.cUser = QStringLiteral("usuario");
+    oMail.cPassword = QStringLiteral("MuySecreta123");
+    oMail.cFrom = QStringLiteral("a@b.es");
+    oMail.cTO = QStringLiteral("c@d.es");
+    EXPECT_FALSE(oMail.Send());
+    EXPECT_FALSE(oMail.cError().isEmpty());
+    EXPECT_FALSE(oMail.cError().contains(QStringLiteral("MuySecreta123")));
+
+    oMail.nPort = 25;
+    oMail.aAttachments = {QStringLiteral("/no/existe.pdf")};
+    EXPECT_FALSE(oMail.Send());
+    EXPECT_TRUE(oMail.cError().contains(QStringLiteral("/no/existe.pdf")));
+    oMail.aAttachments.clear();
+    oMail.cTO.clear();
+    EXPECT_FALSE(oMail.Send());
+
+    const TCDOGMail oG;
+    EXPECT_EQ(oG.nPort, 465);
+    EXPECT_TRUE(oG.lSSL && oG.lAuthenticate);
+}
