@@ -1397,8 +1397,10 @@ void TFrmMain::Descarga(const QString& cUrl, const QString& cSha256)
 {
     if (m_oDownload)
         return;
-    const QString cLocal = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) + QLatin1Char('/')
-        + QUrl(cUrl).fileName();
+    const QString cCarpeta = cCarpetaDescarga.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)
+                                                        : cCarpetaDescarga;
+    QDir().mkpath(cCarpeta);
+    const QString cLocal = cCarpeta + QLatin1Char('/') + QUrl(cUrl).fileName();
     if (!m_oNet)
         m_oNet = new QNetworkAccessManager(this);
     QNetworkRequest oReq{QUrl(cUrl)};

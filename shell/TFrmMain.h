@@ -55,6 +55,7 @@ public:
     QString cButtonsBar;
     QString cColorTheme;
     int nSplashMs = 5000;  // how long the start-up splash stays
+    QString cCarpetaDescarga;  // where a new version is saved (empty: the desktop)
 
     // ---- controls other parts use
     TMenu* oMenu = nullptr;

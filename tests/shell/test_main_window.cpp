@@ -7,11 +7,19 @@
 #include "shell/Publisher.h"
 #include "shell/SettingsFiles.h"
 #include "shell/TFormFolder.h"
+#include "shell/TFrmAbout.h"
 #include "shell/TFrmMain.h"
 #include "shell/TPageRegistry.h"
 #include "tests/support/TTestCompany.h"
 
 #include <QAction>
+#include <QPointer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
 #include <QApplication>
 #include <QFile>
 #include <QSplitter>
@@ -263,4 +271,101 @@ TEST(MainWindow, ClosingWritesThePreferencesAndTheNextStartReopensTheCompany)
         << oMain.windowTitle().toStdString();
     EXPECT_TRUE(oMain.aButtons().at(0)->isHidden());
     EXPECT_FALSE(oMain.oBevButtons->isVisibleTo(&oMain));
+}
+
+TEST(MainWindow, SplashDisablesTheWindowUntilItClosesAndOnlyAClickRunsTheVersionCheck)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid());
+    TFrmMain oMain(false);
+    oMain.show();
+    for (const bool lClick : {false, true}) {
+        int nChecks = 0;
+        TFrmAbout* o = oMain.FrmAbout(true);
+        ASSERT_NE(o, nullptr);
+        o->OnMyClose = [&] { ++nChecks; };
+        EXPECT_FALSE(oMain.isEnabled());
+        EXPECT_TRUE(o->oTimer()->isActive());
+        EXPECT_EQ(o->oTimer()->interval(), 5000);
+        QPointer<TFrmAbout> p(o);
+        if (lClick) {
+            o->MyClose();
+        } else {
+            o->oTimer()->start(1);  // the 5 seconds, shortened
+            QElapsedTimer t;
+            t.start();
+            while (p && p->isVisible() && t.elapsed() < 5000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(p.isNull());
+        EXPECT_TRUE(oMain.isEnabled());
+        EXPECT_EQ(nChecks, lClick ? 1 : 0);
+    }
+}
+
+TEST(MainWindow, AltArrowsWrapAroundThePagesAndARefusingPageKeepsTheWindowOpen)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid());
+    TRegistroPruebas oReg;
+    TFrmMain oMain(false);
+    oMain.nSplashMs = 0;
+    oMain.show();
+    TFormFolder* a = oMain.OpenFolderPage(QStringLiteral("Apuntes"), false);
+    oMain.OpenFolderPage(QStringLiteral("Apuntes"), false);
+    TFormFolder* c = oMain.OpenFolderPage(QStringLiteral("Prueba"));
+    ASSERT_EQ(oMain.CurrentPage(), c);
+    EXPECT_TRUE(oMain.TeclaMain(Qt::Key_Right, Qt::AltModifier));
+    EXPECT_EQ(oMain.CurrentPage(), a);
+    EXPECT_TRUE(oMain.TeclaMain(Qt::Key_Left, Qt::AltModifier));
+    EXPECT_EQ(oMain.CurrentPage(), c);
+
+    bool lDeja = false;
+    a->OnClose = [&](TFormFolder*, bool& lCanClose) {
+        lCanClose = lDeja;
+        return true;
+    };
+    EXPECT_FALSE(oMain.close());
+    EXPECT_TRUE(oMain.isVisible());
+    EXPECT_EQ(oMain.oFolder->count(), 3);
+    lDeja = true;
+    EXPECT_TRUE(oMain.close());
+    EXPECT_EQ(oMain.oFolder->count(), 0);
+}
+
+TEST(MainWindow, DownloadedVersionIsKeptOnlyWhenItsDigestMatches)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid());
+    QTemporaryDir oTmp;
+    const QString cOrigen = oTmp.filePath(QStringLiteral("origen/TabulonLocal-2.0.exe"));
+    QDir().mkpath(oTmp.filePath(QStringLiteral("origen")));
+    QByteArray aBytes(200000, 'x');
+    {
+        QFile f(cOrigen);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(aBytes);
+    }
+    const QString cSha = QString::fromLatin1(QCryptographicHash::hash(aBytes, QCryptographicHash::Sha256).toHex());
+    const QString cDestino = oTmp.filePath(QStringLiteral("escritorio/TabulonLocal-2.0.exe"));
+    for (const bool lBuena : {false, true}) {
+        TFrmMain oMain(false);
+        oMain.cCarpetaDescarga = oTmp.filePath(QStringLiteral("escritorio"));
+        TScopedRecordingPresenter oRec;
+        oRec->answer(VLM_NO);
+        oMain.Descarga(QUrl::fromLocalFile(cOrigen).toString(), lBuena ? cSha : QStringLiteral("00ff"));
+        QElapsedTimer t;
+        t.start();
+        while (oRec->aShown.isEmpty() && t.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_EQ(oRec->aShown.size(), lBuena ? 2 : 1);
+        EXPECT_EQ(QFile::exists(cDestino), lBuena);
+        EXPECT_FALSE(QFile::exists(cDestino + QStringLiteral(".part")));
+        if (lBuena)
+            EXPECT_EQ(oRec->aShown.at(0).cText,
+                      QStringLiteral("La nueva versión de Tabulon ya ha sido descargada. ¿Desea instalarla inmediatamente?"));
+        else
+            EXPECT_TRUE(oRec->aShown.at(0).cText.startsWith(QStringLiteral("Error en descarga de nueva versión de Tabulon:")));
+    }
 }
