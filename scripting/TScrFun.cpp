@@ -515,6 +515,8 @@ Value TScrFun::Run(Args& aArgs)
             try {
                 v = cloneDeep(rt.evalBlock(l.bInit));
             } catch (const ScriptError& x) {
+                if (outerTryArmed(f))
+                    throw;
                 if (!e.oError) {
                     e.oError = x.error();
                     e.cError = SCR_GETERROR(x.error());

@@ -830,6 +830,7 @@ Value TScript::Run(const QString& cFunction, const QList<Value>& aArgsIn)
     }
     g.oCurrent = this;
     cError.clear();
+    oError.reset();
     QList<Value> aArgs = aArgsIn.mid(0, 10);
     TScrFunPtr f;
     QString cName;

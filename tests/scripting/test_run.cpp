@@ -6,6 +6,7 @@
 #include "platform/script/Module.h"
 #include "platform/ui/VlmMsg.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -355,4 +356,58 @@ TEST(ScriptRun, CompiledModuleLoadsRunsAndUnloads)
     EXPECT_EQ(rt.variable(QStringLiteral("nModulo")).toInt(), 21);
     EXPECT_FALSE(rt.hasScriptFunction(QStringLiteral("AYUDA")));
     rt.releasePublic(QStringLiteral("nModulo"));
+}
+
+TEST(ScriptRun, PendingEventsAreHandledWhileAScriptRunsAndASecondRunWaits)
+{
+    TScrFixture f;
+    Runtime& rt = Runtime::instance();
+    rt.createPublic(QStringLiteral("lEvento"), false);
+    TScript oOtro;
+    QString cOtro;
+    // A window event queued before the run: it arrives while the loop runs,
+    // and a run it tries to start is refused.
+    QMetaObject::invokeMethod(qApp, [&] {
+        rt.createPublic(QStringLiteral("lEvento"), true);
+        oOtro.Run(QStringLiteral("Main"));
+        cOtro = oOtro.cError;
+    }, Qt::QueuedConnection);
+    const Value v = f.run({"FUNCTION Main()", "  n := 0", "  DO WHILE .NOT. lEvento .AND. n < 5000000", "    n++", "  ENDDO",
+                           "RETURN n"},
+                          QStringLiteral("Main"));
+    EXPECT_EQ(s(f.oScript.cError), "");
+    EXPECT_LT(v.toInt(), 5000000);
+    EXPECT_EQ(s(cOtro), "Ya hay un proceso en ejecución");
+    rt.releasePublic(QStringLiteral("lEvento"));
+}
+
+TEST(ScriptRun, BankRuleLogErrorKeepsItsTextAndLine)
+{
+    TScrFixture f;
+    f.oScript.AddRule(QStringLiteral("#xtranslate LogError( <cText> [, <lZap> ] ) => Scr_AddCustomError( <cText>, <lZap> )"));
+    int nSeen = 0;
+    f.oScript.bCompile = [&](const QString& cLine, int) {
+        ++nSeen;
+        return cLine;
+    };
+    // The text logged before calling another function survives the call;
+    // the run ends normally and the line is the last statement run.
+    const Value v = f.run({"FUNCTION ScriptBancos( oRegistro, lAsistido )",
+                           "  IF oRegistro > 100",
+                           "    LogError( 'Importe ' )",
+                           "    LogError( 'excesivo', .F. )",
+                           "    Nada()",
+                           "  ENDIF",
+                           "RETURN NIL",
+                           "FUNCTION Nada()",
+                           "RETURN 1"},
+                          QStringLiteral("ScriptBancos"), {Value(500), Value(false)});
+    EXPECT_TRUE(v.isNil());
+    EXPECT_EQ(s(f.oScript.cError), "Importe excesivo");
+    EXPECT_EQ(f.oScript.nLine, 7);
+    EXPECT_FALSE(f.oScript.oError);
+    EXPECT_EQ(nSeen, 9);
+    // SCRIPTENGINE() is the running engine.
+    EXPECT_EQ(s(f.run({"FUNCTION Main()", "  SCRIPTENGINE():AddError( 'desde el script' )", "RETURN NIL"}, QString()).toString()), "");
+    EXPECT_EQ(s(f.oScript.cError), "desde el script");
 }
