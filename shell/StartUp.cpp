@@ -9,7 +9,9 @@
 #include "services/TContaServicios.h"
 #include "services/DbKey.h"
 #include "services/TemplateDb.h"
+#include "services/Actualiza.h"
 #include "shell/Publisher.h"
+#include "shell/SettingsFiles.h"
 #include "shell/TFrmAbout.h"
 #include "shell/TFrmActualiza.h"
 #include "shell/TFrmError.h"
@@ -143,8 +145,40 @@ void FRMSENDERRORLOG(QWidget* oMain)
     QFile::remove(cLog);
 }
 
+bool PreparaPlantillas(const QString& cDataDir, QString* pError)
+{
+    QDir().mkpath(cDataDir);
+    const QString cGeneral = cDataDir + QStringLiteral("General.db");
+    const QString cDefecto = cDataDir + QStringLiteral("Defecto.db");
+    if (QFileInfo::exists(cDefecto))
+        return true;  // a template is already waiting for the update check
+    if (!QFileInfo::exists(cGeneral))
+        return TemplateDb::create(cGeneral, DbKey::value(), pError);
+    int nVersion = 0;
+    if (VersionActualizaciones(cGeneral, DbKey::value(), nVersion) && nVersion >= TemplateDb::DbVersion)
+        return true;
+    // An older (or unreadable) master: the update check takes it from here.
+    return TemplateDb::create(cDefecto, DbKey::value(), pError);
+}
+
+void AplicaEscalado(int argc, char** argv)
+{
+    QStringList aArgs;
+    for (int i = 0; i < argc; ++i)
+        aArgs << QString::fromLocal8Bit(argv[i]);
+    const QString cProg = aArgs.isEmpty() ? QDir::currentPath() : QFileInfo(aArgs.first()).absolutePath();
+    const QString cRoot = TContaServicios::CalcRootDir(aArgs, cProg + QLatin1Char('/'));
+    const TIniFile oIni(cRoot + TContaServicios::OsUserName() + QStringLiteral(".ini"));
+    if (!oIni.exists() || IniGet(oIni, IniUsuario::AutoEscalado).toBool())
+        return;  // automatic: the screen's own scale
+    const int nEscala = IniGet(oIni, IniUsuario::Escalado).toInt();
+    if (nEscala != 100 && nEscala >= 50 && nEscala <= 200 && qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(nEscala / 100.0));
+}
+
 int MAIN(int argc, char** argv)
 {
+    AplicaEscalado(argc, argv);
     QApplication app(argc, argv);
     RUNONINIT();
     QApplication::setApplicationName(QStringLiteral("Tabulon Local"));
@@ -158,12 +192,9 @@ int MAIN(int argc, char** argv)
     // program's own SQL (what an installer leaves on other platforms).
     const QString cData = TContaServicios::CalcRootDir(app.arguments(), QCoreApplication::applicationDirPath() + QLatin1Char('/'))
         + QStringLiteral("Data/");
-    QDir().mkpath(cData);
-    if (!QFileInfo::exists(cData + QStringLiteral("General.db")) && !QFileInfo::exists(cData + QStringLiteral("Defecto.db"))) {
-        QString cError;
-        if (!TemplateDb::create(cData + QStringLiteral("General.db"), DbKey::value(), &cError))
-            VLMMSGSTOP(QStringLiteral("Error de instalación/actualización: \r\n\r\n") + cError);
-    }
+    QString cError;
+    if (!PreparaPlantillas(cData, &cError))
+        VLMMSGSTOP(QStringLiteral("Error de instalación/actualización: \r\n\r\n") + cError);
 
     TFrmMain oMain;
     oMain.show();

@@ -14,6 +14,15 @@ void RUNONINIT();
 // Application title, font and icon; the main window; the event loop.
 int MAIN(int argc, char** argv);
 
+// What an installer leaves elsewhere, done by the program itself: on the
+// first run of a data folder "General.db" is built from the program's SQL;
+// when the master is older than the program, the new template
+// "Defecto.db" is left beside it for the install/update check. False (and
+// the reason) when a file could not be built.
+bool PreparaPlantillas(const QString& cDataDir, QString* pError = nullptr);
+// The scale the user chose, set before the application object exists.
+void AplicaEscalado(int argc, char** argv);
+
 // Sends one error report to the publisher's endpoint: the contents of the
 // file cText when it names one, else cText itself. Reports success or
 // failure unless lSilent.

@@ -7,6 +7,11 @@
 #include "shell/Publisher.h"
 #include "shell/SettingsFiles.h"
 #include "shell/TFormFolder.h"
+#include "platform/sql/SqlDatabase.h"
+#include "services/Actualiza.h"
+#include "services/DbKey.h"
+#include "services/TemplateDb.h"
+#include "shell/StartUp.h"
 #include "shell/TFrmAbout.h"
 #include "shell/TFrmMain.h"
 #include "shell/TPageRegistry.h"
@@ -368,4 +373,26 @@ TEST(MainWindow, DownloadedVersionIsKeptOnlyWhenItsDigestMatches)
         else
             EXPECT_TRUE(oRec->aShown.at(0).cText.startsWith(QStringLiteral("Error en descarga de nueva versión de Tabulon:")));
     }
+}
+
+TEST(StartUp, FirstRunBuildsTheMasterAndAnOlderMasterGetsTheNewTemplateBeside)
+{
+    QTemporaryDir oTmp;
+    const QString cData = oTmp.filePath(QStringLiteral("Data/"));
+    QString cError;
+    ASSERT_TRUE(PreparaPlantillas(cData, &cError)) << cError.toStdString();
+    EXPECT_TRUE(QFile::exists(cData + QStringLiteral("General.db")));
+    EXPECT_FALSE(QFile::exists(cData + QStringLiteral("Defecto.db")));
+    ASSERT_TRUE(PreparaPlantillas(cData, &cError));  // up to date: nothing more
+    EXPECT_FALSE(QFile::exists(cData + QStringLiteral("Defecto.db")));
+    {
+        vsql::Database oDb;
+        oDb.open(cData + QStringLiteral("General.db"), DbKey::value());
+        oDb.run(QStringLiteral("DELETE FROM Actualizaciones WHERE Version = ?"), {TemplateDb::DbVersion});
+        oDb.run(QStringLiteral("INSERT INTO Actualizaciones (Version, Sustituir, SQL) VALUES (22, '', '')"));
+    }
+    ASSERT_TRUE(PreparaPlantillas(cData, &cError)) << cError.toStdString();
+    int nVersion = 0;
+    ASSERT_TRUE(VersionActualizaciones(cData + QStringLiteral("Defecto.db"), DbKey::value(), nVersion));
+    EXPECT_EQ(nVersion, TemplateDb::DbVersion);
 }
