@@ -18,6 +18,7 @@
 #include "shell/TForm.h"
 #include "shell/TFormFolder.h"
 #include "shell/TFrmAbout.h"
+#include "shell/TFrmCalculadora.h"
 #include "shell/TFrmSelEmpresa.h"
 #include "shell/TPageRegistry.h"
 
@@ -260,6 +261,8 @@ void TFrmMain::FormCreate()
     if (m_lServiciosPropios)
         OSRV = new TSqliteContaServicios(QCoreApplication::arguments());
     SetFrmMain(this);
+    if (!TPageRegistry::HasAction(QStringLiteral("Calculadora")))
+        TPageRegistry::RegisterAction(QStringLiteral("Calculadora"), [](QWidget*) { CALCULADORA(); });
     {
         auto oUi = std::make_unique<TEmpresaUiMain>(this);
         auto* pUi = oUi.get();
