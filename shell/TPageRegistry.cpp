@@ -69,6 +69,11 @@ bool TPageRegistry::HasAction(const QString& cName)
     return actions().contains(norm(cName));
 }
 
+bool TPageRegistry::UnregisterAction(const QString& cName)
+{
+    return actions().remove(norm(cName)) > 0;
+}
+
 bool TPageRegistry::RunAction(const QString& cName, QWidget* oMain)
 {
     const auto it = actions().constFind(norm(cName));

@@ -44,6 +44,7 @@ public:
     // Actions by name ("RangoTrabajo", "Regularizacion", "Config", ...).
     static void RegisterAction(const QString& cName, TAction bAction);
     static bool HasAction(const QString& cName);
+    static bool UnregisterAction(const QString& cName);
     static bool RunAction(const QString& cName, QWidget* oMain);
 
     static QStringList RegisteredClasses();

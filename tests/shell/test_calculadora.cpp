@@ -3,9 +3,17 @@
 #include "shell/TFrmCalculadora.h"
 
 #include <QLineEdit>
+#include "components/TVlmThemeManager.h"
+
+// The theme manager made by the windows of a test is ended with it, so
+// tests that run later find the program as it was.
+struct TFinTema {
+    ~TFinTema() { vlmThemeManagerEnd(); }
+};
 
 TEST(Calculadora, KeysGiveTheExpectedDisplayAndResult)
 {
+    TFinTema oFinTema;
     struct Caso {
         QStringList aTeclas;
         QString cDisplay;
@@ -32,6 +40,7 @@ TEST(Calculadora, KeysGiveTheExpectedDisplayAndResult)
 
 TEST(Calculadora, ResultGoesIntoTheControlThatHadTheFocus)
 {
+    TFinTema oFinTema;
     QLineEdit oEdit;
     TFrmCalculadora oFrm(&oEdit);
     for (const QString& t : {"4", "*", "2", ",", "5", "="})

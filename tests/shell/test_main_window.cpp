@@ -30,6 +30,13 @@
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include "components/TVlmThemeManager.h"
+
+// The theme manager made by the windows of a test is ended with it, so
+// tests that run later find the program as it was.
+struct TFinTema {
+    ~TFinTema() { vlmThemeManagerEnd(); }
+};
 
 namespace {
 
@@ -77,6 +84,7 @@ struct TSinRed {
 
 TEST(MainWindow, UniqueKeyReselectsAndMultiInstanceKeyOpensAnotherTab)
 {
+    TFinTema oFinTema;
     TTestCompany oCo;
     ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
     TRegistroPruebas oReg;
@@ -113,6 +121,7 @@ TEST(MainWindow, UniqueKeyReselectsAndMultiInstanceKeyOpensAnotherTab)
 
 TEST(MainWindow, WithoutCompanyEveryPageButEmpresasIsRefused)
 {
+    TFinTema oFinTema;
     TTestCompany::TOptions o;
     o.lOpen = false;
     TTestCompany oCo(o);
@@ -139,6 +148,7 @@ TEST(MainWindow, WithoutCompanyEveryPageButEmpresasIsRefused)
 
 TEST(MainWindow, MenuEntriesOfPagesNotBuiltAreDisabled)
 {
+    TFinTema oFinTema;
     TTestCompany oCo;
     ASSERT_TRUE(oCo.isValid());
     TRegistroPruebas oReg;
@@ -160,10 +170,12 @@ TEST(MainWindow, MenuEntriesOfPagesNotBuiltAreDisabled)
     EXPECT_TRUE(aRango->isEnabled());
     aRango->trigger();
     EXPECT_EQ(nVeces, 1);
+    TPageRegistry::UnregisterAction(QStringLiteral("RangoTrabajo"));
 }
 
 TEST(MainWindow, ButtonMaskHidesTheButtonsMarkedZero)
 {
+    TFinTema oFinTema;
     TTestCompany oCo;
     ASSERT_TRUE(oCo.isValid());
     TFrmMain oMain(false);
@@ -190,6 +202,7 @@ TEST(MainWindow, ButtonMaskHidesTheButtonsMarkedZero)
 
 TEST(MainWindow, LeftBarHidesAtFivePixelsAndComesBackAt200)
 {
+    TFinTema oFinTema;
     TTestCompany oCo;
     ASSERT_TRUE(oCo.isValid());
     TRegistroPruebas oReg;
@@ -210,6 +223,7 @@ TEST(MainWindow, LeftBarHidesAtFivePixelsAndComesBackAt200)
 
 TEST(MainWindow, StartUpWithAnErrorLogAndNoNetworkDeletesTheLogAndGoesOn)
 {
+    TFinTema oFinTema;
     for (const int nRespuesta : {VLM_SI, VLM_NO}) {
         TTestCompany oCo;
         ASSERT_TRUE(oCo.isValid());
@@ -244,6 +258,7 @@ TEST(MainWindow, StartUpWithAnErrorLogAndNoNetworkDeletesTheLogAndGoesOn)
 
 TEST(MainWindow, ClosingWritesThePreferencesAndTheNextStartReopensTheCompany)
 {
+    TFinTema oFinTema;
     TTestCompany oCo;
     ASSERT_TRUE(oCo.isValid());
     {
@@ -280,6 +295,7 @@ TEST(MainWindow, ClosingWritesThePreferencesAndTheNextStartReopensTheCompany)
 
 TEST(MainWindow, SplashDisablesTheWindowUntilItClosesAndOnlyAClickRunsTheVersionCheck)
 {
+    TFinTema oFinTema;
     TTestCompany oCo;
     ASSERT_TRUE(oCo.isValid());
     TFrmMain oMain(false);
@@ -311,6 +327,7 @@ TEST(MainWindow, SplashDisablesTheWindowUntilItClosesAndOnlyAClickRunsTheVersion
 
 TEST(MainWindow, AltArrowsWrapAroundThePagesAndARefusingPageKeepsTheWindowOpen)
 {
+    TFinTema oFinTema;
     TTestCompany oCo;
     ASSERT_TRUE(oCo.isValid());
     TRegistroPruebas oReg;
@@ -341,6 +358,7 @@ TEST(MainWindow, AltArrowsWrapAroundThePagesAndARefusingPageKeepsTheWindowOpen)
 
 TEST(MainWindow, DownloadedVersionIsKeptOnlyWhenItsDigestMatches)
 {
+    TFinTema oFinTema;
     TTestCompany oCo;
     ASSERT_TRUE(oCo.isValid());
     QTemporaryDir oTmp;

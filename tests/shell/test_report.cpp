@@ -13,6 +13,13 @@
 #include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "components/TVlmThemeManager.h"
+
+// The theme manager made by the windows of a test is ended with it, so
+// tests that run later find the program as it was.
+struct TFinTema {
+    ~TFinTema() { vlmThemeManagerEnd(); }
+};
 
 namespace {
 
@@ -90,6 +97,7 @@ void defineListado(TReport& oRep)
 
 TEST(Report, PicturesFormatAmountsDatesAndTexts)
 {
+    TFinTema oFinTema;
     struct Caso {
         QVariant uValor;
         QString cPicture;
@@ -111,6 +119,7 @@ TEST(Report, PicturesFormatAmountsDatesAndTexts)
 
 TEST(Report, ThreePagesWithGroupsTotalsHeaderAndFooterInThePdfAndTheSpreadsheet)
 {
+    TFinTema oFinTema;
     TTestCompany oCo;
     ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
     oCo.db().run(QStringLiteral("UPDATE Config SET Nif = ?"), {QStringLiteral("B12345678")});
@@ -188,6 +197,7 @@ TEST(Report, ThreePagesWithGroupsTotalsHeaderAndFooterInThePdfAndTheSpreadsheet)
 
 TEST(Report, ShadingFollowsThePreferenceAndTheRowColours)
 {
+    TFinTema oFinTema;
     TTestCompany oCo;
     ASSERT_TRUE(oCo.isValid());
     const qint64 nRojo = -((181LL << 16) | (175LL << 8) | 255LL);
@@ -215,6 +225,7 @@ TEST(Report, ShadingFollowsThePreferenceAndTheRowColours)
 
 TEST(Report, OwnHeaderStaysAndTheCallersFooterIsReplaced)
 {
+    TFinTema oFinTema;
     TTestCompany oCo;
     ASSERT_TRUE(oCo.isValid());
     TReport oRep(QStringLiteral("Propio"));
