@@ -86,6 +86,11 @@ std::function<QVariant(const TRptRow&)> TReport::Field(const QString& cName)
     return [cName](const TRptRow& r) { return r.Field(cName); };
 }
 
+std::function<QVariant(const TRptRow&)> TReport::Col(int nCol)
+{
+    return [nCol](const TRptRow& r) { return r.pDs && r.nRow >= 0 ? r.pDs->value(r.nRow, nCol) : QVariant(); };
+}
+
 QString TReport::Transform(const QVariant& uValue, const QString& cPicture)
 {
     QString cFunc, cTpl = cPicture;
@@ -187,6 +192,19 @@ const QList<TReport::TLinea>& TReport::aLineas()
 void TReport::lineas()
 {
     m_aLineas.clear();
+    if (!oDataset && !m_aFeed.isEmpty()) {
+        int nCols = 0;
+        for (const QVariantList& a : m_aFeed)
+            nCols = std::max(nCols, static_cast<int>(a.size()));
+        QStringList aNombres;
+        for (int i = 0; i < nCols; ++i)
+            aNombres << QStringLiteral("C%1").arg(i);
+        QList<QVariantList> aFilas = m_aFeed;
+        for (QVariantList& a : aFilas)
+            while (a.size() < nCols)
+                a << QVariant();
+        oDataset = std::make_shared<vsql::Dataset>(aNombres, QStringList(nCols), aFilas);
+    }
     const int nCols = static_cast<int>(aColumns.size());
     const int nGrupos = static_cast<int>(aGroups.size());
     QList<QVariant> aValorGrupo(nGrupos);

@@ -99,6 +99,11 @@ public:
     qint64 nDefClrLined;
     void ChangeLineColor(int nIndex = 0);
 
+    // Line by line instead of a dataset: each call adds one row whose
+    // values the columns read with Col(n).
+    void AddLine(const QVariantList& aValores) { m_aFeed << aValores; }
+    static std::function<QVariant(const TRptRow&)> Col(int nCol);
+
     void AddColumn(const TRptColumn& o) { aColumns << o; }
     void AddGroup(const TRptGroup& o) { aGroups << o; }
 
@@ -141,6 +146,7 @@ private:
     bool m_lCreated = false;
     std::shared_ptr<TVlmPreviewDC> m_oDC;
     QList<TLinea> m_aLineas;
+    QList<QVariantList> m_aFeed;
     QString m_cError;
 };
 

@@ -242,3 +242,21 @@ TEST(Report, OwnHeaderStaysAndTheCallersFooterIsReplaced)
     EXPECT_EQ(oDef.oHeader.first().bText(4), OSRV->RazonSocial() + QStringLiteral(" (2024)"));
     EXPECT_EQ(oDef.oHeader.first().bRight(4), QStringLiteral("Página: 4"));
 }
+
+TEST(Report, LineByLineFeedWithoutDataset)
+{
+    TFinTema oFinTema;
+    TReport oRep(QStringLiteral("Resumen"));
+    oRep.AddColumn({{QStringLiteral("Tipo")}, TReport::Col(0), 20});
+    oRep.AddColumn({{QStringLiteral("Cuota")}, TReport::Col(1), 14, {}, QStringLiteral("@E 999,999.99"), true});
+    oRep.AddLine({QStringLiteral("General 21%"), 210.0});
+    oRep.AddLine({QStringLiteral("Reducido 10%"), 10.005});
+    oRep.AddLine({QStringLiteral("Sin cuota")});
+    const auto& a = oRep.aLineas();
+    ASSERT_EQ(a.size(), 4);
+    EXPECT_EQ(a.at(1).aTextos, (QStringList{QStringLiteral("Reducido 10%"), QStringLiteral("10,01")}));
+    EXPECT_EQ(a.at(2).aTextos.at(1), QString());
+    EXPECT_EQ(a.last().cEtiqueta, QStringLiteral("Total general"));
+    EXPECT_EQ(a.last().aTextos.at(1), QStringLiteral("220,01"));
+    EXPECT_EQ(oRep.nPages(), 1);
+}
