@@ -523,3 +523,23 @@ TEST_F(BalancesTest, EveryOtherDatasetReadsItsRowsWithoutAnError)
 
     EXPECT_TRUE(oRec->aShown.isEmpty()) << oRec->aShown.value(0).cText.toStdString();
 }
+
+TEST(BalancesSinEmpresa, EveryReadFailsWithOneMessageAndNoRows)
+{
+    TTestCompany::TOptions oOpt;
+    oOpt.lOpen = false;
+    TTestCompany oCo(oOpt);
+    ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+    TScopedRecordingPresenter oRec;
+    EXPECT_EQ(OSRV->BalComprobacion(2024), nullptr);
+    EXPECT_EQ(OSRV->BalSumas(2024), nullptr);
+    EXPECT_EQ(OSRV->ListadoDiarioPaginado(), nullptr);
+    vsql::MemDataset oDs;
+    QDate dFecha(2024, 1, 1);
+    EXPECT_FALSE(OSRV->DatasetDiario(oDs, dFecha));
+    EXPECT_TRUE(oDs.isEmpty());
+    // BalSumas stops at its trial balance: one message per call.
+    ASSERT_EQ(oRec->aShown.size(), 4);
+    for (const auto& o : oRec->aShown)
+        EXPECT_TRUE(o.cText.contains(QStringLiteral("No hay ninguna empresa abierta"))) << o.cText.toStdString();
+}
