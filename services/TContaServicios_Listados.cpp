@@ -11,7 +11,7 @@ using namespace ContaDatasets;
 namespace {
 
 const QString kSelectDiario = QStringLiteral(
-    "SELECT A.Asiento AS Asiento, A.Diario AS Diario, A.Fecha AS Fecha, A.Cuenta AS Cuenta, A.Concepto AS Concepto, A.tipo AS Tipo, "
+    "SELECT ifnull( A.Asiento, 0 ) AS Asiento, A.Diario AS Diario, A.Fecha AS Fecha, A.Cuenta AS Cuenta, A.Concepto AS Concepto, A.tipo AS Tipo, "
     "A.Importe AS Importe, 0 as Docum, C.Nombre as NomCta, A.Color AS Color, A.ID AS ID "
     "FROM Apuntes as A LEFT JOIN Cuentas AS C ON A.Cuenta = C.Codigo "
     "WHERE A.Fecha >= ? AND A.Fecha <= ? AND A.Diario = ?");
@@ -24,7 +24,7 @@ std::shared_ptr<vsql::MemDataset> TContaServicios::ListadoDiario(const QDate& dD
     const bool lOk = Lectura(*this, [&](TMyDataSource& oCon) {
         // Lines of one entry keep the order they were written in (by id),
         // as the paged form below reads them too.
-        vsql::Statement st = oCon.prepare(kSelectDiario + QStringLiteral(" ORDER BY A.Fecha, A.Asiento, A.ID"),
+        vsql::Statement st = oCon.prepare(kSelectDiario + QStringLiteral(" ORDER BY A.Fecha, ifnull( A.Asiento, 0 ), A.ID"),
                                           {dDesde, dHasta, cDiario.isEmpty() ? QStringLiteral("1") : cDiario});
         TNumeraDocumentos oDocum;
         const int nFecha = oDs->fieldIndex("FECHA"), nAsiento = oDs->fieldIndex("ASIENTO"), nDocum = oDs->fieldIndex("DOCUM");
@@ -44,7 +44,9 @@ std::shared_ptr<vsql::PagedDataset> TContaServicios::ListadoDiarioPaginado(const
     oQuery.cSelect = kSelectDiario;
     oQuery.aParams = {SqlBindValue(dDesde.isValid() ? dDesde : FechaMin()), SqlBindValue(dHasta.isValid() ? dHasta : FechaMax()),
                       cDiario.isEmpty() ? QStringLiteral("1") : cDiario};
-    oQuery.aKeyExprs = {QStringLiteral("A.Fecha"), QStringLiteral("A.Asiento"), QStringLiteral("A.ID")};
+    // The page key must never be NULL: a line without an entry number
+    // counts as entry 0, in the listing above as here.
+    oQuery.aKeyExprs = {QStringLiteral("A.Fecha"), QStringLiteral("ifnull( A.Asiento, 0 )"), QStringLiteral("A.ID")};
     oQuery.aKeyColumns = {QStringLiteral("Fecha"), QStringLiteral("Asiento"), QStringLiteral("ID")};
     oQuery.nPage = nPagina;
     oQuery.nFromParam = 0;   // "A.Fecha >= ?"

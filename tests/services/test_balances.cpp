@@ -276,6 +276,8 @@ TEST_F(BalancesTest, JournalListingPagedGivesTheSameRowsAndDocumentNumbers)
 {
     linea(7, "1", "2024-04-20", "5700000001", "D", 5.00);
     linea(7, "1", "2024-04-20", "4300000001", "H", 5.00);
+    // A line without entry number is listed (as entry 0) and never lost between pages.
+    oCo.db().run("INSERT INTO Apuntes (Diario, Fecha, Cuenta, Tipo, Importe) VALUES ('1', '2024-03-10', '5700000001', 'D', 1)");
     const auto oList = OSRV->ListadoDiario(QDate(2024, 1, 1), QDate(2024, 12, 31), "1");
     ASSERT_TRUE(oList);
     QStringList aList;
@@ -283,14 +285,15 @@ TEST_F(BalancesTest, JournalListingPagedGivesTheSameRowsAndDocumentNumbers)
         aList << QStringLiteral("%1/%2/%3/%4").arg(oList->value(i, "FECHA").toDate().toString("yyyy-MM-dd"),
                                                     oList->value(i, "ASIENTO").toString(), oList->value(i, "CUENTA").toString(),
                                                     oList->value(i, "DOCUM").toString());
-    EXPECT_EQ(aList, (QStringList{"2024-02-15/2/6000000001/1", "2024-02-15/2/5720000001/1", "2024-03-10/3/4000000001/1",
-                                  "2024-03-10/3/4000000001/1", "2024-03-10/4/5700000001/2", "2024-04-20/5/5720000002/1",
+    EXPECT_EQ(aList, (QStringList{"2024-02-15/2/6000000001/1", "2024-02-15/2/5720000001/1", "2024-03-10/0/5700000001/1",
+                                  "2024-03-10/3/4000000001/2", "2024-03-10/3/4000000001/2", "2024-03-10/4/5700000001/3",
+                                  "2024-04-20/5/5720000002/1",
                                   "2024-04-20/5/9990000001/1", "2024-04-20/7/5700000001/2", "2024-04-20/7/4300000001/2"}));
 
     for (int nPagina : {1, 2, 4, 100}) {
         const auto oPag = OSRV->ListadoDiarioPaginado(QDate(), QDate(), "1", nPagina);
         ASSERT_TRUE(oPag);
-        EXPECT_EQ(oPag->rowCount(), std::min(nPagina, 9));
+        EXPECT_EQ(oPag->rowCount(), std::min(nPagina, 10));
         oPag->fetchAll();
         QStringList aPag;
         for (int i = 0; i < oPag->rowCount(); ++i)
