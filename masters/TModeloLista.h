@@ -16,7 +16,7 @@ public:
         QString cCabecera;
         QString cCampo;
         // Text shown for a value; none: the value as text (dates dd-mm-yyyy).
-        std::function<QString(const QVariant&)> bFormato;
+        std::function<QString(const QVariant&)> bFormato = {};
         Qt::Alignment nAlineacion = Qt::AlignLeft | Qt::AlignVCenter;
         // Shown as a tick picture instead of text.
         bool lMarca = false;

@@ -53,7 +53,10 @@ void TAsientoEditor::nuevaEntrada()
     lConcil = false;
     ActualizaTotales();
     LimpiaCuenta();
+    nBusImporte = 0;
+    cBusCuenta.clear();
     lBusImporte = lBusCuenta = false;
+    cConcilCaption = QStringLiteral("Posibles m&ovimientos a conciliar");
 }
 
 bool TAsientoEditor::Alta()

@@ -358,7 +358,7 @@ TFldAsiento::TFldAsiento(TVlmTabsFolder* oFolder, TFormFolder* oFromPage)
             IniSet(*oIni, IniUsuario::AsientoConcilBrowse, oBrwConcil->horizontalHeader()->saveState());
         return true;
     };
-    New();
+    // Built by New(), as every page: the main window calls it.
 }
 
 TFldAsiento::~TFldAsiento() = default;
@@ -606,7 +606,8 @@ void TFldAsiento::CreateForm()
 void TFldAsiento::showEvent(QShowEvent* e)
 {
     TFormFolder::showEvent(e);
-    if (!property("mostrada").toBool()) {
+    // The page is shown once before its controls exist (while it is made).
+    if (oCboTipo && !property("mostrada").toBool()) {
         setProperty("mostrada", true);
         oCboTipo->setFocus();
     }

@@ -27,6 +27,7 @@ class TModeloLista;
 class TFldAsiento : public TFormFolder {
     Q_OBJECT
 public:
+    // Then New() builds it, as for every page.
     TFldAsiento(TVlmTabsFolder* oFolder, TFormFolder* oFromPage = nullptr);
     ~TFldAsiento() override;
 

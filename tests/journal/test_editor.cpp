@@ -342,7 +342,7 @@ TEST_F(EditorPagina, TwoLineEntryTypedWithTheKeyboardIsSavedAndReloads)
     TVlmTabsFolder oFolder;
     oFolder.resize(1100, 700);
     auto* p = new TFldAsiento(&oFolder);
-    oFolder.addTab(p, QStringLiteral("Asientos"));
+    p->New();
     oFolder.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&oFolder));
     QApplication::setActiveWindow(&oFolder);
@@ -405,7 +405,7 @@ TEST_F(EditorPagina, EscapeDropsALineJustStartedAndDeleteRemovesOne)
     TModalHelper oModal;
     TVlmTabsFolder oFolder;
     auto* p = new TFldAsiento(&oFolder);
-    oFolder.addTab(p, QStringLiteral("Asientos"));
+    p->New();
     oFolder.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&oFolder));
     QApplication::setActiveWindow(&oFolder);
