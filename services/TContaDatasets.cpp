@@ -1,6 +1,8 @@
 #include "services/TContaDatasets.h"
 #include "services/TContaServicios.h"
 #include "platform/sql/SqlDatabase.h"
+#include <QCursor>
+#include <QGuiApplication>
 #include <cmath>
 
 namespace ContaDatasets {
@@ -125,6 +127,18 @@ bool Lectura(TContaServicios& oSrv, const std::function<void(TMyDataSource&)>& b
         oSrv.ShowError();
         return false;
     }
+}
+
+TCursorOcupado::TCursorOcupado() : m_lGui(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+{
+    if (m_lGui)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+TCursorOcupado::~TCursorOcupado()
+{
+    if (m_lGui)
+        QGuiApplication::restoreOverrideCursor();
 }
 
 qint64 TNumeraDocumentos::siguiente(const QVariant& uFecha, const QVariant& uAsiento)

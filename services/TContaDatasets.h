@@ -49,6 +49,18 @@ void LlenaDesde(vsql::MemDataset& oDs, vsql::Statement& oStmt, const RowHook& bH
 // company open) is reported by the services object and gives false.
 bool Lectura(TContaServicios& oSrv, const std::function<void(TMyDataSource&)>& bCuerpo);
 
+// The busy cursor for the life of the object, while a listing's query runs
+// (only where there is a screen).
+class TCursorOcupado {
+public:
+    TCursorOcupado();
+    ~TCursorOcupado();
+    TCursorOcupado(const TCursorOcupado&) = delete;
+    TCursorOcupado& operator=(const TCursorOcupado&) = delete;
+private:
+    bool m_lGui;
+};
+
 // Document numbers of the journal: 1 for the first entry of each day,
 // growing by one at each new entry number (rows ordered by date and entry).
 class TNumeraDocumentos {

@@ -21,6 +21,7 @@ const QString kSelectDiario = QStringLiteral(
 std::shared_ptr<vsql::MemDataset> TContaServicios::ListadoDiario(const QDate& dDesde, const QDate& dHasta, const QString& cDiario)
 {
     auto oDs = std::make_shared<vsql::MemDataset>(EstructuraListadoDiario());
+    const TCursorOcupado oCursor;
     const bool lOk = Lectura(*this, [&](TMyDataSource& oCon) {
         // Lines of one entry keep the order they were written in (by id),
         // as the paged form below reads them too.
@@ -66,6 +67,7 @@ std::shared_ptr<vsql::Dataset> TContaServicios::ListadoExtracto(const QString& c
                                                                 const QDate& dDesde, const QDate& dHasta)
 {
     std::shared_ptr<vsql::Dataset> oDs;
+    const TCursorOcupado oCursor;
     Lectura(*this, [&](TMyDataSource& oCon) {
         QString cSql = QStringLiteral(
             "SELECT Cuenta, C.Nombre AS Nombre, Fecha, Diario, Asiento, Concepto, A.Tipo AS Tipo, Importe, COLOR, Punteo "
@@ -91,6 +93,7 @@ std::shared_ptr<vsql::Dataset> TContaServicios::ListadoCartera(int nTipo, int nO
                                                                int nAgrupar)
 {
     std::shared_ptr<vsql::Dataset> oDs;
+    const TCursorOcupado oCursor;
     Lectura(*this, [&](TMyDataSource& oCon) {
         QString cSql = QStringLiteral(
             "SELECT A.Cuenta AS Cuenta, C.Nombre AS Nombre, A.Fecha AS Fecha, A.Diario AS Diario, A.Asiento AS Asiento, "
@@ -151,6 +154,7 @@ std::shared_ptr<vsql::Dataset> TContaServicios::ListadoCartera(int nTipo, int nO
 std::shared_ptr<vsql::Dataset> TContaServicios::ListadoFormasDePago()
 {
     std::shared_ptr<vsql::Dataset> oDs;
+    const TCursorOcupado oCursor;
     Lectura(*this, [&](TMyDataSource& oCon) {
         oDs = std::make_shared<vsql::Dataset>(oCon.query(QStringLiteral(
             "SELECT FP. *, TE.Nombre AS TipoEfecto FROM FormasDePago AS FP "
@@ -162,6 +166,7 @@ std::shared_ptr<vsql::Dataset> TContaServicios::ListadoFormasDePago()
 std::shared_ptr<vsql::Dataset> TContaServicios::ListadoActivos()
 {
     std::shared_ptr<vsql::Dataset> oDs;
+    const TCursorOcupado oCursor;
     Lectura(*this, [&](TMyDataSource& oCon) {
         oDs = std::make_shared<vsql::Dataset>(oCon.query(QStringLiteral(
             "SELECT A.Id AS Id, A.Nombre AS Nombre, A.FechaCompra AS FechaCompra, A.ValorCompra AS ValorCompra, A.ValorResidual AS ValorResidual, "

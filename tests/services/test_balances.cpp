@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QDate>
+#include <QGuiApplication>
 #include "platform/sql/SqlDatabase.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/Pitido.h"
@@ -523,6 +524,7 @@ TEST_F(BalancesTest, EveryOtherDatasetReadsItsRowsWithoutAnError)
     for (int i = 0; i < oExtractos->rowCount(); ++i)
         aCuentas << oExtractos->value(i, "Cuenta").toString();
     EXPECT_EQ(aCuentas, (QStringList{"5720000001", "5720000001", "5720000002"}));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);   // the busy cursor went with the listing
 
     EXPECT_TRUE(oRec->aShown.isEmpty()) << oRec->aShown.value(0).cText.toStdString();
 }
