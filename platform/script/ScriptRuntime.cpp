@@ -277,6 +277,11 @@ Value Runtime::eval(const QString &text)
     return evaluate(*e);
 }
 
+void Runtime::assign(const Expression &target, const Value &value)
+{
+    target.m_root->assign(*this, value);
+}
+
 bool Runtime::tryEval(const QString &text, Value *result, ErrorPtr *error)
 {
     try {

@@ -143,6 +143,9 @@ public:
     // Compiles (with a cache of recent texts) and evaluates; a syntax error
     // is thrown as ScriptError.
     Value eval(const QString &text);
+    // Assigns a value to an assignable expression (a variable, an element
+    // a[i], a member o:x, a macro naming one); raises an error otherwise.
+    void assign(const Expression &target, const Value &value);
     // Evaluates and catches ScriptError: false with the error on failure.
     bool tryEval(const QString &text, Value *result, ErrorPtr *error = nullptr);
     // Evaluates a code block with arguments (an argument may be a reference).

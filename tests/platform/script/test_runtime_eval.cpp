@@ -369,3 +369,18 @@ TEST(ScriptEval, MacroFailuresGoThroughTheHandlers)
     EXPECT_EQ(rt.eval(QStringLiteral("&nNum")).toString(), QStringLiteral("sustituto"));
     EXPECT_EQ(codes, QList<int>({EG_SYNTAX, EG_ARG}));
 }
+
+TEST(ScriptEval, AssignToACompiledTarget)
+{
+    Runtime rt;
+    rt.eval(QStringLiteral("a := {1, 2}, h := {'k' => 0}"));
+    for (const char *target : {"nVar", "a[2]", "h['k']", "&('nOtra')"}) {
+        ExpressionPtr e = rt.compile(QString::fromUtf8(target));
+        ASSERT_TRUE(e && e->isAssignable()) << target;
+        rt.assign(*e, QStringLiteral("x"));
+        EXPECT_EQ(rt.evaluate(*e).toString(), QStringLiteral("x")) << target;
+    }
+    ExpressionPtr notTarget = rt.compile(QStringLiteral("1 + 2"));
+    EXPECT_FALSE(notTarget->isAssignable());
+    EXPECT_THROW(rt.assign(*notTarget, 1), ScriptError);
+}
