@@ -131,6 +131,8 @@ TEST(ScriptClasses, ClassWithInheritanceAndSuper)
         {"o2:cIban := 'ES91', o2:cIban", "C:ES91"},
         {"o2:nSaldo++, o2:nSaldo", "N:8"},
         {"o2:ClassName() + ' ' + o2:ClassName", "C:TCUENTABANCO TCUENTABANCO"},
+        // The form the script engine's translation of Super: produces.
+        {"o2:__Super():Texto()", "C:5720000001: 8"},
         {"o2:IsDerivedFrom('TCuenta') .AND. !o1:IsDerivedFrom('TCuentaBanco')", "L:.T."},
         {"o1:NoHay()", "ERR:Error BASE/1004  Método no definido: NOHAY"},
         {"o1:cNoHay := 1", "ERR:Error BASE/1005  Miembro no definido para asignación: _CNOHAY"},
