@@ -14,21 +14,16 @@
 #include "shell/TFrmMainLink.h"
 #include "shell/TIniFile.h"
 #include "shell/TPageRegistry.h"
+#include "shell/TReport.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
 #include <QApplication>
-#include <QFile>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QStyledItemDelegate>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 using C = TAsientoContable;
@@ -1011,71 +1006,38 @@ void TFldAsiento::VerExtracto()
     QMetaObject::invokeMethod(oPag, "CargaCuenta", Q_ARG(QString, cCuenta), Q_ARG(QString, oEd.cCtaNombre));
 }
 
-QString TFldAsiento::htmlListado() const
+std::unique_ptr<TReport> TFldAsiento::Report() const
 {
-    auto esc = [](const QString& c) { return c.toHtmlEscaped(); };
-    QString h = QStringLiteral("<h3 align=center>") + esc(oEd.TituloListado()) + QStringLiteral("</h3>");
-    h += QStringLiteral("<table width=100% cellspacing=0 cellpadding=3 border=1>"
-                        "<tr><th align=left>Cuenta</th><th align=left>Descripción</th>"
-                        "<th align=right>Debe</th><th align=right>Haber</th></tr>");
-    double nD = 0, nH = 0;
-    for (const auto& l : oEd.LineasListado()) {
-        h += QStringLiteral("<tr><td>%1</td><td>%2</td><td align=right>%3</td><td align=right>%4</td></tr>")
-                 .arg(esc(l.cCuenta), esc(l.cDescrip.left(40)), TAsientoEditor::MuestraImporte(l.nDebe),
-                      TAsientoEditor::MuestraImporte(l.nHaber));
-        nD += l.nDebe;
-        nH += l.nHaber;
-    }
-    h += QStringLiteral("<tr><td></td><td><b>Total</b></td><td align=right><b>%1</b></td><td align=right><b>%2</b></td></tr></table>")
-             .arg(TAsientoEditor::MuestraImporte(nD), TAsientoEditor::MuestraImporte(nH));
-    return h;
+    auto o = std::make_unique<TReport>(QStringLiteral("Asiento"));
+    o->aTitle = {oEd.TituloListado()};
+    auto oDs = std::make_shared<vsql::MemDataset>(QList<vsql::MemField>{{QStringLiteral("CUENTA"), 'C', 10, 0},
+                                                                       {QStringLiteral("DESCRIP"), 'C', 60, 0},
+                                                                       {QStringLiteral("DEBE"), 'N', 13, 2},
+                                                                       {QStringLiteral("HABER"), 'N', 13, 2}});
+    for (const auto& l : oEd.LineasListado())
+        oDs->appendRow({l.cCuenta, l.cDescrip, l.nDebe, l.nHaber});
+    o->oDataset = oDs;
+    const QString cPic = QStringLiteral("@E 999,999,999.99");
+    o->AddColumn({{QStringLiteral("Cuenta")}, TReport::Field(QStringLiteral("CUENTA")), 10, Qt::AlignLeft});
+    o->AddColumn({{QStringLiteral("Descripción")}, TReport::Field(QStringLiteral("DESCRIP")), 40, Qt::AlignLeft});
+    o->AddColumn({{QStringLiteral("Debe")}, TReport::Field(QStringLiteral("DEBE")), 13, Qt::AlignRight, cPic, true});
+    o->AddColumn({{QStringLiteral("Haber")}, TReport::Field(QStringLiteral("HABER")), 13, Qt::AlignRight, cPic, true});
+    return o;
 }
 
 void TFldAsiento::PrintReport()
 {
-    QPrinter oPrn;
-    oPrn.setDocName(QStringLiteral("Tabulon: ") + oEd.TituloListado());
-    QPrintDialog oDlg(&oPrn, this);
-    if (oDlg.exec() != QDialog::Accepted)
-        return;
-    QTextDocument oDoc;
-    oDoc.setHtml(htmlListado());
-    oDoc.print(&oPrn);
+    Report()->Print();
 }
 
 void TFldAsiento::PreviewReport()
 {
-    QPrinter oPrn;
-    oPrn.setDocName(QStringLiteral("Tabulon: ") + oEd.TituloListado());
-    QPrintPreviewDialog oDlg(&oPrn, this);
-    const QString cHtml = htmlListado();
-    connect(&oDlg, &QPrintPreviewDialog::paintRequested, this, [cHtml](QPrinter* p) {
-        QTextDocument oDoc;
-        oDoc.setHtml(cHtml);
-        oDoc.print(p);
-    });
-    oDlg.exec();
+    Report()->Preview(this, true);
 }
 
 void TFldAsiento::ExcelReport()
 {
-    // The lines as a spreadsheet-readable file (semicolons, Spanish amounts).
-    const QString cFile = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar a Excel"),
-                                                       QStringLiteral("Asiento.csv"), QStringLiteral("CSV (*.csv)"));
-    if (cFile.isEmpty())
-        return;
-    QString c = oEd.TituloListado() + QStringLiteral("\r\nCuenta;Descripción;Debe;Haber\r\n");
-    auto campo = [](QString s) { return QLatin1Char('"') + s.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); };
-    for (const auto& l : oEd.LineasListado())
-        c += campo(l.cCuenta) + QLatin1Char(';') + campo(l.cDescrip) + QLatin1Char(';') +
-             TAsientoEditor::MuestraImporte(l.nDebe) + QLatin1Char(';') + TAsientoEditor::MuestraImporte(l.nHaber) +
-             QStringLiteral("\r\n");
-    QFile f(cFile);
-    if (!f.open(QIODevice::WriteOnly)) {
-        VLMMSGALERT(QStringLiteral("No se pudo escribir el fichero ") + cFile);
-        return;
-    }
-    f.write(c.toUtf8());
+    Report()->ToExcel();
 }
 
 void TFldAsiento::SetOptionLists()

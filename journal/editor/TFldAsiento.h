@@ -15,6 +15,7 @@
 #include "journal/editor/TAsientoEditor.h"
 #include "shell/TFormFolder.h"
 #include <functional>
+#include <memory>
 
 class QAbstractItemModel;
 class QStyledItemDelegate;
@@ -23,6 +24,7 @@ class TVlmComponent;
 class TLineasModelo;
 class TLineasDelegado;
 class TModeloLista;
+class TReport;
 
 class TFldAsiento : public TFormFolder {
     Q_OBJECT
@@ -72,6 +74,8 @@ public:
     void ActualizaTotales();
     void ActualizaCuenta();
     void VerExtracto();
+    // The entry as a listing: account, text, debit and credit with totals.
+    std::unique_ptr<TReport> Report() const;
     void PrintReport() override;
     void PreviewReport() override;
     void ExcelReport() override;
@@ -108,7 +112,6 @@ private:
     void marcaEtiquetas();
     void cambiaEstado();
     void cierra();
-    QString htmlListado() const;
     TLineasModelo* m_oModelo = nullptr;
     TLineasDelegado* m_oDelegado = nullptr;
     TModeloLista* m_oModConcil = nullptr;

@@ -15,6 +15,7 @@
 #include "services/TMyDataSource.h"
 #include "shell/TFrmMain.h"
 #include "shell/TPageRegistry.h"
+#include "shell/TReport.h"
 #include "tests/support/TTestCompany.h"
 
 namespace {
@@ -371,6 +372,16 @@ TEST_F(EditorPagina, TwoLineEntryTypedWithTheKeyboardIsSavedAndReloads)
     EXPECT_EQ(p->oEd.nLineas(), 2);               // balanced: no third line
     EXPECT_TRUE(p->oBtnOk->isEnabled());
     EXPECT_DOUBLE_EQ(p->oEdHaber->Value().toDouble(), 1250.75);
+    // The listing of the entry as it stands.
+    {
+        auto oRep = p->Report();
+        ASSERT_EQ(oRep->aTitle.size(), 1);
+        EXPECT_EQ(oRep->aTitle[0], QStringLiteral("*** Asiento Nº %1 de fecha 15-06-2024 ***").arg(nPrevisto));
+        ASSERT_EQ(oRep->oDataset->rowCount(), 2);
+        EXPECT_DOUBLE_EQ(oRep->oDataset->value(0, QStringLiteral("DEBE")).toDouble(), 1250.75);
+        EXPECT_DOUBLE_EQ(oRep->oDataset->value(1, QStringLiteral("HABER")).toDouble(), 1250.75);
+        EXPECT_DOUBLE_EQ(oRep->oDataset->value(1, QStringLiteral("DEBE")).toDouble(), 0);
+    }
 
     EXPECT_EQ(QApplication::activeWindow(), &oFolder);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);

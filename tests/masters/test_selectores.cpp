@@ -102,6 +102,12 @@ TEST_F(Selectores, KeysThatResolveWithoutWindow)
         EXPECT_EQ(cNombre, QString::fromUtf8(c.cNombre));
         EXPECT_EQ(nSaldo, 0);
     }
+    // "4300" with one account under it resolves by itself too.
+    oCo.db().run(QStringLiteral("DELETE FROM Cuentas WHERE Codigo = '4300000002'"));
+    QString cCodigo = QStringLiteral("4300"), cNombre;
+    double nSaldo = 0;
+    ASSERT_TRUE(BUSCACUENTA(cCodigo, cNombre, nSaldo));
+    EXPECT_EQ(cCodigo, QStringLiteral("4300000001"));
     EXPECT_EQ(oModal.nInesperados(), 0);
 }
 

@@ -5,6 +5,7 @@
 // Usage: tabulon_shot_editor <output folder>
 
 #include "components/TVlmControls.h"
+#include "components/TVlmPreview.h"
 #include "components/VlmLook.h"
 #include "journal/editor/TFldAsiento.h"
 #include "masters/Buscadores.h"
@@ -15,6 +16,7 @@
 #include "services/TemplateDb.h"
 #include "shell/StartUp.h"
 #include "shell/TFrmMain.h"
+#include "shell/TReport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -132,6 +134,19 @@ int main(int argc, char** argv)
     teclea(QString());                       // 210,00 proposed
     espera(200);
     guarda(&oMain, cOut + QStringLiteral("/editor_antes_de_guardar.png"));
+
+    // The entry's listing in the preview.
+    {
+        auto oRep = p->Report();
+        QDialog* oPrev = vlmShowPreview(oRep->Build(), &oMain, false);
+        oPrev->resize(1000, 700);
+        if (auto* c = oPrev->findChild<TVlmPreviewControl*>())
+            c->SetZoomIndex(7);
+        espera(300);
+        guarda(oPrev, cOut + QStringLiteral("/listado_asiento.png"));
+        oPrev->close();
+        QApplication::setActiveWindow(&oMain);
+    }
 
     // The account picker over the editor, filtered by "43".
     QTimer::singleShot(400, [&oMain, cOut] {
