@@ -531,10 +531,8 @@ void TFldAsiento::CreateForm()
         oEd.Modificado();
     });
     oHypEtiq->OnClick = [this](TVlmHyperlink*) {
-        m_lMostrando = true;
-        SETETIQUETAS(oLbxEtiq, {});
-        m_lMostrando = false;
-        leeEtiquetas();
+        oEd.aEtiquetas.clear();
+        marcaEtiquetas();
         oEd.Modificado();
     };
     connect(oBtnOk, &QPushButton::clicked, this, &TFldAsiento::BtnOkClick);
@@ -714,9 +712,13 @@ void TFldAsiento::leeEtiquetas()
 
 void TFldAsiento::marcaEtiquetas()
 {
+    // Every item is set, so an empty list unticks them all.
     const bool l = m_lMostrando;
     m_lMostrando = true;
-    SETETIQUETAS(oLbxEtiq, oEd.aEtiquetas);
+    for (int i = 0; i < oLbxEtiq->count(); ++i) {
+        QListWidgetItem* o = oLbxEtiq->item(i);
+        o->setCheckState(oEd.aEtiquetas.contains(o->text(), Qt::CaseInsensitive) ? Qt::Checked : Qt::Unchecked);
+    }
     m_lMostrando = l;
 }
 

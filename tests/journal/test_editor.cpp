@@ -446,6 +446,33 @@ TEST_F(EditorPagina, EscapeDropsALineJustStartedAndDeleteRemovesOne)
     EXPECT_TRUE(p->oEd.lModify);
 }
 
+TEST_F(EditorPagina, TagsTickedAreSavedAndUntickedForTheNextEntry)
+{
+    TScopedRecordingPresenter oRec;
+    oCo.db().run(QStringLiteral("INSERT INTO Etiquetas (Nombre) VALUES ('Banco'), ('Revisar')"));
+    TVlmTabsFolder oFolder;
+    auto* p = new TFldAsiento(&oFolder);
+    p->New();
+    ASSERT_EQ(p->oLbxEtiq->count(), 2);
+    ASSERT_TRUE(p->Alta());
+    Linea(p->oEd, QStringLiteral("5720000000"), QStringLiteral("x"), QStringLiteral("D"), 10);
+    Linea(p->oEd, QStringLiteral("4300000001"), QStringLiteral("x"), QStringLiteral("H"), 10);
+    p->WMMorven(0);
+    p->oLbxEtiq->item(0)->setCheckState(Qt::Checked);
+    p->oLbxEtiq->item(1)->setCheckState(Qt::Checked);
+    p->oHypEtiq->OnClick(p->oHypEtiq);   // "Desmarcar todas"
+    EXPECT_EQ(p->oLbxEtiq->item(1)->checkState(), Qt::Unchecked);
+    EXPECT_TRUE(p->oEd.aEtiquetas.isEmpty());
+    p->oLbxEtiq->item(1)->setCheckState(Qt::Checked);
+    const qint64 n = p->oEd.nAsientoMostrado;
+    ASSERT_TRUE(p->oBtnOk->isEnabled());
+    p->BtnOkClick();
+    EXPECT_TRUE(oRec->aShown.isEmpty());
+    TAsientoContable o(n);
+    EXPECT_EQ(o.aEtiquet, QStringList{QStringLiteral("Revisar")});
+    EXPECT_EQ(p->oLbxEtiq->item(1)->checkState(), Qt::Unchecked);
+}
+
 TEST_F(EditorPagina, EditAsientoOpensTheEditorOrRefuses)
 {
     TScopedRecordingPresenter oRec;
