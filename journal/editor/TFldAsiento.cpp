@@ -610,10 +610,8 @@ void TFldAsiento::showEvent(QShowEvent* e)
 
 bool TFldAsiento::Alta()
 {
-    m_lMostrando = true;
-    oEd.cDiario = oCboTipo->currentText();
+    // The journal and the date a caller set in oEd before are kept.
     const bool lOk = oEd.Alta();
-    m_lMostrando = false;
     if (!lOk) {
         QMetaObject::invokeMethod(this, [this] { Close(); }, Qt::QueuedConnection);
         return false;

@@ -11,6 +11,13 @@
 // line just started drops it, Delete removes the current line, "+" and "-"
 // in the side column mean "D" and "H", F4 in the account column opens the
 // account picker. Alt+A saves.
+//
+// Pages of other subsystems are reached by key and by method name, so this
+// page names none of them: EDITASIENTO opens "Factura" for an invoice's
+// entry and calls its Q_INVOKABLE Edit(qint64); VerExtracto opens
+// "Extracto" and calls its Q_INVOKABLE CargaCuenta(QString code, QString
+// name). The manual resolution of bank movements hosts this page in bank
+// mode (DesdeBancos) and receives the entry through OnAsientoBanco.
 
 #include "journal/editor/TAsientoEditor.h"
 #include "shell/TFormFolder.h"

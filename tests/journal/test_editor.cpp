@@ -420,7 +420,10 @@ TEST_F(EditorPagina, EscapeDropsALineJustStartedAndDeleteRemovesOne)
     oFolder.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&oFolder));
     QApplication::setActiveWindow(&oFolder);
+    p->oEd.cDiario = QStringLiteral("5");  // as a journal page opens it
     ASSERT_TRUE(p->Alta());
+    EXPECT_EQ(p->oCboTipo->currentText(), QStringLiteral("5"));
+    EXPECT_FALSE(p->oEd.lModify);
     p->oBrowse->setFocus();
     Teclea(QString());
     ASSERT_EQ(p->oEd.nLineas(), 1);
