@@ -163,6 +163,19 @@ ClassInstance::ClassInstance(ClassPtr cls) : m_class(std::move(cls))
 
 QString ClassInstance::className() const { return m_class->name(); }
 
+void ClassInstance::gcVisit(const std::function<void(const Value &)> &f) const
+{
+    for (const Value &v : m_data)
+        f(v);
+}
+
+void ClassInstance::gcClear()
+{
+    QHash<QString, Value> dropped;
+    for (auto it = m_data.begin(); it != m_data.end(); ++it)
+        dropped.insert(it.key(), std::exchange(it.value(), Value()));
+}
+
 bool ClassInstance::hasMember(const QString &name) const { return m_class->hasMember(name); }
 
 Value ClassInstance::data(const QString &name) const { return m_data.value(up(name)); }

@@ -81,10 +81,14 @@ private:
 // data member (read, or "_NAME" to assign), CLASSNAME, ISDERIVEDFROM(c) and
 // __SUPER (the same object seen through the parent class of the method now
 // running, for Super:).
-class ClassInstance : public Object
+class ClassInstance : public Object, public GcTracked
 {
 public:
     explicit ClassInstance(ClassPtr cls);
+    long gcUseCount() const override { return weak_from_this().use_count(); }
+    void gcVisit(const std::function<void(const Value &)> &f) const override;
+    std::shared_ptr<void> gcLock() override { return weak_from_this().lock(); }
+    void gcClear() override;
     QString className() const override;
     bool send(Runtime &rt, const QString &name, Args &args, Value &result) override;
     bool hasMember(const QString &name) const override;

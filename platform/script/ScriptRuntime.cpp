@@ -552,6 +552,8 @@ void Runtime::registerClass(const ClassPtr &cls)
 
 void Runtime::resetClasses() { d->classes.clear(); }
 
+int Runtime::collectCycles() { return GcTracked::collect(); }
+
 // ---- Limits ----
 
 void Runtime::setLimits(const Limits &limits) { d->limits = limits; }

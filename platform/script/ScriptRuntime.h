@@ -216,6 +216,13 @@ public:
     void registerClass(const ClassPtr &cls);
     void resetClasses();
 
+    // ---- Memory ----
+    // Frees arrays, hashes and script objects that only reference each
+    // other (values are reference-counted, so such cycles outlive their
+    // last use). Safe at any point between evaluations; returns how many
+    // containers were emptied. Call it when no script runs on another thread.
+    int collectCycles();
+
     // ---- Limits ----
     void setLimits(const Limits &limits);
     const Limits &limits() const;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
+#include <unordered_set>
 
 namespace vscript {
 
@@ -223,6 +225,131 @@ bool Value::identical(const Value &o) const
     case Type::String: return a.m_s == b.m_s;
     case Type::Date: return a.m_d == b.m_d;
     default: return a.m_p == b.m_p;
+    }
+}
+
+// ---- Cycle collection ----
+
+// Every tracked container, in a doubly-linked list.
+struct GcRegistry
+{
+    std::mutex mutex;
+    GcTracked *first = nullptr;
+
+    static GcRegistry &get()
+    {
+        static GcRegistry *r = new GcRegistry();   // never destroyed: containers may outlive statics
+        return *r;
+    }
+    void add(GcTracked *n)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        n->m_prev = nullptr;
+        n->m_next = first;
+        if (first)
+            first->m_prev = n;
+        first = n;
+    }
+    void remove(GcTracked *n)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (n->m_prev)
+            n->m_prev->m_next = n->m_next;
+        else
+            first = n->m_next;
+        if (n->m_next)
+            n->m_next->m_prev = n->m_prev;
+    }
+};
+
+GcTracked::GcTracked() { GcRegistry::get().add(this); }
+
+GcTracked::GcTracked(const GcTracked &) : GcTracked() {}
+
+GcTracked::~GcTracked() { GcRegistry::get().remove(this); }
+
+GcTracked *GcTracked::tracked(const Value &v)
+{
+    switch (v.type()) {
+    case Type::Array: return v.array();
+    case Type::Hash: return v.hash();
+    case Type::Object: return dynamic_cast<GcTracked *>(v.object());
+    default: return nullptr;
+    }
+}
+
+int GcTracked::collect()
+{
+    // Trial deletion: a container whose owners are all other containers'
+    // contents is garbage unless a container reachable from outside holds
+    // it. Owners that are not containers (variables, C++ code, blocks) count
+    // as outside, so nothing reachable is ever emptied.
+    GcRegistry &r = GcRegistry::get();
+    std::vector<std::shared_ptr<void>> garbage;
+    std::vector<GcTracked *> gc;
+    {
+        std::lock_guard<std::mutex> lock(r.mutex);
+        std::vector<GcTracked *> all;
+        for (GcTracked *n = r.first; n; n = n->m_next) {
+            n->m_refs = n->gcUseCount();
+            n->m_reachable = n->m_refs <= 0;   // not owned by a shared_ptr: leave it alone
+            all.push_back(n);
+        }
+        std::unordered_set<GcTracked *> known(all.begin(), all.end());
+        for (GcTracked *n : all)
+            n->gcVisit([&](const Value &v) {
+                if (GcTracked *c = tracked(v); c && known.count(c))
+                    --c->m_refs;
+            });
+        std::vector<GcTracked *> work;
+        for (GcTracked *n : all)
+            if (n->m_refs > 0 || n->m_reachable) {
+                n->m_reachable = true;
+                work.push_back(n);
+            }
+        while (!work.empty()) {
+            GcTracked *n = work.back();
+            work.pop_back();
+            n->gcVisit([&](const Value &v) {
+                if (GcTracked *c = tracked(v); c && known.count(c) && !c->m_reachable) {
+                    c->m_reachable = true;
+                    work.push_back(c);
+                }
+            });
+        }
+        for (GcTracked *n : all)
+            if (!n->m_reachable) {
+                if (auto hold = n->gcLock()) {
+                    garbage.push_back(std::move(hold));
+                    gc.push_back(n);
+                }
+            }
+    }
+    // Outside the lock: emptying frees containers, which unregister.
+    for (GcTracked *n : gc)
+        n->gcClear();
+    const int count = int(gc.size());
+    garbage.clear();
+    return count;
+}
+
+void Array::gcVisit(const std::function<void(const Value &)> &f) const
+{
+    for (const Value &v : items)
+        f(v);
+}
+
+void Array::gcClear()
+{
+    std::vector<Value> dropped;
+    dropped.swap(items);
+}
+
+void Hash::gcVisit(const std::function<void(const Value &)> &f) const
+{
+    for (const auto &e : m_entries) {
+        f(e.first);
+        f(e.second);
     }
 }
 

@@ -3,14 +3,16 @@
 // decimals, strings, dates, arrays, hashes, code blocks, objects and
 // references to variables. Arrays, hashes, blocks and objects are shared by
 // reference, as scripts expect (passing an array lets the callee fill it).
-// They are reference-counted: a structure that contains itself (an array
-// holding itself, two objects pointing at each other) is never freed.
+// They are reference-counted; a structure that contains itself (an array
+// holding itself, two objects pointing at each other) is freed by
+// Runtime::collectCycles().
 
 #include <QtCore/QDate>
 #include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -123,6 +125,38 @@ private:
     std::shared_ptr<void> m_p;
 };
 
+// Containers that can form reference cycles (arrays, hashes, instances of
+// script classes) register themselves so that Runtime::collectCycles() can
+// find groups that only reference each other.
+class GcTracked
+{
+public:
+    GcTracked();
+    GcTracked(const GcTracked &);
+    GcTracked &operator=(const GcTracked &) { return *this; }
+    virtual ~GcTracked();
+
+    // Owners by shared_ptr (0 when not owned by one).
+    virtual long gcUseCount() const = 0;
+    // Calls f for each value held.
+    virtual void gcVisit(const std::function<void(const Value &)> &f) const = 0;
+    // Keeps the container alive while its contents are dropped.
+    virtual std::shared_ptr<void> gcLock() = 0;
+    virtual void gcClear() = 0;
+
+    static GcTracked *tracked(const Value &v);   // the container a value holds, or null
+    // Drops the contents of every group of containers that nothing else
+    // references; returns how many containers were emptied.
+    static int collect();
+
+private:
+    friend struct GcRegistry;
+    GcTracked *m_prev = nullptr;
+    GcTracked *m_next = nullptr;
+    long m_refs = 0;
+    bool m_reachable = false;
+};
+
 // A variable's storage cell; a reference (@var) shares it.
 class VarBox
 {
@@ -132,19 +166,29 @@ public:
     Value value;
 };
 
-class Array
+class Array : public GcTracked, public std::enable_shared_from_this<Array>
 {
 public:
     std::vector<Value> items;
     qsizetype size() const { return qsizetype(items.size()); }
+
+    long gcUseCount() const override { return weak_from_this().use_count(); }
+    void gcVisit(const std::function<void(const Value &)> &f) const override;
+    std::shared_ptr<void> gcLock() override { return weak_from_this().lock(); }
+    void gcClear() override;
 };
 
 // Ordered hash: keys keep their insertion order. Keys may be strings,
 // numbers, dates or logicals. Options: case-insensitive string keys, and
 // auto-add (assigning to a missing key adds it; reading one is an error).
-class Hash
+class Hash : public GcTracked, public std::enable_shared_from_this<Hash>
 {
 public:
+    long gcUseCount() const override { return weak_from_this().use_count(); }
+    void gcVisit(const std::function<void(const Value &)> &f) const override;
+    std::shared_ptr<void> gcLock() override { return weak_from_this().lock(); }
+    void gcClear() override { clear(); }
+
     bool caseInsensitive = false;
     bool autoAdd = true;
 

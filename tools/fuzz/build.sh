@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer target of the script runtime with clang (not part of
 # the normal build or suite). Usage:
-#   tools/fuzz/build.sh && ASAN_OPTIONS=detect_leaks=0 build-fuzz/fuzz_script -max_total_time=600 build-fuzz/corpus
-# Leak detection is off: values are reference-counted, so a script that
-# builds a cycle (an array holding itself) keeps it until the program ends.
+#   tools/fuzz/build.sh && build-fuzz/fuzz_script -max_total_time=600 -timeout=5 -max_len=512 build-fuzz/corpus
+# The target frees each input's reference cycles (Runtime::collectCycles), so
+# leak detection stays on.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 command -v clang++ >/dev/null || { echo "clang++ is not installed"; exit 1; }

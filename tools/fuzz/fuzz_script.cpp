@@ -47,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (substitute)
         rt->popErrorHandler();
     rt->releaseTo(mark);
+    rt->collectCycles();   // frees what the input built in cycles, so leaks show
     if (rt->depth() != 0)
         __builtin_trap();
     return 0;

@@ -220,3 +220,40 @@ TEST(ScriptConsole, QOutAndQQOutWriteToTheSink)
     rt.eval(QStringLiteral("QOut('Total:', 12.50, .T.), QQOut(' fin'), QOut(NIL, 0d20240102)"));
     EXPECT_EQ(out, QStringLiteral("\nTotal:         12.50 .T. fin\nNIL 02-01-2024"));
 }
+
+TEST(ScriptMemory, CyclesAreFreedOnlyWhenNothingElseHoldsThem)
+{
+    Runtime rt;
+    ClassPtr node = ScriptClass::make(QStringLiteral("TNodo"));
+    node->addData(QStringLiteral("oOtro"));
+    node->addData(QStringLiteral("aDatos"), Value::newArray());
+    rt.registerClass(node);
+    rt.createPrivate(QStringLiteral("o1"), Value(node->newInstance()));
+    rt.createPrivate(QStringLiteral("o2"), Value(node->newInstance()));
+
+    const int mark = rt.mark();
+    rt.eval(QStringLiteral("a := {}, AAdd(a, a), h := {'yo' => NIL}, h['yo'] := h, AAdd(a, h)"));
+    rt.eval(QStringLiteral("o1:oOtro := o2, o2:oOtro := o1, AAdd(o1:aDatos, o1)"));
+    std::weak_ptr<Array> wa = rt.variable(QStringLiteral("a")).arrayPtr();
+    std::weak_ptr<Hash> wh = rt.variable(QStringLiteral("h")).hashPtr();
+    std::weak_ptr<Object> wo = rt.variable(QStringLiteral("o1")).objectPtr();
+
+    // Still held by variables: nothing is touched.
+    rt.collectCycles();
+    EXPECT_EQ(rt.eval(QStringLiteral("Len(a) * 10 + Len(h)")).toInt(), 21);
+    EXPECT_EQ(rt.eval(QStringLiteral("o1:oOtro:oOtro == o1")).toBool(), true);
+
+    // A value kept by C++ code keeps its whole cycle.
+    Value kept = rt.variable(QStringLiteral("h"));
+    rt.releaseTo(mark);
+    rt.eval(QStringLiteral("o1 := NIL, o2 := NIL"));
+    rt.collectCycles();
+    EXPECT_TRUE(wa.expired());            // the array only held itself and the hash
+    EXPECT_FALSE(wh.expired());
+    EXPECT_TRUE(kept.hash()->find(Value(QStringLiteral("yo")))->isHash());
+    EXPECT_TRUE(wo.expired());            // the two objects only held each other
+
+    kept = Value();
+    rt.collectCycles();
+    EXPECT_TRUE(wh.expired());
+}
