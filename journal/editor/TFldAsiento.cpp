@@ -146,11 +146,9 @@ public:
         if (n < 0)
             return false;
         // Only an empty line goes; the editor says whether it went.
-        const int nAntes = m_oEd.nLineas();
         beginResetModel();
         const bool l = m_oEd.CancelaLinea();
         endResetModel();
-        Q_UNUSED(nAntes);
         return l;
     }
     bool BorraLinea(int n)
@@ -182,7 +180,6 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& i) const override
     {
         QWidget* w = nullptr;
-        QLineEdit* oEdit = nullptr;
         switch (i.column()) {
         case kColCuenta: {
             auto* e = new TVlmEdit(parent);
@@ -200,7 +197,7 @@ public:
                     e->setCursorPosition(p);
                 }
             });
-            w = oEdit = e;
+            w = e;
             break;
         }
         case kColDescrip: {
@@ -233,13 +230,13 @@ public:
             auto* e = new TVlmEdit(parent);
             e->setMaxLength(1);
             e->setAlignment(Qt::AlignCenter);
-            w = oEdit = e;
+            w = e;
             break;
         }
         case kColImporte: {
             auto* e = new TVlmEdit(parent);
             e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            w = oEdit = e;
+            w = e;
             break;
         }
         }
@@ -247,7 +244,6 @@ public:
             w->setProperty("fila", i.row());
             w->setProperty("col", i.column());
         }
-        Q_UNUSED(oEdit);
         return w;
     }
 
