@@ -27,7 +27,8 @@
 // a function's parameters and locals with createPrivate() between mark()
 // and releaseTo(), registers script functions with registerScriptFunction()
 // (or supplies them from an error handler on EG_NOFUNC), pushes a call
-// frame per script function and calls tick() once per statement.
+// frame per script function, calls tick() once per statement, and calls
+// collectCycles() when a run has ended.
 
 #include "platform/script/ScriptClass.h"
 #include "platform/script/ScriptError.h"
