@@ -10,6 +10,7 @@
 #include "journal/TAsientoContable.h"
 #include "journal/editor/TAsientoEditor.h"
 #include "journal/editor/TFldAsiento.h"
+#include "masters/TFrmSelCuenta.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/TContaServicios.h"
 #include "services/TMyDataSource.h"
@@ -447,6 +448,38 @@ TEST_F(EditorPagina, EscapeDropsALineJustStartedAndDeleteRemovesOne)
     EXPECT_EQ(p->oEd.nLineas(), 0);
     EXPECT_DOUBLE_EQ(p->oEdHaber->Value().toDouble(), 0);
     EXPECT_TRUE(p->oEd.lModify);
+}
+
+TEST_F(EditorPagina, SearchKeyInTheAccountCellChoosesFromThePicker)
+{
+    TModalHelper oModal;
+    TVlmTabsFolder oFolder;
+    auto* p = new TFldAsiento(&oFolder);
+    p->New();
+    oFolder.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&oFolder));
+    QApplication::setActiveWindow(&oFolder);
+    ASSERT_TRUE(p->Alta());
+    QString cFiltro;
+    oModal.Paso([&](QWidget* w) {
+        auto* f = qobject_cast<TFrmSelCuenta*>(w);
+        ASSERT_NE(f, nullptr);
+        cFiltro = f->oLista.cFiltroCodigo();
+        f->SetFila(f->oLista.Localiza(QStringLiteral("4300000001")));
+        QTest::keyClick(f->oBrowse, Qt::Key_Return);
+    });
+    p->oBrowse->setFocus();
+    Teclea(QString());                       // a line
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("43"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+    QTest::qWait(60);
+    EXPECT_EQ(cFiltro, QStringLiteral("43%"));
+    EXPECT_EQ(p->oEd.Valor(0, C::CUENTA).toString(), QStringLiteral("4300000001"));
+    EXPECT_EQ(p->oEd.Valor(0, C::NOMBRE).toString(), QStringLiteral("Cliente Uno"));
+    EXPECT_EQ(p->oEdCuenta->Value().toString(), QStringLiteral("Cliente Uno"));
+    EXPECT_EQ(p->oBrowse->currentIndex().column(), 1);  // on to the text
+    // The text's editor is open (the focus follows once the window is active again).
+    EXPECT_NE(qobject_cast<QComboBox*>(p->oBrowse->indexWidget(p->oBrowse->currentIndex())), nullptr);
 }
 
 TEST_F(EditorPagina, TagsTickedAreSavedAndUntickedForTheNextEntry)
