@@ -3,6 +3,8 @@
 #include "components/VlmDates.h"
 #include "invoices/TFacturaContable.h"
 #include "journal/TAsientoContable.h"
+#include "masters/Buscadores.h"
+#include "masters/TSelectores.h"
 #include "platform/sql/Dataset.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/Cuentas.h"
@@ -688,6 +690,22 @@ void ScrRegisterProgramFunctions(Runtime& rt)
     reg(rt, "FORMATCUENTA", [](Runtime&, Args& a) -> Value { return FORMATCUENTA(a.str(0)); });
     reg(rt, "GETTIPO", [](Runtime&, Args& a) -> Value { return GETTIPO(a.str(0)); });
     reg(rt, "SOLOLECTURA", [](Runtime&, Args& a) -> Value { return SOLOLECTURA(a.logical(0, true)); });
+
+    // Pickers: BuscaCuenta( @cCodigo, @cNombre, @nSaldo, lForce, nRango ).
+    reg(rt, "BUSCACUENTA", [](Runtime&, Args& a) -> Value {
+        QString cCodigo = a.str(0), cNombre;
+        double nSaldo = 0;
+        const bool lOk = BUSCACUENTA(cCodigo, cNombre, nSaldo, a.logical(3), int(a.integer(4)));
+        a.set(0, cCodigo);
+        a.set(1, cNombre);
+        a.set(2, Value::number(nSaldo, 2));
+        return lOk;
+    });
+    reg(rt, "BUSCATERCERO", [](Runtime&, Args& a) -> Value {
+        return recordOf(BUSCATERCERO(a[0].toVariant(), a.logical(1), int(a.integer(2))));
+    });
+    reg(rt, "CUENTASFORZARREFRESCO", [](Runtime&, Args&) -> Value { return CUENTASFORZARREFRESCO(); });
+    reg(rt, "TERCEROSFORZARREFRESCO", [](Runtime&, Args&) -> Value { return TERCEROSFORZARREFRESCO(); });
 
     // Date helpers.
     reg(rt, "SUMDIAS", [](Runtime&, Args& a) -> Value { return dateValue(SUMDIAS(dateOf(a, 0), int(a.integer(1)))); });

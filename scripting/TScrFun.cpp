@@ -1,5 +1,7 @@
 #include "scripting/ScrInternal.h"
 
+#include "platform/error/VlmError.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QRegularExpression>
@@ -640,6 +642,17 @@ Value TScrFun::Call(TScrFrame& f)
             throw;
         } catch (const TScriptStop&) {
             throw;
+        } catch (const TErrorBreak& x) {
+            // A failure of the program's own code called by the script: its
+            // error object as the script's run-time error.
+            const TError& t = x.error();
+            ErrorPtr err = ErrorObject::make(t.nGenCode, t.cSubSystem, t.nSubCode.value_or(0), t.cDescription,
+                                             t.cOperation.isEmpty() ? l.cLine : t.cOperation);
+            err->osCode = t.nOsCode;
+            err->severity = t.nSeverity;
+            err->fileName = t.cFileName;
+            if (!fail(err, &l, next))
+                return Value();
         } catch (const std::exception& x) {
             // A failure of the program's own code called by the script.
             ErrorPtr err = ErrorObject::make(0, QStringLiteral("TSCRIPT"), 0, QString::fromUtf8(x.what()), l.cLine);

@@ -9,6 +9,7 @@
 #include "services/TContaServicios.h"
 #include "services/TMyDataSource.h"
 #include "tests/support/TTestCompany.h"
+#include "platform/error/VlmError.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,18 @@ TEST_F(ScriptConta, ScriptsNeverReadTheKeyTheLoginOrTheConnection)
     }
 }
 
+TEST_F(ScriptConta, PickerResolvesAKeyWithoutWindow)
+{
+    const Value v = f.run({"FUNCTION Main()", "  LOCAL cCta := '4300000001', cNom := '', nSdo := 0",
+                           "  lOk := BuscaCuenta( @cCta, @cNom, @nSdo )",
+                           "RETURN { lOk, cCta, cNom }"},
+                          QStringLiteral("Main"));
+    ASSERT_TRUE(v.isArray()) << s(f.oScript.cError);
+    EXPECT_TRUE(v.array()->items[0].toBool());
+    EXPECT_EQ(s(v.array()->items[1].toString()), "4300000001");
+    EXPECT_EQ(s(v.array()->items[2].toString()), "Cliente Uno");
+}
+
 TEST_F(ScriptConta, InvoiceObjectValidatesWithItsMessages)
 {
     const Value v = f.run({"FUNCTION Main()", "  LOCAL oFac := oConta:NuevaFactura(), cMsg := ''", "  oFac:cTipo := 'R'",
@@ -145,4 +158,25 @@ TEST(ScriptProgram, MessageBoxesAndProgramFunctions)
     EXPECT_FALSE(a[3].toBool());
     EXPECT_FALSE(a[4].toString().isEmpty());
     EXPECT_EQ(a[5].toDate(), QDate(2024, 2, 29));
+}
+
+TEST(ScriptProgram, FailureOfTheProgramsOwnCodeIsARunTimeError)
+{
+    TScrFixture f;
+    Runtime::instance().registerFunction(QStringLiteral("TEST_FALLAPROGRAMA"), [](Runtime&, Args&) -> Value {
+        TError e;
+        e.nGenCode = 1;
+        e.cSubSystem = QStringLiteral("SQLITE");
+        e.nSubCode = 19;
+        e.cDescription = QStringLiteral("constraint failed");
+        throw TErrorBreak(e);
+    });
+    f.run({"FUNCTION Main()", "  x := 1", "  Test_FallaPrograma()", "RETURN x"}, QStringLiteral("Main"));
+    EXPECT_EQ(s(f.oScript.cError), "Error SQLITE/19  constraint failed: Test_FallaPrograma()");
+    EXPECT_EQ(f.oScript.nLine, 3);
+    const Value v = f.run({"FUNCTION Main()", "  TRY", "    Test_FallaPrograma()", "  CATCH oErr", "    RETURN oErr:SubSystem",
+                           "  END", "RETURN 'no'"},
+                          QStringLiteral("Main"));
+    EXPECT_EQ(s(v.toString()), "SQLITE");
+    Runtime::instance().unregisterFunction(QStringLiteral("TEST_FALLAPROGRAMA"));
 }
