@@ -501,6 +501,9 @@ void TFldAsiento::CreateForm()
                                {QStringLiteral("Conciliado"), QStringLiteral("PUNTEO2"), {}, Qt::AlignCenter, true}});
     m_oModConcil->SetDataset(oEd.oRsConcil);
     oBrwConcil->setModel(m_oModConcil);
+    oBrwConcil->horizontalHeader()->setStretchLastSection(false);
+    oBrwConcil->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    oBrwConcil->setColumnWidth(3, 110);
     oBrwConcil->setEnabled(false);
     oBrwConcil->installEventFilter(this);
     hG->addWidget(oBrwConcil, 1);
@@ -649,6 +652,9 @@ void TFldAsiento::muestraCabecera()
     oEdAsiento->setValue(oEd.nAsientoMostrado);
     marcaEtiquetas();
     m_oModelo->Refresca();
+    // The cursor stands on the first line, whose account is the active one.
+    if (oEd.nLineas() > 0)
+        oBrowse->setCurrentIndex(m_oModelo->index(0, kColCuenta));
     m_lMostrando = false;
     ActualizaTotales();
     muestraCuenta();

@@ -527,6 +527,10 @@ TEST_F(EditorPagina, EditAsientoOpensTheEditorOrRefuses)
     EXPECT_EQ(p->oEd.nLineas(), 2);
     EXPECT_EQ(p->oCboTipo->currentText(), QStringLiteral("4"));
     EXPECT_TRUE(p->oBtnOk->isEnabled());
+    // The cursor on the first line: the searches take its side and account.
+    EXPECT_EQ(p->nFilaActual(), 0);
+    p->oBtnBusCta->click();
+    EXPECT_EQ(p->oGbConcil->title(), QStringLiteral("P&osibles movimientos a conciliar por la cuenta 5720000000 en el HABER "));
     EXPECT_EQ(oMain.oFolder->tabText(oMain.oFolder->indexOf(p)), QStringLiteral("Edición de asiento"));
 }
 

@@ -94,6 +94,10 @@ int main(int argc, char** argv)
     ds->run(QStringLiteral("INSERT OR IGNORE INTO Cuentas (Codigo, Nombre, Tipo) VALUES "
                            "('4300000001', 'Distribuciones Norte, S.A.', 'D'), ('4300000002', 'Almacenes del Sur, S.L.', 'D'), "
                            "('7000000000', 'Ventas de mercaderías', 'H'), ('4770000021', 'H.P. IVA repercutido 21 %', 'H')"));
+    // An earlier collection the new invoice line may be reconciled with.
+    ds->run(QStringLiteral("INSERT INTO Apuntes (Asiento, Diario, Fecha, Cuenta, Concepto, Tipo, Importe) VALUES "
+                           "(100, '1', '2024-03-20', '5720000000', 'Cobro fra. 125', 'D', 1210), "
+                           "(100, '1', '2024-03-20', '4300000001', 'Cobro fra. 125', 'H', 1210)"));
     ds->run(QStringLiteral("INSERT OR IGNORE INTO Etiquetas (Nombre) VALUES ('Primer trimestre'), ('Revisar')"));
     OSRV->SetUserRights(false, false, false);
     OSRV->CerrarEmpresa(false);
@@ -173,6 +177,9 @@ int main(int argc, char** argv)
     // The saved entry opened again for editing.
     if (EDITASIENTO(1)) {
         espera(300);
+        if (auto* e = qobject_cast<TFldAsiento*>(oMain.CurrentPage()))
+            e->oBtnBusImp->click();  // candidates for the invoice line's amount
+        espera(200);
         guarda(&oMain, cOut + QStringLiteral("/editor_edicion.png"));
     }
     oMain.CloseTabs();
