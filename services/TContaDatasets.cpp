@@ -99,16 +99,17 @@ void LlenaDesde(vsql::MemDataset& oDs, vsql::Statement& oStmt, const RowHook& bH
     for (int i = 0; i < nFields; ++i)
         aMap << oStmt.columnIndex(oDs.columnName(i));
     const QList<vsql::MemField> aFields = oDs.fields();
+    QVariantList aRow;
+    aRow.reserve(nFields);
     while (oStmt.next()) {
         // Converted once, here; the hook sees the values as the fields hold them.
-        QVariantList aRow;
-        aRow.reserve(nFields);
+        aRow.clear();
         for (int i = 0; i < nFields; ++i)
             aRow << (aMap.at(i) >= 0 ? vsql::MemDataset::convertColumn(aFields.at(i), oStmt, aMap.at(i))
                                      : vsql::MemDataset::convert(aFields.at(i), QVariant()));
         if (bHook)
             bHook(aRow);
-        oDs.appendConverted(std::move(aRow));
+        oDs.appendConverted(aRow);
     }
 }
 

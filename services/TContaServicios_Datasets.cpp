@@ -218,7 +218,7 @@ void redondeaImportes(vsql::MemDataset& oDs)
     for (const char* c : {"BASE", "CUOTAS", "TOTALFAC"}) {
         const int n = oDs.fieldIndex(QLatin1String(c));
         for (int i = 0; i < oDs.recordCount(); ++i)
-            oDs.setRecordValue(i, n, Euros(Centimos(oDs.record(i).at(n).toDouble())));
+            oDs.setRecordValue(i, n, Euros(Centimos(oDs.recordValue(i, n).toDouble())));
     }
 }
 

@@ -83,37 +83,6 @@ bool toLogical(const QVariant& u)
            || c == QLatin1String("Y") || c == QLatin1String("1") || c == QLatin1String("TRUE");
 }
 
-bool isEmptyValue(const QVariant& u)
-{
-    switch (u.typeId()) {
-    case QMetaType::QString: return u.toString().isEmpty();
-    case QMetaType::QDate: return !u.toDate().isValid();
-    default: return u.isNull();
-    }
-}
-
-int compareValues(const QVariant& a, const QVariant& b)
-{
-    const bool lEa = isEmptyValue(a), lEb = isEmptyValue(b);
-    if (lEa || lEb)
-        return lEa == lEb ? 0 : (lEa ? -1 : 1);
-    if (a.typeId() == QMetaType::QDate && b.typeId() == QMetaType::QDate) {
-        const qint64 x = a.toDate().toJulianDay(), y = b.toDate().toJulianDay();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    if (a.typeId() == QMetaType::Bool && b.typeId() == QMetaType::Bool)
-        return int(a.toBool()) - int(b.toBool());
-    if (isNumberType(a.typeId()) && isNumberType(b.typeId())) {
-        if (isWholeType(a.typeId()) && isWholeType(b.typeId())) {
-            const qlonglong x = a.toLongLong(), y = b.toLongLong();
-            return x < y ? -1 : (x > y ? 1 : 0);
-        }
-        const double x = a.toDouble(), y = b.toDouble();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    return a.toString().compare(b.toString(), Qt::CaseInsensitive);
-}
-
 // "yyyy-MM-dd" (and anything after it) as the books store dates; an
 // invalid QDate when the text is not one.
 QDate dateFromUtf8(const char* p, int nLen)
@@ -201,7 +170,8 @@ void MemDataset::setStructure(QList<MemField> aFields)
         if (!m_hIndex.contains(cKey))
             m_hIndex.insert(cKey, i);
     }
-    m_aRecords.clear();
+    m_aCols.assign(m_aFields.size(), Column());
+    m_nRecords = 0;
     m_bFilter = nullptr;
     m_aVisible.clear();
 }
@@ -238,13 +208,13 @@ void MemDataset::loadFrom(const AbstractDataset& oSource)
         aFields << f;
     }
     setStructure(aFields);
-    m_aRecords.reserve(nRows);
+    reserve(nRows);
+    QVariantList aRow;
     for (int r = 0; r < nRows; ++r) {
-        QVariantList aRow;
-        aRow.reserve(nCols);
+        aRow.clear();
         for (int c = 0; c < nCols; ++c)
             aRow << oSource.value(r, c);
-        m_aRecords << makeRecord(aRow);
+        pushRecord(makeRecord(aRow));
     }
 }
 
@@ -292,6 +262,127 @@ QVariantList MemDataset::makeRecord(const QVariantList& aValues) const
     return aRec;
 }
 
+// ---------------------------------------------------------------- storage by column
+
+void MemDataset::reserve(int nRows)
+{
+    for (int c = 0; c < m_aFields.size(); ++c) {
+        Column& k = m_aCols[c];
+        switch (m_aFields.at(c).cType) {
+        case 'N': if (m_aFields.at(c).nDec > 0) k.aReal.reserve(nRows); else k.aWhole.reserve(nRows); break;
+        case 'D': k.aWhole.reserve(nRows); break;
+        case 'L': k.aFlag.reserve(nRows); break;
+        default: k.aText.reserve(nRows); break;
+        }
+    }
+}
+
+void MemDataset::pushRecord(const QVariantList& aRecord)
+{
+    insertAt(m_nRecords, aRecord);
+}
+
+void MemDataset::insertAt(int nRecord, const QVariantList& aRecord)
+{
+    for (int c = 0; c < m_aFields.size(); ++c) {
+        Column& k = m_aCols[c];
+        const MemField& f = m_aFields.at(c);
+        const QVariant& u = aRecord.at(c);
+        switch (f.cType) {
+        case 'N':
+            if (f.nDec > 0)
+                k.aReal.insert(k.aReal.begin() + nRecord, u.toDouble());
+            else
+                k.aWhole.insert(k.aWhole.begin() + nRecord, u.toLongLong());
+            break;
+        case 'D': {
+            const QDate d = u.toDate();
+            k.aWhole.insert(k.aWhole.begin() + nRecord, d.isValid() ? d.toJulianDay() : kNoDate);
+            break;
+        }
+        case 'L':
+            k.aFlag.insert(k.aFlag.begin() + nRecord, u.toBool() ? 1 : 0);
+            break;
+        default:
+            k.aText.insert(nRecord, u.toString());
+            break;
+        }
+    }
+    ++m_nRecords;
+}
+
+void MemDataset::eraseAt(int nRecord)
+{
+    for (int c = 0; c < m_aFields.size(); ++c) {
+        Column& k = m_aCols[c];
+        const MemField& f = m_aFields.at(c);
+        switch (f.cType) {
+        case 'N':
+            if (f.nDec > 0)
+                k.aReal.erase(k.aReal.begin() + nRecord);
+            else
+                k.aWhole.erase(k.aWhole.begin() + nRecord);
+            break;
+        case 'D': k.aWhole.erase(k.aWhole.begin() + nRecord); break;
+        case 'L': k.aFlag.erase(k.aFlag.begin() + nRecord); break;
+        default: k.aText.removeAt(nRecord); break;
+        }
+    }
+    --m_nRecords;
+}
+
+void MemDataset::store(int nRecord, int nCol, const QVariant& uConverted)
+{
+    Column& k = m_aCols[nCol];
+    const MemField& f = m_aFields.at(nCol);
+    switch (f.cType) {
+    case 'N':
+        if (f.nDec > 0)
+            k.aReal[nRecord] = uConverted.toDouble();
+        else
+            k.aWhole[nRecord] = uConverted.toLongLong();
+        break;
+    case 'D': {
+        const QDate d = uConverted.toDate();
+        k.aWhole[nRecord] = d.isValid() ? d.toJulianDay() : kNoDate;
+        break;
+    }
+    case 'L': k.aFlag[nRecord] = uConverted.toBool() ? 1 : 0; break;
+    default: k.aText[nRecord] = uConverted.toString(); break;
+    }
+}
+
+QVariant MemDataset::recordValue(int nRecord, int nCol) const
+{
+    if (nRecord < 0 || nRecord >= m_nRecords || nCol < 0 || nCol >= m_aFields.size())
+        return {};
+    const Column& k = m_aCols[nCol];
+    const MemField& f = m_aFields.at(nCol);
+    switch (f.cType) {
+    case 'N':
+        return f.nDec > 0 ? QVariant(k.aReal[nRecord]) : QVariant(qlonglong(k.aWhole[nRecord]));
+    case 'D': {
+        const qint64 n = k.aWhole[nRecord];
+        return QVariant(n == kNoDate ? QDate() : QDate::fromJulianDay(n));
+    }
+    case 'L':
+        return QVariant(k.aFlag[nRecord] != 0);
+    default:
+        return QVariant(k.aText.at(nRecord));
+    }
+}
+
+QVariantList MemDataset::record(int nRecord) const
+{
+    QVariantList a;
+    a.reserve(m_aFields.size());
+    for (int c = 0; c < m_aFields.size(); ++c)
+        a << recordValue(nRecord, c);
+    return a;
+}
+
+// ---------------------------------------------------------------- reading
+
 int MemDataset::rowCount() const
 {
     return m_bFilter ? static_cast<int>(m_aVisible.size()) : recordCount();
@@ -316,33 +407,25 @@ int MemDataset::recordOf(int nRow) const
 
 QVariant MemDataset::value(int nRow, int nCol) const
 {
-    const int nRec = recordOf(nRow);
-    if (nRec < 0 || nCol < 0 || nCol >= m_aFields.size())
-        return {};
-    return m_aRecords.at(nRec).at(nCol);
+    return recordValue(recordOf(nRow), nCol);
 }
+
+// ---------------------------------------------------------------- writing
 
 int MemDataset::appendRow(const QVariantList& aValues)
 {
-    m_aRecords << makeRecord(aValues);
-    const int nRec = recordCount() - 1;
-    if (!m_bFilter)
-        return nRec;
-    if (!m_bFilter(m_aRecords.at(nRec)))
-        return -1;
-    m_aVisible << nRec;
-    return static_cast<int>(m_aVisible.size()) - 1;
+    return appendConverted(makeRecord(aValues));
 }
 
-int MemDataset::appendConverted(QVariantList&& aRecord)
+int MemDataset::appendConverted(const QVariantList& aRecord)
 {
     if (aRecord.size() != m_aFields.size())
         return -2;
-    m_aRecords << std::move(aRecord);
+    pushRecord(aRecord);
     const int nRec = recordCount() - 1;
     if (!m_bFilter)
         return nRec;
-    if (!m_bFilter(m_aRecords.at(nRec)))
+    if (!m_bFilter(aRecord))
         return -1;
     m_aVisible << nRec;
     return static_cast<int>(m_aVisible.size()) - 1;
@@ -352,17 +435,17 @@ void MemDataset::insertRecord(int nRecord, const QVariantList& aValues)
 {
     if (nRecord < 0 || nRecord > recordCount())
         nRecord = recordCount();
-    m_aRecords.insert(nRecord, makeRecord(aValues));
+    insertAt(nRecord, makeRecord(aValues));
     if (m_bFilter)
         rebuildIndex();
 }
 
 void MemDataset::setRows(const QList<QVariantList>& aRows)
 {
-    m_aRecords.clear();
-    m_aRecords.reserve(aRows.size());
+    clear();
+    reserve(static_cast<int>(aRows.size()));
     for (const QVariantList& aRow : aRows)
-        m_aRecords << makeRecord(aRow);
+        pushRecord(makeRecord(aRow));
     if (m_bFilter)
         rebuildIndex();
 }
@@ -381,7 +464,7 @@ bool MemDataset::setRecordValue(int nRecord, int nCol, const QVariant& uValue)
 {
     if (nRecord < 0 || nRecord >= recordCount() || nCol < 0 || nCol >= m_aFields.size())
         return false;
-    m_aRecords[nRecord][nCol] = convert(m_aFields.at(nCol), uValue);
+    store(nRecord, nCol, convert(m_aFields.at(nCol), uValue));
     return true;
 }
 
@@ -398,7 +481,7 @@ void MemDataset::deleteRecord(int nRecord)
 {
     if (nRecord < 0 || nRecord >= recordCount())
         return;
-    m_aRecords.removeAt(nRecord);
+    eraseAt(nRecord);
     if (m_bFilter) {
         // Keep the rows that were visible visible (an edited row may no
         // longer pass the filter, but it was shown and stays so).
@@ -413,8 +496,28 @@ void MemDataset::deleteRecord(int nRecord)
 
 void MemDataset::clear()
 {
-    m_aRecords.clear();
+    m_aCols.assign(m_aFields.size(), Column());
+    m_nRecords = 0;
     m_aVisible.clear();
+}
+
+// ---------------------------------------------------------------- order and filter
+
+int MemDataset::compareCells(int nCol, int a, int b) const
+{
+    const Column& k = m_aCols[nCol];
+    const MemField& f = m_aFields.at(nCol);
+    auto cmp = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
+    switch (f.cType) {
+    case 'N':
+        return f.nDec > 0 ? cmp(k.aReal[a], k.aReal[b]) : cmp(k.aWhole[a], k.aWhole[b]);
+    case 'D':   // the empty date is the smallest value: it sorts first
+        return cmp(k.aWhole[a], k.aWhole[b]);
+    case 'L':
+        return cmp(k.aFlag[a], k.aFlag[b]);
+    default:
+        return k.aText.at(a).compare(k.aText.at(b), Qt::CaseInsensitive);
+    }
 }
 
 void MemDataset::sort(const QList<SortKey>& aKeys)
@@ -425,16 +528,53 @@ void MemDataset::sort(const QList<SortKey>& aKeys)
         if (n >= 0)
             aCols << qMakePair(n, k.lDesc);
     }
-    if (aCols.isEmpty())
+    if (aCols.isEmpty() || m_nRecords < 2)
         return;
-    std::stable_sort(m_aRecords.begin(), m_aRecords.end(), [&](const QVariantList& a, const QVariantList& b) {
+    std::vector<int> aOrden(m_nRecords);
+    for (int i = 0; i < m_nRecords; ++i)
+        aOrden[i] = i;
+    std::stable_sort(aOrden.begin(), aOrden.end(), [&](int a, int b) {
         for (const auto& [nCol, lDesc] : aCols) {
-            const int n = compareValues(a.at(nCol), b.at(nCol));
+            const int n = compareCells(nCol, a, b);
             if (n != 0)
                 return lDesc ? n > 0 : n < 0;
         }
         return false;
     });
+    // Every column is laid out again in the new order.
+    for (int c = 0; c < m_aFields.size(); ++c) {
+        Column& k = m_aCols[c];
+        Column oNew;
+        switch (m_aFields.at(c).cType) {
+        case 'N':
+            if (m_aFields.at(c).nDec > 0) {
+                oNew.aReal.reserve(m_nRecords);
+                for (int i : aOrden)
+                    oNew.aReal.push_back(k.aReal[i]);
+            } else {
+                oNew.aWhole.reserve(m_nRecords);
+                for (int i : aOrden)
+                    oNew.aWhole.push_back(k.aWhole[i]);
+            }
+            break;
+        case 'D':
+            oNew.aWhole.reserve(m_nRecords);
+            for (int i : aOrden)
+                oNew.aWhole.push_back(k.aWhole[i]);
+            break;
+        case 'L':
+            oNew.aFlag.reserve(m_nRecords);
+            for (int i : aOrden)
+                oNew.aFlag.push_back(k.aFlag[i]);
+            break;
+        default:
+            oNew.aText.reserve(m_nRecords);
+            for (int i : aOrden)
+                oNew.aText << k.aText.at(i);
+            break;
+        }
+        k = std::move(oNew);
+    }
     if (m_bFilter)
         rebuildIndex();
 }
@@ -461,8 +601,8 @@ void MemDataset::rebuildIndex()
     m_aVisible.clear();
     if (!m_bFilter)
         return;
-    for (int i = 0; i < m_aRecords.size(); ++i)
-        if (m_bFilter(m_aRecords.at(i)))
+    for (int i = 0; i < m_nRecords; ++i)
+        if (m_bFilter(record(i)))
             m_aVisible << i;
 }
 

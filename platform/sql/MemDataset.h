@@ -22,6 +22,8 @@
 #include "platform/sql/Dataset.h"
 #include <QDate>
 #include <functional>
+#include <limits>
+#include <vector>
 
 namespace vsql {
 
@@ -63,8 +65,10 @@ public:
     using AbstractDataset::value;
     int fieldIndex(const QString& cName) const;   // case-insensitive; -1 when absent
 
-    int recordCount() const { return static_cast<int>(m_aRecords.size()); }
-    const QVariantList& record(int nRecord) const { return m_aRecords.at(nRecord); }
+    int recordCount() const { return m_nRecords; }
+    // All values of a record, in field order.
+    QVariantList record(int nRecord) const;
+    QVariant recordValue(int nRecord, int nCol) const;
     // Record number of a visible row.
     int recordOf(int nRow) const;
 
@@ -75,12 +79,12 @@ public:
     // The same for a record whose values have already been through convert()
     // for their fields, one per field (fills of many rows use it to convert
     // once); a record of the wrong length is refused with -2.
-    int appendConverted(QVariantList&& aRecord);
+    int appendConverted(const QVariantList& aRecord);
     // Inserts a record before nRecord (at the end when out of range).
     void insertRecord(int nRecord, const QVariantList& aValues = {});
     // Replaces all rows with these (each converted), keeping the structure.
     void setRows(const QList<QVariantList>& aRows);
-    void reserve(int nRows) { m_aRecords.reserve(nRows); }
+    void reserve(int nRows);
     // Edits a visible row. The row stays visible until the filter is applied
     // again (refilter), so a grid does not lose the row it is editing.
     bool setValue(int nRow, int nCol, const QVariant& uValue);
@@ -109,12 +113,29 @@ public:
     static QVariant convertColumn(const MemField& oField, const Statement& oStmt, int nCol);
 
 private:
+    // Values are kept by column, each in its own type: a long ledger holds
+    // a few numbers and one text per line instead of a variant per value.
+    struct Column {
+        std::vector<qint64> aWhole;   // N without decimals; D as Julian day (kNoDate when empty)
+        std::vector<double> aReal;    // N with decimals
+        std::vector<char> aFlag;      // L
+        QList<QString> aText;         // C, M
+    };
+    static constexpr qint64 kNoDate = std::numeric_limits<qint64>::min();
+
     void rebuildIndex();
     QVariantList makeRecord(const QVariantList& aValues) const;
+    // aRecord holds converted values, one per field.
+    void pushRecord(const QVariantList& aRecord);
+    void insertAt(int nRecord, const QVariantList& aRecord);
+    void eraseAt(int nRecord);
+    void store(int nRecord, int nCol, const QVariant& uConverted);
+    int compareCells(int nCol, int a, int b) const;
 
     QList<MemField> m_aFields;
     QHash<QString, int> m_hIndex;     // upper-case name -> column
-    QList<QVariantList> m_aRecords;
+    std::vector<Column> m_aCols;
+    int m_nRecords = 0;
     Filter m_bFilter;
     QList<int> m_aVisible;            // record numbers passing the filter, in order
 };
