@@ -77,6 +77,14 @@ TEST_F(ScriptConta, ProcessSavesABalancedEntry)
     EXPECT_DOUBLE_EQ(n.array()->items[1].toNumber(), 121.0);
     EXPECT_TRUE(n.array()->items[2].toBool());
     EXPECT_EQ(n.array()->items[3].toInt(), 2024);
+
+    // A listing as a dataset the script walks.
+    const Value h = f.run({"FUNCTION Main()", "  oDs := oConta:BalComprobacion( 2024 )", "  nHaber := 0",
+                           "  DO WHILE .NOT. oDs:Eof()", "    IF oDs:CUENTA == '4300000001'", "      nHaber += oDs:FieldGet( 'HABER' )",
+                           "    ENDIF", "    oDs:Skip()", "  ENDDO", "RETURN nHaber"},
+                          QStringLiteral("Main"));
+    EXPECT_EQ(s(f.oScript.cError), "");
+    EXPECT_DOUBLE_EQ(h.toNumber(), 121.0);
 }
 
 TEST_F(ScriptConta, UnbalancedEntryIsRefusedWithItsMessage)

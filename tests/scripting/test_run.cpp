@@ -234,6 +234,17 @@ TEST(ScriptRun, EndlessLoopStopsAtTheLimitAndDeepRecursionAtTheDepth)
     EXPECT_EQ(s(f.oScript.cError), "Error BASE/1101  Demasiadas llamadas anidadas (más de 50)");
     TScript::Limits() = oSaved;
     EXPECT_FALSE(TScript::IsRunning());
+    // The limits are settings of the program-wide settings file.
+    const QString cIni = f.oDir.filePath(QStringLiteral("Tabulon.ini"));
+    QFile fl(cIni);
+    ASSERT_TRUE(fl.open(QIODevice::WriteOnly));
+    fl.write("[Procesos]\r\nMaxOperaciones=123456\r\nMaxLlamadas=77\r\n");
+    fl.close();
+    TScript::LoadLimits(cIni);
+    EXPECT_EQ(TScript::Limits().nMaxOperations, 123456);
+    EXPECT_EQ(TScript::Limits().nMaxDepth, 77);
+    EXPECT_EQ(TScript::Limits().nEventsEvery, oSaved.nEventsEvery);
+    TScript::Limits() = oSaved;
     // A recursion well inside the limit works.
     EXPECT_EQ(f.run({"FUNCTION Fact( n )", "  IF n <= 1", "    RETURN 1", "  ENDIF", "RETURN n * Fact( n - 1 )"},
                     QStringLiteral("Fact"), {Value(10)}).toInt(), 3628800);
