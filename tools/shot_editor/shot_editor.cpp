@@ -10,6 +10,7 @@
 #include "journal/editor/TFldAsiento.h"
 #include "masters/Buscadores.h"
 #include "masters/TFrmSelCuenta.h"
+#include "masters/TFrmSelTercero.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/DbKey.h"
 #include "services/TSqliteContaServicios.h"
@@ -98,6 +99,10 @@ int main(int argc, char** argv)
     ds->run(QStringLiteral("INSERT INTO Apuntes (Asiento, Diario, Fecha, Cuenta, Concepto, Tipo, Importe) VALUES "
                            "(100, '1', '2024-03-20', '5720000000', 'Cobro fra. 125', 'D', 1210), "
                            "(100, '1', '2024-03-20', '4300000001', 'Cobro fra. 125', 'H', 1210)"));
+    ds->run(QStringLiteral("INSERT INTO Terceros (Codigo, Nombre, Cif, Cliente, CuentaCliente) VALUES "
+                           "(1, 'Distribuciones Norte, S.A.', 'A28000001', 1, '4300000001'), "
+                           "(2, 'Almacenes del Sur, S.L.', 'B41000002', 1, '4300000002'), "
+                           "(3, 'Papelería Central', 'B28000003', 0, '')"));
     ds->run(QStringLiteral("INSERT OR IGNORE INTO Etiquetas (Nombre) VALUES ('Primer trimestre'), ('Revisar')"));
     OSRV->SetUserRights(false, false, false);
     OSRV->CerrarEmpresa(false);
@@ -162,6 +167,15 @@ int main(int argc, char** argv)
     QString cCodigo = QStringLiteral("43"), cNombre;
     double nSaldo = 0;
     BUSCACUENTA(cCodigo, cNombre, nSaldo);
+
+    // The third-party picker in its customers range.
+    QTimer::singleShot(400, [cOut] {
+        if (auto* f = qobject_cast<TFrmSelTercero*>(QApplication::activeModalWidget())) {
+            guarda(f, cOut + QStringLiteral("/selector_tercero.png"));
+            f->done(2);
+        }
+    });
+    BUSCATERCERO(QStringLiteral("0"), false, 2);
 
     // No window manager under Xvfb: the main window is made active again.
     QApplication::setActiveWindow(&oMain);
