@@ -429,6 +429,21 @@ void TScript::syncBindings()
     }
 }
 
+void TScript::SetDefaults()
+{
+    lPreprocess = true;
+    QString cPath;
+    if (OSRV) {
+        cPath = OSRV->cScriptDir();
+        QDir().mkpath(cPath);
+    }
+    const QString cEnv = qEnvironmentVariable("INCLUDE");
+    if (!cEnv.trimmed().isEmpty())
+        cPath += (cPath.isEmpty() ? QString() : QStringLiteral(";")) + cEnv;
+    cIncludePath = cPath;
+    m_lIncludeBuilt = false;
+}
+
 void TScript::Reset()
 {
     aFunctions().clear();

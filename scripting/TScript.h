@@ -226,6 +226,11 @@ public:
     static QString& cPublics();
 
     // ---- operations
+    // What every caller does first: preprocessing on, the include path the
+    // services object's script folder (made when it is missing, so that a
+    // fresh data root still compiles) followed by ";" and the INCLUDE
+    // environment variable when that is set.
+    void SetDefaults();
     void Reset();
     void End() { Reset(); }
     QString PreProcess(const QString& cSource);

@@ -11,6 +11,8 @@
 #include "tests/support/TTestCompany.h"
 #include "platform/error/VlmError.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace vscript;
@@ -85,6 +87,23 @@ TEST_F(ScriptConta, ProcessSavesABalancedEntry)
                           QStringLiteral("Main"));
     EXPECT_EQ(s(f.oScript.cError), "");
     EXPECT_DOUBLE_EQ(h.toNumber(), 121.0);
+}
+
+TEST_F(ScriptConta, CallersDefaultsUseTheScriptFolder)
+{
+    qunsetenv("INCLUDE");
+    TScript o;
+    o.SetDefaults();
+    EXPECT_TRUE(o.lPreprocess);
+    EXPECT_EQ(s(o.cIncludePath), s(OSRV->cScriptDir()));
+    QFile fl(OSRV->cScriptDir() + QStringLiteral("comun.ch"));
+    ASSERT_TRUE(fl.open(QIODevice::WriteOnly));
+    fl.write("#define CUENTA_CAJA '5700000000'\r\n");
+    fl.close();
+    o.Reset();
+    ASSERT_TRUE(o.Compile(QStringLiteral("#include \"comun.ch\"\r\nFUNCTION Main()\r\nRETURN CUENTA_CAJA\r\n"))) << s(o.cError);
+    EXPECT_EQ(s(o.Run().toString()), "5700000000");
+    o.Reset();
 }
 
 TEST_F(ScriptConta, UnbalancedEntryIsRefusedWithItsMessage)
