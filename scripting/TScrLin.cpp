@@ -6,8 +6,6 @@ using namespace vscript;
 
 namespace {
 
-bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
-
 // "name = value" assigns: the first "=" (not part of "==", ":=", "<=",
 // ">=", "!=" or a compound operator) becomes ":=" when the trimmed text
 // before it is a plain target.
@@ -123,7 +121,6 @@ bool TScrLin::New(const QString& cStatement)
     static const QRegularExpression rxForEach(QStringLiteral("^FOR\\s+EACH\\s"));
     static const QRegularExpression rxWith(QStringLiteral("^WITH\\s+OBJECT\\s"));
     static const QRegularExpression rxEnd(QStringLiteral("^END\\s*_?\\s*(IF|CASE|DO|WHILE|TRY|WITH)?$"));
-    bool lOk = true;
 
     if (scrWord(u, QStringLiteral("SWITCH"))) {
         e.cError = QStringLiteral("SWITCH not supported");
@@ -259,8 +256,7 @@ bool TScrLin::New(const QString& cStatement)
             cLine = cCode;
             return block(cCode, bLine) && fn.WithEnd(*this);
         }
-        lOk = fn.End(*this, cWord);
-        return lOk;
+        return fn.End(*this, cWord);
     }
     nStatement = SCR_EXPR;
     cCode = s;
