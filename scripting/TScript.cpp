@@ -824,6 +824,8 @@ struct TRunScope
         if (lTop) {
             scrRuntime().setLimits(oSaved);
             g.aEnum.clear();
+            // Lists and objects of the run that only point at each other.
+            scrRuntime().collectCycles();
         } else if (oPrevious) {
             g.oCurrent = oPrevious;
         }
