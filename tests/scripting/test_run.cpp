@@ -422,3 +422,48 @@ TEST(ScriptRun, BankRuleLogErrorKeepsItsTextAndLine)
     EXPECT_EQ(s(f.run({"FUNCTION Main()", "  SCRIPTENGINE():AddError( 'desde el script' )", "RETURN NIL"}, QString()).toString()), "");
     EXPECT_EQ(s(f.oScript.cError), "desde el script");
 }
+
+TEST(ScriptRun, LeavingBlocksByLoopAndExitDropsTheirRunState)
+{
+    TScrFixture f;
+    f.run({"PUBLIC cTraza := ''",
+           "FUNCTION Main()",
+           "  o := ErrorNew()",
+           "  o:Description := 'o'",
+           "  FOR i := 1 TO 3",
+           "    WITH OBJECT o",
+           "      TRY",
+           "        IF i == 2",
+           "          LOOP",
+           "        ENDIF",
+           "        cTraza += :Description + Str( i, 1 )",
+           "        IF i == 3",
+           "          EXIT",
+           "        ENDIF",
+           "      CATCH",
+           "        cTraza += 'X'",
+           "      END",
+           "    END",
+           "  NEXT",
+           "  cTraza += Str( Len( oScrFun:aWithObj ), 1 ) + Str( SB_EnumIndex(), 1 )",
+           "  x := NoHay()",   // no TRY of the loop is still armed
+           "RETURN x"},
+          QStringLiteral("Main"));
+    EXPECT_EQ(s(Runtime::instance().variable(QStringLiteral("cTraza")).toString()), "o1o300");
+    EXPECT_EQ(s(f.oScript.cError), "Error BASE/1001  Función no definida: NOHAY");
+    EXPECT_EQ(f.oScript.nLine, 21);
+}
+
+TEST(ScriptRun, StaticFunctionsBelongToTheirEngine)
+{
+    TScrFixture f;
+    ASSERT_TRUE(f.compile({"FUNCTION Main()", "RETURN Propia()", "STATIC FUNCTION Propia()", "RETURN 'A'"}));
+    TScript oOtro;
+    oOtro.Compile(QStringLiteral("FUNCTION Otra()\r\nRETURN Propia()\r\n"));   // no Reset: adds to the shared table
+    EXPECT_EQ(s(f.oScript.Run(QStringLiteral("Main")).toString()), "A");
+    EXPECT_TRUE(oOtro.Run(QStringLiteral("Otra")).isNil());
+    EXPECT_EQ(s(oOtro.cError), "Error BASE/1001  Función no definida: PROPIA");
+    EXPECT_TRUE(oOtro.IsFunction(QStringLiteral("main")));   // the public table is shared
+    EXPECT_TRUE(oOtro.DelFunction(QStringLiteral("Main")));
+    EXPECT_FALSE(f.oScript.IsFunction(QStringLiteral("Main")));
+}
