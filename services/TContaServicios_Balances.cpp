@@ -47,19 +47,24 @@ std::shared_ptr<vsql::MemDataset> balanceDesde(const QMap<QString, TSumas>& hFil
 }
 
 // Adds the rows of a trial balance into their grouping accounts of nNivel
-// digits, named after CtasAgrup.
+// digits, named after CtasAgrup. At the account level (10 digits) each row is
+// its own group and keeps the account's name: grouping accounts never have
+// ten digits, so looking them up would name every account "not defined".
 bool agrupa(TMyDataSource& oDs, const vsql::MemDataset& oBal, int nNivel, QMap<QString, TSumas>& hGrupos)
 {
+    const bool lCuentas = nNivel >= 10;
     QHash<QString, QString> hNombres;
-    vsql::Statement st = oDs.prepare(QStringLiteral("SELECT Codigo, Nombre FROM CtasAgrup WHERE Length( Codigo ) = ?"), {nNivel});
-    while (st.next())
-        hNombres.insert(st.value(0).toString(), st.value(1).toString());
+    if (!lCuentas) {
+        vsql::Statement st = oDs.prepare(QStringLiteral("SELECT Codigo, Nombre FROM CtasAgrup WHERE Length( Codigo ) = ?"), {nNivel});
+        while (st.next())
+            hNombres.insert(st.value(0).toString(), st.value(1).toString());
+    }
     for (int i = 0; i < oBal.rowCount(); ++i) {
         const QString cGrupo = oBal.value(i, 0).toString().left(nNivel);
         auto it = hGrupos.find(cGrupo);
         if (it == hGrupos.end()) {
             it = hGrupos.insert(cGrupo, TSumas());
-            it->cNombre = hNombres.value(cGrupo, kAgrupacionNoDefinida);
+            it->cNombre = lCuentas ? oBal.value(i, 1).toString() : hNombres.value(cGrupo, kAgrupacionNoDefinida);
         }
         it->nDebe += Centimos(oBal.value(i, 2).toDouble());
         it->nHaber += Centimos(oBal.value(i, 3).toDouble());

@@ -153,6 +153,11 @@ TEST_F(BalancesTest, SumsAndBalancesGroupByLevelWithGroupingNames)
     EXPECT_EQ(filas(oN4).filter("5720 "), (QStringList{"5720 1000.10 200.00 0.00"}));
     const QVariant u5720 = oCo.db().scalar("SELECT Nombre FROM CtasAgrup WHERE Codigo = '5720'");
     EXPECT_EQ(nombreDe(oN4, "5720"), u5720.isValid() ? u5720.toString() : QStringLiteral("Cuenta de agrupación no definida"));
+
+    // At the account level every row is an account and keeps its own name.
+    const auto oN10 = OSRV->BalSumas(2024, 12, false, true, QString(), QString(), 10);
+    EXPECT_EQ(filas(oN10).filter("5720000001 "), (QStringList{"5720000001 1000.00 200.00 0.00"}));
+    EXPECT_EQ(nombreDe(oN10, "5720000001"), QStringLiteral("Banco uno"));
 }
 
 TEST_F(BalancesTest, MovementsOfAPeriodNeverCountTheOpeningEntry)
