@@ -22,7 +22,11 @@
 #include "shell/TFrmSelEmpresa.h"
 #include "shell/TPageRegistry.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QCloseEvent>
 #include <QCryptographicHash>
 #include <QDesktopServices>
@@ -1199,6 +1203,17 @@ bool TFrmMain::eventFilter(QObject* o, QEvent* e)
             && !k->isAutoRepeat()) {
             HotKey(nKey);
             return true;
+        }
+        // Enter moves on to the next control of a dialog when the user asked for it.
+        if (qApp->property("lIntroNav").toBool() && (nKey == Qt::Key_Return || nKey == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+            auto* w = static_cast<QWidget*>(o);
+            const bool lCampo = qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w)
+                || qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w);
+            if (lCampo && w->window() != this && qobject_cast<QDialog*>(w->window())) {
+                QKeyEvent oTab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                QCoreApplication::sendEvent(w, &oTab);
+                return true;
+            }
         }
     }
     if (o == oLblRangoActivo && e->type() == QEvent::MouseButtonRelease) {

@@ -18,6 +18,9 @@
 #include "tests/support/TTestCompany.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QCryptographicHash>
 #include <QDir>
@@ -413,4 +416,35 @@ TEST(StartUp, FirstRunBuildsTheMasterAndAnOlderMasterGetsTheNewTemplateBeside)
     int nVersion = 0;
     ASSERT_TRUE(VersionActualizaciones(cData + QStringLiteral("Defecto.db"), DbKey::value(), nVersion));
     EXPECT_EQ(nVersion, TemplateDb::DbVersion);
+}
+
+TEST(MainWindow, EnterMovesToTheNextControlOfADialogWhenChosen)
+{
+    TFinTema oFinTema;
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid());
+    {
+        TIniFile oIni(OSRV->cUserFile());
+        IniSet(oIni, IniUsuario::IntroNav, true);
+    }
+    TScopedRecordingPresenter oRec;
+    TFrmMain oMain(false);
+    oMain.nSplashMs = 0;
+    oMain.show();
+    oMain.FormInitialize();
+    QDialog oDlg(&oMain);
+    auto* e1 = new QLineEdit(&oDlg);
+    auto* e2 = new QLineEdit(&oDlg);
+    auto* l = new QVBoxLayout(&oDlg);
+    l->addWidget(e1);
+    l->addWidget(e2);
+    oDlg.show();
+    QApplication::setActiveWindow(&oDlg);
+    e1->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(e1->hasFocus());
+    QKeyEvent oEnter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(e1, &oEnter);
+    EXPECT_TRUE(e2->hasFocus());
+    qApp->setProperty("lIntroNav", false);
 }
