@@ -12,13 +12,17 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$BUILD" --target tabulon tabulon_screenshots
 DATA=$(mktemp -d)
 trap 'rm -rf "$DATA"' EXIT
+# The start screen needs ImageMagick's "import" (apt-get install imagemagick).
+if command -v import >/dev/null; then ARRANQUE=1; else ARRANQUE=0; echo "Sin ImageMagick: no se captura el arranque"; fi
 cat > "$DATA/captura.sh" <<SH
 #!/usr/bin/env bash
-"$PWD/$BUILD/app/tabulon" /D "$DATA" >/dev/null 2>&1 &
-PID=\$!
-sleep 2.5; import -window root "$OUT/arranque_splash.png"
-sleep 5; import -window root "$OUT/arranque.png"
-kill \$PID
+if [ $ARRANQUE = 1 ]; then
+  "$PWD/$BUILD/app/tabulon" /D "$DATA" >/dev/null 2>&1 &
+  PID=\$!
+  sleep 2.5; import -window root "$OUT/arranque_splash.png"
+  sleep 5; import -window root "$OUT/arranque.png"
+  kill \$PID
+fi
 "$PWD/$BUILD/tools/screenshots/tabulon_screenshots" "$OUT"
 SH
 chmod +x "$DATA/captura.sh"
