@@ -448,3 +448,33 @@ TEST(MainWindow, EnterMovesToTheNextControlOfADialogWhenChosen)
     EXPECT_TRUE(e2->hasFocus());
     qApp->setProperty("lIntroNav", false);
 }
+
+TEST(MainWindow, WriteActionsStopForReadOnlyUsersAndCompanyActionsWithoutCompany)
+{
+    TFinTema oFinTema;
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid());
+    int nVeces = 0;
+    TPageRegistry::RegisterAction(QStringLiteral("Regularizacion"), [&](QWidget*) { ++nVeces; });
+    TFrmMain oMain(false);
+    QAction* a = oMain.MenuAction(QStringLiteral("&Regularización contable"));
+    ASSERT_NE(a, nullptr);
+    {
+        TScopedRecordingPresenter oRec;
+        OSRV->SetUserRights(false, true, false);  // read-only
+        a->trigger();
+        EXPECT_EQ(nVeces, 0);
+        ASSERT_EQ(oRec->aShown.size(), 1);
+        EXPECT_EQ(oRec->aShown.first().cText, QStringLiteral("No tiene derechos suficientes para realizar esa acción"));
+        EXPECT_EQ(oRec->aShown.first().nKind, TVlmMsgRequest::Stop);
+        OSRV->SetUserRights(true, false, false);
+        a->trigger();
+        EXPECT_EQ(nVeces, 1);
+        OSRV->CerrarEmpresa(false);
+        a->trigger();
+        EXPECT_EQ(nVeces, 1);
+        ASSERT_EQ(oRec->aShown.size(), 2);
+        EXPECT_EQ(oRec->aShown.last().cText, QStringLiteral("Debe seleccionar primero una empresa"));
+    }
+    TPageRegistry::UnregisterAction(QStringLiteral("Regularizacion"));
+}
