@@ -181,7 +181,11 @@ public:
     }
     void colorea()
     {
-        const QColor cText = palette().color(QPalette::WindowText);
+        // The title takes the text colour of the panel's own themed content.
+        QColor cText = oContent->palette().color(QPalette::WindowText);
+        if (TVlmThemed* t = vlmThemed(oContent))
+            if (const TVlmColor c = t->color(QStringLiteral("nClrText")))
+                cText = vlmQColor(*c);
         QColor cStrip = palette().color(QPalette::Highlight);
         cStrip.setAlpha(30);
         oHeader->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 4px; text-align: left; "
@@ -206,6 +210,14 @@ public:
     }
     QToolButton* oHeader;
     QWidget* oContent;
+
+protected:
+    void changeEvent(QEvent* e) override
+    {
+        QWidget::changeEvent(e);
+        if (e->type() == QEvent::PaletteChange)
+            colorea();
+    }
 };
 
 // The background of the page area while no page is open: the program's
@@ -760,6 +772,11 @@ void TFrmMain::CreaBarraIzquierda()
     oScroll->setFrameShape(QFrame::NoFrame);
     oScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* oInner = new TVlmBevel;
+    // The bar paints the theme's pane itself, so its texts sit on the
+    // colour they were chosen for.
+    oInner->setTransparent(false);
+    oScroll->setAutoFillBackground(false);
+    oScroll->viewport()->setAutoFillBackground(false);
     auto* oLay = new QVBoxLayout(oInner);
     oLay->setContentsMargins(0, 0, 0, 0);
     oLay->setSpacing(2);

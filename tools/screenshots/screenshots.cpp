@@ -3,9 +3,10 @@
 // one company and opens, over the real main window, a sample page of the
 // chart of accounts (the program's own pages come with their subsystems;
 // this one exists only here) whose "Previsualizar listado" runs a real
-// TReport. Usage: tabulon_screenshots <output folder>
+// TReport. Usage: tabulon_screenshots <output folder> [colour theme]
 
 #include "components/TVlmPreview.h"
+#include "components/TVlmThemeManager.h"
 #include "components/VlmLook.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/DbKey.h"
@@ -81,7 +82,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     RUNONINIT();
     setVlmAppTitle(QStringLiteral("Tabulon Local"));
-    vlmInstallComponents();
+    vlmInstallComponents(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
     const QString cOut = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir().mkpath(cOut);
     QTemporaryDir oRoot;
@@ -102,6 +103,8 @@ int main(int argc, char** argv)
     QFile::rename(cPath, cEmpresa);
     TScopedRecordingPresenter oQuiet;
     TFrmMain oMain(false);
+    if (argc > 2)
+        VLMTHEMEMANAGER()->SetTheme(QString::fromLocal8Bit(argv[2]));
     oMain.resize(1280, 800);
     oMain.show();
     if (!OSRV->AbrirEmpresa(QStringLiteral("Comercial Tabulon.db"))) {
