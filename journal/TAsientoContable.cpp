@@ -1,6 +1,5 @@
 #include "journal/TAsientoContable.h"
 #include "journal/TApuntesWriter.h"
-#include "journal/TCriterioCajaPago.h"
 #include "platform/error/VlmError.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/Importes.h"
@@ -235,12 +234,18 @@ void TAsientoContable::CargaAsiento(qint64 nNumero)
     QList<QVariantList> aFilas;
     qint64 nEfectos = 0;
     try {
+        // The name and the current balance of each line's account, as the
+        // view Cuentas_Saldos_Act gives them, read for these accounts alone:
+        // joining the view would add up every balance of the company first.
         aFilas = ds->queryArray(QStringLiteral("   SELECT A.CUENTA, A.CONCEPTO, A.TIPO, A.IMPORTE, A.ID,\r\n"
-                                               "   IFNULL(CS.Nombre,'Cuenta sin saldo en el periodo actual') AS NOMCTA,\r\n"
-                                               "   CS.Debe - CS.Haber AS SALDOCTA, A.DIARIO, A.FECHA, A.IVA, A.RETENCION,\r\n"
+                                               "   IFNULL(C.Nombre,'Cuenta sin saldo en el periodo actual') AS NOMCTA,\r\n"
+                                               "   CASE WHEN C.Codigo IS NULL THEN NULL ELSE\r\n"
+                                               "     (SELECT ifnull(round(sum(S.Debe), 2), 0) - ifnull(round(sum(S.Haber), 2), 0)\r\n"
+                                               "      FROM Saldos AS S WHERE S.Cuenta = A.Cuenta) END AS SALDOCTA,\r\n"
+                                               "   A.DIARIO, A.FECHA, A.IVA, A.RETENCION,\r\n"
                                                "   A.ETIQUETAS, A.PUNTEO, A.FPAGOID, A.FECVENCIM, A.FECPAGO, A.TERCEROID\r\n"
                                                "   FROM Apuntes AS A\r\n"
-                                               "   LEFT JOIN Cuentas_Saldos_Act AS CS ON A.Cuenta = CS.Cuenta\r\n"
+                                               "   LEFT JOIN Cuentas AS C ON C.Codigo = A.Cuenta\r\n"
                                                "   WHERE A.ASIENTO = ?\r\n"
                                                "   ORDER BY A.ID"),
                                 {nNumero});
@@ -573,28 +578,35 @@ bool TAsientoContable::GrabarCriterioCaja()
         return false;
     TMyDataSource& ds = *OSRV->GetDSEmpresa();
     // The payment this entry recorded before, if any, is recorded afresh.
-    const QVariantList aPrevio = ds.queryRow(
-        QStringLiteral("SELECT AsientoFac, CuentaBancaria FROM CriterioCaja WHERE AsientoPag = ? ORDER BY CriterioCajaID LIMIT 1"),
-        {nAsiento});
-    const bool lPrevio = !aPrevio.isEmpty();
-    if (lPrevio)
+    const TContaServicios::TRegistro oPrevio = OSRV->GetCriterioCajaInfo(nAsiento, 3);
+    if (oPrevio)
         ds.run(QStringLiteral("DELETE FROM CriterioCaja WHERE AsientoPag = ?"), {nAsiento});
     std::optional<QString> cCtaSujetoPrevio;
     for (int i = 0; i < NumLineas(); ++i) {
         qint64 nFactura = campo(i, CONCILID).toLongLong();
         QString cBanco = campo(i, CTABANCO).toString();
-        if (nFactura == 0 && lPrevio) {
+        if (nFactura == 0 && oPrevio) {
+            // A line on the account of the invoice it paid before pays it still.
             if (!cCtaSujetoPrevio)
                 cCtaSujetoPrevio = ds.scalar(QStringLiteral("SELECT CtaSujeto FROM Facturas WHERE Asiento = ? LIMIT 1"),
-                                             {aPrevio.value(0)})
+                                             {oPrevio->value(QStringLiteral("AsientoFac"))})
                                        .toString();
             if (!cCtaSujetoPrevio->isEmpty() && *cCtaSujetoPrevio == campo(i, CUENTA).toString()) {
-                nFactura = aPrevio.value(0).toLongLong();
-                cBanco = aPrevio.value(1).toString();
+                nFactura = oPrevio->value(QStringLiteral("AsientoFac")).toLongLong();
+                cBanco = oPrevio->value(QStringLiteral("CuentaBancaria")).toString();
             }
         }
-        if (nFactura != 0)
-            return CriterioCajaPago::Registra(ds, nFactura, dFecha, campo(i, IMPORTE).toDouble(), nAsiento, cBanco);
+        if (nFactura != 0) {
+            bool lFalloBase = false;
+            const bool lOk = OSRV->NuevoCriterioCaja(nFactura, dFecha, campo(i, IMPORTE).toDouble(), nAsiento, cBanco,
+                                                     false, &lFalloBase);
+            // A payment the scheme does not take records nothing; a database
+            // failure takes the whole save back.
+            if (lFalloBase)
+                throw vsql::SqlError(QStringLiteral("No se pudo registrar el pago de la factura %1 por criterio de caja")
+                                         .arg(nFactura));
+            return lOk;
+        }
     }
     return false;
 }

@@ -42,3 +42,13 @@ void TConfigRow::setValue(const QString& cColumn, const QVariant& uValue)
     m_oDs.run(QStringLiteral("UPDATE Config SET \"%1\" = ? WHERE rowid = ?").arg(cName), {uValue, m_nRowId});
     m_aValues[n] = SqlBindValue(uValue);
 }
+
+void TConfigRow::setCachedValue(const QString& cColumn, const QVariant& uValue)
+{
+    const int n = columnIndex(cColumn);
+    if (n < 0 || !m_lRow) {
+        Load();
+        return;
+    }
+    m_aValues[n] = SqlBindValue(uValue);
+}

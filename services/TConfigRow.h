@@ -22,6 +22,9 @@ public:
     // column or when there is no row.
     void setValue(const QString& cColumn, const QVariant& uValue);
     QStringList fields() const { return m_aColumns; }
+    // Takes a value the caller has just written to the file itself (the
+    // entry counters do on every entry) without reading the whole row again.
+    void setCachedValue(const QString& cColumn, const QVariant& uValue);
 
 private:
     int columnIndex(const QString& cColumn) const;

@@ -161,7 +161,7 @@ qint64 siguienteAsiento(TContaServicios& oSrv, TMyDataSource* oDs, TConfigRow* o
         nNumero = ds.scalar(cLeer).toLongLong();
         // The settings row the program holds shows the new value too.
         if (oConfig)
-            oConfig->Load();
+            oConfig->setCachedValue(cColumna, nNumero);
     });
     return lOk ? nNumero : 0;
 }

@@ -475,6 +475,22 @@ TEST_F(Retencion, SinComprobacionNoToca)
     EXPECT_TRUE(registro(o.nAsiento).isEmpty());
 }
 
+TEST_F(Retencion, BorrarElAsientoLoDevuelveTodo)
+{
+    TScopedRecordingPresenter oRec;
+    TAsientoContable o = minuta();
+    o.aEtiquet = {"Minutas"};
+    ASSERT_TRUE(o.GrabaAsiento());
+    ASSERT_FALSE(registro(o.nAsiento).isEmpty());
+    ASSERT_TRUE(OSRV->BorraAsiento(o.nAsiento));
+    EXPECT_EQ(lineas(o.nAsiento), 0);
+    EXPECT_TRUE(registro(o.nAsiento).isEmpty());
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM ApuntesEtiquetas").toInt(), 0);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM Saldos").toInt(), 0);
+    TAsientoContable e(o.nAsiento);
+    EXPECT_TRUE(e.lError);
+}
+
 // ---------------------------------------------------------------- cash basis
 
 TEST_F(Asiento, PagoDeFacturaDeCriterioDeCaja)
