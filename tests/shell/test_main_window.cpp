@@ -244,6 +244,13 @@ TEST(MainWindow, StartUpWithAnErrorLogAndNoNetworkDeletesTheLogAndGoesOn)
         oMain.nSplashMs = 0;
         oMain.show();
         oMain.FormInitialize();
+#ifndef NDEBUG
+        // A build with debugging information neither sends nor deletes the log.
+        EXPECT_TRUE(QFile::exists(cLog));
+        EXPECT_EQ(oRed.nLlamadas, 0);
+        EXPECT_TRUE(oMain.windowTitle().endsWith(QStringLiteral(" (VERSION CON INFORMACION DE DEPURACION)")));
+        continue;
+#endif
         EXPECT_FALSE(QFile::exists(cLog));
         ASSERT_GE(oRec->aShown.size(), 1);
         EXPECT_EQ(oRec->aShown.at(0).nKind, TVlmMsgRequest::YesNo);
