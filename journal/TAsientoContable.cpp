@@ -6,6 +6,7 @@
 #include "services/TConfigRow.h"
 #include "services/TContaServicios.h"
 #include "services/TMyDataSource.h"
+#include <QSet>
 
 namespace {
 
@@ -306,6 +307,21 @@ bool TAsientoContable::ValidaAsiento(QString* pText)
     else if (dFecha.year() < (OSRV ? OSRV->Periodo() : 0))
         c += QStringLiteral("Fecha inválida: el año ha de ser igual o mayor que el de la empresa") + kCrLf;
 
+    // Which of the lines' accounts exist, asked once for all of them.
+    QSet<QString> hExisten;
+    if (hayEmpresa() && NumLineas() > 0) {
+        QStringList aCuentas;
+        for (int i = 0; i < NumLineas(); ++i)
+            aCuentas << campo(i, CUENTA).toString();
+        try {
+            for (const QVariantList& a : OSRV->GetDSEmpresa()->queryArray(
+                     QStringLiteral("SELECT Codigo FROM Cuentas WHERE Codigo IN (?)"), {aCuentas}))
+                hExisten.insert(a.value(0).toString());
+        } catch (const vsql::SqlError&) {
+            OSRV->ShowError();
+        }
+    }
+
     // Sums in whole cents: each line rounded to the cent, as it is stored.
     qint64 nDebe = 0, nHaber = 0;
     for (int i = 0; i < NumLineas(); ++i) {
@@ -315,7 +331,7 @@ bool TAsientoContable::ValidaAsiento(QString* pText)
         const qint64 nCent = Importes::Centimos(campo(i, IMPORTE).toDouble());
         if (cCuenta.trimmed().isEmpty())
             c += QStringLiteral("Cuenta en blanco en línea ") + n + kCrLf;
-        if (!OSRV || !OSRV->ExisteCuenta(cCuenta))
+        if (!hExisten.contains(cCuenta))
             c += QStringLiteral("Cuenta inexistente: ") + cCuenta + QStringLiteral(" en registro ") + n + kCrLf;
         if (campo(i, DESCRIP).toString().trimmed().isEmpty())
             c += QStringLiteral("Descripción en blanco en línea ") + n + kCrLf;
@@ -404,6 +420,7 @@ bool TAsientoContable::GrabaAsiento(bool lTrans)
     const bool lRetencionAntes = lRetencion;
     QString cInfo;
     m_lAvisoRetencion = false;
+    m_lNumeroNuevo = lNuevo;
     const bool lOk = OSRV->EnTransaccion(kTituloGrabar, lTrans, [&](TMyDataSource& ds) {
         GrabarRetencion(cInfo);
         const bool lCaja = GrabarCriterioCaja();
@@ -467,8 +484,11 @@ bool TAsientoContable::GrabarRetencion(QString& cInfo)
         return false;
     TMyDataSource& ds = *OSRV->GetDSEmpresa();
     // Whether the entry has a record is read from the books: an object that
-    // was not loaded may still be rewriting an entry that has one.
-    lRetencion = ds.scalar(QStringLiteral("SELECT 1 FROM Retenciones WHERE Asiento = ? LIMIT 1"), {nAsiento}).isValid();
+    // was not loaded may still be rewriting an entry that has one. A number
+    // the counter has just handed out has none (and were it otherwise, the
+    // insert below would fail on the key and the save roll back).
+    lRetencion = !m_lNumeroNuevo
+        && ds.scalar(QStringLiteral("SELECT 1 FROM Retenciones WHERE Asiento = ? LIMIT 1"), {nAsiento}).isValid();
 
     const TConfigRow* oCfg = OSRV->oRSConfig();
     const QString cCtaRec = oCfg ? oCfg->text(QStringLiteral("CtaRetenRec")).trimmed() : QString();

@@ -162,4 +162,5 @@ private:
     QVariant campo(int nLinea, Campo nCampo) const;
     std::shared_ptr<vsql::MemDataset> m_oDataset;
     bool m_lAvisoRetencion = false;  // the last withholding check found something to review
+    bool m_lNumeroNuevo = false;     // the save took its number just now: no side records can exist yet
 };
