@@ -598,6 +598,20 @@ TEST_F(Asiento, CopiaIndependiente)
     EXPECT_EQ(o.GetDataset(), oGrid);
 }
 
+TEST_F(Asiento, ActualizaNombresYSaldosDeLasCuentas)
+{
+    TAsientoContable f = cobro(40);
+    ASSERT_TRUE(f.GrabaAsiento());
+    TAsientoContable o;
+    o.AddApunte("4300000001", "x", "D", 1);
+    o.AddApunte("47", "x", "H", 1);  // several accounts begin with it: left as it is
+    o.ActualizaCuentas();
+    EXPECT_EQ(o.Apunte(0).cNombre, QStringLiteral("Cliente Uno"));
+    EXPECT_DOUBLE_EQ(o.Apunte(0).nSaldo, -40.0);
+    EXPECT_TRUE(o.Apunte(1).cNombre.isEmpty());
+    EXPECT_EQ(o.Apunte(1).cCuenta, QStringLiteral("47"));
+}
+
 TEST_F(Asiento, PunteaUnaLineaAbierta)
 {
     TAsientoContable f1 = cobro(75);
