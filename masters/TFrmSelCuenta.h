@@ -4,21 +4,11 @@
 // destroyed) when closed. BUSCACUENTA opens it; TFrmNuevaCuenta adds an
 // account from it.
 
+#include "masters/TFrmSelector.h"
 #include "masters/TSelectores.h"
-#include "shell/TForm.h"
 #include <QPointer>
 
-class TBarraFiltros;
-class TModeloLista;
-class TVlmBevel;
-class TVlmBrowse;
-class TVlmButton;
-class TVlmComboBox;
-class TVlmComponent;
-class TVlmDatasetCursor;
-class TVlmNavigator;
-
-class TFrmSelCuenta : public TForm {
+class TFrmSelCuenta : public TFrmSelector {
     Q_OBJECT
 public:
     explicit TFrmSelCuenta(QWidget* oParent = nullptr);
@@ -28,35 +18,23 @@ public:
     TListaCuentas oLista;
     TVlmBevel* oVlmBevel = nullptr;
     TVlmNavigator* oDbNav = nullptr;
-    TVlmComboBox* oCboRango = nullptr;
-    TVlmButton* oBtnOk = nullptr;
-    TVlmButton* oBtnCancel = nullptr;
-    TVlmBrowse* oBrowse = nullptr;
-    TBarraFiltros* oFiltros = nullptr;
-    TVlmComponent* oVlmComponent1 = nullptr;
 
     // Shows the picker for a request; true when an account was chosen.
     bool Ejecuta(const TPeticionCuenta& oPeticion, QString& cCodigo, QString& cNombre);
 
     void Reset();
-    void SetRango(int nRango);
-    void DSRefresh();
-    void Select();
-    void Insert();
-    void Cancel();
-    // The row the cursor stands on (-1 none) and moving it.
-    int nFila() const;
-    void SetFila(int nFila);
+    void DSRefresh() override;
+    void Insert() override;
 
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    std::shared_ptr<vsql::MemDataset> oDsLista() const override { return oLista.oDs(); }
+    int nRangoLista() const override { return oLista.nRango(); }
+    void aplicaRango(int nRango) override { oLista.SetRango(nRango); }
+    void eligeFila(int nFila) override;
 
 private:
-    void refresca(int nFila = 0);
     void ordena(int nCol);
-    TModeloLista* m_oModelo = nullptr;
-    TVlmDatasetCursor* m_oCursor = nullptr;
     QString m_cCodigo, m_cNombre;
     int m_nOrden = -1;  // column sorted by the user, -1 none (code order)
     bool m_lDesc = false;

@@ -4,23 +4,13 @@
 // navigator. Made once, on first use, hidden when closed. BUSCATERCERO
 // opens it.
 
+#include "masters/TFrmSelector.h"
 #include "masters/TSelectores.h"
-#include "shell/TForm.h"
 #include <QPointer>
 #include <functional>
 #include <optional>
 
-class TBarraFiltros;
-class TModeloLista;
-class TVlmBevel;
-class TVlmBrowse;
-class TVlmButton;
-class TVlmComboBox;
-class TVlmComponent;
-class TVlmDatasetCursor;
-class TVlmNavigator;
-
-class TFrmSelTercero : public TForm {
+class TFrmSelTercero : public TFrmSelector {
     Q_OBJECT
 public:
     explicit TFrmSelTercero(QWidget* oParent = nullptr);
@@ -34,37 +24,28 @@ public:
     TListaTerceros oLista;
     TVlmBevel* oReBar1 = nullptr;
     TVlmNavigator* oDBNav = nullptr;
-    TVlmComboBox* oCboRango = nullptr;
-    TVlmButton* oBtnOk = nullptr;
-    TVlmButton* oBtnCancel = nullptr;
     TVlmButton* oBtnClearFilter = nullptr;
     TVlmButton* oBtnHelp = nullptr;
-    TVlmBrowse* oBrowse = nullptr;
-    TBarraFiltros* oFiltros = nullptr;
-    TVlmComponent* oVlmComponent1 = nullptr;
 
     // Shows the picker for a request; the chosen record or nullopt.
     std::optional<TCiHash> Ejecuta(const TPeticionTercero& oPeticion);
 
     void Reset();
-    void SetRango(int nModo);
-    void DSRefresh();
-    void Select();
-    void Insert();
-    void Cancel();
+    void DSRefresh() override;
+    void Insert() override;
     void BorrarFiltros();
-    int nFila() const;
-    void SetFila(int nFila);
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    std::shared_ptr<vsql::MemDataset> oDsLista() const override { return oLista.oDs(); }
+    int nRangoLista() const override { return oLista.nModo(); }
+    void aplicaRango(int nModo) override { oLista.SetRango(nModo); }
+    void eligeFila(int nFila) override;
+    void ajustaColumnas() override;
 
 private:
-    void refresca(int nFila = 0);
     void muestraFiltros();
-    TModeloLista* m_oModelo = nullptr;
-    TVlmDatasetCursor* m_oCursor = nullptr;
     std::optional<TCiHash> m_oElegido;
     bool m_lCentrado = false;
 };
