@@ -959,6 +959,9 @@ void TFrmMain::SetOptionList(Lista nLista, const QList<TOpcion>& aItems)
         it->setData(Qt::UserRole + 1, QVariant::fromValue(static_cast<void*>(&(*pStore)[i])));
         if (!o.cIcon.isEmpty())
             it->setIcon(vlmIcono(o.cIcon, cText, 16));
+        // An entry without action (its dialog is not available) is shown disabled.
+        if (!o.bAction)
+            it->setFlags(it->flags() & ~Qt::ItemIsEnabled);
         if (o.lSeparator) {
             auto* s = new QListWidgetItem(l);
             s->setFlags(Qt::NoItemFlags);

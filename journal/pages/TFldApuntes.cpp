@@ -1,0 +1,591 @@
+#include "journal/pages/TFldApuntes.h"
+
+#include "components/TVlmControls.h"
+#include "components/VlmIconos.h"
+#include "journal/editor/TFldAsiento.h"
+#include "platform/ui/VlmMsg.h"
+#include "services/TContaServicios.h"
+#include "shell/ScreenFunctions.h"
+#include "shell/TFrmMain.h"
+#include "shell/TFrmMainLink.h"
+#include "shell/TPageRegistry.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPixmap>
+
+namespace {
+
+const QString kPicSaldo = QStringLiteral("@E 99,999,999.99");
+
+TVlmNoEdit* importe(QWidget* oParent, const QString& cPicture)
+{
+    auto* o = new TVlmNoEdit(oParent);
+    o->setPicture(cPicture);
+    o->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    o->setMinimumWidth(120);
+    return o;
+}
+
+// Group "Cuenta activa" and the totals, the same on both pages.
+QWidget* grupoCuenta(TFldApuntesBase* p, const QString& cPicture)
+{
+    auto* gb = new TVlmGroupBox(QStringLiteral("Cuenta activa"), p);
+    auto* g = new QGridLayout(gb);
+    p->oEdNombre = new TVlmNoEdit(gb);
+    p->oEdNombre->setMinimumWidth(220);
+    p->oEdSaldo = importe(gb, cPicture);
+    g->addWidget(new TVlmLabel(QStringLiteral("Nombre:"), gb), 0, 0);
+    g->addWidget(p->oEdNombre, 0, 1);
+    g->addWidget(new TVlmLabel(QStringLiteral("Saldo:"), gb), 1, 0);
+    g->addWidget(p->oEdSaldo, 1, 1, Qt::AlignLeft);
+    g->setColumnStretch(1, 1);
+    return gb;
+}
+
+QWidget* grupoTotales(TFldApuntesBase* p, const QString& cPicture)
+{
+    auto* gb = new TVlmGroupBox(QStringLiteral("Totales"), p);
+    auto* g = new QGridLayout(gb);
+    p->oEdDebe = importe(gb, cPicture);
+    p->oEdHaber = importe(gb, cPicture);
+    p->oEdDifer = importe(gb, cPicture);
+    const QList<QPair<QString, TVlmNoEdit*>> a = {{QStringLiteral("Total Debe:"), p->oEdDebe},
+                                                  {QStringLiteral("Total Haber:"), p->oEdHaber},
+                                                  {QStringLiteral("Diferencia:"), p->oEdDifer}};
+    for (int i = 0; i < a.size(); ++i) {
+        g->addWidget(new TVlmLabel(a[i].first, gb), i, 0);
+        g->addWidget(a[i].second, i, 1);
+    }
+    return gb;
+}
+
+// An option whose page or dialog is not in the program yet: shown disabled.
+TOpcion opcion(const QString& cCaption, const QString& cIcon, std::function<void()> bAction, bool lDisponible = true)
+{
+    return TOpcion{cCaption, cIcon, lDisponible ? std::move(bAction) : std::function<void()>()};
+}
+
+} // namespace
+
+// ================================================================ common base
+
+TFldApuntesBase::TFldApuntesBase(TVlmTabsFolder* oFolder, const QString& cCaption, TFormFolder* oFromPage)
+    : TFormFolder(oFolder, cCaption, oFromPage)
+{
+}
+
+int TFldApuntesBase::nFilaActual() const
+{
+    if (!oBrowse || !oBrowse->currentIndex().isValid())
+        return oVista().nFilas() > 0 ? 0 : -1;
+    return oBrowse->currentIndex().row();
+}
+
+void TFldApuntesBase::creaRejilla(QList<TModeloApuntes::TColumna> aCols)
+{
+    oBrowse = new TVlmDbBrowse(this);
+    m_oModelo = new TModeloApuntes(oVista().oDs, std::move(aCols), this);
+    oBrowse->setModel(m_oModelo);
+    oBrowse->setItemDelegate(new TDelegadoApuntes(oBrowse));
+    oBrowse->setSelectionBehavior(QAbstractItemView::SelectRows);
+    oBrowse->setSelectionMode(QAbstractItemView::SingleSelection);
+    oBrowse->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    oBrowse->verticalHeader()->setDefaultSectionSize(25);
+    oBrowse->verticalHeader()->hide();
+    oBrowse->horizontalHeader()->setStretchLastSection(false);
+    const int nDesc = [this] {
+        for (int i = 0; i < m_oModelo->aColumnas().size(); ++i)
+            if (m_oModelo->aColumnas()[i].cCampo == QLatin1String("CONCEPTO"))
+                return i;
+        return -1;
+    }();
+    for (int i = 0; i < m_oModelo->aColumnas().size(); ++i) {
+        switch (m_oModelo->aColumnas()[i].nClase) {
+        case TModeloApuntes::Nota: oBrowse->setColumnWidth(i, 28); break;
+        case TModeloApuntes::Color: oBrowse->setColumnWidth(i, 50); break;
+        case TModeloApuntes::Importe: oBrowse->setColumnWidth(i, 120); break;
+        case TModeloApuntes::Fecha: oBrowse->setColumnWidth(i, 90); break;
+        default: oBrowse->setColumnWidth(i, i == nDesc ? 300 : 85); break;
+        }
+    }
+    if (nDesc >= 0)
+        oBrowse->horizontalHeader()->setSectionResizeMode(nDesc, QHeaderView::Stretch);
+    connect(oBrowse->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { GetCuentaInfo(); });
+}
+
+void TFldApuntesBase::muestraDatos()
+{
+    m_oModelo->Refresca();
+    if (oVista().nFilas() > 0)
+        oBrowse->setCurrentIndex(m_oModelo->index(0, qMax(0, m_oModelo->nColumna(TModeloApuntes::Texto))));
+    CalculaTotales();
+}
+
+void TFldApuntesBase::CalculaTotales()
+{
+    TVistaApuntes& v = oVista();
+    v.CalculaTotales();
+    oEdDebe->setValue(v.nDebe);
+    oEdHaber->setValue(v.nHaber);
+    oEdDifer->setValue(v.nDifer);
+    if (lTotalesEnColor()) {
+        if (v.nDifer == 0)
+            NEUTRALCOLOR(oEdDifer);
+        else
+            NEGATIVECOLOR(oEdDifer);
+    }
+    GetCuentaInfo();
+}
+
+void TFldApuntesBase::GetCuentaInfo()
+{
+    TVistaApuntes& v = oVista();
+    v.GetCuentaInfo(nFilaActual());
+    oEdNombre->setValue(v.cNomCta);
+    oEdSaldo->setValue(v.nSaldoCta);
+}
+
+TFormFolder* TFldApuntesBase::AbrePagina(const QString& cKey)
+{
+    if (!TPageRegistry::HasPage(cKey))
+        return nullptr;
+    TFormFolder* p = nullptr;
+    if (auto* oMain = dynamic_cast<TFrmMain*>(oFrmMain())) {
+        // Opened from this page: its tab goes next to this one.
+        Select();
+        p = oMain->OpenFolderPage(cKey, false);
+    } else if (oFolder()) {
+        p = TPageRegistry::Create(cKey, oFolder(), this);
+        if (p) {
+            p->cKey = cKey;
+            p->New();
+        }
+    }
+    // The editors refresh the page they were opened from after saving.
+    if (p)
+        p->oFolderPage = this;
+    return p;
+}
+
+void TFldApuntesBase::AddAsiento()
+{
+    if (SOLOLECTURA())
+        return;
+    auto* p = qobject_cast<TFldAsiento*>(AbrePagina(QStringLiteral("Asiento")));
+    if (!p)
+        return;
+    if (const QString c = cDiarioAsiento(); !c.isEmpty())
+        p->oEd.cDiario = c;
+    if (const QDate d = dFechaNueva(); d.isValid())
+        p->oEd.dFecha = d;
+    p->Alta();
+}
+
+void TFldApuntesBase::AddFactura()
+{
+    if (SOLOLECTURA())
+        return;
+    if (TFormFolder* p = AbrePagina(QStringLiteral("Factura"))) {
+        p->setProperty("dFecha", dFechaNueva());
+        QMetaObject::invokeMethod(p, "Alta", Qt::DirectConnection);
+    }
+}
+
+void TFldApuntesBase::AddCobroPago()
+{
+    if (SOLOLECTURA())
+        return;
+    if (TFormFolder* p = AbrePagina(QStringLiteral("CobrosPagos"))) {
+        p->setProperty("cDiario", cDiarioNuevo());
+        p->setProperty("dFecha", dFechaNueva());
+        QMetaObject::invokeMethod(p, "Alta", Qt::DirectConnection);
+    }
+}
+
+void TFldApuntesBase::EditRecord()
+{
+    const int r = nFilaActual();
+    if (oVista().DestinoEdicion(r) == TVistaApuntes::Nada)
+        return;
+    // EDITASIENTO opens the invoice editor for an invoice's line and the
+    // entry editor for any other, from the current page: this one.
+    Select();
+    if (dynamic_cast<TFrmMain*>(oFrmMain())) {
+        EDITASIENTO(oVista().nAsiento(r));
+        return;
+    }
+    if (auto* p = qobject_cast<TFldAsiento*>(AbrePagina(QStringLiteral("Asiento"))))
+        p->Edit(oVista().nAsiento(r));
+}
+
+void TFldApuntesBase::DeleteRecord()
+{
+    if (oVista().BorraAsiento(nFilaActual()))
+        muestraDatos();
+}
+
+void TFldApuntesBase::VerExtracto()
+{
+    const int r = nFilaActual();
+    if (r < 0)
+        return;
+    const QString cCta = oVista().cCuenta(r);
+    const QString cNom = oVista().cNomCta;
+    if (TFormFolder* p = AbrePagina(QStringLiteral("Extracto")))
+        QMetaObject::invokeMethod(p, "CargaCuenta", Qt::DirectConnection, Q_ARG(QString, cCta), Q_ARG(QString, cNom));
+}
+
+QList<TOpcion> TFldApuntesBase::opcionesMantenimiento()
+{
+    return {opcion(QStringLiteral("Añadir &asiento"), QStringLiteral("add"), [this] { AddAsiento(); }),
+            opcion(QStringLiteral("Añadir &factura"), QStringLiteral("facturas"), [this] { AddFactura(); },
+                   TPageRegistry::HasPage(QStringLiteral("Factura"))),
+            opcion(QStringLiteral("Añadir &cobro/pago"), QStringLiteral("cartera"), [this] { AddCobroPago(); },
+                   TPageRegistry::HasPage(QStringLiteral("CobrosPagos"))),
+            opcion(QStringLiteral("&Editar"), QStringLiteral("edit"), [this] { EditRecord(); }),
+            opcion(QStringLiteral("&Suprimir"), QStringLiteral("delete"), [this] { DeleteRecord(); }),
+            opcion(QStringLiteral("&Buscar (F3)"), QStringLiteral("view"),
+                   [this] {
+                       SetFilterBar(!lFilterBar());
+                       oBrowse->setFocus();
+                   }),
+            opcion(QStringLiteral("Ir al primer registro"), QStringLiteral("up"),
+                   [this] {
+                       if (m_oModelo->rowCount() > 0)
+                           oBrowse->setCurrentIndex(m_oModelo->index(0, qMax(0, oBrowse->currentIndex().column())));
+                   }),
+            opcion(QStringLiteral("Ir al último registro"), QStringLiteral("down"),
+                   [this] {
+                       if (m_oModelo->rowCount() > 0)
+                           oBrowse->setCurrentIndex(
+                               m_oModelo->index(m_oModelo->rowCount() - 1, qMax(0, oBrowse->currentIndex().column())));
+                   }),
+            opcion(QStringLiteral("&Mostrar extracto"), QStringLiteral("extractos"), [this] { VerExtracto(); },
+                   TPageRegistry::HasPage(QStringLiteral("Extracto")))};
+}
+
+// ================================================================ journal page
+
+TFldApuntes::TFldApuntes(TVlmTabsFolder* oFolder, TFormFolder* oFromPage)
+    : TFldApuntesBase(oFolder, QStringLiteral("Diario"), oFromPage)
+{
+    nHelpId = 2000;
+}
+
+void TFldApuntes::CreateForm()
+{
+    auto* oMain = new QVBoxLayout(this);
+    oMain->setContentsMargins(6, 6, 6, 6);
+    oMain->setSpacing(6);
+    auto* oCab = new QHBoxLayout;
+
+    auto* gbDia = new TVlmGroupBox(QStringLiteral("Diario"), this);
+    auto* g = new QGridLayout(gbDia);
+    auto* lblTipo = new TVlmLabel(QStringLiteral("Tipo:"), gbDia);
+    oCboTipo = new TVlmComboBox(gbDia);
+    oCboTipo->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                        QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
+                        QStringLiteral("9"), QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("M"),
+                        QStringLiteral("R")});
+    oCboTipo->setCurrentText(oDiario.cTipo);
+    oCboTipo->setToolTip(QStringLiteral("<b>Tipo de diario</b><br>1..9: Diarios de usuario<br>A: Apertura<br>"
+                                        "C: Cierre<br>M: Amortización<br>R: Regularización<br>"));
+    lblTipo->setBuddy(oCboTipo);
+    auto* lblFecha = new TVlmLabel(QStringLiteral("Fecha:"), gbDia);
+    oDatFecha = new TVlmDateEdit(gbDia);
+    oDatFecha->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    oDatFecha->setCalendarPopup(true);
+    oDatFecha->setDate(oDiario.dDia);
+    lblFecha->setBuddy(oDatFecha);
+    oBtnAnterior = new TVlmButton(gbDia);
+    oBtnAnterior->setIcon(vlmIcono(QStringLiteral("media_step_back"), palette().color(QPalette::ButtonText), 16));
+    oBtnAnterior->setToolTip(QStringLiteral("O pulse 'A'"));
+    oBtnSiguiente = new TVlmButton(gbDia);
+    oBtnSiguiente->setIcon(vlmIcono(QStringLiteral("media_step_forward"), palette().color(QPalette::ButtonText), 16));
+    oBtnSiguiente->setToolTip(QStringLiteral("O pulse 'S'"));
+    // The dates with notes are chosen in a pick-from-grid dialog the
+    // program does not have yet.
+    oBtnNotas = new TVlmButton(gbDia);
+    oBtnNotas->setIcon(vlmIcono(QStringLiteral("busqueda"), palette().color(QPalette::ButtonText), 16));
+    oBtnNotas->setToolTip(QStringLiteral("Mostrar fechas con apuntes que tengan notas"));
+    oBtnNotas->setEnabled(false);
+    for (TVlmButton* b : {oBtnAnterior, oBtnSiguiente, oBtnNotas}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedWidth(34);
+    }
+    g->addWidget(lblTipo, 0, 0);
+    g->addWidget(oCboTipo, 0, 1);
+    g->addWidget(lblFecha, 1, 0);
+    g->addWidget(oDatFecha, 1, 1);
+    auto* hBtn = new QHBoxLayout;
+    hBtn->addWidget(oBtnAnterior);
+    hBtn->addWidget(oBtnSiguiente);
+    hBtn->addWidget(oBtnNotas);
+    hBtn->addStretch(1);
+    g->addLayout(hBtn, 2, 0, 1, 2);
+    oCab->addWidget(gbDia);
+    oCab->addWidget(grupoCuenta(this, kPicSaldo), 2);
+    oCab->addWidget(grupoTotales(this, kPicSaldo), 1);
+    oMain->addLayout(oCab);
+
+    creaRejilla({{QStringLiteral(" "), QStringLiteral("NOTA"), TModeloApuntes::Nota},
+                 {QStringLiteral("Cuenta"), QStringLiteral("CUENTA")},
+                 {QStringLiteral("Docum."), QStringLiteral("DOCUM"), TModeloApuntes::Entero},
+                 {QStringLiteral("Descripción"), QStringLiteral("CONCEPTO")},
+                 {QStringLiteral("DH"), QStringLiteral("TIPO")},
+                 {QStringLiteral("Importe"), QStringLiteral("IMPORTE"), TModeloApuntes::Importe},
+                 {QStringLiteral("Asiento"), QStringLiteral("ASIENTO"), TModeloApuntes::Entero},
+                 {QStringLiteral("Conciliado"), QStringLiteral("PUNTEO"), TModeloApuntes::Conciliado},
+                 {QStringLiteral("Fecha Vto."), QStringLiteral("FECVENCIM"), TModeloApuntes::Fecha},
+                 {QStringLiteral("Fecha pago"), QStringLiteral("FECPAGO"), TModeloApuntes::Fecha},
+                 {QStringLiteral("Color"), QStringLiteral("COLOR"), TModeloApuntes::Color}});
+    oBrowse->setColumnWidth(4, 40);
+    oMain->addWidget(oBrowse, 1);
+    OnBrowseContextMenu = [this](TFormFolder*, const QPoint& oPos, int nCol, int nRow) { menuRejilla(oPos, nCol, nRow); };
+
+    connect(oCboTipo, &QComboBox::currentTextChanged, this, [this](const QString& c) {
+        if (m_lCargando)
+            return;
+        oDiario.cTipo = c;
+        carga(0);
+    });
+    connect(oDatFecha, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+        if (m_lCargando || !d.isValid())
+            return;
+        oDiario.dDia = d;
+        carga(0);
+    });
+    connect(oBtnAnterior, &QPushButton::clicked, this, &TFldApuntes::DiarioAnterior);
+    connect(oBtnSiguiente, &QPushButton::clicked, this, &TFldApuntes::DiarioSiguiente);
+    carga(0);
+}
+
+void TFldApuntes::carga(int nMover)
+{
+    oDiario.Carga(nMover);
+    // Stepping may have moved the date: the control shows the new one
+    // without reading the lines again.
+    m_lCargando = true;
+    oDatFecha->setDate(oDiario.dDia);
+    oCboTipo->setCurrentText(oDiario.cTipo);
+    m_lCargando = false;
+    muestraDatos();
+    lNeedRefresh = false;
+}
+
+void TFldApuntes::SetData()
+{
+    if (oDatFecha)
+        carga(0);
+}
+
+void TFldApuntes::DiarioAnterior()
+{
+    carga(-1);
+}
+
+void TFldApuntes::DiarioSiguiente()
+{
+    carga(1);
+}
+
+void TFldApuntes::DeleteDiario()
+{
+    if (oDiario.BorraDiario())
+        muestraDatos();
+}
+
+void TFldApuntes::CambiaColor(int nColor)
+{
+    const int r = nFilaActual();
+    if (oDiario.CambiaColor(r, nColor))
+        oBrowse->viewport()->update();
+}
+
+bool TFldApuntes::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == oBrowse && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            if (k->key() == Qt::Key_A) {
+                DiarioAnterior();
+                return true;
+            }
+            if (k->key() == Qt::Key_S) {
+                DiarioSiguiente();
+                return true;
+            }
+        }
+    }
+    return TFldApuntesBase::eventFilter(o, e);
+}
+
+void TFldApuntes::keyPressEvent(QKeyEvent* e)
+{
+    if (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && (e->key() == Qt::Key_A || e->key() == Qt::Key_S)) {
+        if (e->key() == Qt::Key_A)
+            DiarioAnterior();
+        else
+            DiarioSiguiente();
+        e->accept();
+        return;
+    }
+    TFldApuntesBase::keyPressEvent(e);
+}
+
+void TFldApuntes::menuRejilla(const QPoint& oPos, int nCol, int nRow)
+{
+    if (nCol < 0 || nRow < 0)
+        return;
+    const QModelIndex ix = m_oModelo->index(nRow, nCol);
+    oBrowse->setCurrentIndex(ix);
+    const QString cValor = ix.data().toString();
+    QMenu oMenu(this);
+    connect(oMenu.addAction(QStringLiteral("Filtrar por esta columna")), &QAction::triggered, this, [this, nCol, cValor] {
+        SetFilterBar(true);
+        QuitaFiltros();
+        FiltraColumna(nCol, cValor);
+    });
+    const TModeloApuntes::Clase nClase = m_oModelo->aColumnas()[nCol].nClase;
+    if (nClase == TModeloApuntes::Conciliado) {
+        // The reconciliation date is asked in a dialog the program does not
+        // have yet.
+        oMenu.addSeparator();
+        QAction* a = oMenu.addAction(QStringLiteral("Cambia estado conciliado"));
+        a->setCheckable(true);
+        a->setChecked(ix.data(Qt::UserRole).toBool());
+        a->setEnabled(false);
+    } else if (nClase == TModeloApuntes::Color) {
+        oMenu.addSeparator();
+        for (int n = 0; n <= 6; ++n) {
+            QAction* a = oMenu.addAction(QStringLiteral("&%1").arg(n));
+            const unsigned c = TVistaApuntes::ColorFondo(n);
+            QPixmap px(12, 12);
+            px.fill(QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF));
+            a->setIcon(QIcon(px));
+            connect(a, &QAction::triggered, this, [this, n] { CambiaColor(n); });
+        }
+    }
+    oMenu.exec(oPos);
+}
+
+void TFldApuntes::SetOptionLists()
+{
+    IFrmMain* o = oFrmMain();
+    if (!o)
+        return;
+    o->SetOptionList(IFrmMain::Mantenimiento, opcionesMantenimiento());
+    // The journal print dialog is not in the program yet.
+    o->SetOptionList(IFrmMain::Informes, {opcion(QStringLiteral("&Imprimir listado"), QStringLiteral("printer"), {}, false),
+                                          opcion(QStringLiteral("Pre&visualizar listado"), QStringLiteral("preview"), {}, false),
+                                          opcion(QStringLiteral("Exportar a E&xcel"), QStringLiteral("excel"), {}, false)});
+    QList<TOpcion> aOtros{opcion(QStringLiteral("B&orrar el diario activo"), QStringLiteral("delete"), [this] { DeleteDiario(); }),
+                          opcion(QStringLiteral("Cambiar es&tado conciliado"), QStringLiteral("edit"), {}, false),
+                          opcion(QStringLiteral("Diario completo"), QStringLiteral("edit"), {}, false),
+                          opcion(QStringLiteral("Otros &datos del asiento"), QStringLiteral("info"), {}, false)};
+    aOtros.last().lSeparator = true;
+    aOtros << opcion(QStringLiteral("&Refrescar datos"), QStringLiteral("refresh"), [this] { SetData(); })
+           << opcion(QStringLiteral("A&yuda"), QStringLiteral("help"), [this] { Ayuda(); })
+           << opcion(QStringLiteral("Cerrar pesta&ña"), QStringLiteral("door"), [this] { Close(); });
+    o->SetOptionList(IFrmMain::Otros, aOtros);
+    SetInfoGroup();
+}
+
+// ================================================================ session page
+
+TFldSesion::TFldSesion(TVlmTabsFolder* oFolder, TFormFolder* oFromPage)
+    : TFldApuntesBase(oFolder, QStringLiteral("Sesión"), oFromPage)
+{
+    nHelpId = 2060;
+}
+
+void TFldSesion::CreateForm()
+{
+    auto* oMain = new QVBoxLayout(this);
+    oMain->setContentsMargins(6, 6, 6, 6);
+    oMain->setSpacing(6);
+    auto* oCab = new QHBoxLayout;
+    auto* gbApu = new TVlmGroupBox(QStringLiteral("Apunte"), this);
+    auto* g = new QGridLayout(gbApu);
+    oEdTipo = new TVlmNoEdit(gbApu);
+    oEdTipo->setMinimumWidth(40);
+    oEdFecha = new TVlmNoEdit(gbApu);
+    oEdFecha->setMinimumWidth(90);
+    g->addWidget(new TVlmLabel(QStringLiteral("Tipo:"), gbApu), 0, 0);
+    g->addWidget(oEdTipo, 0, 1);
+    g->addWidget(new TVlmLabel(QStringLiteral("Fecha:"), gbApu), 1, 0);
+    g->addWidget(oEdFecha, 1, 1);
+    oCab->addWidget(gbApu);
+    oCab->addWidget(grupoCuenta(this, QStringLiteral("@E 9,999,999.99")), 2);
+    oCab->addWidget(grupoTotales(this, QStringLiteral("@E 9,999,999.99")), 1);
+    oMain->addLayout(oCab);
+    creaRejilla({{QStringLiteral("Cuenta"), QStringLiteral("CUENTA")},
+                 {QStringLiteral("Docum."), QStringLiteral("DOCUM"), TModeloApuntes::Entero},
+                 {QStringLiteral("Descripción"), QStringLiteral("CONCEPTO")},
+                 {QStringLiteral("DH"), QStringLiteral("TIPO")},
+                 {QStringLiteral("Importe"), QStringLiteral("IMPORTE"), TModeloApuntes::Importe},
+                 {QStringLiteral("Asiento"), QStringLiteral("ASIENTO"), TModeloApuntes::Entero},
+                 {QStringLiteral("Conciliado"), QStringLiteral("PUNTEO"), TModeloApuntes::ConciliadoCruz}});
+    oBrowse->setColumnWidth(3, 40);
+    oMain->addWidget(oBrowse, 1);
+    SetData();
+}
+
+void TFldSesion::SetData()
+{
+    if (!oBrowse)
+        return;
+    oSesion.SetData();
+    muestraDatos();
+    lNeedRefresh = false;
+}
+
+void TFldSesion::UpdControls()
+{
+    const int r = nFilaActual();
+    oSesion.GetCuentaInfo(r);
+    oEdNombre->setValue(oSesion.cNomCta);
+    oEdSaldo->setValue(oSesion.nSaldoCta);
+    oEdTipo->setValue(oSesion.cDiario(r));
+    const QDate d = oSesion.dFecha(r);
+    oEdFecha->setValue(d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString());
+}
+
+QString TFldSesion::cDiarioNuevo() const
+{
+    const QString c = oSesion.cDiario(nFilaActual());
+    return c.isEmpty() ? QStringLiteral("1") : c;
+}
+
+QDate TFldSesion::dFechaNueva() const
+{
+    // The current row's date, else the editor's own default.
+    return oSesion.dFecha(nFilaActual());
+}
+
+void TFldSesion::SetOptionLists()
+{
+    IFrmMain* o = oFrmMain();
+    if (!o)
+        return;
+    o->SetOptionList(IFrmMain::Mantenimiento, opcionesMantenimiento());
+    o->SetOptionList(IFrmMain::Informes, {opcion(QStringLiteral("&Imprimir listado"), QStringLiteral("printer"), {}, false),
+                                          opcion(QStringLiteral("Pre&visualizar listado"), QStringLiteral("preview"), {}, false),
+                                          opcion(QStringLiteral("Exportar a E&xcel"), QStringLiteral("excel"), {}, false)});
+    o->SetOptionList(IFrmMain::Otros, {opcion(QStringLiteral("&Refrescar datos"), QStringLiteral("refresh"), [this] { SetData(); }),
+                                       opcion(QStringLiteral("A&yuda"), QStringLiteral("help"), [this] { Ayuda(); }),
+                                       opcion(QStringLiteral("Cerrar pesta&ña"), QStringLiteral("door"), [this] { Close(); })});
+    SetInfoGroup();
+}
+
+// ================================================================ registry
+
+void RegistraPaginasApuntes()
+{
+    RegisterPage<TFldApuntes>(QStringLiteral("Apuntes"));
+    RegisterPage<TFldSesion>(QStringLiteral("Sesion"));
+}

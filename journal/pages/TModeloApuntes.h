@@ -1,0 +1,51 @@
+#pragma once
+// The grid of journal lines shared by the journal and the work-session
+// pages: a read-only model over the lines' memory dataset with the columns
+// each page names, and the delegate that draws the picture columns (notes
+// and tags, reconciled tick or cross) and the entry colour swatch.
+
+#include "platform/sql/MemDataset.h"
+#include <QAbstractTableModel>
+#include <QPixmap>
+#include <QStyledItemDelegate>
+#include <memory>
+
+class TModeloApuntes : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Clase { Texto, Importe, Entero, Fecha, Nota, Conciliado, ConciliadoCruz, Color };
+    struct TColumna {
+        QString cCabecera;
+        QString cCampo;
+        Clase nClase = Texto;
+    };
+    // Role of the picture name (note, tick, cross) and of the colour code.
+    static constexpr int ImagenRole = Qt::UserRole + 1;
+    static constexpr int ColorRole = Qt::UserRole + 2;
+
+    TModeloApuntes(std::shared_ptr<vsql::MemDataset> oDs, QList<TColumna> aColumnas, QObject* pParent = nullptr);
+    void Refresca();
+    const QList<TColumna>& aColumnas() const { return m_aColumnas; }
+    int nColumna(Clase n) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // "1.234.567" / "1.234,56": the screen's grouping and decimals.
+    static QString MuestraNumero(double n, int nDec);
+    // Pictures of the grid drawn in code: "tag", "tag-clip",
+    // "document_attachment", "check2", "Uncheck".
+    static QPixmap Imagen(const QString& cNombre);
+
+private:
+    std::shared_ptr<vsql::MemDataset> m_oDs;
+    QList<TColumna> m_aColumnas;
+};
+
+class TDelegadoApuntes : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& ix) const override;
+};
