@@ -3,6 +3,7 @@
 // bound; a database failure is reported once and gives the neutral answer.
 #include "services/TContaServicios.h"
 #include "services/Cuentas.h"
+#include "services/LeeRegistro.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -29,20 +30,6 @@ T leer(TContaServicios& oSrv, TMyDataSource* oDs, T uDefecto, F&& fLectura)
 bool existe(TContaServicios& oSrv, TMyDataSource* oDs, const QString& cSql, const QVariantList& aArgs)
 {
     return leer(oSrv, oDs, false, [&](TMyDataSource& ds) { return ds.scalar(cSql, aArgs).isValid(); });
-}
-
-TContaServicios::TRegistro registro(TContaServicios& oSrv, TMyDataSource* oDs, const QString& cSql,
-                                    const QVariantList& aArgs)
-{
-    return leer(oSrv, oDs, TContaServicios::TRegistro(), [&](TMyDataSource& ds) -> TContaServicios::TRegistro {
-        const vsql::Dataset oRs = ds.query(cSql, aArgs);
-        if (oRs.rowCount() == 0)
-            return std::nullopt;
-        TCiHash h;
-        for (int i = 0; i < oRs.columnCount(); ++i)
-            h.insert(oRs.columnName(i), oRs.value(0, i));
-        return h;
-    });
 }
 
 QStringList textos(TContaServicios& oSrv, TMyDataSource* oDs, const QString& cSql, const QVariantList& aArgs = {})
@@ -76,6 +63,20 @@ double valorNumerico(const QString& cTexto)
 }
 
 } // namespace
+
+TContaServicios::TRegistro LeeRegistro(TContaServicios& oSrv, TMyDataSource* oDs, const QString& cSql,
+                                       const QVariantList& aArgs)
+{
+    return leer(oSrv, oDs, TContaServicios::TRegistro(), [&](TMyDataSource& ds) -> TContaServicios::TRegistro {
+        const vsql::Dataset oRs = ds.query(cSql, aArgs);
+        if (oRs.rowCount() == 0)
+            return std::nullopt;
+        TCiHash h;
+        for (int i = 0; i < oRs.columnCount(); ++i)
+            h.insert(oRs.columnName(i), oRs.value(0, i));
+        return h;
+    });
+}
 
 // ---------------------------------------------------------------- existence
 
@@ -244,12 +245,12 @@ TContaServicios::TRegistro TContaServicios::GetTerceroInfo(const QVariant& uClav
     for (const TModo& m : aModos) {
         if (m.nModo != nModo || !m.aGrupos.contains(cClave.left(3)))
             continue;
-        return registro(*this, m_oDSEmpresa.get(),
-                        QStringLiteral("SELECT * FROM Terceros WHERE %1 = ? LIMIT 1").arg(QLatin1String(m.cColumna)),
-                        {FORMATCUENTA(cClave)});
+        return LeeRegistro(*this, m_oDSEmpresa.get(),
+                            QStringLiteral("SELECT * FROM Terceros WHERE %1 = ? LIMIT 1").arg(QLatin1String(m.cColumna)),
+                            {FORMATCUENTA(cClave)});
     }
-    return registro(*this, m_oDSEmpresa.get(), QStringLiteral("SELECT * FROM Terceros WHERE Codigo = ? LIMIT 1"),
-                    {uClave});
+    return LeeRegistro(*this, m_oDSEmpresa.get(), QStringLiteral("SELECT * FROM Terceros WHERE Codigo = ? LIMIT 1"),
+                        {uClave});
 }
 
 TContaServicios::TRegistro TContaServicios::GetTerceroInfoPorCuenta(const QString& cCuenta)
@@ -257,64 +258,64 @@ TContaServicios::TRegistro TContaServicios::GetTerceroInfoPorCuenta(const QStrin
     // An empty key would match every third party without that role.
     if (cCuenta.trimmed().isEmpty())
         return std::nullopt;
-    return registro(*this, m_oDSEmpresa.get(),
-                    QStringLiteral("SELECT * FROM Terceros WHERE CuentaCliente = ? OR CuentaProveedor = ? "
-                                   "OR CuentaTrabajador = ? OR CuentaSocio = ? ORDER BY Codigo LIMIT 1"),
-                    {cCuenta, cCuenta, cCuenta, cCuenta});
+    return LeeRegistro(*this, m_oDSEmpresa.get(),
+                        QStringLiteral("SELECT * FROM Terceros WHERE CuentaCliente = ? OR CuentaProveedor = ? "
+                                       "OR CuentaTrabajador = ? OR CuentaSocio = ? ORDER BY Codigo LIMIT 1"),
+                        {cCuenta, cCuenta, cCuenta, cCuenta});
 }
 
 TContaServicios::TRegistro TContaServicios::GetTerceroInfoPorCIF(const QString& cCif)
 {
     if (cCif.trimmed().isEmpty())
         return std::nullopt;
-    return registro(*this, m_oDSEmpresa.get(), QStringLiteral("SELECT * FROM Terceros WHERE Cif = ? ORDER BY Codigo LIMIT 1"),
-                    {cCif.trimmed().toUpper()});
+    return LeeRegistro(*this, m_oDSEmpresa.get(), QStringLiteral("SELECT * FROM Terceros WHERE Cif = ? ORDER BY Codigo LIMIT 1"),
+                        {cCif.trimmed().toUpper()});
 }
 
 TContaServicios::TRegistro TContaServicios::GetTerceroInfoPorNombre(const QString& cNombre)
 {
     if (cNombre.trimmed().isEmpty())
         return std::nullopt;
-    return registro(*this, m_oDSEmpresa.get(),
-                    QStringLiteral("SELECT * FROM Terceros WHERE Nombre = ? ORDER BY Codigo LIMIT 1"),
-                    {cNombre.trimmed().toUpper()});
+    return LeeRegistro(*this, m_oDSEmpresa.get(),
+                        QStringLiteral("SELECT * FROM Terceros WHERE Nombre = ? ORDER BY Codigo LIMIT 1"),
+                        {cNombre.trimmed().toUpper()});
 }
 
 TContaServicios::TRegistro TContaServicios::GetFormaDePagoInfo(const QVariant& uFPago)
 {
-    return registro(*this, m_oDSEmpresa.get(), QStringLiteral("SELECT * FROM FormasDePago WHERE FPagoID = ? LIMIT 1"),
-                    {uFPago});
+    return LeeRegistro(*this, m_oDSEmpresa.get(), QStringLiteral("SELECT * FROM FormasDePago WHERE FPagoID = ? LIMIT 1"),
+                        {uFPago});
 }
 
 TContaServicios::TRegistro TContaServicios::GetBancoInfo(const QVariant& uBanco)
 {
-    return registro(*this, m_oDSEmpresa.get(), QStringLiteral("SELECT * FROM Bancos WHERE Codigo = ? LIMIT 1"), {uBanco});
+    return LeeRegistro(*this, m_oDSEmpresa.get(), QStringLiteral("SELECT * FROM Bancos WHERE Codigo = ? LIMIT 1"), {uBanco});
 }
 
 TContaServicios::TRegistro TContaServicios::GetBancoInfoPorCuenta(const QString& cCuenta)
 {
-    return registro(*this, m_oDSEmpresa.get(), QStringLiteral("SELECT * FROM Bancos WHERE CtaConta = ? LIMIT 1"),
-                    {cCuenta});
+    return LeeRegistro(*this, m_oDSEmpresa.get(), QStringLiteral("SELECT * FROM Bancos WHERE CtaConta = ? LIMIT 1"),
+                        {cCuenta});
 }
 
 TContaServicios::TRegistro TContaServicios::GetIvaInfo(const QVariant& uTipo)
 {
-    return registro(*this, m_oDSEmpresa.get(), QStringLiteral("SELECT * FROM TiposIva WHERE Codigo = ? LIMIT 1"), {uTipo});
+    return LeeRegistro(*this, m_oDSEmpresa.get(), QStringLiteral("SELECT * FROM TiposIva WHERE Codigo = ? LIMIT 1"), {uTipo});
 }
 
 TContaServicios::TRegistro TContaServicios::BancosAutoInfo(const QString& cAlias)
 {
-    return registro(*this, m_oDSEmpresa.get(), QStringLiteral("SELECT * FROM BancosAuto WHERE Alias = ? LIMIT 1"),
-                    {cAlias});
+    return LeeRegistro(*this, m_oDSEmpresa.get(), QStringLiteral("SELECT * FROM BancosAuto WHERE Alias = ? LIMIT 1"),
+                        {cAlias});
 }
 
 bool TContaServicios::GetIvaCuentas(const QVariant& uTipo, QString& cCuentaIva, QString& cCuentaRec, bool& lDeducible,
                                     QString& cCuentaAuto)
 {
-    const TRegistro o = registro(*this, m_oDSEmpresa.get(),
-                                 QStringLiteral("SELECT CuentaIva, CuentaRec, Deducible, AutoRep, CuentaIvaAuto "
-                                                "FROM TiposIva WHERE Codigo = ? LIMIT 1"),
-                                 {uTipo});
+    const TRegistro o = LeeRegistro(*this, m_oDSEmpresa.get(),
+                                     QStringLiteral("SELECT CuentaIva, CuentaRec, Deducible, AutoRep, CuentaIvaAuto "
+                                                    "FROM TiposIva WHERE Codigo = ? LIMIT 1"),
+                                     {uTipo});
     if (!o)
         return false;
     cCuentaIva = o->value(QStringLiteral("CuentaIva")).toString();
@@ -483,12 +484,12 @@ TContaServicios::TRegistro TContaServicios::GetFacturaAbono(const QString& cNumD
         || uSujeto.toString() == QLatin1String("0") || !dFecha.isValid())
         return std::nullopt;
     // The latest invoice of that number and third party up to the date.
-    return registro(*this, m_oDSEmpresa.get(),
-                    QStringLiteral("SELECT Fecha, NumDoc, Sujeto, Round(Base1 + Base2 + Base3, 2) AS Base, "
-                                   "Round(Iva1 + Iva2 + Iva3, 2) AS Iva, Round(Rec1 + Rec2 + Rec3, 2) AS Rec, Total "
-                                   "FROM FacturasConTotal WHERE NumDoc = ? AND Sujeto = ? AND Fecha <= ? "
-                                   "ORDER BY Fecha DESC LIMIT 1"),
-                    {cNumDoc, uSujeto, dFecha});
+    return LeeRegistro(*this, m_oDSEmpresa.get(),
+                        QStringLiteral("SELECT Fecha, NumDoc, Sujeto, Round(Base1 + Base2 + Base3, 2) AS Base, "
+                                       "Round(Iva1 + Iva2 + Iva3, 2) AS Iva, Round(Rec1 + Rec2 + Rec3, 2) AS Rec, Total "
+                                       "FROM FacturasConTotal WHERE NumDoc = ? AND Sujeto = ? AND Fecha <= ? "
+                                       "ORDER BY Fecha DESC LIMIT 1"),
+                        {cNumDoc, uSujeto, dFecha});
 }
 
 // ---------------------------------------------------------------- balances

@@ -10,6 +10,7 @@
 // report in their own words.
 #include "services/TContaServicios.h"
 #include "services/Importes.h"
+#include "services/LeeRegistro.h"
 
 #include <QVariant>
 
@@ -296,26 +297,12 @@ bool TContaServicios::CriterioCajaEnFactura(qint64 nAsientoFac)
 
 TContaServicios::TRegistro TContaServicios::GetCriterioCajaInfo(qint64 nClave, int nModo)
 {
-    TMyDataSource* oDs = m_oDSEmpresa.get();
-    if (!oDs || !oDs->IsConnected())
-        return std::nullopt;
     const QString cColumna = nModo == 2 ? QStringLiteral("AsientoFac")
         : nModo == 3                    ? QStringLiteral("AsientoPag")
                                         : QStringLiteral("CriterioCajaID");
-    try {
-        const vsql::Dataset oRs = oDs->query(
-            QStringLiteral("SELECT * FROM CriterioCaja WHERE %1 = ? ORDER BY CriterioCajaID LIMIT 1").arg(cColumna),
-            {nClave});
-        if (oRs.rowCount() == 0)
-            return std::nullopt;
-        TCiHash h;
-        for (int i = 0; i < oRs.columnCount(); ++i)
-            h.insert(oRs.columnName(i), oRs.value(0, i));
-        return h;
-    } catch (const vsql::SqlError&) {
-        ShowError();
-        return std::nullopt;
-    }
+    return LeeRegistro(*this, m_oDSEmpresa.get(),
+                       QStringLiteral("SELECT * FROM CriterioCaja WHERE %1 = ? ORDER BY CriterioCajaID LIMIT 1").arg(cColumna),
+                       {nClave});
 }
 
 bool TContaServicios::DatasetCriterioCaja(std::shared_ptr<vsql::MemDataset>& oDs, qint64 nAsientoFac, bool lGrabar)
