@@ -9,6 +9,7 @@
 #include "shell/TFrmMain.h"
 #include "shell/TFrmMainLink.h"
 #include "shell/TPageRegistry.h"
+#include "shell/TReport.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -109,7 +110,10 @@ void TFldApuntesBase::creaRejilla(QList<TModeloApuntes::TColumna> aCols)
         case TModeloApuntes::Color: oBrowse->setColumnWidth(i, 50); break;
         case TModeloApuntes::Importe: oBrowse->setColumnWidth(i, 120); break;
         case TModeloApuntes::Fecha: oBrowse->setColumnWidth(i, 90); break;
-        default: oBrowse->setColumnWidth(i, i == nDesc ? 300 : 85); break;
+        default:
+            // Account codes are shown whole.
+            oBrowse->setColumnWidth(i, i == nDesc ? 300 : m_oModelo->aColumnas()[i].cCampo == QLatin1String("CUENTA") ? 110 : 85);
+            break;
         }
     }
     if (nDesc >= 0)
@@ -567,15 +571,54 @@ QDate TFldSesion::dFechaNueva() const
     return oSesion.dFecha(nFilaActual());
 }
 
+std::unique_ptr<TReport> TFldSesion::Listado() const
+{
+    auto o = std::make_unique<TReport>(QStringLiteral("Sesión"));
+    o->aTitle = {QStringLiteral("*** LIBRO DIARIO DE LA SESION ACTIVA ***")};
+    o->oDataFont = QFont(QStringLiteral("Arial Narrow"), 10);
+    o->oTitleFont = QFont(QStringLiteral("Arial Narrow"), 12, QFont::Bold);
+    o->oHeaderFont = QFont(QStringLiteral("Arial Narrow"), 8);
+    o->oHeader = {TRptLine{}};  // the company's header
+    const QString cPic = QStringLiteral("@E 999,999,999.99");
+    o->AddColumn({{QStringLiteral("Diario")}, TReport::Col(0), 6, Qt::AlignHCenter});
+    o->AddColumn({{QStringLiteral("Fecha")}, TReport::Col(1), 8, {}, QStringLiteral("99-99-9999")});
+    o->AddColumn({{QStringLiteral("Doc.")}, TReport::Col(2), 4, {}, QStringLiteral("@E 999")});
+    o->AddColumn({{QStringLiteral("Cuenta")}, TReport::Col(3), 9, Qt::AlignLeft});
+    o->AddColumn({{QStringLiteral("Descripción / Nombre de la Cuenta")}, TReport::Col(4), 40, Qt::AlignLeft});
+    o->AddColumn({{QStringLiteral("Debe")}, TReport::Col(5), 12, {}, cPic, true});
+    o->AddColumn({{QStringLiteral("Haber")}, TReport::Col(6), 12, {}, cPic, true});
+    const vsql::MemDataset& ds = *oSesion.oDs;
+    for (int r = 0; r < ds.rowCount(); ++r) {
+        const double n = ds.value(r, QStringLiteral("IMPORTE")).toDouble();
+        const bool lDebe = ds.value(r, QStringLiteral("TIPO")).toString().trimmed().compare(QStringLiteral("D"), Qt::CaseInsensitive) == 0;
+        o->AddLine({oSesion.cDiario(r), oSesion.dFecha(r), ds.value(r, QStringLiteral("DOCUM")), oSesion.cCuenta(r),
+                    ds.value(r, QStringLiteral("CONCEPTO")).toString().trimmed(), lDebe ? n : 0.0, lDebe ? 0.0 : n});
+        o->AddLine({QVariant(), QVariant(), QVariant(), QVariant(), ds.value(r, QStringLiteral("NOMCTA")).toString().trimmed(),
+                    QVariant(), QVariant()});
+    }
+    return o;
+}
+
+void TFldSesion::Report(int nTipo)
+{
+    auto o = Listado();
+    switch (nTipo) {
+    case 1: o->Print(); break;
+    case 2: o->Preview(this, true); break;
+    case 3: o->ToExcel(); break;
+    default: break;
+    }
+}
+
 void TFldSesion::SetOptionLists()
 {
     IFrmMain* o = oFrmMain();
     if (!o)
         return;
     o->SetOptionList(IFrmMain::Mantenimiento, opcionesMantenimiento());
-    o->SetOptionList(IFrmMain::Informes, {opcion(QStringLiteral("&Imprimir listado"), QStringLiteral("printer"), {}, false),
-                                          opcion(QStringLiteral("Pre&visualizar listado"), QStringLiteral("preview"), {}, false),
-                                          opcion(QStringLiteral("Exportar a E&xcel"), QStringLiteral("excel"), {}, false)});
+    o->SetOptionList(IFrmMain::Informes, {opcion(QStringLiteral("&Imprimir listado"), QStringLiteral("printer"), [this] { Report(1); }),
+                                          opcion(QStringLiteral("Pre&visualizar listado"), QStringLiteral("preview"), [this] { Report(2); }),
+                                          opcion(QStringLiteral("Exportar a E&xcel"), QStringLiteral("excel"), [this] { Report(3); })});
     o->SetOptionList(IFrmMain::Otros, {opcion(QStringLiteral("&Refrescar datos"), QStringLiteral("refresh"), [this] { SetData(); }),
                                        opcion(QStringLiteral("A&yuda"), QStringLiteral("help"), [this] { Ayuda(); }),
                                        opcion(QStringLiteral("Cerrar pesta&ña"), QStringLiteral("door"), [this] { Close(); })});

@@ -19,6 +19,7 @@
 #include "journal/pages/TVistaApuntes.h"
 #include "shell/TFormFolder.h"
 #include "shell/TFrmMainLink.h"
+#include <memory>
 
 class TVlmNoEdit;
 
@@ -106,6 +107,8 @@ private:
     bool m_lCargando = false;
 };
 
+class TReport;
+
 class TFldSesion : public TFldApuntesBase {
     Q_OBJECT
 public:
@@ -122,6 +125,14 @@ public:
     void UpdControls();
     void GetCuentaInfo() override { UpdControls(); }
     void SetOptionLists() override;
+    // The session's journal as a listing: two printed lines per journal
+    // line (its text, then the account's name), debit and credit totalled.
+    std::unique_ptr<TReport> Listado() const;
+    // nTipo 1 prints, 2 previews, 3 exports to the spreadsheet.
+    void Report(int nTipo);
+    void PrintReport() override { Report(1); }
+    void PreviewReport() override { Report(2); }
+    void ExcelReport() override { Report(3); }
 
 protected:
     void CreateForm() override;

@@ -16,6 +16,7 @@
 #include "services/TMyDataSource.h"
 #include "shell/TFrmMain.h"
 #include "shell/TPageRegistry.h"
+#include "shell/TReport.h"
 #include "tests/support/TTestCompany.h"
 
 namespace {
@@ -380,6 +381,41 @@ TEST_F(Paginas, MainWindowOpensANewJournalPageEachTimeAndOneSessionPage)
     ASSERT_NE(qobject_cast<TFldSesion*>(s1), nullptr);
     EXPECT_EQ(s1, s2);
     EXPECT_EQ(oMain.oFolder->tabText(oMain.oFolder->indexOf(s1)), QStringLiteral("Sesión"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Paginas, SessionListingPrintsTwoLinesPerLineAndTotalsBySide)
+{
+    OSRV->nUltAsiento = OSRV->GetSiguienteAsiento() - 1;
+    Graba("2", QDate(2024, 9, 1), 11.5, QStringLiteral("Cobro uno"));
+    TVlmTabsFolder oFolder;
+    auto* p = new TFldSesion(&oFolder);
+    p->New();
+    auto oRep = p->Listado();
+    EXPECT_EQ(oRep->cJobName(), QStringLiteral("Tabulon: Sesión"));
+    EXPECT_EQ(oRep->aTitle, QStringList{QStringLiteral("*** LIBRO DIARIO DE LA SESION ACTIVA ***")});
+    const auto& a = oRep->aLineas();
+    QList<QStringList> aDatos;
+    for (const auto& l : a)
+        if (l.nTipo == TReport::TLinea::Datos)
+            aDatos << l.aTextos;
+    ASSERT_EQ(aDatos.size(), 4);
+    EXPECT_EQ(aDatos[0].value(0), QStringLiteral("2"));
+    EXPECT_EQ(aDatos[0].value(1), QStringLiteral("01-09-2024"));
+    EXPECT_EQ(aDatos[0].value(3), QStringLiteral("5720000000"));
+    EXPECT_EQ(aDatos[0].value(4), QStringLiteral("Cobro uno"));
+    EXPECT_EQ(aDatos[0].value(5).trimmed(), QStringLiteral("11,50"));
+    EXPECT_EQ(aDatos[2].value(6).trimmed(), QStringLiteral("11,50"));
+    // The second printed line of each: the account's name only.
+    EXPECT_EQ(aDatos[3].value(4), QStringLiteral("Cliente Uno"));
+    EXPECT_TRUE(aDatos[3].value(5).trimmed().isEmpty());
+    const auto it = std::find_if(a.cbegin(), a.cend(), [](const TReport::TLinea& l) { return l.nTipo == TReport::TLinea::Total; });
+    ASSERT_NE(it, a.cend());
+    EXPECT_DOUBLE_EQ(it->aValores.value(5).toDouble(), 11.5);
+    EXPECT_DOUBLE_EQ(it->aValores.value(6).toDouble(), 11.5);
 }
 
 } // namespace

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Pictures of the journal and work-session pages, for a look by eye: under
+# Xvfb, the real main window of a throw-away company, Ctrl+D, an entry added
+# from the journal page and saved, the journal and the session pages after it
+# (tools/screenshots/shot_diario.cpp).
+# Usage: tools/shot_diario.sh [build folder] [output folder]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=${1:-build}
+OUT=${2:-$PWD/capturas}
+mkdir -p "$OUT"
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$BUILD" --target tabulon_shot_diario
+xvfb-run -a -s "-screen 0 1400x900x24" "$PWD/$BUILD/tools/screenshots/tabulon_shot_diario" "$OUT"
