@@ -86,6 +86,13 @@ int TFldApuntesBase::nFilaActual() const
     return oBrowse->currentIndex().row();
 }
 
+void TFldApuntesBase::showEvent(QShowEvent* e)
+{
+    TFormFolder::showEvent(e);
+    if (oBrowse && lNeedRefresh && oFrmMain() && oFrmMain()->lAutoRefresh())
+        SetData();
+}
+
 void TFldApuntesBase::creaRejilla(QList<TModeloApuntes::TColumna> aCols)
 {
     oBrowse = new TVlmDbBrowse(this);

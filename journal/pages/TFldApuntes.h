@@ -57,6 +57,9 @@ public:
     TFormFolder* AbrePagina(const QString& cKey);
 
 protected:
+    // With the user's automatic refresh a page shown again reads its lines
+    // again (entries may have been saved from other pages meanwhile).
+    void showEvent(QShowEvent* e) override;
     // Journal and date a new document takes (an empty journal or date: the
     // editor's own default); a new entry may take another journal.
     virtual QString cDiarioNuevo() const = 0;

@@ -419,3 +419,34 @@ TEST_F(Paginas, SessionListingPrintsTwoLinesPerLineAndTotalsBySide)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Paginas, EnterOnALineEditsItsEntryAndTheSaveRefreshesThePage)
+{
+    TScopedRecordingPresenter oRec;
+    const QDate d(2024, 10, 3);
+    Graba("1", d, 8);
+    const qint64 n = Graba("1", d, 9, QStringLiteral("Antes"));
+    TFrmMain oMain(false);
+    auto* p = qobject_cast<TFldApuntes*>(oMain.OpenFolderPage(QStringLiteral("Apuntes"), false));
+    ASSERT_NE(p, nullptr);
+    p->oDatFecha->setDate(d);
+    p->oBrowse->setCurrentIndex(p->oBrowse->model()->index(2, 1));
+    p->oBrowse->setFocus();
+    QTest::keyClick(p->oBrowse, Qt::Key_Return);
+    auto* e = qobject_cast<TFldAsiento*>(oMain.CurrentPage());
+    ASSERT_NE(e, nullptr);
+    EXPECT_FALSE(e->oEd.lAlta);
+    EXPECT_EQ(e->oEd.nAsientoMostrado, n);
+    EXPECT_EQ(e->oFolderPage.data(), p);
+    ASSERT_EQ(e->oEd.nLineas(), 2);
+    e->oEd.SetDescripcion(0, QStringLiteral("Después"));
+    e->oEd.SetDescripcion(1, QStringLiteral("Después"));
+    e->oEd.Modificado();
+    e->BtnOkClick();
+    EXPECT_TRUE(oRec->aShown.isEmpty()) << oRec->aShown.value(0).cText.toStdString();
+    EXPECT_EQ(Columna(p, 3), (QStringList{"Cobro", "Cobro", "Después", "Después"}));
+}
+
+} // namespace
