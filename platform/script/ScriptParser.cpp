@@ -5,6 +5,8 @@
 #include <QtCore/QMutex>
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 namespace vscript::detail {
 
@@ -122,6 +124,17 @@ private:
         return k;
     }
 
+    // An operator of one character, or of two when the next character is
+    // the second of one of the pairs.
+    Token op(int pos, Tok single, std::initializer_list<std::pair<char, Tok>> pairs)
+    {
+        const QChar n = at(pos + 1);
+        for (const auto &[c, t] : pairs)
+            if (n == QLatin1Char(c))
+                return make(t, pos, 2);
+        return make(single, pos, 1);
+    }
+
     Token next(Tok prev, bool hasPrev)
     {
         while (i < src.size() && (src.at(i).isSpace()))
@@ -157,49 +170,22 @@ private:
         case '@': return make(Tok::At, p, 1);
         case '$': return make(Tok::Dollar, p, 1);
         case '#': return make(Tok::Ne, p, 1);
-        case ':':
-            if (n == QLatin1Char('=')) return make(Tok::Assign, p, 2);
-            if (n == QLatin1Char(':')) return make(Tok::DColon, p, 2);
-            return make(Tok::Colon, p, 1);
-        case '=':
-            if (n == QLatin1Char('=')) return make(Tok::ExactEq, p, 2);
-            if (n == QLatin1Char('>')) return make(Tok::HashArrow, p, 2);
-            return make(Tok::Eq, p, 1);
-        case '!':
-            if (n == QLatin1Char('=')) return make(Tok::Ne, p, 2);
-            return make(Tok::Not, p, 1);
-        case '<':
-            if (n == QLatin1Char('=')) return make(Tok::Le, p, 2);
-            if (n == QLatin1Char('>')) return make(Tok::Ne, p, 2);
-            return make(Tok::Lt, p, 1);
-        case '>':
-            if (n == QLatin1Char('=')) return make(Tok::Ge, p, 2);
-            return make(Tok::Gt, p, 1);
-        case '+':
-            if (n == QLatin1Char('+')) return make(Tok::Inc, p, 2);
-            if (n == QLatin1Char('=')) return make(Tok::AddAssign, p, 2);
-            return make(Tok::Plus, p, 1);
-        case '-':
-            if (n == QLatin1Char('-')) return make(Tok::Dec, p, 2);
-            if (n == QLatin1Char('=')) return make(Tok::SubAssign, p, 2);
-            if (n == QLatin1Char('>')) return make(Tok::Alias, p, 2);
-            return make(Tok::Minus, p, 1);
+        case ':': return op(p, Tok::Colon, {{'=', Tok::Assign}, {':', Tok::DColon}});
+        case '=': return op(p, Tok::Eq, {{'=', Tok::ExactEq}, {'>', Tok::HashArrow}});
+        case '!': return op(p, Tok::Not, {{'=', Tok::Ne}});
+        case '<': return op(p, Tok::Lt, {{'=', Tok::Le}, {'>', Tok::Ne}});
+        case '>': return op(p, Tok::Gt, {{'=', Tok::Ge}});
+        case '+': return op(p, Tok::Plus, {{'+', Tok::Inc}, {'=', Tok::AddAssign}});
+        case '-': return op(p, Tok::Minus, {{'-', Tok::Dec}, {'=', Tok::SubAssign}, {'>', Tok::Alias}});
         case '*':
             if (n == QLatin1Char('*')) {
                 if (at(i + 2) == QLatin1Char('=')) return make(Tok::PowAssign, p, 3);
                 return make(Tok::Power, p, 2);
             }
-            if (n == QLatin1Char('=')) return make(Tok::MulAssign, p, 2);
-            return make(Tok::Star, p, 1);
-        case '/':
-            if (n == QLatin1Char('=')) return make(Tok::DivAssign, p, 2);
-            return make(Tok::Slash, p, 1);
-        case '%':
-            if (n == QLatin1Char('=')) return make(Tok::ModAssign, p, 2);
-            return make(Tok::Percent, p, 1);
-        case '^':
-            if (n == QLatin1Char('=')) return make(Tok::PowAssign, p, 2);
-            return make(Tok::Power, p, 1);
+            return op(p, Tok::Star, {{'=', Tok::MulAssign}});
+        case '/': return op(p, Tok::Slash, {{'=', Tok::DivAssign}});
+        case '%': return op(p, Tok::Percent, {{'=', Tok::ModAssign}});
+        case '^': return op(p, Tok::Power, {{'=', Tok::PowAssign}});
         case '&': return macro(p);
         case '.': return dotted(p);
         default: break;

@@ -53,6 +53,8 @@ TEST(ScriptEval, CodeBlocksWithParametersAndEval)
         {"'abc'[2]", "C:b"},
         {"i := 1, i++ + i", "N:3"},
         {"i := 1, ++i + i", "N:4"},
+        // Every compound assignment, each a token of its own.
+        {"n := 10, n -= 2, n *= 3, n /= 4, n %= 4, n ^= 3, n **= 2, --n, n--, n", "N:62"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(show(rt, QString::fromUtf8(c.expr)), std::string(c.expected)) << c.expr;
