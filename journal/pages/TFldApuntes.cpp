@@ -131,6 +131,9 @@ void TFldApuntesBase::creaRejilla(QList<TModeloApuntes::TColumna> aCols)
 void TFldApuntesBase::muestraDatos()
 {
     m_oModelo->Refresca();
+    // The grid's filter stays on over the lines read again.
+    if (lFilterBar())
+        SetFilterBar(true);
     if (oVista().nFilas() > 0)
         oBrowse->setCurrentIndex(m_oModelo->index(0, qMax(0, m_oModelo->nColumna(TModeloApuntes::Texto))));
     CalculaTotales();

@@ -450,3 +450,25 @@ TEST_F(Paginas, EnterOnALineEditsItsEntryAndTheSaveRefreshesThePage)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Paginas, ColumnFilterStaysOverTheLinesReadAgain)
+{
+    const QDate d(2024, 11, 4);
+    Graba("1", d, 1, QStringLiteral("Uno"));
+    TVlmTabsFolder oFolder;
+    TFldApuntes* p = Diario(oFolder, QStringLiteral("1"), d);
+    p->SetFilterBar(true);
+    p->FiltraColumna(1, QStringLiteral("5720000000"));
+    Graba("1", d, 2, QStringLiteral("Dos"));
+    p->SetData();
+    ASSERT_EQ(p->oBrowse->model()->rowCount(), 4);
+    QStringList aVisibles;
+    for (int r = 0; r < 4; ++r)
+        if (!p->oBrowse->isRowHidden(r))
+            aVisibles << p->oBrowse->model()->index(r, 3).data().toString();
+    EXPECT_EQ(aVisibles, (QStringList{"Uno", "Dos"}));
+}
+
+} // namespace
