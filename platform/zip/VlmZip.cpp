@@ -28,6 +28,15 @@ QString zipOpenError(int nErr)
 // Closes an archive opened for reading, whatever happens.
 struct ZipReader {
     zip_t* z = nullptr;
+    // Opens the archive checking its consistency; false with the reason.
+    bool open(const QString& cArchive, QString* pError)
+    {
+        int nErr = 0;
+        z = zip_open(QFile::encodeName(cArchive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &nErr);
+        if (!z)
+            setError(pError, zipOpenError(nErr));
+        return z != nullptr;
+    }
     ~ZipReader()
     {
         if (z)
@@ -102,13 +111,9 @@ bool Create(const QString& cArchive, const QStringList& aFiles, const QString& c
 bool Entries(const QString& cArchive, QStringList& aNames, QString* pError)
 {
     aNames.clear();
-    int nErr = 0;
     ZipReader r;
-    r.z = zip_open(QFile::encodeName(cArchive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &nErr);
-    if (!r.z) {
-        setError(pError, zipOpenError(nErr));
+    if (!r.open(cArchive, pError))
         return false;
-    }
     const zip_int64_t n = zip_get_num_entries(r.z, 0);
     for (zip_int64_t i = 0; i < n; ++i) {
         const char* p = zip_get_name(r.z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
@@ -148,13 +153,9 @@ bool Extract(const QString& cArchive, const QString& cDestDir, const QString& cP
         setError(pError, QStringLiteral("No existe el directorio ") + cDestDir);
         return false;
     }
-    int nErr = 0;
     ZipReader r;
-    r.z = zip_open(QFile::encodeName(cArchive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &nErr);
-    if (!r.z) {
-        setError(pError, zipOpenError(nErr));
+    if (!r.open(cArchive, pError))
         return false;
-    }
     const QByteArray aPass = cPassword.toUtf8();
     QStringList aTemps, aFinals;
     auto cleanup = [&] {
