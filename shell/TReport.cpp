@@ -385,18 +385,23 @@ std::shared_ptr<TVlmPreviewDC> TReport::dibuja()
     int nEnPagina = 0;  // data lines on the page
     int nNum = nPage;
 
+    // Header or footer lines from yLinea down, each with its text on the
+    // right when it has one; yLinea ends below the last.
+    auto pintaLineas = [&](const QList<TRptLine>& aLineas, double& yLinea) {
+        for (const TRptLine& l : aLineas) {
+            const QRectF r(kMargenX, yLinea, nUtil, hCab);
+            p.drawText(r, l.nAlign | Qt::AlignVCenter, l.bText ? l.bText(nNum) : QString());
+            if (l.bRight)
+                p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, l.bRight(nNum));
+            yLinea += hCab;
+        }
+    };
     auto cierraPagina = [&] {
         // Footer lines at the bottom.
         double yf = yPie;
         p.setFont(oHeaderFont);
         p.setPen(QColor(90, 90, 90));
-        for (const TRptLine& l : oFooter) {
-            const QRectF r(kMargenX, yf, nUtil, hCab);
-            p.drawText(r, l.nAlign | Qt::AlignVCenter, l.bText ? l.bText(nNum) : QString());
-            if (l.bRight)
-                p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, l.bRight(nNum));
-            yf += hCab;
-        }
+        pintaLineas(oFooter, yf);
         p.end();
         oPic.setBoundingRect(QRect(0, 0, qRound(nPageW), qRound(nPageH)));
         oDC->AddPage(oPic, QSizeF(nPageW, nPageH));
@@ -410,13 +415,7 @@ std::shared_ptr<TVlmPreviewDC> TReport::dibuja()
         nEnPagina = 0;
         p.setPen(QColor(60, 60, 60));
         p.setFont(oHeaderFont);
-        for (const TRptLine& l : oHeader) {
-            const QRectF r(kMargenX, y, nUtil, hCab);
-            p.drawText(r, l.nAlign | Qt::AlignVCenter, l.bText ? l.bText(nNum) : QString());
-            if (l.bRight)
-                p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, l.bRight(nNum));
-            y += hCab;
-        }
+        pintaLineas(oHeader, y);
         y += hCab * 0.5;
         p.setPen(Qt::black);
         for (int i = 0; i < aTitle.size(); ++i) {
