@@ -746,19 +746,8 @@ private:
         }
         if (accept(Tok::RBrace))
             return std::make_unique<ArrayLitNode>();
-        NodePtr first = peek().type == Tok::Comma ? nullptr : parseExpr(0);   // {, x} starts with NIL
-        if (!first) {
-            auto a = std::make_unique<ArrayLitNode>();
-            a->items.push_back(nullptr);
-            while (accept(Tok::Comma)) {
-                if (peek().type == Tok::Comma || peek().type == Tok::RBrace)
-                    a->items.push_back(nullptr);
-                else
-                    a->items.push_back(parseExpr(0));
-            }
-            expect(Tok::RBrace, "'}'");
-            return a;
-        }
+        // {, x} starts with NIL; then a comma follows, so it is never a hash.
+        NodePtr first = peek().type == Tok::Comma ? nullptr : parseExpr(0);
         if (accept(Tok::HashArrow)) {
             auto h = std::make_unique<HashLitNode>();
             h->keys.push_back(std::move(first));

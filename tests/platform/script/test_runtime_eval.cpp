@@ -47,6 +47,7 @@ TEST(ScriptEval, CodeBlocksWithParametersAndEval)
         {"a := {}, AAdd(a, 1), AAdd(a, {2, 3}), a[2, 2] + Len(a)", "N:5"},
         {"a := Array(2, 3), Len(a) * 10 + Len(a[1])", "N:23"},
         {"Len({,}) * 10 + Len({1, , 3})", "N:23"},
+        {"a := {, 5}, Empty(a[1]) .AND. a[2] == 5 .AND. Len(a) == 2", "L:.T."},
         {"a := {1, 2}, a[2] := 'x', a[2]", "C:x"},
         {"a := {1, 2}, a[1] += 10, a[1]++, a[1]", "N:12"},
         {"a := {1, 2}, a[3]", "ERR:Error BASE/1132  Error de rango: acceso a elemento: []"},
