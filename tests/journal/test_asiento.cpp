@@ -314,6 +314,19 @@ TEST_F(Asiento, DentroDeLaTransaccionDelLlamante)
     EXPECT_EQ(o2.nAsiento, nAntes + 1);
 }
 
+TEST_F(Asiento, SinNumeroNoSeEscribeNada)
+{
+    TScopedRecordingPresenter oRec;
+    db().run("DELETE FROM Config");  // the counter has nowhere to move
+    TAsientoContable o = cobro();
+    EXPECT_FALSE(o.GrabaAsiento());
+    EXPECT_TRUE(o.lError);
+    EXPECT_EQ(o.nAsiento, 0);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM Apuntes").toInt(), 0);
+    ASSERT_EQ(oRec->aShown.size(), 1);
+    EXPECT_EQ(oRec->aShown[0].cTitle, QStringLiteral("Establecer siguiente asiento contable"));
+}
+
 // ---------------------------------------------------------------- entries that are not plain
 
 TEST_F(Asiento, AsientoDeFacturaNoSeCargaNiSeReescribe)

@@ -43,6 +43,7 @@ TEST(SqlWal, CopiaDeUnFicheroAbiertoTrasCheckpoint)
 
     oDb.close();
     EXPECT_FALSE(QFileInfo::exists(cPath + "-wal"));
+    EXPECT_FALSE(QFileInfo::exists(cPath + "-shm"));
     ASSERT_TRUE(QFile::copy(cPath, oDir.filePath("copia2.db")));
     EXPECT_EQ(filas(oDir.filePath("copia2.db")), 500);
 }
