@@ -62,7 +62,7 @@ TAsientoContable& TAsientoContable::operator=(TAsientoContable&&) noexcept = def
 TAsientoContable& TAsientoContable::Init()
 {
     if (m_oDataset)
-        m_oDataset->clear();
+        lineas().clear();
     else
         m_oDataset = std::make_shared<vsql::MemDataset>(EstructuraLineas());
     aPunteos.clear();
@@ -84,9 +84,9 @@ TAsientoContable TAsientoContable::Clone() const
 {
     TAsientoContable o;
     QList<QVariantList> aFilas;
-    for (int i = 0; i < m_oDataset->recordCount(); ++i)
-        aFilas << m_oDataset->record(i);
-    o.m_oDataset->setRows(aFilas);
+    for (int i = 0; i < lineas().recordCount(); ++i)
+        aFilas << lineas().record(i);
+    o.lineas().setRows(aFilas);
     o.aPunteos = aPunteos;
     o.aEtiquet = aEtiquet;
     o.dFecha = dFecha;
@@ -104,13 +104,27 @@ TAsientoContable TAsientoContable::Clone() const
 
 // ---------------------------------------------------------------- lines
 
+vsql::MemDataset& TAsientoContable::lineas() const
+{
+    // A moved-from object is still a valid empty entry.
+    if (!m_oDataset)
+        m_oDataset = std::make_shared<vsql::MemDataset>(EstructuraLineas());
+    return *m_oDataset;
+}
+
+std::shared_ptr<vsql::MemDataset> TAsientoContable::GetDataset() const
+{
+    lineas();
+    return m_oDataset;
+}
+
 void TAsientoContable::SetDataset(std::shared_ptr<vsql::MemDataset> oDataset)
 {
     if (oDataset == m_oDataset)
         return;
     QList<QVariantList> aFilas;
-    for (int i = 0; i < m_oDataset->recordCount(); ++i)
-        aFilas << m_oDataset->record(i);
+    for (int i = 0; i < lineas().recordCount(); ++i)
+        aFilas << lineas().record(i);
     if (!oDataset)
         oDataset = std::make_shared<vsql::MemDataset>(EstructuraLineas());
     else
@@ -121,12 +135,12 @@ void TAsientoContable::SetDataset(std::shared_ptr<vsql::MemDataset> oDataset)
 
 int TAsientoContable::NumLineas() const
 {
-    return m_oDataset->recordCount();
+    return lineas().recordCount();
 }
 
 QVariant TAsientoContable::campo(int nLinea, Campo nCampo) const
 {
-    return m_oDataset->record(nLinea).value(nCampo);
+    return lineas().record(nLinea).value(nCampo);
 }
 
 TAsientoContable::TApunte TAsientoContable::Apunte(int nLinea) const
@@ -171,13 +185,13 @@ void TAsientoContable::SetApunte(int nLinea, const TApunte& oApunte)
 {
     const QVariantList a = valoresDe(oApunte);
     for (int i = 0; i < a.size(); ++i)
-        m_oDataset->setRecordValue(nLinea, i, a.at(i));
+        lineas().setRecordValue(nLinea, i, a.at(i));
 }
 
 int TAsientoContable::AddApunte(const TApunte& oApunte)
 {
-    m_oDataset->insertRecord(m_oDataset->recordCount(), valoresDe(oApunte));
-    return m_oDataset->recordCount() - 1;
+    lineas().insertRecord(lineas().recordCount(), valoresDe(oApunte));
+    return lineas().recordCount() - 1;
 }
 
 int TAsientoContable::AddApunte(const QString& cCuenta, const QString& cDescrip, const QString& cTipo, double nImporte)
@@ -192,7 +206,7 @@ int TAsientoContable::AddApunte(const QString& cCuenta, const QString& cDescrip,
 
 void TAsientoContable::BorraApuntes()
 {
-    m_oDataset->clear();
+    lineas().clear();
 }
 
 void TAsientoContable::ActualizaCuentas()
@@ -206,8 +220,8 @@ void TAsientoContable::ActualizaCuentas()
         QString cNombre;
         double nDebe = 0, nHaber = 0;
         if (OSRV->GetCuentaInfo(cCodigo, cNombre, nDebe, nHaber)) {
-            m_oDataset->setRecordValue(i, NOMBRE, cNombre);
-            m_oDataset->setRecordValue(i, SALDO, Importes::Redondea(nDebe - nHaber));
+            lineas().setRecordValue(i, NOMBRE, cNombre);
+            lineas().setRecordValue(i, SALDO, Importes::Redondea(nDebe - nHaber));
         }
     }
 }
@@ -283,7 +297,7 @@ void TAsientoContable::CargaAsiento(qint64 nNumero)
         aLineas << QVariantList{a.value(0), a.value(1), a.value(2),  a.value(3),  a.value(4), a.value(5), a.value(6),
                                 a.value(12), a.value(13), a.value(14), a.value(15), a.value(16), 0, QString()};
     }
-    m_oDataset->setRows(aLineas);
+    lineas().setRows(aLineas);
     cDiario = a0.value(7).toString();
     dFecha = fechaDe(a0.value(8));
     lIva = false;
@@ -447,7 +461,7 @@ bool TAsientoContable::GrabaAsiento(bool lTrans)
         return false;
     }
     for (int i = 0; i < aFilas.size(); ++i)
-        m_oDataset->setRecordValue(i, ID, aFilas.at(i).nId);
+        lineas().setRecordValue(i, ID, aFilas.at(i).nId);
     nEtiquet = static_cast<int>(aEtiquet.size());
     lError = false;
     cError.clear();

@@ -113,7 +113,7 @@ public:
 
     // ---------------------------------------------------------------- lines
     // The lines as a dataset; edits through it are the entry's lines.
-    std::shared_ptr<vsql::MemDataset> GetDataset() const { return m_oDataset; }
+    std::shared_ptr<vsql::MemDataset> GetDataset() const;
     // Makes the entry keep its lines in oDataset (a grid's dataset): it gets
     // the 14 fields and the current lines. A null pointer gives the entry a
     // dataset of its own again, with the same lines.
@@ -160,7 +160,8 @@ public:
 
 private:
     QVariant campo(int nLinea, Campo nCampo) const;
-    std::shared_ptr<vsql::MemDataset> m_oDataset;
+    vsql::MemDataset& lineas() const;
+    mutable std::shared_ptr<vsql::MemDataset> m_oDataset;
     bool m_lAvisoRetencion = false;  // the last withholding check found something to review
     bool m_lNumeroNuevo = false;     // the save took its number just now: no side records can exist yet
 };

@@ -597,6 +597,11 @@ TEST_F(Asiento, CopiaIndependiente)
     EXPECT_EQ(o.aEtiquet.size(), 1);
     EXPECT_EQ(c.cDiario, QStringLiteral("3"));
     EXPECT_EQ(c.NumLineas(), 2);
+    TAsientoContable m = std::move(c);
+    EXPECT_EQ(m.NumLineas(), 2);
+    EXPECT_EQ(c.NumLineas(), 0);  // what is left behind is an empty entry, not a broken one
+    c.AddApunte("5720000000", "x", "D", 1);
+    EXPECT_EQ(c.NumLineas(), 1);
 
     // A grid's dataset bound to the entry edits the lines the save writes.
     auto oGrid = std::make_shared<vsql::MemDataset>();
