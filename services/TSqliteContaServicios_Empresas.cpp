@@ -293,10 +293,6 @@ bool TSqliteContaServicios::CopiarEmpresa(const QString& cFichero, const QString
 {
     if (!nombreSimple(cFichero) || cDestino.isEmpty())
         return false;
-    // The open company keeps its latest commits in a write-ahead log beside
-    // the file until they are folded in; a copy must see them all.
-    if (EstaConectado() && QFileInfo(Fichero()) == QFileInfo(cDataDir() + cFichero) && !GetDSEmpresa()->checkpoint())
-        return false;
     return QFile::copy(cDataDir() + cFichero, cDestino);
 }
 

@@ -282,24 +282,15 @@ bool Database::open(const QString& cPath, const QString& cKey, int nMode)
     // it every evicted page must be encrypted again and read pages decrypted.
     sqlite3_exec(pDb, "PRAGMA cache_size = -32768; PRAGMA temp_store = MEMORY;", nullptr, nullptr, nullptr);
     sqlite3_exec(pDb, "PRAGMA foreign_keys = OFF;", nullptr, nullptr, nullptr);
-    // Files are kept in write-ahead-log mode (a setting stored in the file,
-    // so only its first opening writes it): a commit appends the changed
-    // pages to a log beside the file instead of journalling and rewriting
-    // them in place, and waits for no disk flush. The file stays consistent
-    // after any crash; a power cut may only take back the last commits,
-    // never leave half of one. Saving an entry became several times faster
-    // (bench/README.md). The last connection to close folds the log back
-    // into the file; checkpoint() does so for a copy of a file still open.
-    m_lWal = false;
-    if (!(nMode & ReadOnly)) {
-        sqlite3_stmt* pStmt = nullptr;
-        if (sqlite3_prepare_v2(pDb, "PRAGMA journal_mode = WAL;", -1, &pStmt, nullptr) == SQLITE_OK
-            && sqlite3_step(pStmt) == SQLITE_ROW)
-            m_lWal = qstricmp(reinterpret_cast<const char*>(sqlite3_column_text(pStmt, 0)), "wal") == 0;
-        sqlite3_finalize(pStmt);
-        if (m_lWal)
-            sqlite3_exec(pDb, "PRAGMA synchronous = NORMAL;", nullptr, nullptr, nullptr);
-    }
+    // Files keep the rollback journal, pinned here so that a file left in
+    // write-ahead-log mode is brought back: with a log beside the file, a
+    // committed change may live only in the log, and every plain copy of an
+    // open company (new companies from the master, copies, packages,
+    // backups) would silently miss it. A commit here waits for the disk,
+    // which bounds one-entry-per-transaction saves (bench/README.md); batch
+    // work saves many entries in one transaction.
+    if (!(nMode & ReadOnly))
+        sqlite3_exec(pDb, "PRAGMA journal_mode = DELETE;", nullptr, nullptr, nullptr);
     registerFunctions(pDb);
     m_pDb = pDb;
     m_cPath = cPath;
@@ -309,27 +300,9 @@ bool Database::open(const QString& cPath, const QString& cKey, int nMode)
 void Database::close()
 {
     if (m_pDb) {
-        // The last connection to close folds the log into the file and
-        // removes it: a closed file is one self-contained file.
-        m_lWal = false;
         sqlite3_close_v2(m_pDb);
         m_pDb = nullptr;
     }
-}
-
-bool Database::checkpoint()
-{
-    if (!m_pDb)
-        return false;
-    if (!m_lWal)
-        return true;
-    int nLog = 0, nCopiadas = 0;
-    const int rc = sqlite3_wal_checkpoint_v2(m_pDb, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &nLog, &nCopiadas);
-    if (rc != SQLITE_OK) {
-        m_cLastError = dbMessage(m_pDb);
-        return false;
-    }
-    return true;
 }
 
 Statement Database::prepare(const QString& cSql)

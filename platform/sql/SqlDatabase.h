@@ -111,12 +111,6 @@ public:
     // Non-throwing form of run, leaving the message in lastError().
     bool tryRun(const QString& cSql, const QVariantList& aParams = {});
 
-    // Writes every committed change of the write-ahead log into the file
-    // itself, so that a plain copy of the open file holds them all. Call it
-    // before copying a file that is open; a closed file needs nothing.
-    bool checkpoint();
-    // The file keeps a write-ahead log while this connection has it open.
-    bool walMode() const { return m_lWal; }
 
     qint64 lastInsertId() const;
     int changes() const;
@@ -133,7 +127,6 @@ private:
     sqlite3* m_pDb = nullptr;
     QString m_cPath;
     QString m_cLastError;
-    bool m_lWal = false;
 };
 
 // Begins on construction; rolls back on destruction unless committed, so an

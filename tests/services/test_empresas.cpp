@@ -240,9 +240,6 @@ TEST(Empresas, SendAndReceiveIntoAnotherDataRoot)
     ASSERT_TRUE(oOtro.makeCompany(QStringLiteral("Otra.db"), 2023, QStringLiteral("Otra")));
     const QByteArray aOtra = bytesOf(oOtro.dataDir() + QStringLiteral("Otra.db"));
     const QByteArray aGeneral = bytesOf(oOtro.masterPath());
-    // The open company's latest commits sit in its write-ahead log until
-    // folded into the file: the bytes to compare are those after that.
-    ASSERT_TRUE(srv().GetDSEmpresa()->checkpoint());
     const QByteArray aViejaEmpresa = bytesOf(oOtro.companyPath());
     TScopedRecordingPresenter oRec;
     ASSERT_TRUE(srv().RecepcionEmpresa(cZip)) << (oRec->aShown.isEmpty() ? "" : oRec->aShown.last().cText.toStdString());

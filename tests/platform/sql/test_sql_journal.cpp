@@ -1,5 +1,6 @@
-// Files kept with a write-ahead log: a copy of an open file is whole only
-// after checkpoint(); a closed file is one self-contained file.
+// Companies are copied as plain files while open (new companies from the
+// master, copies, packages, backups): once a commit returns, the file itself
+// must hold it, and a file left with a write-ahead log is brought back.
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QFileInfo>
@@ -20,14 +21,12 @@ qint64 filas(const QString& cPath)
     return oDb.scalar("SELECT count(*) FROM T").toLongLong();
 }
 
-TEST(SqlWal, CopiaDeUnFicheroAbiertoTrasCheckpoint)
+TEST(SqlJournal, CopyOfAnOpenFileHoldsEveryCommit)
 {
     QTemporaryDir oDir;
     const QString cPath = oDir.filePath("a.db");
     Database oDb;
     ASSERT_TRUE(oDb.open(cPath, kKey, Database::Create));
-    EXPECT_TRUE(oDb.walMode());
-    EXPECT_EQ(oDb.scalar("PRAGMA journal_mode").toString(), QStringLiteral("wal"));
     oDb.run("CREATE TABLE T (x INTEGER)");
     {
         Transaction oTx(oDb);
@@ -35,20 +34,12 @@ TEST(SqlWal, CopiaDeUnFicheroAbiertoTrasCheckpoint)
             oDb.run("INSERT INTO T VALUES (?)", {i});
         oTx.commit();
     }
-    // The commits are in the log beside the file, not yet in the file.
-    EXPECT_TRUE(QFileInfo::exists(cPath + "-wal"));
-    ASSERT_TRUE(oDb.checkpoint());
+    EXPECT_FALSE(QFileInfo::exists(cPath + "-wal"));
     ASSERT_TRUE(QFile::copy(cPath, oDir.filePath("copia.db")));
     EXPECT_EQ(filas(oDir.filePath("copia.db")), 500);
-
-    oDb.close();
-    EXPECT_FALSE(QFileInfo::exists(cPath + "-wal"));
-    EXPECT_FALSE(QFileInfo::exists(cPath + "-shm"));
-    ASSERT_TRUE(QFile::copy(cPath, oDir.filePath("copia2.db")));
-    EXPECT_EQ(filas(oDir.filePath("copia2.db")), 500);
 }
 
-TEST(SqlWal, AbrirYCerrarSinEscribirNoCambiaElFichero)
+TEST(SqlJournal, FileLeftWithAWriteAheadLogIsBroughtBack)
 {
     QTemporaryDir oDir;
     const QString cPath = oDir.filePath("b.db");
@@ -56,15 +47,14 @@ TEST(SqlWal, AbrirYCerrarSinEscribirNoCambiaElFichero)
         Database oDb;
         ASSERT_TRUE(oDb.open(cPath, kKey, Database::Create));
         oDb.run("CREATE TABLE T (x INTEGER)");
-        oDb.run("INSERT INTO T VALUES (1)");
+        EXPECT_EQ(oDb.scalar("PRAGMA journal_mode = WAL").toString(), QStringLiteral("wal"));
     }
-    QFile f(cPath);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray aAntes = f.readAll();
-    f.close();
-    EXPECT_EQ(filas(cPath), 1);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), aAntes);
+    Database oDb;
+    ASSERT_TRUE(oDb.open(cPath, kKey));
+    EXPECT_EQ(oDb.scalar("PRAGMA journal_mode").toString(), QStringLiteral("delete"));
+    oDb.run("INSERT INTO T VALUES (1)");
+    ASSERT_TRUE(QFile::copy(cPath, oDir.filePath("copia.db")));
+    EXPECT_EQ(filas(oDir.filePath("copia.db")), 1);
 }
 
 } // namespace
