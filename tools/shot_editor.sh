@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Pictures of the entry editor, for a look by eye: under Xvfb, the real main
 # window of a throw-away company, an entry typed with the keyboard, the
-# account picker, and the editor after saving (tools/shot_editor).
+# account picker, and the editor after saving (tools/screenshots/shot_editor.cpp).
 # Usage: tools/shot_editor.sh [build folder] [output folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,4 +11,4 @@ mkdir -p "$OUT"
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$BUILD" --target tabulon_shot_editor
-xvfb-run -a -s "-screen 0 1400x900x24" "$PWD/$BUILD/tools/shot_editor/tabulon_shot_editor" "$OUT"
+xvfb-run -a -s "-screen 0 1400x900x24" "$PWD/$BUILD/tools/screenshots/tabulon_shot_editor" "$OUT"

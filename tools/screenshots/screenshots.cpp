@@ -5,14 +5,12 @@
 // this one exists only here) whose "Previsualizar listado" runs a real
 // TReport. Usage: tabulon_screenshots <output folder> [colour theme]
 
+#include "ShotComun.h"
+
 #include "components/TVlmPreview.h"
 #include "components/TVlmThemeManager.h"
-#include "components/VlmLook.h"
 #include "platform/ui/VlmMsg.h"
-#include "services/DbKey.h"
-#include "services/TSqliteContaServicios.h"
-#include "services/TemplateDb.h"
-#include "shell/StartUp.h"
+#include "services/TContaServicios.h"
 #include "shell/TFormDataset.h"
 #include "shell/TFormFolder.h"
 #include "shell/TFrmMain.h"
@@ -20,12 +18,9 @@
 #include "shell/TReport.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
+#include <QDialog>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QVBoxLayout>
-#include <cstdio>
 
 namespace {
 
@@ -68,57 +63,28 @@ public:
     }
 };
 
-bool guarda(QWidget* w, const QString& cFile)
-{
-    const bool lOk = w->grab().save(cFile);
-    std::printf("%s %s\n", lOk ? "escrita" : "ERROR", qPrintable(cFile));
-    return lOk;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    RUNONINIT();
-    setVlmAppTitle(QStringLiteral("Tabulon Local"));
-    vlmInstallComponents(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
-    const QString cOut = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
-    QDir().mkpath(cOut);
+    shot::inicia(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
+    const QString cOut = shot::carpetaSalida(argc, argv);
     QTemporaryDir oRoot;
-    QDir().mkpath(oRoot.filePath(QStringLiteral("Data")));
-    QString cError;
-    if (!TemplateDb::create(oRoot.filePath(QStringLiteral("Data/General.db")), DbKey::value(), &cError)) {
-        std::fprintf(stderr, "%s\n", qPrintable(cError));
+    if (!shot::creaRaiz(oRoot))
         return 1;
-    }
-    OSRV = new TSqliteContaServicios({QStringLiteral("tabulon"), QStringLiteral("/D"), oRoot.path()});
-    OSRV->Conectar();
-    QString cPath;
-    if (!static_cast<TSqliteContaServicios*>(OSRV)->CrearEmpresa(&cPath)) {
-        std::fprintf(stderr, "no se pudo crear la empresa\n");
-        return 1;
-    }
-    const QString cEmpresa = OSRV->cDataDir() + QStringLiteral("Comercial Tabulon.db");
-    QFile::rename(cPath, cEmpresa);
     TScopedRecordingPresenter oQuiet;
     TFrmMain oMain(false);
     if (argc > 2)
         VLMTHEMEMANAGER()->SetTheme(QString::fromLocal8Bit(argv[2]));
     oMain.resize(1280, 800);
     oMain.show();
-    if (!OSRV->AbrirEmpresa(QStringLiteral("Comercial Tabulon.db"))) {
-        std::fprintf(stderr, "no se pudo abrir la empresa\n");
+    if (!shot::rellenaEmpresa({}, false))
         return 1;
-    }
-    OSRV->GetDSEmpresa()->run(QStringLiteral("UPDATE Config SET Nombre = ?, Nif = ?, Periodo = 2024"),
-                              {QStringLiteral("Comercial Tabulon, S.L."), QStringLiteral("B12345674")});
-    OSRV->CerrarEmpresa(false);
-    OSRV->AbrirEmpresa(QStringLiteral("Comercial Tabulon.db"));
 
     RegisterPage<TFldCuentasMuestra>(QStringLiteral("Cuentas"));
     QApplication::processEvents();
-    guarda(&oMain, cOut + QStringLiteral("/principal_sin_pagina.png"));
+    shot::guarda(&oMain, cOut + QStringLiteral("/principal_sin_pagina.png"));
     auto* oPage = static_cast<TFldCuentasMuestra*>(oMain.OpenFolderPage(QStringLiteral("Cuentas")));
     if (!oPage)
         return 1;
@@ -128,7 +94,7 @@ int main(int argc, char** argv)
     }
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
-    guarda(&oMain, cOut + QStringLiteral("/principal_con_pagina.png"));
+    shot::guarda(&oMain, cOut + QStringLiteral("/principal_con_pagina.png"));
 
     std::unique_ptr<TReport> oRep(oPage->Listado());
     QDialog* oPrev = vlmShowPreview(oRep->Build(), &oMain, false);
@@ -137,7 +103,7 @@ int main(int argc, char** argv)
         c->SetZoomIndex(7);  // "Ancho de página"
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
-    guarda(oPrev, cOut + QStringLiteral("/listado_en_preview.png"));
+    shot::guarda(oPrev, cOut + QStringLiteral("/listado_en_preview.png"));
     oPrev->close();
     oMain.CloseTabs();
     OSRV->End();

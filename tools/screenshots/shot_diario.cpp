@@ -5,45 +5,25 @@
 // journal page showing it, its colour menu's result and the session page.
 // Usage: tabulon_shot_diario <output folder>
 
+#include "ShotComun.h"
+
 #include "components/TVlmControls.h"
-#include "components/VlmLook.h"
 #include "journal/editor/TFldAsiento.h"
 #include "journal/pages/TFldApuntes.h"
 #include "platform/ui/VlmMsg.h"
-#include "services/DbKey.h"
-#include "services/TSqliteContaServicios.h"
-#include "services/TemplateDb.h"
-#include "shell/StartUp.h"
+#include "services/TContaServicios.h"
 #include "shell/TFrmMain.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 
 namespace {
 
-bool guarda(QWidget* w, const QString& cFile)
-{
-    const bool lOk = w->grab().save(cFile);
-    std::printf("%s %s\n", lOk ? "escrita" : "ERROR", qPrintable(cFile));
-    return lOk;
-}
-
-void espera(int nMs = 80)
-{
-    QTest::qWait(nMs);
-}
-
-void teclea(const QString& c)
-{
-    if (!c.isEmpty())
-        QTest::keyClicks(QApplication::focusWidget(), c, Qt::NoModifier, 15);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    espera();
-}
+using shot::espera;
+using shot::guarda;
+using shot::teclea;
 
 // Clicks an entry of one of the left bar's lists, as the user does.
 bool pulsaOpcion(TFrmMain& oMain, const QString& cTexto)
@@ -62,57 +42,32 @@ bool pulsaOpcion(TFrmMain& oMain, const QString& cTexto)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    RUNONINIT();
-    setVlmAppTitle(QStringLiteral("Tabulon Local"));
-    vlmInstallComponents();
+    shot::inicia();
     RegistraPaginasDiario();
     RegistraPaginasApuntes();
-    const QString cOut = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
-    QDir().mkpath(cOut);
+    const QString cOut = shot::carpetaSalida(argc, argv);
     QTemporaryDir oRoot;
-    QDir().mkpath(oRoot.filePath(QStringLiteral("Data")));
-    QString cError;
-    if (!TemplateDb::create(oRoot.filePath(QStringLiteral("Data/General.db")), DbKey::value(), &cError)) {
-        std::fprintf(stderr, "%s\n", qPrintable(cError));
+    if (!shot::creaRaiz(oRoot))
         return 1;
-    }
-    OSRV = new TSqliteContaServicios({QStringLiteral("tabulon"), QStringLiteral("/D"), oRoot.path()});
-    OSRV->Conectar();
-    QString cPath;
-    if (!static_cast<TSqliteContaServicios*>(OSRV)->CrearEmpresa(&cPath)) {
-        std::fprintf(stderr, "no se pudo crear la empresa\n");
-        return 1;
-    }
-    QFile::rename(cPath, OSRV->cDataDir() + QStringLiteral("Comercial Tabulon.db"));
     TScopedRecordingPresenter oQuiet;
     TFrmMain oMain(false);
     oMain.resize(1280, 800);
     oMain.show();
-    if (!OSRV->AbrirEmpresa(QStringLiteral("Comercial Tabulon.db"))) {
-        std::fprintf(stderr, "no se pudo abrir la empresa\n");
-        return 1;
-    }
-    auto* ds = OSRV->GetDSEmpresa();
-    ds->run(QStringLiteral("UPDATE Config SET Nombre = ?, Nif = ?, Periodo = 2024, FecRangoIni = '2024-01-01', "
-                           "FecRangoFin = '2024-12-31'"),
-            {QStringLiteral("Comercial Tabulon, S.L."), QStringLiteral("B12345674")});
-    ds->run(QStringLiteral("INSERT OR IGNORE INTO Cuentas (Codigo, Nombre, Tipo) VALUES "
+    if (!shot::rellenaEmpresa({
+            QStringLiteral("INSERT OR IGNORE INTO Cuentas (Codigo, Nombre, Tipo) VALUES "
                            "('4300000001', 'Distribuciones Norte, S.A.', 'D'), ('7000000000', 'Ventas de mercaderías', 'H'), "
-                           "('4770000021', 'H.P. IVA repercutido 21 %', 'H'), ('6290000000', 'Otros servicios', 'D')"));
-    // Earlier lines of the same day: a reconciled collection with a colour
-    // and a note, and a payment.
-    ds->run(QStringLiteral("INSERT INTO Apuntes (Asiento, Diario, Fecha, Cuenta, Concepto, Tipo, Importe, Punteo, FecPago, Color, Nota, Etiquetas) VALUES "
+                           "('4770000021', 'H.P. IVA repercutido 21 %', 'H'), ('6290000000', 'Otros servicios', 'D')"),
+            // Earlier lines of the same day: a reconciled collection with a
+            // colour and a note, and a payment.
+            QStringLiteral("INSERT INTO Apuntes (Asiento, Diario, Fecha, Cuenta, Concepto, Tipo, Importe, Punteo, FecPago, Color, Nota, Etiquetas) VALUES "
                            "(100, '1', '2024-03-14', '5720000000', 'Cobro fra. 125', 'D', 1210, 1, '2024-03-14', 4, 1, 1), "
                            "(100, '1', '2024-03-14', '4300000001', 'Cobro fra. 125', 'H', 1210, 0, NULL, 4, 1, 1), "
                            "(101, '1', '2024-03-14', '6290000000', 'Comisión mantenimiento', 'D', 12.5, 0, NULL, 0, 0, 0), "
                            "(101, '1', '2024-03-14', '5720000000', 'Comisión mantenimiento', 'H', 12.5, 0, NULL, 0, 0, 0), "
                            "(102, '1', '2024-03-02', '6290000000', 'Comisión', 'D', 3, 0, NULL, 0, 0, 0), "
-                           "(102, '1', '2024-03-02', '5720000000', 'Comisión', 'H', 3, 0, NULL, 0, 0, 0)"));
-    ds->run(QStringLiteral("UPDATE Config SET AsientoID = 103"));
-    OSRV->SetUserRights(false, false, false);
-    OSRV->CerrarEmpresa(false);
-    OSRV->AbrirEmpresa(QStringLiteral("Comercial Tabulon.db"));
-    OSRV->SetUserRights(false, false, false);
+                           "(102, '1', '2024-03-02', '5720000000', 'Comisión', 'H', 3, 0, NULL, 0, 0, 0)"),
+            QStringLiteral("UPDATE Config SET AsientoID = 103")}, true))
+        return 1;
     QApplication::setActiveWindow(&oMain);
     espera(200);
 

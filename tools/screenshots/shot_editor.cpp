@@ -4,110 +4,56 @@
 // proposed by the editor), the account picker, and the editor after saving.
 // Usage: tabulon_shot_editor <output folder>
 
+#include "ShotComun.h"
+
 #include "components/TVlmControls.h"
 #include "components/TVlmPreview.h"
-#include "components/VlmLook.h"
 #include "journal/editor/TFldAsiento.h"
 #include "masters/Buscadores.h"
 #include "masters/TFrmSelCuenta.h"
 #include "masters/TFrmSelTercero.h"
 #include "platform/ui/VlmMsg.h"
-#include "services/DbKey.h"
-#include "services/TSqliteContaServicios.h"
-#include "services/TemplateDb.h"
-#include "shell/StartUp.h"
+#include "services/TContaServicios.h"
 #include "shell/TFrmMain.h"
 #include "shell/TReport.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
 
-namespace {
-
-bool guarda(QWidget* w, const QString& cFile)
-{
-    const bool lOk = w->grab().save(cFile);
-    std::printf("%s %s\n", lOk ? "escrita" : "ERROR", qPrintable(cFile));
-    return lOk;
-}
-
-void espera(int nMs = 80)
-{
-    QTest::qWait(nMs);
-}
-
-// Types into whatever has the focus, then Enter.
-void teclea(const QString& c)
-{
-    if (!c.isEmpty())
-        QTest::keyClicks(QApplication::focusWidget(), c, Qt::NoModifier, 15);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    espera();
-    if (qEnvironmentVariableIsSet("SHOT_TRAZA"))
-        std::printf("tras '%s': foco %s modal %s\n", qPrintable(c),
-                    QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "-",
-                    QApplication::activeModalWidget() ? QApplication::activeModalWidget()->metaObject()->className() : "-");
-}
-
-} // namespace
+using shot::espera;
+using shot::guarda;
+using shot::teclea;
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    RUNONINIT();
-    setVlmAppTitle(QStringLiteral("Tabulon Local"));
-    vlmInstallComponents();
+    shot::inicia();
     RegistraPaginasDiario();
-    const QString cOut = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
-    QDir().mkpath(cOut);
+    const QString cOut = shot::carpetaSalida(argc, argv);
     QTemporaryDir oRoot;
-    QDir().mkpath(oRoot.filePath(QStringLiteral("Data")));
-    QString cError;
-    if (!TemplateDb::create(oRoot.filePath(QStringLiteral("Data/General.db")), DbKey::value(), &cError)) {
-        std::fprintf(stderr, "%s\n", qPrintable(cError));
+    if (!shot::creaRaiz(oRoot))
         return 1;
-    }
-    OSRV = new TSqliteContaServicios({QStringLiteral("tabulon"), QStringLiteral("/D"), oRoot.path()});
-    OSRV->Conectar();
-    QString cPath;
-    if (!static_cast<TSqliteContaServicios*>(OSRV)->CrearEmpresa(&cPath)) {
-        std::fprintf(stderr, "no se pudo crear la empresa\n");
-        return 1;
-    }
-    QFile::rename(cPath, OSRV->cDataDir() + QStringLiteral("Comercial Tabulon.db"));
     TScopedRecordingPresenter oQuiet;
     TFrmMain oMain(false);
     oMain.resize(1280, 800);
     oMain.show();
-    if (!OSRV->AbrirEmpresa(QStringLiteral("Comercial Tabulon.db"))) {
-        std::fprintf(stderr, "no se pudo abrir la empresa\n");
-        return 1;
-    }
-    auto* ds = OSRV->GetDSEmpresa();
-    ds->run(QStringLiteral("UPDATE Config SET Nombre = ?, Nif = ?, Periodo = 2024, FecRangoIni = '2024-01-01', "
-                           "FecRangoFin = '2024-12-31'"),
-            {QStringLiteral("Comercial Tabulon, S.L."), QStringLiteral("B12345674")});
-    ds->run(QStringLiteral("INSERT OR IGNORE INTO Cuentas (Codigo, Nombre, Tipo) VALUES "
+    if (!shot::rellenaEmpresa({
+            QStringLiteral("INSERT OR IGNORE INTO Cuentas (Codigo, Nombre, Tipo) VALUES "
                            "('4300000001', 'Distribuciones Norte, S.A.', 'D'), ('4300000002', 'Almacenes del Sur, S.L.', 'D'), "
-                           "('7000000000', 'Ventas de mercaderías', 'H'), ('4770000021', 'H.P. IVA repercutido 21 %', 'H')"));
-    // An earlier collection the new invoice line may be reconciled with.
-    ds->run(QStringLiteral("INSERT INTO Apuntes (Asiento, Diario, Fecha, Cuenta, Concepto, Tipo, Importe) VALUES "
+                           "('7000000000', 'Ventas de mercaderías', 'H'), ('4770000021', 'H.P. IVA repercutido 21 %', 'H')"),
+            // An earlier collection the new invoice line may be reconciled with.
+            QStringLiteral("INSERT INTO Apuntes (Asiento, Diario, Fecha, Cuenta, Concepto, Tipo, Importe) VALUES "
                            "(100, '1', '2024-03-20', '5720000000', 'Cobro fra. 125', 'D', 1210), "
-                           "(100, '1', '2024-03-20', '4300000001', 'Cobro fra. 125', 'H', 1210)"));
-    ds->run(QStringLiteral("INSERT INTO Terceros (Codigo, Nombre, Cif, Cliente, CuentaCliente) VALUES "
+                           "(100, '1', '2024-03-20', '4300000001', 'Cobro fra. 125', 'H', 1210)"),
+            QStringLiteral("INSERT INTO Terceros (Codigo, Nombre, Cif, Cliente, CuentaCliente) VALUES "
                            "(1, 'Distribuciones Norte, S.A.', 'A28000001', 1, '4300000001'), "
                            "(2, 'Almacenes del Sur, S.L.', 'B41000002', 1, '4300000002'), "
-                           "(3, 'Papelería Central', 'B28000003', 0, '')"));
-    ds->run(QStringLiteral("INSERT OR IGNORE INTO Etiquetas (Nombre) VALUES ('Primer trimestre'), ('Revisar')"));
-    OSRV->SetUserRights(false, false, false);
-    OSRV->CerrarEmpresa(false);
-    OSRV->AbrirEmpresa(QStringLiteral("Comercial Tabulon.db"));
-    OSRV->SetUserRights(false, false, false);
+                           "(3, 'Papelería Central', 'B28000003', 0, '')"),
+            QStringLiteral("INSERT OR IGNORE INTO Etiquetas (Nombre) VALUES ('Primer trimestre'), ('Revisar')")}, true))
+        return 1;
     QApplication::setActiveWindow(&oMain);
     std::printf("cuentas de muestra: %lld\n",
                 OSRV->GetDSEmpresa()->scalar(QStringLiteral("SELECT count(*) FROM Cuentas WHERE Codigo LIKE '43%'")).toLongLong());
@@ -185,7 +131,7 @@ int main(int argc, char** argv)
     guarda(&oMain, cOut + QStringLiteral("/editor_despues_de_guardar.png"));
     for (const auto& s : oQuiet->aShown)
         std::printf("mensaje: %s | %s\n", qPrintable(s.cTitle), qPrintable(s.cText));
-    const qint64 nLineas = ds ? OSRV->GetDSEmpresa()->scalar(QStringLiteral("SELECT count(*) FROM Apuntes")).toLongLong() : 0;
+    const qint64 nLineas = OSRV->GetDSEmpresa() ? OSRV->GetDSEmpresa()->scalar(QStringLiteral("SELECT count(*) FROM Apuntes")).toLongLong() : 0;
     std::printf("lineas grabadas: %lld\n", static_cast<long long>(nLineas));
 
     // The saved entry opened again for editing.

@@ -1,0 +1,103 @@
+#include "ShotComun.h"
+
+#include "components/VlmLook.h"
+#include "platform/ui/VlmMsg.h"
+#include "services/DbKey.h"
+#include "services/TSqliteContaServicios.h"
+#include "services/TemplateDb.h"
+#include "shell/StartUp.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+#include <cstdio>
+
+namespace shot {
+
+namespace {
+const QString cEmpresa = QStringLiteral("Comercial Tabulon.db");
+}
+
+void inicia(const QString& cTema)
+{
+    RUNONINIT();
+    setVlmAppTitle(QStringLiteral("Tabulon Local"));
+    vlmInstallComponents(cTema);
+}
+
+QString carpetaSalida(int argc, char** argv)
+{
+    const QString cOut = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    QDir().mkpath(cOut);
+    return cOut;
+}
+
+bool creaRaiz(const QTemporaryDir& oRoot)
+{
+    QDir().mkpath(oRoot.filePath(QStringLiteral("Data")));
+    QString cError;
+    if (!TemplateDb::create(oRoot.filePath(QStringLiteral("Data/General.db")), DbKey::value(), &cError)) {
+        std::fprintf(stderr, "%s\n", qPrintable(cError));
+        return false;
+    }
+    OSRV = new TSqliteContaServicios({QStringLiteral("tabulon"), QStringLiteral("/D"), oRoot.path()});
+    OSRV->Conectar();
+    QString cPath;
+    if (!static_cast<TSqliteContaServicios*>(OSRV)->CrearEmpresa(&cPath)) {
+        std::fprintf(stderr, "no se pudo crear la empresa\n");
+        return false;
+    }
+    QFile::rename(cPath, OSRV->cDataDir() + cEmpresa);
+    return true;
+}
+
+bool rellenaEmpresa(const QStringList& aFilas, bool lDiario)
+{
+    if (!OSRV->AbrirEmpresa(cEmpresa)) {
+        std::fprintf(stderr, "no se pudo abrir la empresa\n");
+        return false;
+    }
+    auto* ds = OSRV->GetDSEmpresa();
+    ds->run(lDiario ? QStringLiteral("UPDATE Config SET Nombre = ?, Nif = ?, Periodo = 2024, FecRangoIni = '2024-01-01', "
+                                     "FecRangoFin = '2024-12-31'")
+                    : QStringLiteral("UPDATE Config SET Nombre = ?, Nif = ?, Periodo = 2024"),
+            {QStringLiteral("Comercial Tabulon, S.L."), QStringLiteral("B12345674")});
+    for (const QString& cSql : aFilas)
+        ds->run(cSql);
+    if (lDiario)
+        OSRV->SetUserRights(false, false, false);
+    OSRV->CerrarEmpresa(false);
+    OSRV->AbrirEmpresa(cEmpresa);
+    if (lDiario)
+        OSRV->SetUserRights(false, false, false);
+    return true;
+}
+
+bool guarda(QWidget* w, const QString& cFile)
+{
+    const bool lOk = w->grab().save(cFile);
+    std::printf("%s %s\n", lOk ? "escrita" : "ERROR", qPrintable(cFile));
+    return lOk;
+}
+
+void espera(int nMs)
+{
+    QTest::qWait(nMs);
+}
+
+void teclea(const QString& c)
+{
+    if (!c.isEmpty())
+        QTest::keyClicks(QApplication::focusWidget(), c, Qt::NoModifier, 15);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    espera();
+    if (qEnvironmentVariableIsSet("SHOT_TRAZA"))
+        std::printf("tras '%s': foco %s modal %s\n", qPrintable(c),
+                    QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "-",
+                    QApplication::activeModalWidget() ? QApplication::activeModalWidget()->metaObject()->className() : "-");
+}
+
+} // namespace shot

@@ -1,0 +1,38 @@
+// What the picture tools share: a throw-away data root with the master and
+// one company, "Comercial Tabulon.db", filled with each tool's sample rows,
+// and the small helpers that save a picture, wait and type as a user does.
+
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QTemporaryDir;
+class QWidget;
+
+namespace shot {
+
+// RUNONINIT, the window title and the components, in the chosen colour theme.
+void inicia(const QString& cTema = QString());
+
+// The output folder: the first argument or the current one, created.
+QString carpetaSalida(int argc, char** argv);
+
+// The master and an empty company in oRoot, OSRV connected. On failure the
+// reason goes to stderr and false comes back.
+bool creaRaiz(const QTemporaryDir& oRoot);
+
+// Opens the company, names it, runs aFilas and opens it again so the pages
+// see the rows. lDiario adds what the journal pages need: the working dates
+// of 2024 and a user with every right.
+bool rellenaEmpresa(const QStringList& aFilas, bool lDiario);
+
+bool guarda(QWidget* w, const QString& cFile);
+
+void espera(int nMs = 80);
+
+// Types into whatever has the focus, then Enter. With SHOT_TRAZA set it
+// prints where the focus went.
+void teclea(const QString& c);
+
+} // namespace shot
