@@ -1,28 +1,12 @@
 // Code blocks, macros, references, variable visibility, errors and limits.
 
-#include "platform/script/ScriptRuntime.h"
+#include "RuntimeTestUtil.h"
 
 #include <gtest/gtest.h>
 
 using namespace vscript;
 
-namespace {
-
-// std::string so that a failure prints the texts.
-std::string show(Runtime &rt, const QString &expr)
-{
-    try {
-        const Value v = rt.eval(expr);
-        QString text = rt.displayText(v);
-        if (v.isNumber())
-            text = text.trimmed();
-        return (QString(v.typeLetter()) + QLatin1Char(':') + text).toStdString();
-    } catch (const ScriptError &e) {
-        return (QStringLiteral("ERR:") + e.error()->text()).toStdString();
-    }
-}
-
-} // namespace
+using runtimetest::show;
 
 TEST(ScriptEval, CodeBlocksWithParametersAndEval)
 {

@@ -1,28 +1,14 @@
 // Expressions: operators, precedence, strings, numbers, dates, Empty().
 
-#include "platform/script/ScriptRuntime.h"
+#include "RuntimeTestUtil.h"
 
 #include <gtest/gtest.h>
 
 using namespace vscript;
 
-namespace {
+using runtimetest::show;
 
-// Evaluates and shows the result as "<type letter>:<text>", so one table
-// checks both the type and the value ("N:3.50" is a number with 2 decimals).
-// std::string so that a failure prints the texts.
-std::string show(Runtime &rt, const QString &expr)
-{
-    try {
-        const Value v = rt.eval(expr);
-        QString text = rt.displayText(v);
-        if (v.isNumber())
-            text = text.trimmed();
-        return (QString(v.typeLetter()) + QLatin1Char(':') + text).toStdString();
-    } catch (const ScriptError &e) {
-        return (QStringLiteral("ERR:") + e.error()->text()).toStdString();
-    }
-}
+namespace {
 
 struct Case
 {
