@@ -131,7 +131,7 @@ int main(int argc, char** argv)
     guarda(&oMain, cOut + QStringLiteral("/editor_despues_de_guardar.png"));
     for (const auto& s : oQuiet->aShown)
         std::printf("mensaje: %s | %s\n", qPrintable(s.cTitle), qPrintable(s.cText));
-    const qint64 nLineas = OSRV->GetDSEmpresa() ? OSRV->GetDSEmpresa()->scalar(QStringLiteral("SELECT count(*) FROM Apuntes")).toLongLong() : 0;
+    const qint64 nLineas = OSRV->GetDSEmpresa() ? OSRV->GetDSEmpresa()->scalar(QStringLiteral("SELECT count(*) FROM Apuntes WHERE Asiento = 1")).toLongLong() : 0;
     std::printf("lineas grabadas: %lld\n", static_cast<long long>(nLineas));
 
     // The saved entry opened again for editing.
