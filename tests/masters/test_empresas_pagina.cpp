@@ -1,0 +1,318 @@
+// The companies tab and the company dialog: the file-name rule and the
+// checks without widgets, then creating, editing, copying and deleting
+// company files from the tab over a temporary data root, offscreen.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include "components/TVlmControls.h"
+#include "masters/empresas/TDatosEmpresa.h"
+#include "masters/empresas/TFldEmpresas.h"
+#include "masters/empresas/TFrmEmpresas.h"
+#include "platform/ui/VlmMsg.h"
+#include "services/TConfigRow.h"
+#include "services/TContaServicios.h"
+#include "tests/masters/ModalHelper.h"
+#include "tests/support/TTestCompany.h"
+
+namespace {
+
+const QString kSinNombre = QStringLiteral("No puede dejar el nombre de la empresa en blanco");
+const QString kPregBorrar = QStringLiteral("¿Desea suprimir la empresa seleccionada con absolutamente TODOS sus datos?");
+
+// ---------------------------------------------------------------- without widgets
+
+TEST(DatosEmpresa, FileNameDropsMarksAccentsAndSeparators)
+{
+    const struct {
+        const char* cNombre;
+        const char* cFichero;
+    } aCasos[] = {
+        {"Ca Ñoño, S.L.", "Ca Nono SL.db"},
+        {"Ca Ñoño, S.L. (2)", "Ca Nono SL 2.db"},
+        {"Comercial Çeña   ", "Comercial ena.db"},
+        {"ÁÉÍÓÚ áéíóú", "AEIOU aeiou.db"},
+        {"../../etc/passwd", "etcpasswd.db"},
+        {"a\\b:c?d*e", "abcde.db"},
+    };
+    for (const auto& c : aCasos)
+        EXPECT_EQ(TDatosEmpresa::ValidDbName(QStringLiteral("/datos/"), QString::fromUtf8(c.cNombre)),
+                  QStringLiteral("/datos/") + QString::fromUtf8(c.cFichero))
+            << c.cNombre;
+}
+
+TEST(DatosEmpresa, NewCompanyFindsAFreeNameAndARenameNeverTakesAnother)
+{
+    QTemporaryDir oDir;
+    const QString d = oDir.path() + QLatin1Char('/');
+    auto crea = [&](const QString& c) {
+        QFile f(d + c);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    EXPECT_EQ(TDatosEmpresa::NombreLibre(d, QStringLiteral("Ca Ñoño, S.L.")), d + QStringLiteral("Ca Nono SL.db"));
+    crea(QStringLiteral("Ca Nono SL.db"));
+    EXPECT_EQ(TDatosEmpresa::NombreLibre(d, QStringLiteral("Ca Ñoño, S.L.")), d + QStringLiteral("Ca Nono SL 2.db"));
+    crea(QStringLiteral("Ca Nono SL 2.db"));
+    EXPECT_EQ(TDatosEmpresa::NombreLibre(d, QStringLiteral("Ca Ñoño, S.L.")), d + QStringLiteral("Ca Nono SL 3.db"));
+
+    crea(QStringLiteral("Actual.db"));
+    const QString cActual = d + QStringLiteral("Actual.db");
+    EXPECT_EQ(TDatosEmpresa::DestinoEdicion(d, QStringLiteral("Ca Ñoño, S.L."), cActual), cActual);  // taken
+    EXPECT_EQ(TDatosEmpresa::DestinoEdicion(d, QStringLiteral("Actual"), cActual), cActual);
+    EXPECT_EQ(TDatosEmpresa::DestinoEdicion(d, QStringLiteral("Libre"), cActual), d + QStringLiteral("Libre.db"));
+}
+
+TEST(DatosEmpresa, ChecksBeforeAccepting)
+{
+    const struct {
+        const char* cNombre;
+        const char* aBanco[5];
+        const char* cFoco;  // "" accepted
+    } aCasos[] = {
+        {"Empresa", {"", "", "", "", ""}, ""},
+        {"", {"", "", "", "", ""}, "NOMBRE"},
+        {"   ", {"", "", "", "", ""}, "NOMBRE"},
+        {".,;:", {"", "", "", "", ""}, "NOMBRE"},
+        {"Empresa", {"ES91", "2100", "0418", "45", "0200051332"}, ""},
+        {"Empresa", {"ES92", "2100", "0418", "45", "0200051332"}, "BANCOCOD"},  // IBAN check digits
+        {"Empresa", {"ES91", "2100", "0418", "46", "0200051332"}, "BANCOCOD"},  // domestic control digits
+        {"Empresa", {"", "2100", "", "", ""}, "BANCOCOD"},                      // one field alone
+    };
+    const char* aCols[5] = {"BANCOIBAN", "BANCOCOD", "BANCOSUC", "BANCODC", "BANCOCUENTA"};
+    for (const auto& c : aCasos) {
+        TDatosEmpresa o;
+        o.SetValor(QStringLiteral("NOMBRE"), QString::fromUtf8(c.cNombre));
+        for (int i = 0; i < 5; ++i)
+            o.SetValor(QString::fromLatin1(aCols[i]), QString::fromLatin1(c.aBanco[i]));
+        QString cFoco;
+        const QString cMsg = o.Valida(&cFoco);
+        EXPECT_EQ(cFoco, QString::fromLatin1(c.cFoco)) << c.cNombre << " " << c.aBanco[0] << c.aBanco[3];
+        EXPECT_EQ(cMsg.isEmpty(), *c.cFoco == 0) << cMsg.toStdString();
+        if (cFoco == QLatin1String("NOMBRE"))
+            EXPECT_EQ(cMsg, kSinNombre);
+    }
+}
+
+TEST(DatosEmpresa, NewCompanyPresetsTheAccountsAndTheYear)
+{
+    TDatosEmpresa o;
+    o.PresetsAlta(2031);
+    EXPECT_EQ(o.Valor("PERIODO").toInt(), 2031);
+    const struct {
+        const char* cCol;
+        const char* cCuenta;
+    } aCtas[] = {{"CTARETENREC", "4751000000"}, {"CTARETENEMI", "4730000000"}, {"CTAPYG", "1290000000"},
+                 {"CTACOBPAG", "5720000000"},   {"CTADIRECTO", "5720000000"},  {"CTAINGEXTDEVEFE", "7620000000"},
+                 {"CTAINTDTOEFE", "6653000000"}, {"CTASERBCOSIM", "6260000000"}, {"CTADEUEFEDES", "5208000000"}};
+    for (const auto& c : aCtas)
+        EXPECT_EQ(o.Texto(QString::fromLatin1(c.cCol)), QString::fromLatin1(c.cCuenta)) << c.cCol;
+}
+
+// ---------------------------------------------------------------- the tab over a data root
+
+class PaginaEmpresas : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+        OSRV->CerrarEmpresa(false);  // the tab works without an active company
+        p = new TFldEmpresas(&oFolder);
+        p->New();
+    }
+    QStringList Lista() const
+    {
+        QStringList a;
+        for (int r = 0; r < p->oBrowse->model()->rowCount(); ++r)
+            a << p->oBrowse->model()->index(r, 0).data().toString();
+        return a;
+    }
+    QStringList Ficheros() const
+    {
+        QStringList a = QDir(oCo.dataDir()).entryList(QDir::Files, QDir::Name);
+        a.removeAll(QStringLiteral("General.db"));
+        return a;
+    }
+    // The settings row of a company file, read through the services.
+    QVariant Config(const QString& cFichero, const QString& cCol) const
+    {
+        if (!OSRV->AbrirEmpresa(oCo.dataDir() + cFichero, false))
+            return QStringLiteral("<no abre>");
+        const QVariant u = OSRV->oRSConfig()->value(cCol);
+        OSRV->CerrarEmpresa(false);
+        return u;
+    }
+    static QLineEdit* Edit(TFrmEmpresas* f, const char* cCol) { return qobject_cast<QLineEdit*>(f->Control(QString::fromLatin1(cCol))); }
+
+    TTestCompany oCo;
+    TVlmTabsFolder oFolder;
+    TFldEmpresas* p = nullptr;
+    TModalHelper oModal;
+};
+
+TEST_F(PaginaEmpresas, CreatesACompanyFromTheTabThatOpensAfterwards)
+{
+    ASSERT_EQ(Lista(), QStringList{QStringLiteral("Empresa.db")});
+    QStringList aCuentas;
+    QString cTitulo;
+    oModal.Paso([&](QWidget* w) {
+        auto* f = qobject_cast<TFrmEmpresas*>(w);
+        ASSERT_TRUE(f);
+        cTitulo = f->windowTitle();
+        aCuentas << Edit(f, "CTAPYG")->text() << Edit(f, "CTADEUEFEDES")->text();
+        Edit(f, "NOMBRE")->setText(QStringLiteral("Ca Ñoño, S.L."));
+        Edit(f, "PERIODO")->setText(QStringLiteral("2025"));
+        Edit(f, "DOMICILIO")->setText(QStringLiteral("Calle Mayor 1"));
+        f->oBtnOk->click();
+    });
+    p->AddRecord();
+    EXPECT_EQ(oModal.nPasosHechos(), 1);
+    EXPECT_EQ(cTitulo, QStringLiteral("Alta de empresa"));
+    EXPECT_EQ(aCuentas, (QStringList{"1290000000", "5208000000"}));
+    EXPECT_EQ(Ficheros(), (QStringList{"Ca Nono SL.db", "Empresa.db"}));  // the temporary file is gone
+    EXPECT_EQ(Lista(), (QStringList{"Ca Nono SL.db", "Empresa.db"}));
+    EXPECT_EQ(p->FicheroActual(), QStringLiteral("Ca Nono SL.db"));
+
+    ASSERT_TRUE(OSRV->AbrirEmpresa(oCo.dataDir() + QStringLiteral("Ca Nono SL.db"), false));
+    EXPECT_EQ(OSRV->oRSConfig()->text("Nombre"), QStringLiteral("Ca Ñoño, S.L."));
+    EXPECT_EQ(OSRV->Periodo(), 2025);
+    EXPECT_EQ(OSRV->oRSConfig()->text("Domicilio"), QStringLiteral("Calle Mayor 1"));
+    EXPECT_EQ(OSRV->oRSConfig()->text("CtaCobPag"), QStringLiteral("5720000000"));
+    EXPECT_EQ(OSRV->oRSConfig()->text("FecRangoIni").left(10), QStringLiteral("2025-01-01"));
+    OSRV->CerrarEmpresa(false);
+
+    // The same name again gets the next free file.
+    oModal.Paso([&](QWidget* w) {
+        auto* f = qobject_cast<TFrmEmpresas*>(w);
+        Edit(f, "NOMBRE")->setText(QStringLiteral("Ca Ñoño, S.L."));
+        f->oBtnOk->click();
+    });
+    p->AddRecord();
+    EXPECT_EQ(Ficheros(), (QStringList{"Ca Nono SL 2.db", "Ca Nono SL.db", "Empresa.db"}));
+    EXPECT_EQ(oModal.nInesperados(), 0);
+}
+
+TEST_F(PaginaEmpresas, BlankNameIsRefusedAndACancelledCreationLeavesNoFile)
+{
+    TScopedRecordingPresenter oRec;
+    bool lSigueAbierto = false;
+    oModal.Paso([&](QWidget* w) {
+        auto* f = qobject_cast<TFrmEmpresas*>(w);
+        Edit(f, "NOMBRE")->setText(QStringLiteral("   "));
+        f->oBtnOk->click();
+        lSigueAbierto = f->isVisible();
+        f->oBtnCancel->click();
+    });
+    p->AddRecord();
+    ASSERT_EQ(oRec->aShown.size(), 1);
+    EXPECT_EQ(oRec->aShown[0].cText, kSinNombre);
+    EXPECT_TRUE(lSigueAbierto);
+    EXPECT_EQ(Ficheros(), QStringList{QStringLiteral("Empresa.db")});
+    EXPECT_EQ(Lista(), QStringList{QStringLiteral("Empresa.db")});
+}
+
+TEST_F(PaginaEmpresas, EditingChangesTheSettingsRowAndRenamesTheFile)
+{
+    ASSERT_TRUE(oCo.makeCompany(QStringLiteral("Otra.db"), 2024, QStringLiteral("Otra")));
+    p->SetData();
+    p->SeleccionaFichero(QStringLiteral("Empresa.db"));
+    oModal.Paso([&](QWidget* w) {
+        auto* f = qobject_cast<TFrmEmpresas*>(w);
+        EXPECT_EQ(Edit(f, "NOMBRE")->text(), QStringLiteral("Empresa de Prueba"));
+        EXPECT_EQ(Edit(f, "PERIODO")->text(), QStringLiteral("2024"));
+        Edit(f, "NOMBRE")->setText(QStringLiteral("Nueva Razón"));
+        Edit(f, "PERIODO")->setText(QStringLiteral("2023"));
+        f->oBtnOk->click();
+    });
+    p->EditRecord();
+    EXPECT_EQ(Ficheros(), (QStringList{"Nueva Razon.db", "Otra.db"}));
+    EXPECT_EQ(Config(QStringLiteral("Nueva Razon.db"), QStringLiteral("Nombre")).toString(), QStringLiteral("Nueva Razón"));
+    EXPECT_EQ(Config(QStringLiteral("Nueva Razon.db"), QStringLiteral("Periodo")).toInt(), 2023);
+    EXPECT_EQ(Config(QStringLiteral("Nueva Razon.db"), QStringLiteral("FecRangoFin")).toString().left(10),
+              QStringLiteral("2023-12-31"));
+    EXPECT_EQ(p->FicheroActual(), QStringLiteral("Nueva Razon.db"));
+
+    // The name of another company: the settings change, the file keeps its name.
+    oModal.Paso([&](QWidget* w) {
+        auto* f = qobject_cast<TFrmEmpresas*>(w);
+        Edit(f, "NOMBRE")->setText(QStringLiteral("Otra"));
+        f->oBtnOk->click();
+    });
+    p->EditRecord();
+    EXPECT_EQ(Ficheros(), (QStringList{"Nueva Razon.db", "Otra.db"}));
+    EXPECT_EQ(Config(QStringLiteral("Nueva Razon.db"), QStringLiteral("Nombre")).toString(), QStringLiteral("Otra"));
+    EXPECT_EQ(Config(QStringLiteral("Otra.db"), QStringLiteral("Nombre")).toString(), QStringLiteral("Otra"));
+    EXPECT_EQ(oModal.nInesperados(), 0);
+}
+
+TEST_F(PaginaEmpresas, RefusedAcceptSavesNothing)
+{
+    TScopedRecordingPresenter oRec;
+    oModal.Paso([&](QWidget* w) {
+        auto* f = qobject_cast<TFrmEmpresas*>(w);
+        Edit(f, "DOMICILIO")->setText(QStringLiteral("Otra calle"));
+        Edit(f, "NOMBRE")->clear();
+        f->oBtnOk->click();
+        // A wrong IBAN is refused too, with the focus on the bank code.
+        Edit(f, "NOMBRE")->setText(QStringLiteral("Con nombre"));
+        Edit(f, "BANCOIBAN")->setText(QStringLiteral("ES92"));
+        Edit(f, "BANCOCOD")->setText(QStringLiteral("2100"));
+        Edit(f, "BANCOSUC")->setText(QStringLiteral("0418"));
+        Edit(f, "BANCODC")->setText(QStringLiteral("45"));
+        Edit(f, "BANCOCUENTA")->setText(QStringLiteral("0200051332"));
+        f->oBtnOk->click();
+        f->oBtnCancel->click();
+    });
+    p->EditRecord();
+    ASSERT_EQ(oRec->aShown.size(), 2);
+    EXPECT_EQ(oRec->aShown[0].cText, kSinNombre);
+    EXPECT_FALSE(oRec->aShown[1].cText.isEmpty());
+    EXPECT_EQ(Ficheros(), QStringList{QStringLiteral("Empresa.db")});
+    EXPECT_EQ(Config(QStringLiteral("Empresa.db"), QStringLiteral("Nombre")).toString(), QStringLiteral("Empresa de Prueba"));
+    EXPECT_EQ(Config(QStringLiteral("Empresa.db"), QStringLiteral("Domicilio")).toString(), QString());
+    EXPECT_EQ(Config(QStringLiteral("Empresa.db"), QStringLiteral("BancoIban")).toString(), QString());
+}
+
+TEST_F(PaginaEmpresas, DeleteAsksAndRemovesTheFile)
+{
+    TScopedRecordingPresenter oRec;
+    oRec->answer(VLM_NO);
+    p->DeleteRecord();
+    ASSERT_EQ(oRec->aShown.size(), 1);
+    EXPECT_EQ(oRec->aShown[0].cText, kPregBorrar);
+    EXPECT_EQ(Ficheros(), QStringList{QStringLiteral("Empresa.db")});
+
+    oRec->answer(VLM_SI);
+    p->DeleteRecord();
+    ASSERT_EQ(oRec->aShown.size(), 2);
+    EXPECT_EQ(oRec->aShown[1].cText, kPregBorrar);
+    EXPECT_TRUE(Ficheros().isEmpty());
+    EXPECT_TRUE(Lista().isEmpty());
+    p->DeleteRecord();  // an empty list: nothing asked
+    EXPECT_EQ(oRec->aShown.size(), 2);
+}
+
+TEST_F(PaginaEmpresas, CopiesTheSelectedCompany)
+{
+    TScopedRecordingPresenter oRec;
+    oRec->answer(VLM_SI);
+    p->bPideDestinoCopia = [](const QString& cDir) { return cDir + QStringLiteral("Copia.db"); };
+    p->CopiaEmpresa();
+    ASSERT_EQ(oRec->aShown.size(), 2);
+    EXPECT_EQ(oRec->aShown[0].cText, QStringLiteral("A través de esta opción se copia la empresa seleccionada a otro "
+                                                    "archivo.\n\n¿Desea continuar?"));
+    EXPECT_EQ(oRec->aShown[1].cText, QStringLiteral("Empresa copiada correctamente"));
+    EXPECT_EQ(Lista(), (QStringList{"Copia.db", "Empresa.db"}));
+    EXPECT_EQ(Config(QStringLiteral("Copia.db"), QStringLiteral("Nombre")).toString(), QStringLiteral("Empresa de Prueba"));
+
+    // Onto a file that exists: refused, the file untouched.
+    oRec->answer(VLM_SI);
+    p->SeleccionaFichero(QStringLiteral("Empresa.db"));
+    p->CopiaEmpresa();
+    ASSERT_EQ(oRec->aShown.size(), 4);
+    EXPECT_EQ(oRec->aShown[3].cText, QStringLiteral("Error en el proceso de copia"));
+}
+
+}  // namespace
