@@ -85,7 +85,7 @@ void TFldEmpresas::SetOptionLists()
     SetBasicOptionLists();
     if (IFrmMain* o = oFrmMain())
         o->SetOptionList(IFrmMain::Otros,
-                         {{QStringLiteral("Copiar empresa"), QStringLiteral("copy"), [this] { CopiaEmpresa(); }, true},
+                         {{QStringLiteral("Copiar empresa"), QStringLiteral("empresa"), [this] { CopiaEmpresa(); }, true},
                           {QStringLiteral("&Refrescar datos"), QStringLiteral("refresh"), [this] { SetData(); }},
                           {QStringLiteral("A&yuda"), QStringLiteral("help"), [this] { Ayuda(); }},
                           {QStringLiteral("&Cerrar pestaña"), QStringLiteral("door"), [this] { Close(); }}});

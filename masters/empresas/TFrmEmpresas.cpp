@@ -138,6 +138,13 @@ void TFrmEmpresas::CreateForm()
         auto* vPag = new QVBoxLayout(oPag);
         QHash<QString, QGridLayout*> hRejillas;  // group ("" the page itself) -> its grid
         QHash<QString, QHBoxLayout*> hUltimaFila;
+        // The two kinds of representative side by side: one above the other
+        // they would make the dialog taller than a laptop screen.
+        QHBoxLayout* hGrupos = nullptr;
+        if (cPagina == QLatin1String("Representantes")) {
+            hGrupos = new QHBoxLayout;
+            vPag->addLayout(hGrupos);
+        }
         for (const TCampoEmpresa& o : TDatosEmpresa::Campos()) {
             if (o.cPagina != cPagina)
                 continue;
@@ -166,7 +173,10 @@ void TFrmEmpresas::CreateForm()
                 } else {
                     auto* gb = new TVlmGroupBox(o.cGrupo, oPag);
                     g = new QGridLayout(gb);
-                    vPag->addWidget(gb);
+                    if (hGrupos)
+                        hGrupos->addWidget(gb, hGrupos->count() == 0 ? 3 : 2, Qt::AlignTop);
+                    else
+                        vPag->addWidget(gb);
                 }
                 g->setColumnStretch(1, 1);
                 hRejillas.insert(o.cGrupo, g);
@@ -232,7 +242,7 @@ void TFrmEmpresas::CreateForm()
         connect(e, &QLineEdit::textChanged, this, &TFrmEmpresas::EdCifChange);
     if (auto* e = qobject_cast<QLineEdit*>(Control(QStringLiteral("PERIODO"))))
         connect(e, &QLineEdit::textChanged, this, &TFrmEmpresas::EdPeriodoChange);
-    resize(720, 560);
+    resize(880, 560);
 }
 
 void TFrmEmpresas::FormInitialize()
