@@ -15,7 +15,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QRegularExpressionValidator>
+#include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -28,6 +31,43 @@ const QStringList kDiarios{QStringLiteral("1"), QStringLiteral("2"), QStringLite
 const QStringList kEnteros{QStringLiteral("PERIODO"), QStringLiteral("TIPIVAEMI"), QStringLiteral("TIPIVAREC"),
                            QStringLiteral("TIPIVABCO")};
 const QString kFmtFecha = QStringLiteral("dd-MM-yyyy");
+
+// The company's VAT types of one kind to choose from: code, name, rates
+// and accounts. The code of the chosen row, or empty when cancelled.
+QString eligeTipoIva(QWidget* oParent, const QList<QVariantList>& aTipos)
+{
+    TForm oDlg(oParent);
+    oDlg.lCentered = true;
+    oDlg.setWindowTitle(QStringLiteral("Tipos de IVA"));
+    auto* v = new QVBoxLayout(&oDlg);
+    auto* t = new QTableWidget(static_cast<int>(aTipos.size()), 6, &oDlg);
+    t->setObjectName(QStringLiteral("TablaTiposIva"));
+    t->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Descripción"), QStringLiteral("% IVA"),
+                                  QStringLiteral("% Recargo"), QStringLiteral("Cuenta IVA"),
+                                  QStringLiteral("Cuenta recargo")});
+    for (int r = 0; r < aTipos.size(); ++r)
+        for (int c = 0; c < 6; ++c)
+            t->setItem(r, c, new QTableWidgetItem(aTipos[r].value(c).toString()));
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->verticalHeader()->hide();
+    t->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    if (!aTipos.isEmpty())
+        t->selectRow(0);
+    auto* b = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &oDlg);
+    b->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Aceptar"));
+    b->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    QObject::connect(b, &QDialogButtonBox::accepted, &oDlg, [&oDlg] { oDlg.done(1); });
+    QObject::connect(b, &QDialogButtonBox::rejected, &oDlg, [&oDlg] { oDlg.done(2); });
+    QObject::connect(t, &QTableWidget::cellDoubleClicked, &oDlg, [&oDlg] { oDlg.done(1); });
+    v->addWidget(t);
+    v->addWidget(b);
+    oDlg.resize(640, 360);
+    if (oDlg.ShowModal() != 1 || t->currentRow() < 0)
+        return {};
+    return aTipos.value(t->currentRow()).value(0).toString();
+}
 
 }  // namespace
 
@@ -204,6 +244,18 @@ void TFrmEmpresas::CreateForm()
                 b->setToolTip(QStringLiteral("Buscar cuenta"));
                 auto* e = static_cast<QLineEdit*>(w);
                 connect(b, &QPushButton::clicked, this, [this, e] { BuscaCuenta(e); });
+                h->addWidget(b);
+            }
+            if (o.cColumna == QLatin1String("TIPIVAEMI") || o.cColumna == QLatin1String("TIPIVAREC")) {
+                // Tag "R": the issued types; "S": the received ones.
+                const QString cTag = o.cColumna == QLatin1String("TIPIVAEMI") ? QStringLiteral("R") : QStringLiteral("S");
+                auto* b = new TVlmButton(QStringLiteral("..."), oPadre);
+                b->setObjectName(QStringLiteral("Busca") + o.cColumna);
+                b->setFixedWidth(30);
+                b->setFocusPolicy(Qt::NoFocus);
+                b->setToolTip(QStringLiteral("Buscar tipo de IVA"));
+                auto* e = static_cast<QLineEdit*>(w);
+                connect(b, &QPushButton::clicked, this, [this, e, cTag] { BuscaCuentaIva(e, cTag); });
                 h->addWidget(b);
             }
             if (o.cColumna == QLatin1String("FTPFOLDER")) {
@@ -428,6 +480,14 @@ void TFrmEmpresas::BuscaCuenta(QLineEdit* oEd)
 {
     QString c = oEd->text();
     if (BUSCACUENTA(c, true))
+        oEd->setText(c);
+    oEd->setFocus();
+}
+
+void TFrmEmpresas::BuscaCuentaIva(QLineEdit* oEd, const QString& cTag)
+{
+    const QString c = eligeTipoIva(this, cTag == QLatin1String("R") ? aTiposIvaRep : aTiposIvaSop);
+    if (!c.isEmpty())
         oEd->setText(c);
     oEd->setFocus();
 }

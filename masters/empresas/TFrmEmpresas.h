@@ -51,6 +51,8 @@ private:
     void RecogeValores();
     void AjustaCuenta(QLineEdit* oEd);
     void BuscaCuenta(QLineEdit* oEd);
+    // Chooses among the company's VAT types of the edit's kind ("R" issued, "S" received).
+    void BuscaCuentaIva(QLineEdit* oEd, const QString& cTag);
     void EdCifChange();
     void EdPeriodoChange();
     void Cargar();

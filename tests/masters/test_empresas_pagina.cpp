@@ -5,7 +5,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include "components/TVlmControls.h"
@@ -15,6 +22,7 @@
 #include "platform/ui/VlmMsg.h"
 #include "services/TConfigRow.h"
 #include "services/TContaServicios.h"
+#include "services/TMyDataSource.h"
 #include "tests/masters/ModalHelper.h"
 #include "tests/support/TTestCompany.h"
 
@@ -247,6 +255,60 @@ TEST_F(PaginaEmpresas, EditingChangesTheSettingsRowAndRenamesTheFile)
     EXPECT_EQ(oModal.nInesperados(), 0);
 }
 
+TEST_F(PaginaEmpresas, EveryKindOfFieldReachesItsColumn)
+{
+    const QList<QVariantList> aRec = [] {
+        EXPECT_TRUE(OSRV->AbrirEmpresa(QStringLiteral("Empresa.db"), false));
+        const QList<QVariantList> a = OSRV->ArrayTiposIva(QStringLiteral("S"));
+        OSRV->CerrarEmpresa(false);
+        return a;
+    }();
+    ASSERT_GE(aRec.size(), 2);
+    bool lClave = false;
+    oModal.Paso([&](QWidget* w) {
+        auto* f = qobject_cast<TFrmEmpresas*>(w);
+        f->Control("TIPBALSIT")->findChildren<QRadioButton*>().at(0)->setChecked(true);  // "Normal"
+        f->Control("TIPPYG")->findChildren<QRadioButton*>().at(1)->setChecked(true);     // "Abreviado"
+        qobject_cast<QCheckBox*>(f->Control("CRITERIOCAJA"))->setChecked(true);
+        qobject_cast<QComboBox*>(f->Control("DIARIOFACREC"))->setCurrentText(QStringLiteral("A"));
+        Edit(f, "CTAPYG")->setText(QStringLiteral("129.1"));
+        Edit(f, "RJFECPODER1")->setText(QStringLiteral("15-03-2020"));
+        Edit(f, "FTPPASSWORD")->setText(QStringLiteral("s3creta"));
+        lClave = Edit(f, "FTPPASSWORD")->echoMode() == QLineEdit::Password;
+        // The received VAT types' chooser: the second row.
+        oModal.Paso([&](QWidget* d) {
+            auto* t = d->findChild<QTableWidget*>(QStringLiteral("TablaTiposIva"));
+            ASSERT_TRUE(t);
+            EXPECT_EQ(t->rowCount(), aRec.size());
+            t->selectRow(1);
+            qobject_cast<QDialog*>(d)->done(1);
+        });
+        f->findChild<QAbstractButton*>(QStringLiteral("BuscaTIPIVAREC"))->click();
+        f->oBtnOk->click();
+    });
+    p->EditRecord();
+    EXPECT_EQ(oModal.nInesperados(), 0);
+    EXPECT_TRUE(lClave);
+    // Accepting gives the file the company's name.
+    ASSERT_EQ(Ficheros(), QStringList{QStringLiteral("Empresa de Prueba.db")});
+    const struct {
+        const char* cCol;
+        QVariant u;
+    } aCasos[] = {{"TipBalSit", 1},           {"TipPyG", 2},
+                  {"CriterioCaja", 1},        {"HPRegDevIva", 0},
+                  {"DiarioFacRec", "A"},      {"DiarioFacEmi", "1"},
+                  {"CtaPyG", "1290000001"},   {"RJFecPoder1", "2020-03-15"},
+                  {"RJFecPoder2", QVariant()}, {"FTPPassword", "s3creta"},
+                  {"TipIvaRec", aRec[1][0]},  {"Nombre", "Empresa de Prueba"}};
+    for (const auto& c : aCasos) {
+        const QVariant u = Config(QStringLiteral("Empresa de Prueba.db"), QString::fromLatin1(c.cCol));
+        if (c.u.isNull())
+            EXPECT_TRUE(u.isNull()) << c.cCol << " " << u.toString().toStdString();
+        else
+            EXPECT_EQ(u.toString(), c.u.toString()) << c.cCol;
+    }
+}
+
 TEST_F(PaginaEmpresas, RefusedAcceptSavesNothing)
 {
     TScopedRecordingPresenter oRec;
@@ -273,6 +335,31 @@ TEST_F(PaginaEmpresas, RefusedAcceptSavesNothing)
     EXPECT_EQ(Config(QStringLiteral("Empresa.db"), QStringLiteral("Nombre")).toString(), QStringLiteral("Empresa de Prueba"));
     EXPECT_EQ(Config(QStringLiteral("Empresa.db"), QStringLiteral("Domicilio")).toString(), QString());
     EXPECT_EQ(Config(QStringLiteral("Empresa.db"), QStringLiteral("BancoIban")).toString(), QString());
+}
+
+TEST_F(PaginaEmpresas, AWriteFailingHalfWayLeavesTheRowAsItWas)
+{
+    ASSERT_TRUE(OSRV->AbrirEmpresa(QStringLiteral("Empresa.db"), false));
+    OSRV->GetDSEmpresa()->run(QStringLiteral(
+        "CREATE TRIGGER NoWeb BEFORE UPDATE OF WEBRoot ON Config BEGIN SELECT RAISE(ABORT, 'sin web'); END"));
+    OSRV->CerrarEmpresa(false);
+    TScopedRecordingPresenter oRec;
+    bool lSigueAbierto = false;
+    oModal.Paso([&](QWidget* w) {
+        auto* f = qobject_cast<TFrmEmpresas*>(w);
+        Edit(f, "DOMICILIO")->setText(QStringLiteral("Calle Nueva"));  // written before the failing column
+        Edit(f, "WEBROOT")->setText(QStringLiteral("https://ejemplo.es"));
+        f->oBtnOk->click();
+        lSigueAbierto = f->isVisible();
+        f->oBtnCancel->click();
+    });
+    p->EditRecord();
+    EXPECT_TRUE(lSigueAbierto);
+    ASSERT_FALSE(oRec->aShown.isEmpty());
+    EXPECT_TRUE(oRec->aShown.last().cText.contains(QStringLiteral("sin web"))) << oRec->aShown.last().cText.toStdString();
+    EXPECT_EQ(Ficheros(), QStringList{QStringLiteral("Empresa.db")});
+    EXPECT_EQ(Config(QStringLiteral("Empresa.db"), QStringLiteral("Domicilio")).toString(), QString());
+    EXPECT_EQ(Config(QStringLiteral("Empresa.db"), QStringLiteral("WEBRoot")).toString(), QString());
 }
 
 TEST_F(PaginaEmpresas, DeleteAsksAndRemovesTheFile)
