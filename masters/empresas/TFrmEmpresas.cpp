@@ -2,13 +2,20 @@
 
 #include "components/TVlmControls.h"
 #include "masters/Buscadores.h"
+#include "masters/empresas/TPruebaFtp.h"
+#include "components/VlmIconos.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/Cuentas.h"
 #include "services/TConfigRow.h"
 #include "services/TContaServicios.h"
 #include "shell/TFormFolder.h"
 
+#include <QApplication>
+#include <QBuffer>
 #include <QButtonGroup>
+#include <QDesktopServices>
+#include <QTimer>
+#include <QUrl>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
@@ -271,6 +278,15 @@ void TFrmEmpresas::CreateForm()
             g->addLayout(h, r, 1);
             hUltimaFila.insert(o.cGrupo, h);
         }
+        if (cPagina == QLatin1String("Nube")) {
+            oBtnTestFTP = new TVlmButton(QStringLiteral("Probar conexión FTP"), oPag);
+            oBtnTestFTP->setObjectName(QStringLiteral("BtnTestFTP"));
+            connect(oBtnTestFTP, &QPushButton::clicked, this, &TFrmEmpresas::BtnTestFTPClick);
+            auto* h = new QHBoxLayout;
+            h->addStretch(1);
+            h->addWidget(oBtnTestFTP);
+            vPag->addLayout(h);
+        }
         vPag->addStretch(1);
         oPaginas->addTab(oPag, cPagina);
     }
@@ -506,4 +522,56 @@ void TFrmEmpresas::EdPeriodoChange()
     auto* e = qobject_cast<QLineEdit*>(Control(QStringLiteral("PERIODO")));
     if (e && e->text().size() == 4)
         TDatosEmpresa::FijaRangoPeriodo(e->text().toInt());
+}
+
+void TFrmEmpresas::BtnTestFTPClick()
+{
+    const struct {
+        const char* cCol;
+        const char* cAviso;
+    } aObligados[] = {{"FTPSERVER", "Indique el servidor FTP"},
+                      {"FTPUSER", "Indique el usuario FTP"},
+                      {"FTPPASSWORD", "Indique la clave FTP"},
+                      {"FTPFOLDER", "Indique la carpeta FTP"}};
+    for (const auto& o : aObligados) {
+        auto* e = qobject_cast<QLineEdit*>(Control(QString::fromLatin1(o.cCol)));
+        if (e && e->text().trimmed().isEmpty()) {
+            VLMMSGINFO(QString::fromUtf8(o.cAviso));
+            e->setFocus();
+            return;
+        }
+    }
+    auto texto = [this](const char* c) { return qobject_cast<QLineEdit*>(Control(QString::fromLatin1(c)))->text(); };
+    auto* oEdCarpeta = qobject_cast<QLineEdit*>(Control(QStringLiteral("FTPFOLDER")));
+    if (!oEdCarpeta->text().trimmed().startsWith(QLatin1Char('/')))
+        oEdCarpeta->setText(QLatin1Char('/') + oEdCarpeta->text().trimmed());
+    TPruebaFtp oFtp;
+    oFtp.cServidor = texto("FTPSERVER");
+    oFtp.cUsuario = texto("FTPUSER");
+    oFtp.cClave = texto("FTPPASSWORD");
+    oFtp.cCarpeta = oEdCarpeta->text();
+
+    // The test file: one of the program's own pictures.
+    QByteArray aPng;
+    {
+        QBuffer oBuf(&aPng);
+        oBuf.open(QIODevice::WriteOnly);
+        vlmIcono(QStringLiteral("empresa"), QColor(0x1c, 0x2f, 0x5a), 64).pixmap(64, 64).toImage().save(&oBuf, "PNG");
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString cError = oFtp.Sube(aPng);
+    QApplication::restoreOverrideCursor();
+    if (!cError.isEmpty()) {
+        VLMMSGINFO(cError);
+        return;
+    }
+    VLMMSGINFO(QStringLiteral("Conexión FTP correcta: se ha escrito un fichero de prueba en la carpeta ") + oFtp.Carpeta());
+    QString cWeb = texto("WEBROOT").trimmed();
+    while (cWeb.endsWith(QLatin1Char('/')))
+        cWeb.chop(1);
+    const QUrl oUrl(cWeb + oFtp.Carpeta() + TPruebaFtp::FicheroPrueba());
+    // Only a web address goes to the browser, never a local program or file.
+    if (!cWeb.isEmpty() && (oUrl.scheme() == QLatin1String("http") || oUrl.scheme() == QLatin1String("https")))
+        QDesktopServices::openUrl(oUrl);
+    QTimer::singleShot(1000, qApp, [oFtp] { oFtp.Borra(); });
 }

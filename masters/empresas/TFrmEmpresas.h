@@ -40,9 +40,12 @@ public:
     TVlmButton* oBtnOk = nullptr;
     TVlmButton* oBtnCancel = nullptr;
     TVlmNoEdit* oLblCifNube = nullptr;  // the FTP sub-folder: the tax id
+    TVlmButton* oBtnTestFTP = nullptr;
 
     void BtnOkClick();
     void BtnCancelClick();
+    // Writes a test file into the typed FTP folder and deletes it again.
+    void BtnTestFTPClick();
 
 private:
     void CreateForm();

@@ -19,6 +19,7 @@
 #include "masters/empresas/TDatosEmpresa.h"
 #include "masters/empresas/TFldEmpresas.h"
 #include "masters/empresas/TFrmEmpresas.h"
+#include "masters/empresas/TPruebaFtp.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/TConfigRow.h"
 #include "services/TContaServicios.h"
@@ -117,6 +118,31 @@ TEST(DatosEmpresa, NewCompanyPresetsTheAccountsAndTheYear)
                  {"CTAINTDTOEFE", "6653000000"}, {"CTASERBCOSIM", "6260000000"}, {"CTADEUEFEDES", "5208000000"}};
     for (const auto& c : aCtas)
         EXPECT_EQ(o.Texto(QString::fromLatin1(c.cCol)), QString::fromLatin1(c.cCuenta)) << c.cCol;
+}
+
+TEST(DatosEmpresa, FtpTestAsksForEachFieldAndReportsAFailedConnection)
+{
+    EXPECT_EQ(TPruebaFtp::NormalizaCarpeta(QStringLiteral("docs")), QStringLiteral("/docs/"));
+    EXPECT_EQ(TPruebaFtp::NormalizaCarpeta(QStringLiteral("/a\\b/")), QStringLiteral("/a/b/"));
+
+    TScopedRecordingPresenter oRec;
+    TFrmEmpresas f(nullptr);
+    auto ed = [&](const char* c) { return qobject_cast<QLineEdit*>(f.Control(QString::fromLatin1(c))); };
+    const char* aOrden[] = {"FTPSERVER", "FTPUSER", "FTPPASSWORD", "FTPFOLDER"};
+    const char* aValor[] = {"127.0.0.1:1", "usuario", "s3creta", "copias"};
+    for (int i = 0; i < 4; ++i) {
+        f.BtnTestFTPClick();
+        ASSERT_EQ(oRec->aShown.size(), i + 1);
+        EXPECT_FALSE(oRec->aShown.last().cText.isEmpty());
+        ed(aOrden[i])->setText(QString::fromLatin1(aValor[i]));
+    }
+    // Nothing listens on port 1: the connection fails at once.
+    f.BtnTestFTPClick();
+    ASSERT_EQ(oRec->aShown.size(), 5);
+    EXPECT_EQ(oRec->aShown.last().cText, QStringLiteral("No se pudo conectar con el servidor FTP 127.0.0.1:1"));
+    EXPECT_EQ(ed("FTPFOLDER")->text(), QStringLiteral("/copias"));
+    for (const auto& m : oRec->aShown)
+        EXPECT_FALSE(m.cText.contains(QStringLiteral("s3creta")));
 }
 
 // ---------------------------------------------------------------- the tab over a data root
