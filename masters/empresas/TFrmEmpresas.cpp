@@ -118,6 +118,8 @@ QWidget* TFrmEmpresas::creaControl(const TCampoEmpresa& o, QWidget* oPadre)
             break;
         case T::Mayus:
             e->setMaxLength(o.nLargo);
+            if (o.nLargo <= 10)
+                e->setMaximumWidth(o.nLargo * 12 + 40);
             connect(e, &QLineEdit::textEdited, e, [e](const QString& c) {
                 if (c != c.toUpper()) {
                     const int n = e->cursorPosition();
@@ -271,7 +273,8 @@ void TFrmEmpresas::CreateForm()
                 oLblCifNube->setMinimumWidth(120);
                 h->addWidget(oLblCifNube);
             }
-            const bool lAncho = o.nTipo == TTipoCampo::Texto || o.nTipo == TTipoCampo::Mayus || o.nTipo == TTipoCampo::Clave;
+            const bool lAncho = o.nTipo == TTipoCampo::Texto || o.nTipo == TTipoCampo::Clave
+                || (o.nTipo == TTipoCampo::Mayus && o.nLargo > 10);
             if (!lAncho)
                 h->addStretch(1);
             g->addWidget(l, r, 0);
