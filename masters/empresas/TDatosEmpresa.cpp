@@ -119,6 +119,13 @@ QString TDatosEmpresa::ValidDbName(const QString& cDataDir, const QString& cNomb
         const qsizetype n = kAcento.indexOf(ch);
         cLimpio += n >= 0 ? kPlano.at(n) : ch;
     }
+    // The company list leaves out every file whose name begins with
+    // "General" (the master and its copies) and the update template
+    // "Defecto.db": a company so named would vanish from the list, or take
+    // the place of one of them.
+    const QString cUp = cLimpio.toUpper();
+    if (cUp.startsWith(QStringLiteral("GENERAL")) || cUp == QStringLiteral("DEFECTO"))
+        cLimpio.prepend(QStringLiteral("Empresa "));
     return cDataDir + cLimpio + QStringLiteral(".db");
 }
 

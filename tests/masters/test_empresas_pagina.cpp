@@ -46,6 +46,11 @@ TEST(DatosEmpresa, FileNameDropsMarksAccentsAndSeparators)
         {"ÁÉÍÓÚ áéíóú", "AEIOU aeiou.db"},
         {"../../etc/passwd", "etcpasswd.db"},
         {"a\\b:c?d*e", "abcde.db"},
+        // Names the company list would hide, or that are the master's or the template's.
+        {"General de Construcciones, S.A.", "Empresa General de Construcciones SA.db"},
+        {"general", "Empresa general.db"},
+        {"Defecto", "Empresa Defecto.db"},
+        {"Defectos Cero", "Defectos Cero.db"},
     };
     for (const auto& c : aCasos)
         EXPECT_EQ(TDatosEmpresa::ValidDbName(QStringLiteral("/datos/"), QString::fromUtf8(c.cNombre)),
