@@ -100,4 +100,14 @@ void teclea(const QString& c)
                     QApplication::activeModalWidget() ? QApplication::activeModalWidget()->metaObject()->className() : "-");
 }
 
+bool Escena::prepara()
+{
+    if (!creaRaiz(oRoot))
+        return false;
+    oMain = std::make_unique<TFrmMain>(false);
+    oMain->resize(1280, 800);
+    oMain->show();
+    return true;
+}
+
 } // namespace shot

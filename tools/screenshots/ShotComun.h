@@ -6,8 +6,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+#include "platform/ui/VlmMsg.h"
+#include "shell/TFrmMain.h"
 
-class QTemporaryDir;
 class QWidget;
 
 namespace shot {
@@ -26,6 +29,15 @@ bool creaRaiz(const QTemporaryDir& oRoot);
 // see the rows. lDiario adds what the journal pages need: the working dates
 // of 2024 and a user with every right.
 bool rellenaEmpresa(const QStringList& aFilas, bool lDiario);
+
+// The data root of creaRaiz, boxes recorded instead of shown, and the main
+// window at 1280 x 800 on screen; torn down in the reverse order.
+struct Escena {
+    QTemporaryDir oRoot;
+    TScopedRecordingPresenter oQuiet;
+    std::unique_ptr<TFrmMain> oMain;
+    bool prepara();
+};
 
 bool guarda(QWidget* w, const QString& cFile);
 

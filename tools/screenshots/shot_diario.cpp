@@ -46,13 +46,11 @@ int main(int argc, char** argv)
     RegistraPaginasDiario();
     RegistraPaginasApuntes();
     const QString cOut = shot::carpetaSalida(argc, argv);
-    QTemporaryDir oRoot;
-    if (!shot::creaRaiz(oRoot))
+    shot::Escena oEscena;
+    if (!oEscena.prepara())
         return 1;
-    TScopedRecordingPresenter oQuiet;
-    TFrmMain oMain(false);
-    oMain.resize(1280, 800);
-    oMain.show();
+    TFrmMain& oMain = *oEscena.oMain;
+    TScopedRecordingPresenter& oQuiet = oEscena.oQuiet;
     if (!shot::rellenaEmpresa({
             QStringLiteral("INSERT OR IGNORE INTO Cuentas (Codigo, Nombre, Tipo) VALUES "
                            "('4300000001', 'Distribuciones Norte, S.A.', 'D'), ('7000000000', 'Ventas de mercaderías', 'H'), "

@@ -26,13 +26,11 @@ int main(int argc, char** argv)
     shot::inicia();
     RegistraPaginasEmpresas();
     const QString cOut = shot::carpetaSalida(argc, argv);
-    QTemporaryDir oRoot;
-    if (!shot::creaRaiz(oRoot))
+    shot::Escena oEscena;
+    if (!oEscena.prepara())
         return 1;
-    TScopedRecordingPresenter oQuiet;
-    TFrmMain oMain(false);
-    oMain.resize(1280, 800);
-    oMain.show();
+    TFrmMain& oMain = *oEscena.oMain;
+    TScopedRecordingPresenter& oQuiet = oEscena.oQuiet;
     if (!shot::rellenaEmpresa({}, false))
         return 1;
     auto* p = qobject_cast<TFldEmpresas*>(oMain.OpenFolderPage(QStringLiteral("Empresas"), true, false));
