@@ -5,7 +5,7 @@ cd "$(dirname "$0")"
 ./tools/deps.sh
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 export QT_QPA_PLATFORM=offscreen
-JOBS=$(nproc)
+JOBS=${JOBS:-$(nproc)}
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTABULON_TESTS=ON >/dev/null
 cmake --build build -j "$JOBS"
 cd build
