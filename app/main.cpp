@@ -1,7 +1,9 @@
 #include "journal/editor/TFldAsiento.h"
 #include "journal/pages/TFldApuntes.h"
 #include "masters/empresas/TFldEmpresas.h"
+#include "muestra/TEmpresaPrueba.h"
 #include "shell/StartUp.h"
+#include "shell/TPageRegistry.h"
 
 int main(int argc, char** argv)
 {
@@ -9,5 +11,7 @@ int main(int argc, char** argv)
     RegistraPaginasDiario();
     RegistraPaginasApuntes();
     RegistraPaginasEmpresas();
+    TPageRegistry::RegisterAction(QStringLiteral("PrimeraEjecucion"),
+                                  [](QWidget*) { TEmpresaPrueba::OfrecePrimeraEjecucion(); });
     return MAIN(argc, argv);
 }

@@ -1566,6 +1566,8 @@ void TFrmMain::FormInitialize()
             if (QFileInfo::exists(OSRV->cDataDir() + cNombre))
                 OSRV->AbrirEmpresa(cNombre);
         }
+        // A data folder without companies: the sample company is offered.
+        TPageRegistry::RunAction(QStringLiteral("PrimeraEjecucion"), this);
     }
     LeePreferencias();
     TPageRegistry::RunAction(QStringLiteral("InitUserProcs"), this);

@@ -2,6 +2,7 @@
 
 #include "components/VlmLook.h"
 #include "platform/ui/VlmMsg.h"
+#include "muestra/TEmpresaPrueba.h"
 #include "services/DbKey.h"
 #include "services/TSqliteContaServicios.h"
 #include "services/TemplateDb.h"
@@ -16,10 +17,6 @@
 #include <cstdio>
 
 namespace shot {
-
-namespace {
-const QString cEmpresa = QStringLiteral("Comercial Tabulon.db");
-}
 
 void inicia(const QString& cTema)
 {
@@ -45,32 +42,26 @@ bool creaRaiz(const QTemporaryDir& oRoot)
     }
     OSRV = new TSqliteContaServicios({QStringLiteral("tabulon"), QStringLiteral("/D"), oRoot.path()});
     OSRV->Conectar();
-    QString cPath;
-    if (!static_cast<TSqliteContaServicios*>(OSRV)->CrearEmpresa(&cPath)) {
-        std::fprintf(stderr, "no se pudo crear la empresa\n");
+    if (!TEmpresaPrueba::Crea(2024, &cError)) {
+        std::fprintf(stderr, "no se pudo crear la empresa de prueba: %s\n", qPrintable(cError));
         return false;
     }
-    QFile::rename(cPath, OSRV->cDataDir() + cEmpresa);
     return true;
 }
 
 bool rellenaEmpresa(const QStringList& aFilas, bool lDiario)
 {
-    if (!OSRV->AbrirEmpresa(cEmpresa)) {
+    if (!OSRV->AbrirEmpresa(TEmpresaPrueba::Fichero())) {
         std::fprintf(stderr, "no se pudo abrir la empresa\n");
         return false;
     }
     auto* ds = OSRV->GetDSEmpresa();
-    ds->run(lDiario ? QStringLiteral("UPDATE Config SET Nombre = ?, Nif = ?, Periodo = 2024, FecRangoIni = '2024-01-01', "
-                                     "FecRangoFin = '2024-12-31'")
-                    : QStringLiteral("UPDATE Config SET Nombre = ?, Nif = ?, Periodo = 2024"),
-            {QStringLiteral("Comercial Tabulon, S.L."), QStringLiteral("B12345674")});
     for (const QString& cSql : aFilas)
         ds->run(cSql);
     if (lDiario)
         OSRV->SetUserRights(false, false, false);
     OSRV->CerrarEmpresa(false);
-    OSRV->AbrirEmpresa(cEmpresa);
+    OSRV->AbrirEmpresa(TEmpresaPrueba::Fichero());
     if (lDiario)
         OSRV->SetUserRights(false, false, false);
     return true;

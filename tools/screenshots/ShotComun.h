@@ -1,5 +1,5 @@
 // What the picture tools share: a throw-away data root with the master and
-// one company, "Comercial Tabulon.db", filled with each tool's sample rows,
+// the sample company "Empresa de Prueba" of 2024, plus each tool's own rows,
 // and the small helpers that save a picture, wait and type as a user does.
 
 #pragma once
@@ -21,13 +21,12 @@ void inicia(const QString& cTema = QString());
 // The output folder: the first argument or the current one, created.
 QString carpetaSalida(int argc, char** argv);
 
-// The master and an empty company in oRoot, OSRV connected. On failure the
+// The master and the sample company in oRoot, OSRV connected. On failure the
 // reason goes to stderr and false comes back.
 bool creaRaiz(const QTemporaryDir& oRoot);
 
-// Opens the company, names it, runs aFilas and opens it again so the pages
-// see the rows. lDiario adds what the journal pages need: the working dates
-// of 2024 and a user with every right.
+// Opens the sample company, runs aFilas and opens it again so the pages
+// see the rows. lDiario adds a user with every right.
 bool rellenaEmpresa(const QStringList& aFilas, bool lDiario);
 
 // The data root of creaRaiz, boxes recorded instead of shown, and the main

@@ -56,6 +56,8 @@ int main(int argc, char** argv)
     std::printf("cuentas de muestra: %lld\n",
                 OSRV->GetDSEmpresa()->scalar(QStringLiteral("SELECT count(*) FROM Cuentas WHERE Codigo LIKE '43%'")).toLongLong());
 
+    // The entry this walk saves comes after the sample company's own.
+    const qint64 nNuevo = OSRV->GetDSEmpresa()->scalar(QStringLiteral("SELECT AsientoID + 1 FROM Config")).toLongLong();
     auto* p = qobject_cast<TFldAsiento*>(oMain.OpenFolderPage(QStringLiteral("Asiento"), false));
     if (!p || !p->Alta())
         return 1;
@@ -129,11 +131,11 @@ int main(int argc, char** argv)
     guarda(&oMain, cOut + QStringLiteral("/editor_despues_de_guardar.png"));
     for (const auto& s : oQuiet->aShown)
         std::printf("mensaje: %s | %s\n", qPrintable(s.cTitle), qPrintable(s.cText));
-    const qint64 nLineas = OSRV->GetDSEmpresa() ? OSRV->GetDSEmpresa()->scalar(QStringLiteral("SELECT count(*) FROM Apuntes WHERE Asiento = 1")).toLongLong() : 0;
+    const qint64 nLineas = OSRV->GetDSEmpresa() ? OSRV->GetDSEmpresa()->scalar(QStringLiteral("SELECT count(*) FROM Apuntes WHERE Asiento = ?"), {nNuevo}).toLongLong() : 0;
     std::printf("lineas grabadas: %lld\n", static_cast<long long>(nLineas));
 
     // The saved entry opened again for editing.
-    if (EDITASIENTO(1)) {
+    if (EDITASIENTO(nNuevo)) {
         espera(300);
         if (auto* e = qobject_cast<TFldAsiento*>(oMain.CurrentPage()))
             e->oBtnBusImp->click();  // candidates for the invoice line's amount

@@ -1,0 +1,215 @@
+#include "muestra/TEmpresaPrueba.h"
+
+#include "journal/TAsientoContable.h"
+#include "platform/sql/Dataset.h"
+#include "platform/ui/VlmMsg.h"
+#include "services/TConfigRow.h"
+#include "services/Importes.h"
+#include "services/TContaServicios.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kTemporal = QStringLiteral("_temp_.dat");
+
+struct TCuenta {
+    const char* cCodigo;
+    const char* cNombre;
+};
+
+// Customers, suppliers, creditors and the expense and income accounts the
+// entries below use; the bank, VAT and withholding accounts come with the
+// shipped chart.
+const TCuenta kCuentas[] = {
+    {"1000000000", "Capital social"},
+    {"2170000000", "Equipos para procesos de información"},
+    {"4000000001", "Papelería Ibérica, S.L."},
+    {"4000000002", "Suministros Levante, S.A."},
+    {"4100000001", "Inmobiliaria Centro, S.L."},
+    {"4100000002", "Eléctrica del Mediterráneo, S.A."},
+    {"4300000001", "Distribuciones Norte, S.A."},
+    {"4300000002", "Hostelería del Sur, S.L."},
+    {"4300000003", "Comercial Almansa, S.L."},
+    {"4650000000", "Remuneraciones pendientes de pago"},
+    {"4760000000", "Organismos de la Seguridad Social, acreedores"},
+    {"6000000000", "Compras de mercaderías"},
+    {"6210000000", "Arrendamientos y cánones"},
+    {"6280000000", "Suministros"},
+    {"6400000000", "Sueldos y salarios"},
+    {"6420000000", "Seguridad Social a cargo de la empresa"},
+    {"7000000000", "Ventas de mercaderías"},
+};
+
+struct TLinea {
+    const char* cCuenta;
+    const char* cTipo;
+    double nImporte;
+};
+
+struct TAsientoMuestra {
+    int nMes;
+    int nDia;
+    const char* cConcepto;
+    QList<TLinea> aLineas;
+};
+
+// A small trading company's first quarter: the partners' capital, purchases
+// and sales with VAT at 21 %, their payments and collections, the rent, the
+// electricity, one computer, the payroll with its social security and
+// withholding, and the bank's fees.
+QList<TAsientoMuestra> asientos()
+{
+    QList<TAsientoMuestra> a;
+    a << TAsientoMuestra{1, 2, "Aportación de capital de los socios",
+                         {{"5720000000", "D", 30000}, {"1000000000", "H", 30000}}};
+    // Per month: purchase, sale, rent, electricity, collection, payment, payroll, fees.
+    const double aCompra[] = {4200, 3650.4, 5120.75};
+    const double aVenta[] = {6800, 7345.6, 9120.35};
+    const double aLuz[] = {186.42, 201.18, 174.9};
+    const char* aFraCompra[] = {"Fra. PI-0012 Papelería Ibérica", "Fra. SL-2207 Suministros Levante",
+                                "Fra. PI-0031 Papelería Ibérica"};
+    const char* aProveedor[] = {"4000000001", "4000000002", "4000000001"};
+    const char* aFraVenta[] = {"Fra. venta 1", "Fra. venta 2", "Fra. venta 3"};
+    const char* aCliente[] = {"4300000001", "4300000002", "4300000003"};
+    for (int m = 1; m <= 3; ++m) {
+        const int i = m - 1;
+        const double nIvaCompra = Importes::Redondea(aCompra[i] * 0.21);
+        const double nIvaVenta = Importes::Redondea(aVenta[i] * 0.21);
+        const double nIvaLuz = Importes::Redondea(aLuz[i] * 0.21);
+        a << TAsientoMuestra{m, 3, "Alquiler del local",
+                             {{"6210000000", "D", 850}, {"4720002100", "D", 178.5}, {"4100000001", "H", 1028.5}}};
+        a << TAsientoMuestra{m, 5, "Pago alquiler del local", {{"4100000001", "D", 1028.5}, {"5720000000", "H", 1028.5}}};
+        a << TAsientoMuestra{m, 8, aFraCompra[i],
+                             {{"6000000000", "D", aCompra[i]}, {"4720002100", "D", nIvaCompra},
+                              {aProveedor[i], "H", Importes::Redondea(aCompra[i] + nIvaCompra)}}};
+        a << TAsientoMuestra{m, 12, aFraVenta[i],
+                             {{aCliente[i], "D", Importes::Redondea(aVenta[i] + nIvaVenta)}, {"7000000000", "H", aVenta[i]},
+                              {"4770002100", "H", nIvaVenta}}};
+        a << TAsientoMuestra{m, 16, "Factura de electricidad",
+                             {{"6280000000", "D", aLuz[i]}, {"4720002100", "D", nIvaLuz},
+                              {"4100000002", "H", Importes::Redondea(aLuz[i] + nIvaLuz)}}};
+        a << TAsientoMuestra{m, 20, "Cobro por banco", {{"5720000000", "D", Importes::Redondea(aVenta[i] + nIvaVenta)},
+                                                        {aCliente[i], "H", Importes::Redondea(aVenta[i] + nIvaVenta)}}};
+        a << TAsientoMuestra{m, 22, "Pago por banco", {{aProveedor[i], "D", Importes::Redondea(aCompra[i] + nIvaCompra)},
+                                                       {"5720000000", "H", Importes::Redondea(aCompra[i] + nIvaCompra)}}};
+        a << TAsientoMuestra{m, 22, "Domiciliación electricidad", {{"4100000002", "D", Importes::Redondea(aLuz[i] + nIvaLuz)},
+                                                                   {"5720000000", "H", Importes::Redondea(aLuz[i] + nIvaLuz)}}};
+        a << TAsientoMuestra{m, 28, "Nómina del mes",
+                             {{"6400000000", "D", 2100}, {"6420000000", "D", 667.8}, {"4760000000", "H", 801.15},
+                              {"4751000000", "H", 252}, {"4650000000", "H", 1714.65}}};
+        a << TAsientoMuestra{m, 28, "Pago nómina", {{"4650000000", "D", 1714.65}, {"5720000000", "H", 1714.65}}};
+        a << TAsientoMuestra{m, 28, "Comisión mantenimiento cuenta", {{"6260000000", "D", 12.5}, {"5720000000", "H", 12.5}}};
+        if (m == 2)
+            a << TAsientoMuestra{2, 14, "Ordenador para la oficina",
+                                 {{"2170000000", "D", 1150}, {"4720002100", "D", 241.5}, {"5720000000", "H", 1391.5}}};
+    }
+    return a;
+}
+
+bool falla(QString* pError, const QString& cMotivo)
+{
+    if (pError)
+        *pError = cMotivo;
+    return false;
+}
+
+} // namespace
+
+bool TEmpresaPrueba::Crea(int nPeriodo, QString* pError)
+{
+    if (!OSRV)
+        return falla(pError, QStringLiteral("No hay objeto de servicios"));
+    const QString cDestino = OSRV->cDataDir() + Fichero();
+    if (QFileInfo::exists(cDestino))
+        return falla(pError, QStringLiteral("Ya existe la empresa ") + QDir::cleanPath(cDestino));
+    OSRV->CerrarEmpresa(false);
+    QString cTemporal = OSRV->cDataDir() + kTemporal;
+    if (!OSRV->CrearEmpresa(&cTemporal))
+        return falla(pError, OSRV->cErrorMsg.isEmpty() ? QStringLiteral("No se pudo crear la empresa") : OSRV->cErrorMsg);
+
+    // The build says nothing along the way: its failure comes back as one reason.
+    const bool lInfo = OSRV->lShowInfo, lErrores = OSRV->lShowErrors, lAvisos = OSRV->lShowWarnings;
+    OSRV->lShowInfo = OSRV->lShowErrors = OSRV->lShowWarnings = false;
+    QString cMotivo;
+    bool lOk = OSRV->AbrirEmpresa(kTemporal, false);
+    if (!lOk)
+        cMotivo = OSRV->cErrorMsg;
+    if (lOk)
+        lOk = OSRV->EnTransaccion(QStringLiteral("Creación de la empresa de prueba"), true, [&](TMyDataSource&) {
+            TConfigRow& o = *OSRV->oRSConfig();
+            o.setValue(QStringLiteral("Nombre"), Nombre());
+            o.setValue(QStringLiteral("Nif"), QStringLiteral("B12345674"));
+            o.setValue(QStringLiteral("Domicilio"), QStringLiteral("Calle Mayor, 12"));
+            o.setValue(QStringLiteral("Poblacion"), QStringLiteral("Valencia"));
+            o.setValue(QStringLiteral("Provincia"), QStringLiteral("Valencia"));
+            o.setValue(QStringLiteral("CPostal"), QStringLiteral("46001"));
+            o.setValue(QStringLiteral("TfFijo"), QStringLiteral("963000000"));
+            o.setValue(QStringLiteral("Periodo"), nPeriodo);
+            o.setValue(QStringLiteral("FecRangoIni"), QDate(nPeriodo, 1, 1));
+            o.setValue(QStringLiteral("FecRangoFin"), QDate(nPeriodo, 12, 31));
+        });
+    for (const TCuenta& c : kCuentas) {
+        if (!lOk)
+            break;
+        if (!OSRV->ExisteCuenta(QString::fromLatin1(c.cCodigo)))
+            lOk = OSRV->NuevaCuenta(QString::fromLatin1(c.cCodigo), QString::fromUtf8(c.cNombre));
+    }
+    for (const TAsientoMuestra& oMuestra : asientos()) {
+        if (!lOk)
+            break;
+        TAsientoContable oAsiento;
+        oAsiento.cDiario = QStringLiteral("1");
+        oAsiento.dFecha = QDate(nPeriodo, oMuestra.nMes, oMuestra.nDia);
+        for (const TLinea& l : oMuestra.aLineas)
+            oAsiento.AddApunte(QString::fromLatin1(l.cCuenta), QString::fromUtf8(oMuestra.cConcepto),
+                               QString::fromLatin1(l.cTipo), l.nImporte);
+        lOk = oAsiento.GrabaAsiento();
+        if (!lOk)
+            cMotivo = oAsiento.cError;
+    }
+    if (!lOk && cMotivo.isEmpty())
+        cMotivo = OSRV->cErrorMsg;
+    OSRV->CerrarEmpresa(false);
+    OSRV->lShowInfo = lInfo;
+    OSRV->lShowErrors = lErrores;
+    OSRV->lShowWarnings = lAvisos;
+    if (lOk && !QFile::rename(cTemporal, cDestino)) {
+        lOk = false;
+        cMotivo = QStringLiteral("No se pudo dar nombre a la empresa ") + QDir::cleanPath(cDestino);
+    }
+    if (!lOk) {
+        QFile::remove(cTemporal);
+        return falla(pError, cMotivo.isEmpty() ? QStringLiteral("No se pudo crear la empresa de prueba") : cMotivo);
+    }
+    return true;
+}
+
+bool TEmpresaPrueba::CarpetaSinEmpresas()
+{
+    if (!OSRV)
+        return false;
+    vsql::Dataset oDs;
+    return OSRV->LoadEmpresas(oDs) && oDs.rowCount() == 0;
+}
+
+bool TEmpresaPrueba::OfrecePrimeraEjecucion()
+{
+    if (!OSRV || OSRV->HayEmpresaActiva() || !CarpetaSinEmpresas())
+        return false;
+    if (!VLMMSGYESNO(QStringLiteral("La carpeta de datos no tiene todavía ninguna empresa.\r\n\r\n"
+                                    "¿Desea crear la empresa de ejemplo \"Empresa de Prueba\", con un primer trimestre "
+                                    "de asientos, para conocer el programa?"),
+                     QStringLiteral("Primera ejecución")))
+        return false;
+    QString cError;
+    if (!Crea(QDate::currentDate().year(), &cError)) {
+        VLMMSGALERT(QStringLiteral("No se pudo crear la empresa de prueba.\r\n\r\n") + cError,
+                    QStringLiteral("Primera ejecución"));
+        return false;
+    }
+    return OSRV->AbrirEmpresa(Fichero());
+}
