@@ -1,6 +1,7 @@
 #include "journal/editor/TFldAsiento.h"
 #include "journal/pages/TFldApuntes.h"
 #include "masters/empresas/TFldEmpresas.h"
+#include "masters/terceros/TFldTerceros.h"
 #include "muestra/TEmpresaPrueba.h"
 #include "shell/StartUp.h"
 #include "shell/TPageRegistry.h"
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     RegistraPaginasDiario();
     RegistraPaginasApuntes();
     RegistraPaginasEmpresas();
+    RegistraPaginasTerceros();
     TPageRegistry::RegisterAction(QStringLiteral("PrimeraEjecucion"),
                                   [](QWidget*) { TEmpresaPrueba::OfrecePrimeraEjecucion(); });
     return MAIN(argc, argv);

@@ -168,15 +168,22 @@ bool TFormInput::ejecuta()
 bool TFormInput::Save()
 {
     RecogeValores();
-    if (!PreSave(lAppend)) {
+    TMyDataSource* oDs = oRS->DataSource();
+    const bool lTrans = lOwnTransaction && oDs && !oDs->inTransaction();
+    const bool lPreDentro = lPreSaveInTransaction && lTrans;
+    if (!lPreDentro && !PreSave(lAppend)) {
         oRS->Cancel();
         return false;
     }
-    TMyDataSource* oDs = oRS->DataSource();
-    const bool lTrans = lOwnTransaction && oDs && !oDs->inTransaction();
     try {
         if (lTrans)
             oDs->Begin();
+        if (lPreDentro && !PreSave(lAppend)) {
+            // PreSave has told the user; what it wrote goes with the record.
+            oDs->Rollback();
+            oRS->Cancel();
+            return false;
+        }
         oRS->Update();
         if (lTrans)
             oDs->Commit();

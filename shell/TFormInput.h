@@ -24,6 +24,9 @@ public:
     bool lModal = true;
     bool lOwnTransaction = true;
     bool lCheckSoloLectura = true;
+    // PreSave runs inside the record's transaction, so that what it writes
+    // (accounts the record needs) is undone with the record when either fails.
+    bool lPreSaveInTransaction = false;
 
     // True when the row was saved (modal); non-modal dialogs return false
     // at once and save or cancel when they close.
