@@ -5,6 +5,7 @@
 #include "services/TMyDataSource.h"
 
 #include <QRegularExpression>
+#include <functional>
 
 namespace {
 
@@ -65,38 +66,39 @@ TFocoTercero TTerceroLogica::Acepta(TTerceroFicha& o, bool lAppend, TCreaCuentas
             return TFocoTercero::Codigo;
         }
     }
-    if (o.lCliente) {
-        if (o.cCuentaCliente.trimmed().isEmpty()) {
-            oCrea.lCreaDeudor = o.lDeudor;
-            oCrea.lCreaCliente = !o.lDeudor;
-        } else if (!existeCuenta(o.cCuentaCliente)) {
-            VLMMSGINFO(QStringLiteral("cuenta contable de cliente inexistente"));
-            return TFocoTercero::CuentaCliente;
-        }
-    }
-    if (o.lProveedor) {
-        if (o.cCuentaProveedor.trimmed().isEmpty()) {
-            oCrea.lCreaAcreedor = o.lAcreedor;
-            oCrea.lCreaProveedor = !o.lAcreedor;
-        } else if (!existeCuenta(o.cCuentaProveedor)) {
-            VLMMSGINFO(QStringLiteral("cuenta contable de proveedor/acreedor inexistente"));
-            return TFocoTercero::CuentaProveedor;
-        }
-    }
-    if (o.lTrabajador) {
-        if (o.cCuentaTrabajador.trimmed().isEmpty()) {
-            oCrea.lCreaTrabajador = true;
-        } else if (!existeCuenta(o.cCuentaTrabajador)) {
-            VLMMSGINFO(QStringLiteral("cuenta contable de trabajador inexistente"));
-            return TFocoTercero::CuentaTrabajador;
-        }
-    }
-    if (o.lSocio) {
-        if (o.cCuentaSocio.trimmed().isEmpty()) {
-            oCrea.lCreaSocio = true;
-        } else if (!existeCuenta(o.cCuentaSocio)) {
-            VLMMSGINFO(QStringLiteral("cuenta contable de socio inexistente"));
-            return TFocoTercero::CuentaSocio;
+    // Each ticked role: an empty account asks for one on saving, a typed
+    // one must exist.
+    const struct {
+        bool lRol;
+        const QString& cCuenta;
+        const char* cMsg;
+        TFocoTercero nFoco;
+        std::function<void()> bCrea;
+    } aRoles[] = {
+        {o.lCliente, o.cCuentaCliente, "cuenta contable de cliente inexistente", TFocoTercero::CuentaCliente,
+         [&] {
+             oCrea.lCreaDeudor = o.lDeudor;
+             oCrea.lCreaCliente = !o.lDeudor;
+         }},
+        {o.lProveedor, o.cCuentaProveedor, "cuenta contable de proveedor/acreedor inexistente",
+         TFocoTercero::CuentaProveedor,
+         [&] {
+             oCrea.lCreaAcreedor = o.lAcreedor;
+             oCrea.lCreaProveedor = !o.lAcreedor;
+         }},
+        {o.lTrabajador, o.cCuentaTrabajador, "cuenta contable de trabajador inexistente", TFocoTercero::CuentaTrabajador,
+         [&] { oCrea.lCreaTrabajador = true; }},
+        {o.lSocio, o.cCuentaSocio, "cuenta contable de socio inexistente", TFocoTercero::CuentaSocio,
+         [&] { oCrea.lCreaSocio = true; }},
+    };
+    for (const auto& r : aRoles) {
+        if (!r.lRol)
+            continue;
+        if (r.cCuenta.trimmed().isEmpty()) {
+            r.bCrea();
+        } else if (!existeCuenta(r.cCuenta)) {
+            VLMMSGINFO(QString::fromUtf8(r.cMsg));
+            return r.nFoco;
         }
     }
     const bool lBanco = !(o.cIban.trimmed().isEmpty() && o.cBanco.trimmed().isEmpty() && o.cSucursal.trimmed().isEmpty()

@@ -82,6 +82,8 @@ void TFldTerceros::CreateForm()
     oVista->setSortCaseSensitivity(Qt::CaseInsensitive);
     m_oVista = oVista;
     oBrowse->setModel(oVista);
+    // In code order until the user clicks a title.
+    oBrowse->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     oBrowse->setSortingEnabled(true);
     oBrowse->setSelectionBehavior(QAbstractItemView::SelectRows);
     oBrowse->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -184,25 +186,18 @@ std::unique_ptr<TReport> TFldTerceros::Report() const
     o->aTitle = {QStringLiteral("Listado de terceros relacionados con la empresa")};
     o->oDataset = oRSMain;
     o->oHeader = {TRptLine{}};  // the company's header
-    TRptColumn c;
-    c.aTitles = {QStringLiteral("Código")};
-    c.bData = TReport::Field(QStringLiteral("CODIGO"));
-    c.nWidth = 6;
-    c.nAlign = Qt::AlignRight;
-    c.nTitleAlign = Qt::AlignRight;
-    o->AddColumn(c);
-    c = TRptColumn{};
-    c.aTitles = {QStringLiteral("Nombre")};
-    c.bData = TReport::Field(QStringLiteral("NOMBRE"));
-    c.nWidth = 40;
-    c.nAlign = Qt::AlignLeft;
-    o->AddColumn(c);
-    c = TRptColumn{};
-    c.aTitles = {QStringLiteral("CIF")};
-    c.bData = TReport::Field(QStringLiteral("CIF"));
-    c.nWidth = 10;
-    c.nAlign = Qt::AlignLeft;
-    o->AddColumn(c);
+    auto columna = [&](const QString& cTitulo, const QString& cCampo, int nAncho, Qt::Alignment nAlign) {
+        TRptColumn c;
+        c.aTitles = {cTitulo};
+        c.bData = TReport::Field(cCampo);
+        c.nWidth = nAncho;
+        c.nAlign = nAlign;
+        c.nTitleAlign = nAlign;
+        o->AddColumn(c);
+    };
+    columna(QStringLiteral("Código"), QStringLiteral("CODIGO"), 6, Qt::AlignRight);
+    columna(QStringLiteral("Nombre"), QStringLiteral("NOMBRE"), 40, Qt::AlignLeft);
+    columna(QStringLiteral("CIF"), QStringLiteral("CIF"), 10, Qt::AlignLeft);
     return o;
 }
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <functional>
 
 #include "ModalHelper.h"
 #include "components/TVlmControls.h"
@@ -268,6 +269,21 @@ TEST_F(Terceros, APartyNamedOnAnInvoiceIsNotDeleted)
 
 class TercerosVentana : public Terceros {
 protected:
+    // Adds a party through the dialog: its name and the roles ticked by
+    // bMarca, then "Aceptar"; the result of Append.
+    bool alta(const QString& cNombre, const std::function<void(TFrmTerceros*)>& bMarca)
+    {
+        TFrmTerceros oFrm(nullptr, dataset());
+        TModalHelper oModal;
+        oModal.Paso([&](QWidget* w) {
+            auto* f = qobject_cast<TFrmTerceros*>(w);
+            ASSERT_NE(f, nullptr);
+            f->oEdNombre->setText(cNombre);
+            bMarca(f);
+            f->BtnOkClick();
+        });
+        return oFrm.Append();
+    }
     std::shared_ptr<TTableDataset> dataset()
     {
         auto o = std::make_shared<TTableDataset>(QStringLiteral("Terceros"), QStringLiteral("Codigo"), &oCo.db());
@@ -364,18 +380,11 @@ TEST_F(TercerosVentana, AFailedWriteOfThePartyLeavesNeitherItNorItsNewAccount)
     db.run(QStringLiteral("CREATE TRIGGER FalloTercero BEFORE INSERT ON Terceros BEGIN "
                           "SELECT RAISE(ABORT, 'fallo provocado'); END"));
     const qint64 nCuentas = cuenta(QStringLiteral("SELECT count(*) FROM Cuentas"));
-    TFrmTerceros oFrm(nullptr, dataset());
     TScopedRecordingPresenter oRec;
-    TModalHelper oModal;
-    oModal.Paso([&](QWidget* w) {
-        auto* f = qobject_cast<TFrmTerceros*>(w);
-        ASSERT_NE(f, nullptr);
-        QTest::keyClicks(f->oEdNombre, QStringLiteral("Suministros Alfa, S.A."));
+    EXPECT_FALSE(alta(QStringLiteral("Suministros Alfa, S.A."), [](TFrmTerceros* f) {
         f->oChkCliente->setChecked(true);
         f->oChkProveedor->setChecked(true);
-        f->BtnOkClick();
-    });
-    EXPECT_FALSE(oFrm.Append());
+    }));
     ASSERT_EQ(oRec->aShown.size(), 1);
     EXPECT_TRUE(oRec->aShown[0].cText.startsWith(QStringLiteral("Error de grabación:")));
     EXPECT_TRUE(oRec->aShown[0].cText.contains(QStringLiteral("fallo provocado")));
@@ -388,18 +397,11 @@ TEST_F(TercerosVentana, AFullGroupStopsTheSaveWithNothingWritten)
     auto& db = oCo.db();
     db.run(QStringLiteral("INSERT INTO Cuentas (Codigo, Nombre, Tipo) VALUES ('5510999999', 'Último socio', 'D')"));
     const qint64 nCuentas = cuenta(QStringLiteral("SELECT count(*) FROM Cuentas"));
-    TFrmTerceros oFrm(nullptr, dataset());
     TScopedRecordingPresenter oRec;
-    TModalHelper oModal;
-    oModal.Paso([&](QWidget* w) {
-        auto* f = qobject_cast<TFrmTerceros*>(w);
-        ASSERT_NE(f, nullptr);
-        QTest::keyClicks(f->oEdNombre, QStringLiteral("Socia Nueva"));
+    EXPECT_FALSE(alta(QStringLiteral("Socia Nueva"), [](TFrmTerceros* f) {
         f->oChkCliente->setChecked(true);
         f->oChkSocio->setChecked(true);
-        f->BtnOkClick();
-    });
-    EXPECT_FALSE(oFrm.Append());
+    }));
     EXPECT_FALSE(oRec->aShown.isEmpty());
     EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM Cuentas")), nCuentas);
     EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM Terceros")), 0);
