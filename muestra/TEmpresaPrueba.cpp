@@ -1,11 +1,13 @@
 #include "muestra/TEmpresaPrueba.h"
 
 #include "journal/TAsientoContable.h"
+#include "masters/core/TTercerosMuestra.h"
 #include "platform/sql/Dataset.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/TConfigRow.h"
 #include "services/Importes.h"
 #include "services/TContaServicios.h"
+#include "shell/CommonFunctions.h"
 
 #include <QDate>
 #include <QDir>
@@ -15,6 +17,7 @@
 namespace {
 
 const QString kTemporal = QStringLiteral("_temp_.dat");
+constexpr int kTercerosGenerados = 300;
 
 struct TCuenta {
     const char* cCodigo;
@@ -171,6 +174,10 @@ bool TEmpresaPrueba::Crea(int nPeriodo, QString* pError)
         if (!lOk)
             cMotivo = oAsiento.cError;
     }
+    // The customers, suppliers and creditors of the entries (their accounts
+    // are taken by name) and a few hundred more third parties of every kind.
+    if (lOk && !TTercerosMuestra::Crea(kTercerosGenerados, {&CHKNIF, &CHKCIF, &CHKIBAN}))
+        lOk = false;
     if (!lOk && cMotivo.isEmpty())
         cMotivo = OSRV->cErrorMsg;
     OSRV->CerrarEmpresa(false);

@@ -15,6 +15,7 @@
 #include "services/TMyDataSource.h"
 #include "shell/CommonFunctions.h"
 #include "shell/TFormDataset.h"
+#include "shell/TReport.h"
 #include "tests/support/TTestCompany.h"
 
 namespace {
@@ -104,9 +105,10 @@ TEST_F(PaginaTerceros, SamplePartiesHaveValidIdsAndTheirAccounts)
                 EXPECT_TRUE(OSRV->ExisteCuenta(ds.value(r, QStringLiteral("Cuenta") + QString::fromLatin1(c)).toString()))
                     << qPrintable(cNombre) << ' ' << c;
     }
-    EXPECT_EQ(OSRV->GetTerceroInfoPorNombre(QStringLiteral("Papelería Ibérica, S.L."))->value(QStringLiteral("CuentaProveedor")).toString(),
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT CuentaProveedor FROM Terceros WHERE Nombre = 'Papelería Ibérica, S.L.'")).toString(),
               QStringLiteral("4000000001"));
-    const auto oLucia = OSRV->GetTerceroInfoPorNombre(QStringLiteral("Navarro Gil, Lucía"));
+    const auto oLucia = OSRV->GetTerceroInfo(
+        db.scalar(QStringLiteral("SELECT Codigo FROM Terceros WHERE Nombre = 'Navarro Gil, Lucía'")));
     ASSERT_TRUE(oLucia.has_value());
     EXPECT_EQ(oLucia->value(QStringLiteral("ClaveIrpf")).toString(), QStringLiteral("G"));
     EXPECT_DOUBLE_EQ(oLucia->value(QStringLiteral("PorcentIrpf")).toDouble(), 15.0);

@@ -54,6 +54,19 @@ TEST(EmpresaPrueba, UnPrimerTrimestreCuadradoSobreElPlanDeCuentas)
     EXPECT_DOUBLE_EQ(db.scalar("SELECT round(sum(Debe) - sum(Haber), 2) FROM Saldos WHERE Cuenta = '5720000000'").toDouble(),
                      30000 + 8228 + 8888.18 + 11035.62 - 5082 - 4416.98 - 6196.11 - 3 * 1028.5 - 225.57 - 243.43 - 211.63
                          - 3 * 1714.65 - 3 * 12.5 - 1391.5);
+    // The third parties: the entries' customers and suppliers on the
+    // accounts of their names, and a few hundred more of every role.
+    EXPECT_GT(db.scalar("SELECT count(*) FROM Terceros").toInt(), 300);
+    EXPECT_EQ(db.scalar("SELECT CuentaProveedor FROM Terceros WHERE Nombre = 'Papelería Ibérica, S.L.'").toString(),
+              "4000000001");
+    EXPECT_EQ(db.scalar("SELECT CuentaCliente FROM Terceros WHERE Nombre = 'Comercial Almansa, S.L.'").toString(),
+              "4300000003");
+    for (const char* c : {"Cliente", "Proveedor", "Trabajador", "Socio"})
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Terceros WHERE %1 = 1 AND Cuenta%1 NOT IN "
+                                           "(SELECT Codigo FROM Cuentas)").arg(QString::fromLatin1(c)))
+                      .toInt(),
+                  0)
+            << c;
 }
 
 TEST(EmpresaPrueba, NuncaSustituyeUnaEmpresaExistente)

@@ -1,5 +1,5 @@
 // Pictures of the third parties for a look by eye: the "Terceros" tab on
-// the sample company's parties, every page of the dialog editing a natural
+// the sample company's parties (a few hundred), every page of the dialog editing a natural
 // person with withholding and a bank account, and the three tax-key windows
 // with their rows.
 // Usage: tabulon_shot_terceros <output folder>
@@ -10,12 +10,11 @@
 #include "masters/claves/TFrmAeatExtra.h"
 #include "masters/claves/TFrmClaveOpInfo.h"
 #include "masters/claves/TFrmPercepInfo.h"
-#include "masters/core/TTercerosMuestra.h"
 #include "masters/terceros/TFldTerceros.h"
 #include "masters/terceros/TFrmTerceros.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/TContaServicios.h"
-#include "shell/CommonFunctions.h"
+#include "services/TMyDataSource.h"
 #include "shell/TFrmMain.h"
 
 #include <QApplication>
@@ -35,10 +34,6 @@ int main(int argc, char** argv)
     TFrmMain& oMain = *oEscena.oMain;
     if (!shot::rellenaEmpresa({}, true))
         return 1;
-    if (!TTercerosMuestra::Crea(300, {&CHKNIF, &CHKCIF, &CHKIBAN})) {
-        std::fprintf(stderr, "no se crearon los terceros de muestra\n");
-        return 1;
-    }
     auto* p = qobject_cast<TFldTerceros*>(oMain.OpenFolderPage(QStringLiteral("Terceros"), true, false));
     if (!p) {
         std::fprintf(stderr, "no se abrió la pestaña Terceros\n");
@@ -47,12 +42,15 @@ int main(int argc, char** argv)
     shot::espera(300);
     shot::guarda(&oMain, cOut + QStringLiteral("/terceros_lista.png"));
 
-    const auto oPersona = OSRV->GetTerceroInfoPorNombre(QStringLiteral("Navarro Gil, Lucía"));
-    if (!oPersona) {
+    const qint64 nPersona = OSRV->GetDSEmpresa()
+                                ->scalar(QStringLiteral("SELECT Codigo FROM Terceros WHERE Nombre = ?"),
+                                         {QStringLiteral("Navarro Gil, Lucía")})
+                                .toLongLong();
+    if (nPersona <= 0) {
         std::fprintf(stderr, "falta el tercero de muestra\n");
         return 1;
     }
-    p->SeleccionaCodigo(oPersona->value(QStringLiteral("Codigo")).toLongLong());
+    p->SeleccionaCodigo(nPersona);
     int nPaginas = 0;
     QTimer::singleShot(400, [&] {
         auto* f = qobject_cast<TFrmTerceros*>(QApplication::activeModalWidget());
