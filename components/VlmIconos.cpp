@@ -384,6 +384,12 @@ void dInfo(QPainter& p, const QColor& c)
     p.drawEllipse(QPointF(12, 7.8), 1.1, 1.1);
 }
 
+void dAceptar(QPainter& p, const QColor& c)
+{
+    pen(p, c, 2);
+    p.drawPolyline(QPolygonF({{5, 12.5}, {10, 17.5}, {19, 7}}));
+}
+
 const QHash<QString, Drawer>& drawers()
 {
     static const QHash<QString, Drawer> h{
@@ -407,7 +413,7 @@ const QHash<QString, Drawer>& drawers()
         {QStringLiteral("media_step_back"), dAnterior}, {QStringLiteral("media_step_forward"), dSiguiente},
         {QStringLiteral("media_end"), dUltima},    {QStringLiteral("calculadora"), dCalculadora},
         {QStringLiteral("folder"), dCarpeta},      {QStringLiteral("mail"), dCorreo},
-        {QStringLiteral("info"), dInfo},
+        {QStringLiteral("info"), dInfo},          {QStringLiteral("check"), dAceptar},
     };
     return h;
 }

@@ -106,7 +106,7 @@ TFrmAeatExtra::TFrmAeatExtra(QWidget* oParent) : TForm(oParent)
         });
         l->setBuddy(oEd);
         oBtn = new TVlmButton(oBarra);
-        oBtn->setIcon(vlmIcono(QStringLiteral("information"), cTexto, 16));
+        oBtn->setIcon(vlmIcono(QStringLiteral("info"), cTexto, 16));
         oBtn->setToolTip(QStringLiteral("Información sobre las claves"));
         oBtn->setFixedWidth(32);
         oBtn->setFocusPolicy(Qt::NoFocus);

@@ -18,7 +18,7 @@ TFrmClaveOpInfo::TFrmClaveOpInfo(QWidget* oParent) : TForm(oParent)
                                 25);
     oBrowse->setObjectName(QStringLiteral("BrwClaves"));
     v->addWidget(oBrowse);
-    setFixedSize(900, 420);
+    setFixedSize(1040, 440);
 }
 
 void TFrmClaveOpInfo::Prepara(const QString& cOrigen, int nTipo)

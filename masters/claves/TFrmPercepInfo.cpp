@@ -32,11 +32,12 @@ TFrmPercepInfo::TFrmPercepInfo(QWidget* oParent) : TForm(oParent)
                                       80);
     oBrwSubclaves->setObjectName(QStringLiteral("BrwSubclaves"));
     v2->addWidget(oBrwSubclaves, 1);
-    h->addLayout(v1, 1);
-    h->addLayout(v2, 1);
+    // The keys' names are the longer ones: most fit in their two lines.
+    h->addLayout(v1, 3);
+    h->addLayout(v2, 2);
     connect(oBrwClaves->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { ClaveChange(); });
     ClaveChange();
-    setFixedSize(1000, 620);
+    setFixedSize(1180, 640);
 }
 
 void TFrmPercepInfo::ClaveChange()

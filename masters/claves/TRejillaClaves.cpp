@@ -57,6 +57,9 @@ public:
     {
         if (nRole == Qt::TextAlignmentRole)
             return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+        // A text too long for its row is read whole in the tip.
+        if (nRole == Qt::ToolTipRole)
+            return QAbstractProxyModel::data(ix, Qt::DisplayRole);
         return QAbstractProxyModel::data(ix, nRole);
     }
 

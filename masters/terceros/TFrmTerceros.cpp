@@ -453,6 +453,8 @@ void TFrmTerceros::CreateForm()
     hBotones->addWidget(oOk);
     hBotones->addWidget(oBtnCancel);
     oMain->addLayout(hBotones);
+    // Wide enough for every page's title and the situations of the SII page.
+    setMinimumWidth(640);
 }
 
 void TFrmTerceros::FormInitialize()

@@ -31,6 +31,11 @@ private:
         QWidget* w = QApplication::activeModalWidget();
         if (!w || w == m_oUltimo)
             return;
+        // A window whose step is still running is active again once a window
+        // the step opened has closed: the step goes on with it.
+        m_aEnCurso.removeAll(nullptr);
+        if (m_aEnCurso.contains(w))
+            return;
         auto* d = qobject_cast<QDialog*>(w);
         if (m_aPasos.isEmpty()) {
             ++m_nInesperados;
@@ -49,14 +54,18 @@ private:
         // Run outside this timer's slot: a step that opens another modal
         // window needs the timer to keep ticking inside that window's loop.
         QPointer<QWidget> p(w);
-        QTimer::singleShot(0, w, [b, p] {
-            if (p)
-                b(p);
+        QTimer::singleShot(0, w, [this, b, p] {
+            if (!p)
+                return;
+            m_aEnCurso << p;
+            b(p);
+            m_aEnCurso.removeAll(p);
         });
     }
     QTimer m_oTimer;
     QList<TPaso> m_aPasos;
     QPointer<QWidget> m_oUltimo;
+    QList<QPointer<QWidget>> m_aEnCurso;  // windows whose step is running
     int m_nInesperados = 0;
     int m_nHechos = 0;
 };
