@@ -4,6 +4,7 @@
 #include "services/TMyDataSource.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -246,6 +247,24 @@ bool TTercerosMuestra::Crea(int nGenerados, const TChequeosTercero& ch)
         const int n = ++hNombres[c];
         if (n > 1)
             m.h.insert(QStringLiteral("Nombre"), c.left(36) + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')'));
+    }
+
+    // The usual way each pays or is paid, among the company's payment
+    // methods: customers with a bank account by direct debit at 30 days,
+    // the rest and suppliers by transfer at 30 days, creditors by direct
+    // debit, workers by transfer.
+    QSet<int> aFPagos;
+    for (const QString& c : OSRV->ArrayFormasDePago())
+        aFPagos << c.section(QLatin1Char(':'), 0, 0).toInt();
+    for (TMuestra& m : a) {
+        const bool lBanco = !m.h.value(QStringLiteral("BcoCta")).toString().isEmpty();
+        const int nFPago = m.h.value(QStringLiteral("Cliente")).toInt() ? (lBanco ? 7 : 3)
+            : m.oCrea.lCreaAcreedor                                    ? 6
+            : m.h.value(QStringLiteral("Proveedor")).toInt()            ? 3
+            : m.h.value(QStringLiteral("Trabajador")).toInt()           ? 2
+                                                                        : 0;
+        if (aFPagos.contains(nFPago))
+            m.h.insert(QStringLiteral("FPagoID"), nFPago);
     }
 
     const bool lTrans = !oDs->inTransaction();

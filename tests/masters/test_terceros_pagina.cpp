@@ -113,6 +113,11 @@ TEST_F(PaginaTerceros, SamplePartiesHaveValidIdsAndTheirAccounts)
     EXPECT_EQ(oLucia->value(QStringLiteral("ClaveIrpf")).toString(), QStringLiteral("G"));
     EXPECT_DOUBLE_EQ(oLucia->value(QStringLiteral("PorcentIrpf")).toDouble(), 15.0);
     EXPECT_TRUE(oLucia->value(QStringLiteral("CuentaProveedor")).toString().startsWith(QStringLiteral("41")));
+    // Every payment method given is one of the company's.
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM Terceros WHERE FPagoID <> 0 AND FPagoID NOT IN "
+                                    "(SELECT FPagoID FROM FormasDePago)")),
+              0);
+    EXPECT_GT(cuenta(QStringLiteral("SELECT count(*) FROM Terceros WHERE FPagoID <> 0")), 40);
 }
 
 TEST_F(PaginaTerceros, ASampleThatFailsHalfWayWritesNothing)
