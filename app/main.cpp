@@ -1,5 +1,6 @@
 #include "journal/editor/TFldAsiento.h"
 #include "journal/pages/TFldApuntes.h"
+#include "masters/RegistraMaestros.h"
 #include "masters/empresas/TFldEmpresas.h"
 #include "masters/terceros/TFldTerceros.h"
 #include "muestra/TEmpresaPrueba.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     RegistraPaginasApuntes();
     RegistraPaginasEmpresas();
     RegistraPaginasTerceros();
+    RegistraPaginasMaestros();
     TPageRegistry::RegisterAction(QStringLiteral("PrimeraEjecucion"),
                                   [](QWidget*) { TEmpresaPrueba::OfrecePrimeraEjecucion(); });
     return MAIN(argc, argv);

@@ -286,6 +286,23 @@ void dBorrar(QPainter& p, const QColor& c)
     p.drawLine(QPointF(13.5, 11), QPointF(13.5, 16.5));
 }
 
+// A ticked box and an empty one: yes/no columns of the grids.
+void dCasillaMarcada(QPainter& p, const QColor& c)
+{
+    pen(p, c, 1.5);
+    p.drawRoundedRect(QRectF(4, 4, 16, 16), 2.5, 2.5);
+    pen(p, c, 2.2);
+    p.drawPolyline(QPolygonF({{7.5, 12}, {10.5, 15.5}, {16.5, 8.5}}));
+}
+
+void dCasillaVacia(QPainter& p, const QColor& c)
+{
+    QColor o = c;
+    o.setAlphaF(0.45);
+    pen(p, o, 1.5);
+    p.drawRoundedRect(QRectF(4, 4, 16, 16), 2.5, 2.5);
+}
+
 void dArriba(QPainter& p, const QColor& c)
 {
     pen(p, c, 2);
@@ -414,6 +431,7 @@ const QHash<QString, Drawer>& drawers()
         {QStringLiteral("media_end"), dUltima},    {QStringLiteral("calculadora"), dCalculadora},
         {QStringLiteral("folder"), dCarpeta},      {QStringLiteral("mail"), dCorreo},
         {QStringLiteral("info"), dInfo},          {QStringLiteral("check"), dAceptar},
+        {QStringLiteral("check2"), dCasillaMarcada}, {QStringLiteral("Uncheck"), dCasillaVacia},
     };
     return h;
 }

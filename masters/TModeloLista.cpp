@@ -1,9 +1,10 @@
 #include "masters/TModeloLista.h"
+#include "components/VlmIconos.h"
 #include <QApplication>
 #include <QDate>
 #include <QStyle>
 
-void TModeloLista::SetDataset(std::shared_ptr<vsql::MemDataset> oDs)
+void TModeloLista::SetDataset(std::shared_ptr<vsql::AbstractDataset> oDs)
 {
     beginResetModel();
     m_oDs = std::move(oDs);
@@ -57,6 +58,9 @@ QVariant TModeloLista::data(const QModelIndex& index, int role) const
             return u.toDate().isValid() ? u.toDate().toString(QStringLiteral("dd-MM-yyyy")) : QString();
         return u.toString();
     case Qt::DecorationRole:
+        if (c.lMarca && c.lMarcaNo)
+            return vlmIcono(u.toBool() ? QStringLiteral("check2") : QStringLiteral("Uncheck"),
+                            QApplication::palette().color(QPalette::Text), 18);
         if (c.lMarca && u.toBool())
             return QApplication::style()->standardIcon(QStyle::SP_DialogApplyButton);
         return {};

@@ -1,8 +1,8 @@
 #pragma once
-// A read-only grid model over some fields of a memory dataset, each under
-// its own header; the pickers and the entry editor's candidate grid show
-// their lists through it. Refresca() tells the grid after the dataset's
-// rows or filter changed.
+// A read-only grid model over some fields of a dataset, each under its own
+// header; the pickers, the entry editor's candidate grid and the master-data
+// tabs show their lists through it. Refresca() tells the grid after the
+// dataset's rows or filter changed.
 
 #include "platform/sql/MemDataset.h"
 #include <QAbstractTableModel>
@@ -20,11 +20,14 @@ public:
         Qt::Alignment nAlineacion = Qt::AlignLeft | Qt::AlignVCenter;
         // Shown as a tick picture instead of text.
         bool lMarca = false;
+        // With lMarca: a picture for false too (an empty box), so the
+        // column reads as a yes/no one.
+        bool lMarcaNo = false;
     };
 
     explicit TModeloLista(QObject* pParent = nullptr) : QAbstractTableModel(pParent) {}
-    void SetDataset(std::shared_ptr<vsql::MemDataset> oDs);
-    std::shared_ptr<vsql::MemDataset> oDs() const { return m_oDs; }
+    void SetDataset(std::shared_ptr<vsql::AbstractDataset> oDs);
+    std::shared_ptr<vsql::AbstractDataset> oDs() const { return m_oDs; }
     void SetColumnas(QList<TColumna> aColumnas);
     const QList<TColumna>& aColumnas() const { return m_aColumnas; }
     // Changes the field a column shows (the third parties' account column).
@@ -37,6 +40,6 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    std::shared_ptr<vsql::MemDataset> m_oDs;
+    std::shared_ptr<vsql::AbstractDataset> m_oDs;
     QList<TColumna> m_aColumnas;
 };

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QDoubleSpinBox>
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
@@ -33,6 +34,10 @@ QVariant DataControlValue(const QWidget* w)
         return p->isChecked();
     if (auto* p = qobject_cast<const QSpinBox*>(w))
         return p->value();
+    if (auto* p = qobject_cast<const QDoubleSpinBox*>(w))
+        return p->value();
+    if (auto* p = dynamic_cast<const TVlmRadioMenu*>(w))
+        return p->Value();
     if (auto* p = qobject_cast<const QLabel*>(w))
         return p->text();
     if (auto* p = qobject_cast<const QListWidget*>(w))
@@ -51,12 +56,20 @@ void SetDataControlValue(QWidget* w, const QVariant& u)
                                                   : QDate::fromString(u.toString().left(10), QStringLiteral("yyyy-MM-dd")));
     else if (auto* p = qobject_cast<QComboBox*>(w)) {
         int n = p->findData(u);
+        // A number kept as text ("5") still finds the entry bound to 5.
+        for (int i = 0; n < 0 && !u.isNull() && i < p->count(); ++i)
+            if (p->itemData(i).isValid() && p->itemData(i).toString() == u.toString())
+                n = i;
         if (n < 0)
             n = p->findText(u.toString());
         p->setCurrentIndex(n);
     } else if (auto* p = qobject_cast<QAbstractButton*>(w))
         p->setChecked(u.toBool() || u.toString() == QStringLiteral("1"));
     else if (auto* p = qobject_cast<QSpinBox*>(w))
+        p->setValue(u.toInt());
+    else if (auto* p = qobject_cast<QDoubleSpinBox*>(w))
+        p->setValue(u.toDouble());
+    else if (auto* p = dynamic_cast<TVlmRadioMenu*>(w))
         p->setValue(u.toInt());
     else if (auto* p = qobject_cast<QLabel*>(w))
         p->setText(u.toString());

@@ -52,7 +52,7 @@ INSERT INTO CtasAgrup (Codigo, Nombre, Tipo) VALUES
   ('133', 'Ajustes valoración activos fin. valor razonable cambios PN', 'H'),
   ('134', 'Operaciones de cobertura', 'H'),
   ('135', 'Diferencias de conversión', 'H'),
-  ('136', 'Ajustes valoración activos no corrientes mant. para venta', 'H'),
+  ('136', 'Ajustes valoración act. no corrientes y grupos enajenables', 'H'),
   ('137', 'Ingresos fiscales a distribuir en varios ejercicios', 'H'),
   ('14', 'Provisiones', 'H'),
   ('140', 'Provisión por retribuciones a largo plazo al personal', 'H'),
@@ -64,7 +64,7 @@ INSERT INTO CtasAgrup (Codigo, Nombre, Tipo) VALUES
   ('147', 'Provisión por transacciones con pagos en instrum. patrimonio', 'H'),
   ('15', 'Deudas a largo plazo con características especiales', 'H'),
   ('150', 'Acciones o participaciones a l/p consideradas pasivos fin.', 'H'),
-  ('153', 'Desembolsos no exigidos por acciones consideradas pasivos', 'D'),
+  ('153', 'Desembolsos no exigidos por acciones consid. pasivos financ.', 'D'),
   ('154', 'Aportaciones no dinerarias pendientes por acc. pasivos fin.', 'D'),
   ('16', 'Deudas a largo plazo con partes vinculadas', 'H'),
   ('160', 'Deudas a largo plazo con entidades de crédito vinculadas', 'H'),
@@ -74,7 +74,7 @@ INSERT INTO CtasAgrup (Codigo, Nombre, Tipo) VALUES
   ('17', 'Deudas a l/p por préstamos recibidos, empréstitos y otros', 'H'),
   ('170', 'Deudas a largo plazo con entidades de crédito', 'H'),
   ('171', 'Deudas a largo plazo', 'H'),
-  ('172', 'Deudas a l/p transformables en subvenciones y legados', 'H'),
+  ('172', 'Deudas l/p transformables en subvenciones, donac. y legados', 'H'),
   ('173', 'Proveedores de inmovilizado a largo plazo', 'H'),
   ('174', 'Acreedores por arrendamiento financiero a largo plazo', 'H'),
   ('175', 'Efectos a pagar a largo plazo', 'H'),
@@ -91,9 +91,9 @@ INSERT INTO CtasAgrup (Codigo, Nombre, Tipo) VALUES
   ('190', 'Acciones o participaciones emitidas', 'D'),
   ('192', 'Suscriptores de acciones', 'D'),
   ('194', 'Capital emitido pendiente de inscripción', 'H'),
-  ('195', 'Acciones o particip. emitidas consideradas pasivos fin.', 'D'),
+  ('195', 'Acciones o particip. emitidas consideradas pasivos financ.', 'D'),
   ('197', 'Suscriptores de acciones consideradas pasivos financieros', 'D'),
-  ('199', 'Acciones emitidas consid. pasivos fin. pend. de inscripción', 'H');
+  ('199', 'Acciones o particip. pasivos fin. pendientes de inscripción', 'H');
 
 -- Grupo 2. Activo no corriente
 INSERT INTO CtasAgrup (Codigo, Nombre, Tipo) VALUES
@@ -267,7 +267,7 @@ INSERT INTO CtasAgrup (Codigo, Nombre, Tipo) VALUES
   ('464', 'Entregas para gastos a justificar', 'D'),
   ('465', 'Remuneraciones pendientes de pago', 'H'),
   ('4650', 'Remuneraciones pendientes de pago', 'H'),
-  ('466', 'Remuneraciones mediante sistemas de aportación definida', 'H'),
+  ('466', 'Remuneraciones por aportación definida pendientes de pago', 'H'),
   ('47', 'Administraciones públicas', 'H'),
   ('470', 'Hacienda Pública, deudora por diversos conceptos', 'D'),
   ('4700', 'Hacienda Pública, deudora por IVA', 'D'),
@@ -321,7 +321,7 @@ INSERT INTO CtasAgrup (Codigo, Nombre, Tipo) VALUES
   ('5208', 'Deudas por efectos descontados', 'H'),
   ('5209', 'Deudas por operaciones de factoring', 'H'),
   ('521', 'Deudas a corto plazo', 'H'),
-  ('522', 'Deudas a c/p transformables en subvenciones y legados', 'H'),
+  ('522', 'Deudas c/p transformables en subvenciones, donac. y legados', 'H'),
   ('523', 'Proveedores de inmovilizado a corto plazo', 'H'),
   ('524', 'Acreedores por arrendamiento financiero a corto plazo', 'H'),
   ('525', 'Efectos a pagar a corto plazo', 'H'),
@@ -377,7 +377,7 @@ INSERT INTO CtasAgrup (Codigo, Nombre, Tipo) VALUES
   ('574', 'Bancos e instituciones de crédito, cuentas de ahorro, euros', 'D'),
   ('575', 'Bancos e inst. de crédito, ctas. ahorro, moneda extranjera', 'D'),
   ('576', 'Inversiones a corto plazo de gran liquidez', 'D'),
-  ('58', 'Activos no corrientes mantenidos para la venta y asociados', 'D'),
+  ('58', 'Activos no corrientes mant. venta y pasivos asociados', 'D'),
   ('580', 'Inmovilizado', 'D'),
   ('581', 'Inversiones con personas y entidades vinculadas', 'D'),
   ('582', 'Inversiones financieras', 'D'),
@@ -503,7 +503,7 @@ INSERT INTO CtasAgrup (Codigo, Nombre, Tipo) VALUES
   ('710', 'Variación de existencias de productos en curso', 'H'),
   ('711', 'Variación de existencias de productos semiterminados', 'H'),
   ('712', 'Variación de existencias de productos terminados', 'H'),
-  ('713', 'Variación de existencias de subproductos y residuos', 'H'),
+  ('713', 'Variación exist. subproductos, residuos y mat. recuperados', 'H'),
   ('73', 'Trabajos realizados para la empresa', 'H'),
   ('730', 'Trabajos realizados para el inmovilizado intangible', 'H'),
   ('731', 'Trabajos realizados para el inmovilizado material', 'H'),
@@ -511,8 +511,8 @@ INSERT INTO CtasAgrup (Codigo, Nombre, Tipo) VALUES
   ('733', 'Trabajos realizados para el inmovilizado material en curso', 'H'),
   ('74', 'Subvenciones, donaciones y legados', 'H'),
   ('740', 'Subvenciones, donaciones y legados a la explotación', 'H'),
-  ('746', 'Subvenciones de capital transferidas al resultado', 'H'),
-  ('747', 'Otras subvenciones transferidas al resultado del ejercicio', 'H'),
+  ('746', 'Subv., donaciones y legados de capital transf. al resultado', 'H'),
+  ('747', 'Otras subv., donaciones y legados transf. al resultado', 'H'),
   ('75', 'Otros ingresos de gestión', 'H'),
   ('751', 'Resultados de operaciones en común', 'H'),
   ('752', 'Ingresos por arrendamientos', 'H'),
@@ -528,7 +528,7 @@ INSERT INTO CtasAgrup (Codigo, Nombre, Tipo) VALUES
   ('7621', 'Ingresos de créditos a corto plazo', 'H'),
   ('763', 'Beneficios por valoración instrum. fin. valor razonable', 'H'),
   ('766', 'Beneficios en participaciones y valores rep. de deuda', 'H'),
-  ('767', 'Ingresos de activos afectos a retribuciones a largo plazo', 'H'),
+  ('767', 'Ingresos de activos afectos y derechos de reembolso a l/p', 'H'),
   ('768', 'Diferencias positivas de cambio', 'H'),
   ('769', 'Otros ingresos financieros', 'H'),
   ('77', 'Beneficios procedentes de activos no corrientes e ingr. exc.', 'H'),
@@ -626,6 +626,15 @@ INSERT INTO CtasAgrup (Codigo, Nombre, Tipo) VALUES
   ('7931', 'Reversión del deterioro de mercaderías', 'H'),
   ('7932', 'Reversión del deterioro de materias primas', 'H'),
   ('7933', 'Reversión del deterioro de otros aprovisionamientos', 'H');
+
+-- Headings of the VAT and IGIC accounts the shipped types post to, which
+-- the official chart leaves to each company (472 and 477 carry only their
+-- "0" sub-account).
+INSERT INTO CtasAgrup (Codigo, Nombre, Tipo) VALUES
+  ('4729', 'Hacienda Pública, IGIC soportado', 'D'),
+  ('4771', 'Hacienda Pública, IVA autorepercutido', 'H'),
+  ('4772', 'Hacienda Pública, IVA repercutido ventanilla única', 'H'),
+  ('4779', 'Hacienda Pública, IGIC repercutido', 'H');
 
 -- Four-digit headings. Account codes typed with the dot shorthand ("600.1"
 -- becomes 6000000001) and the default accounts all continue a 3-digit account

@@ -20,7 +20,7 @@ INSERT INTO Cuentas (Codigo, Nombre, Tipo) VALUES
   ('5720000000', 'Bancos e instituciones de crédito c/c vista, euros', 'D'),
   ('6260000000', 'Servicios bancarios y similares', 'D'),
   ('6653000000', 'Intereses por descuento de efectos en otras ent. de crédito', 'D'),
-  ('7620000000', 'Ingresos por devolución de efectos', 'H');
+  ('7620000000', 'Ingresos de créditos por efectos devueltos', 'H');
 
 -- Cash and the VAT settlement accounts.
 INSERT INTO Cuentas (Codigo, Nombre, Tipo) VALUES
@@ -34,7 +34,10 @@ INSERT INTO Cuentas (Codigo, Nombre, Tipo) VALUES
   ('4720001000', 'H.P. IVA soportado 10%', 'D'),
   ('4720000400', 'H.P. IVA soportado 4%', 'D'),
   ('4720001200', 'H.P. IVA soportado compensación REAGYP 12%', 'D'),
-  ('4720001050', 'H.P. IVA soportado compensación REAGYP 10,5%', 'D');
+  ('4720001050', 'H.P. IVA soportado compensación REAGYP 10,5%', 'D'),
+  ('4720000500', 'H.P. IVA soportado 5%', 'D'),
+  ('4720000750', 'H.P. IVA soportado 7,5%', 'D'),
+  ('4720000200', 'H.P. IVA soportado 2%', 'D');
 
 -- Output VAT, equivalence surcharge and self-charged VAT.
 INSERT INTO Cuentas (Codigo, Nombre, Tipo) VALUES
@@ -45,6 +48,12 @@ INSERT INTO Cuentas (Codigo, Nombre, Tipo) VALUES
   ('4770000140', 'H.P. IVA repercutido recargo de equivalencia 1,4%', 'H'),
   ('4770000050', 'H.P. IVA repercutido recargo de equivalencia 0,5%', 'H'),
   ('4770000175', 'H.P. IVA repercutido recargo de equivalencia 1,75%', 'H'),
+  ('4770000500', 'H.P. IVA repercutido 5%', 'H'),
+  ('4770000750', 'H.P. IVA repercutido 7,5%', 'H'),
+  ('4770000200', 'H.P. IVA repercutido 2%', 'H'),
+  ('4770000062', 'H.P. IVA repercutido recargo de equivalencia 0,62%', 'H'),
+  ('4770000100', 'H.P. IVA repercutido recargo de equivalencia 1%', 'H'),
+  ('4770000026', 'H.P. IVA repercutido recargo de equivalencia 0,26%', 'H'),
   ('4771002100', 'H.P. IVA autorepercutido 21%', 'H'),
   ('4771001000', 'H.P. IVA autorepercutido 10%', 'H'),
   ('4771000400', 'H.P. IVA autorepercutido 4%', 'H'),
@@ -55,11 +64,15 @@ INSERT INTO Cuentas (Codigo, Nombre, Tipo) VALUES
 INSERT INTO Cuentas (Codigo, Nombre, Tipo) VALUES
   ('4729000700', 'H.P. IGIC soportado 7%', 'D'),
   ('4729000300', 'H.P. IGIC soportado 3%', 'D'),
+  ('4729000500', 'H.P. IGIC soportado 5%', 'D'),
+  ('4729000100', 'H.P. IGIC soportado 1%', 'D'),
   ('4729000950', 'H.P. IGIC soportado 9,5%', 'D'),
   ('4729001500', 'H.P. IGIC soportado 15%', 'D'),
   ('4729002000', 'H.P. IGIC soportado 20%', 'D'),
   ('4779000700', 'H.P. IGIC repercutido 7%', 'H'),
   ('4779000300', 'H.P. IGIC repercutido 3%', 'H'),
+  ('4779000500', 'H.P. IGIC repercutido 5%', 'H'),
+  ('4779000100', 'H.P. IGIC repercutido 1%', 'H'),
   ('4779000950', 'H.P. IGIC repercutido 9,5%', 'H'),
   ('4779001500', 'H.P. IGIC repercutido 15%', 'H'),
   ('4779002000', 'H.P. IGIC repercutido 20%', 'H');

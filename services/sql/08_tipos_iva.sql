@@ -14,12 +14,21 @@
 --   Member States of the European Union"), as in force in 2025. They change;
 --   the user keeps them up to date in the type's per-country list.
 -- - IGIC: Ley 4/2012, de 25 de junio, de medidas administrativas y fiscales de
---   la Comunidad Autónoma de Canarias, rates of the Impuesto General
---   Indirecto Canario (0 %, 3 %, 7 %, 9,5 %, 15 % and 20 %). The IGIC types
---   ship in disuse; a Canary company switches them on.
+--   la Comunidad Autónoma de Canarias, art. 27 and following, rates of the
+--   Impuesto General Indirecto Canario as in force in 2025 (0 %, 3 %, 5 %,
+--   7 %, 9,5 %, 15 % and 20 %, and 1 % for some fuels from 2025). The IGIC
+--   types ship in disuse; a Canary company switches them on.
+-- - Temporary reduced VAT rates of 2022 to 2024, shipped in disuse so that
+--   invoices of those years can still be typed: 5 % (electricity, and basic
+--   oils and pasta) with a 0,62 % surcharge, Real Decreto-ley 20/2022 and
+--   8/2023; 2 % and 7,5 % (oils and pasta, second half of 2024) with 0,26 %
+--   and 1 % surcharges, Real Decreto-ley 4/2024.
+-- - A non-deductible input type has no VAT account: its quota is part of the
+--   cost and is posted to the expense account of the base.
 --
--- Codes 1-19 are input VAT (Tipo 1), 21-39 output VAT (Tipo 2), 41-46 input
--- IGIC and 51-56 output IGIC. The lowest code of each kind is the general
+-- Codes 1-19 are input VAT (Tipo 1), 21-39 output VAT (Tipo 2), 41-48 input
+-- IGIC, 51-58 output IGIC, 61-63 input and 64-66 output VAT at the
+-- temporary rates. The lowest code of each kind is the general
 -- rate, which the invoice editor offers first when the company has no default.
 --
 -- ClaveHacienda: tax-agency key of 05_seed_base.sql (IvaClavesHacienda).
@@ -54,8 +63,8 @@ INSERT INTO TiposIva (Codigo, Tipo, Nombre, Iva, Recargo, CuentaIva, CuentaRec, 
   (15, 1, 'Inversión del sujeto pasivo 10%',         10,   0, '4720001000', '', '4771001000', 1, 1, 0, 0, 4, '7', 1, 1, '', 0, '', 0),
   (16, 1, 'Compensación REAGYP 12%',                 12,   0, '4720001200', '', '',           1, 0, 0, 0, 6, '6', 1, 1, '', 0, '', 0),
   (17, 1, 'Compensación REAGYP 10,5%',               10.5, 0, '4720001050', '', '',           1, 0, 0, 0, 6, '6', 1, 1, '', 0, '', 0),
-  (18, 1, 'IVA soportado no deducible 21%',          21,   0, '4720002100', '', '',           0, 0, 0, 0, 7, '0', 1, 1, '', 0, '', 0),
-  (19, 1, 'IVA soportado no deducible 10%',          10,   0, '4720001000', '', '',           0, 0, 0, 0, 7, '0', 1, 1, '', 0, '', 0);
+  (18, 1, 'IVA soportado no deducible 21%',          21,   0, '',           '', '',           0, 0, 0, 0, 7, '0', 1, 1, '', 0, '', 0),
+  (19, 1, 'IVA soportado no deducible 10%',          10,   0, '',           '', '',           0, 0, 0, 0, 7, '0', 1, 1, '', 0, '', 0);
 
 -- Output VAT. A zero-rate output type says how the SII reports it:
 -- SiiRepCuotaCeroTipo 1 not subject, 2 subject but exempt, with its code.
@@ -89,9 +98,24 @@ INSERT INTO TiposIva (Codigo, Tipo, Nombre, Iva, Recargo, CuentaIva, CuentaRec, 
   (44, 1, 'IGIC soportado 9,5%',    9.5, 0, '4729000950', '', '', 1, 0, 1, 1, 9, '0', 1, 1, '', 0, '',   0),
   (45, 1, 'IGIC soportado 15%',    15,   0, '4729001500', '', '', 1, 0, 1, 1, 9, '0', 1, 1, '', 0, '',   0),
   (46, 1, 'IGIC soportado 20%',    20,   0, '4729002000', '', '', 1, 0, 1, 1, 9, '0', 1, 1, '', 0, '',   0),
+  (47, 1, 'IGIC soportado 5%',      5,   0, '4729000500', '', '', 1, 0, 1, 1, 9, '0', 1, 1, '', 0, '',   0),
+  (48, 1, 'IGIC soportado 1%',      1,   0, '4729000100', '', '', 1, 0, 1, 1, 9, '0', 1, 1, '', 0, '',   0),
   (51, 2, 'IGIC repercutido 7%',    7,   0, '4779000700', '', '', 1, 0, 1, 1, 9, '0', 1, 1, '', 0, '',   0),
   (52, 2, 'IGIC repercutido 3%',    3,   0, '4779000300', '', '', 1, 0, 1, 1, 9, '0', 1, 1, '', 0, '',   0),
   (53, 2, 'IGIC repercutido 0%',    0,   0, '',           '', '', 1, 0, 1, 1, 9, '0', 1, 1, '', 2, 'E6', 0),
   (54, 2, 'IGIC repercutido 9,5%',  9.5, 0, '4779000950', '', '', 1, 0, 1, 1, 9, '0', 1, 1, '', 0, '',   0),
   (55, 2, 'IGIC repercutido 15%',  15,   0, '4779001500', '', '', 1, 0, 1, 1, 9, '0', 1, 1, '', 0, '',   0),
-  (56, 2, 'IGIC repercutido 20%',  20,   0, '4779002000', '', '', 1, 0, 1, 1, 9, '0', 1, 1, '', 0, '',   0);
+  (56, 2, 'IGIC repercutido 20%',  20,   0, '4779002000', '', '', 1, 0, 1, 1, 9, '0', 1, 1, '', 0, '',   0),
+  (57, 2, 'IGIC repercutido 5%',    5,   0, '4779000500', '', '', 1, 0, 1, 1, 9, '0', 1, 1, '', 0, '',   0),
+  (58, 2, 'IGIC repercutido 1%',    1,   0, '4779000100', '', '', 1, 0, 1, 1, 9, '0', 1, 1, '', 0, '',   0);
+
+-- Temporary reduced VAT rates of 2022-2024, in disuse.
+INSERT INTO TiposIva (Codigo, Tipo, Nombre, Iva, Recargo, CuentaIva, CuentaRec, CuentaIvaAuto,
+                      Deducible, AutoRep, StandBy, EsIgic, Clave, ClaveHacienda, IncluirEn347, IncluirEn340,
+                      OnLine, SiiRepCuotaCeroTipo, SiiRepCuotaCeroClave, SiiRepCuotaCeroExport) VALUES
+  (61, 1, 'IVA soportado 5% (2022-2024)',    5,   0,    '4720000500', '',           '', 1, 0, 1, 0, 0, '0', 1, 1, '', 0, '', 0),
+  (62, 1, 'IVA soportado 2% (2024)',         2,   0,    '4720000200', '',           '', 1, 0, 1, 0, 0, '0', 1, 1, '', 0, '', 0),
+  (63, 1, 'IVA soportado 7,5% (2024)',       7.5, 0,    '4720000750', '',           '', 1, 0, 1, 0, 0, '0', 1, 1, '', 0, '', 0),
+  (64, 2, 'IVA repercutido 5% (2022-2024)',  5,   0.62, '4770000500', '4770000062', '', 1, 0, 1, 0, 0, '0', 1, 1, '', 0, '', 0),
+  (65, 2, 'IVA repercutido 2% (2024)',       2,   0.26, '4770000200', '4770000026', '', 1, 0, 1, 0, 0, '0', 1, 1, '', 0, '', 0),
+  (66, 2, 'IVA repercutido 7,5% (2024)',     7.5, 1,    '4770000750', '4770000100', '', 1, 0, 1, 0, 0, '0', 1, 1, '', 0, '', 0);

@@ -142,6 +142,10 @@ TEST_F(SeedTest, EveryAccountTheBooksNameHasItsGroups)
         EXPECT_TRUE(aCuentas.contains(c)) << c.toStdString();
     for (const char* cDefecto : {"4751", "4730", "1290", "5720", "7620", "6653", "6260", "5208"})
         EXPECT_TRUE(aCuentas.contains(QString(cDefecto) + "000000")) << cDefecto;
+    // Every shipped account has its four-digit heading, and the names agree.
+    for (auto it = aCuentas.cbegin(); it != aCuentas.cend(); ++it)
+        EXPECT_TRUE(aGrupos.contains(it.key().left(4))) << it.key().toStdString();
+    EXPECT_EQ(aCuentas.value("7620000000"), "Ingresos de créditos por efectos devueltos");
 }
 
 TEST_F(SeedTest, NaturesFollowTheChart)
@@ -202,7 +206,12 @@ TEST_F(SeedTest, OfficialNamesOfTheChart)
         {"4310", "Efectos comerciales en cartera"},
         {"700", "Ventas de mercaderías"},
         {"705", "Prestaciones de servicios"},
-        {"681", "Amortización del inmovilizado material"}};
+        {"681", "Amortización del inmovilizado material"},
+        // Shortened to 60 characters without losing what tells them apart.
+        {"466", "Remuneraciones por aportación definida pendientes de pago"},
+        {"746", "Subv., donaciones y legados de capital transf. al resultado"},
+        {"522", "Deudas c/p transformables en subvenciones, donac. y legados"},
+        {"4771", "Hacienda Pública, IVA autorepercutido"}};
     for (auto it = aCasos.cbegin(); it != aCasos.cend(); ++it)
         EXPECT_EQ(aNombres.value(it.key()).toStdString(), it.value().toStdString()) << it.key().toStdString();
 }
@@ -215,8 +224,10 @@ TEST_F(SeedTest, VatTypesPostToTheirSideAndUsePublishedRates)
     const QStringList aListaS = list("SELECT Clave FROM IvaClavesHacienda WHERE Tipo = 'S'");
     const QStringList aListaR = list("SELECT Clave FROM IvaClavesHacienda WHERE Tipo = 'R'");
     const QSet<QString> aClavesS(aListaS.begin(), aListaS.end()), aClavesR(aListaR.begin(), aListaR.end());
-    const QSet<double> aIva = {0, 4, 10, 21}, aReagyp = {12, 10.5}, aIgic = {0, 3, 7, 9.5, 15, 20};
-    const QMap<double, double> aRecargo = {{21, 5.2}, {10, 1.4}, {4, 0.5}};
+    // The temporary rates of 2022-2024 (5 %, 2 %, 7,5 %) ship in disuse.
+    const QSet<double> aIva = {0, 4, 10, 21}, aIvaTemporal = {5, 2, 7.5}, aReagyp = {12, 10.5},
+                       aIgic = {0, 1, 3, 5, 7, 9.5, 15, 20};
+    const QMap<double, double> aRecargo = {{21, 5.2}, {10, 1.4}, {4, 0.5}, {5, 0.62}, {2, 0.26}, {7.5, 1}};
     static const QRegularExpression reOnLine("^[A-Z]{2};[0-9]+(\\.[0-9]+)?;[0-9]+(\\.[0-9]+)?$");
     QSet<QString> aVistos;
     for (int i = 0; i < ds.rowCount(); ++i) {
@@ -228,8 +239,10 @@ TEST_F(SeedTest, VatTypesPostToTheirSideAndUsePublishedRates)
         const bool lAuto = ds.value(i, 8).toInt() == 1, lIgic = ds.value(i, 9).toInt() == 1;
         ASSERT_TRUE(nTipo == 1 || nTipo == 2) << cCod;
         EXPECT_LE(ds.value(i, 2).toString().size(), 40) << cCod;
-        // Input VAT on 472, output VAT on 477; a rate needs its account.
-        if (nIva != 0)
+        // Input VAT on 472, output VAT on 477; a rate needs its account. A
+        // non-deductible quota is part of the cost: it has no VAT account.
+        const bool lDeducible = ds.value(i, 13).toInt() == 1;
+        if (nIva != 0 && lDeducible)
             EXPECT_TRUE(cCta.startsWith(nTipo == 1 ? "472" : "477")) << cCod;
         else
             EXPECT_TRUE(cCta.isEmpty()) << cCod;
@@ -253,6 +266,8 @@ TEST_F(SeedTest, VatTypesPostToTheirSideAndUsePublishedRates)
             EXPECT_TRUE(aIgic.contains(nIva)) << cCod;
         else if (cHac == "6" && nTipo == 1)
             EXPECT_TRUE(aReagyp.contains(nIva)) << cCod;
+        else if (aIvaTemporal.contains(nIva))
+            EXPECT_EQ(ds.value(i, 14).toInt(), 1) << cCod;
         else
             EXPECT_TRUE(aIva.contains(nIva)) << cCod;
         EXPECT_TRUE((nTipo == 1 ? aClavesS : aClavesR).contains(cHac)) << cCod;

@@ -1,0 +1,129 @@
+// Pictures of the master-data tabs and dialogs on the sample company: the
+// seven tabs as a new user sees them, and the dialogs of an account, a
+// grouping account, a VAT type (a received self-charged one and an issued
+// rate-0 one with the on-line rates of key 5), a payment method, a journal,
+// a concept and a tag.
+// Usage: tabulon_shot_maestros <output folder>
+
+#include "ShotComun.h"
+
+#include "components/TVlmControls.h"
+#include "masters/RegistraMaestros.h"
+#include "masters/TFldCuentas.h"
+#include "masters/TFldDiarios.h"
+#include "masters/TFldFormasDePago.h"
+#include "masters/TFldTiposIva.h"
+#include "masters/core/MuestraMaestros.h"
+#include "platform/ui/VlmMsg.h"
+#include "services/TContaServicios.h"
+#include "shell/TFrmMain.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDoubleSpinBox>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+QString g_cOut;
+int g_nFallos = 0;
+
+// Opens the dialog of the tab (add or edit), lets bPrepara fill it, takes its
+// picture and cancels.
+void dialogo(TFldMaestro* p, bool lAlta, const QString& cFichero, std::function<void(QWidget*)> bPrepara = {})
+{
+    QTimer::singleShot(400, [=] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w) {
+            std::fprintf(stderr, "no se abrió el diálogo de %s\n", qPrintable(cFichero));
+            ++g_nFallos;
+            return;
+        }
+        if (bPrepara)
+            bPrepara(w);
+        shot::espera(250);
+        shot::guarda(w, g_cOut + QLatin1Char('/') + cFichero);
+        static_cast<QDialog*>(w)->done(2);
+    });
+    if (lAlta)
+        p->AddRecord();
+    else
+        p->EditRecord();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    shot::inicia();
+    RegistraPaginasMaestros();
+    g_cOut = shot::carpetaSalida(argc, argv);
+    shot::Escena oEscena;
+    if (!oEscena.prepara())
+        return 1;
+    TFrmMain& oMain = *oEscena.oMain;
+    if (!shot::rellenaEmpresa(MuestraMaestros(), true))
+        return 1;
+    auto abre = [&](const char* cKey) {
+        auto* p = qobject_cast<TFldMaestro*>(oMain.OpenFolderPage(QString::fromLatin1(cKey), true, true));
+        if (!p) {
+            std::fprintf(stderr, "no se abrió la pestaña %s\n", cKey);
+            ++g_nFallos;
+            return p;
+        }
+        shot::espera(300);
+        shot::guarda(&oMain, g_cOut + QStringLiteral("/maestros_") + QString::fromLatin1(cKey) + QStringLiteral(".png"));
+        return p;
+    };
+
+    if (auto* p = abre("CtasAgrup")) {
+        p->Selecciona(QStringLiteral("4300"));
+        dialogo(p, false, QStringLiteral("maestros_ctasagrup_edicion.png"));
+    }
+    if (auto* p = abre("Cuentas")) {
+        dialogo(p, true, QStringLiteral("maestros_cuentas_alta.png"), [](QWidget* w) {
+            auto* f = static_cast<TFrmCuentas*>(w);
+            f->oEdCodigo->setText(QStringLiteral("43.6"));
+            f->EdCodigoExit();
+            f->oEdNombre->setText(QStringLiteral("Comercial Ebro, S.L."));
+            f->oCboTipo->setCurrentIndex(0);
+        });
+    }
+    if (auto* p = abre("TiposIva")) {
+        p->Selecciona(10);
+        dialogo(p, false, QStringLiteral("maestros_tiposiva_autorep.png"));
+        dialogo(p, true, QStringLiteral("maestros_tiposiva_cuota_cero.png"), [](QWidget* w) {
+            auto* f = static_cast<TFrmTiposIva*>(w);
+            f->oEdCodigo->setText(QStringLiteral("33"));
+            f->oRadTipo->buttonGroup()->button(2)->click();
+            f->oEdNombre->setText(QStringLiteral("Ventas a distancia exentas"));
+            f->oEdPorIva->setValue(0);
+            f->oCboHac->setCurrentIndex(f->oCboHac->findData(5));
+            f->oRadCuotaCero->setValue(2);
+            f->oEdSiiClave->setText(QStringLiteral("E5"));
+            f->oMemOnLine->setPlainText(QStringLiteral("FR;20;0\nDE;19;0\nPT;23;0"));
+        });
+    }
+    if (auto* p = abre("FormasDePago")) {
+        p->Selecciona(11);
+        dialogo(p, false, QStringLiteral("maestros_formasdepago_edicion.png"));
+    }
+    if (auto* p = abre("Diarios"))
+        dialogo(p, true, QStringLiteral("maestros_diarios_alta.png"));
+    if (auto* p = abre("Conceptos")) {
+        p->Selecciona(5);
+        dialogo(p, false, QStringLiteral("maestros_conceptos_edicion.png"));
+    }
+    if (auto* p = abre("Etiquetas")) {
+        p->Selecciona(QStringLiteral("Feria2024"));
+        dialogo(p, false, QStringLiteral("maestros_etiquetas_edicion.png"));
+    }
+    for (const auto& s : oEscena.oQuiet->aShown)
+        std::printf("mensaje: %s | %s\n", qPrintable(s.cTitle), qPrintable(s.cText));
+    oMain.CloseTabs();
+    OSRV->End();
+    return g_nFallos == 0 ? 0 : 2;
+}
