@@ -431,7 +431,7 @@ const QHash<QString, Drawer>& drawers()
         {QStringLiteral("media_end"), dUltima},    {QStringLiteral("calculadora"), dCalculadora},
         {QStringLiteral("folder"), dCarpeta},      {QStringLiteral("mail"), dCorreo},
         {QStringLiteral("info"), dInfo},          {QStringLiteral("check"), dAceptar},
-        {QStringLiteral("check2"), dCasillaMarcada}, {QStringLiteral("Uncheck"), dCasillaVacia},
+        {QStringLiteral("check2"), dCasillaMarcada}, {QStringLiteral("uncheck"), dCasillaVacia},
     };
     return h;
 }

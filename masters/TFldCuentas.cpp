@@ -57,6 +57,7 @@ TFldCtasAgrup::TFldCtasAgrup(TVlmTabsFolder* oFolder, TFormFolder* oFromPage)
                   QStringLiteral("CtasAgrup"), QStringLiteral("Codigo"), QStringLiteral("Codigo"))
 {
     aColumnas = columnasCuentas();
+    aAnchos = {10, 62, 8};
     cPreguntaBorrar = QStringLiteral("¿Desea suprimir la cuenta de agrupación seleccionada?");
     cFraseDefecto = QStringLiteral("A través de esta opción se establece la actual configuración de cuentas de "
                                    "agrupación como configuración por defecto para nuevas empresas");
@@ -104,6 +105,7 @@ TFldCuentas::TFldCuentas(TVlmTabsFolder* oFolder, TFormFolder* oFromPage)
                   QStringLiteral("Cuentas"), QStringLiteral("Codigo"), QStringLiteral("Codigo"))
 {
     aColumnas = columnasCuentas();
+    aAnchos = {12, 62, 8};
     cPreguntaBorrar = QStringLiteral("¿Desea suprimir la cuenta contable?");
     cFraseDefecto = QStringLiteral("A través de esta opción se establecen las actuales cuentas como cuentas por "
                                    "defecto para nuevas empresas");

@@ -41,6 +41,7 @@ TFldDiarios::TFldDiarios(TVlmTabsFolder* oFolder, TFormFolder* oFromPage)
     aColumnas = {{QStringLiteral("Código"), QStringLiteral("Codigo"), {}, Qt::AlignCenter},
                  {QStringLiteral("Nombre"), QStringLiteral("Nombre")},
                  oSistema};
+    aAnchos = {8, 26, 10};
     cPreguntaBorrar = QStringLiteral("¿Desea suprimir el tipo de diario seleccionado?");
     cFraseDefecto = QStringLiteral("A través de esta opción se establecen los actuales tipos de diario como diarios "
                                    "por defecto para nuevas empresas");
@@ -110,6 +111,7 @@ TFldConceptos::TFldConceptos(TVlmTabsFolder* oFolder, TFormFolder* oFromPage)
 {
     aColumnas = {{QStringLiteral("Código"), QStringLiteral("Codigo"), ReglasMaestros::TextoConcepto, Qt::AlignCenter},
                  {QStringLiteral("Nombre"), QStringLiteral("Nombre")}};
+    aAnchos = {8, 30};
     cPreguntaBorrar = QStringLiteral("¿Desea suprimir el concepto contable seleccionado?");
     nBotonBorrar = 2;
     cFraseDefecto = QStringLiteral("A través de esta opción se establecen los actuales conceptos como conceptos por "

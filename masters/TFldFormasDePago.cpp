@@ -43,6 +43,7 @@ TFldFormasDePago::TFldFormasDePago(TVlmTabsFolder* oFolder, TFormFolder* oFromPa
     lConRefresco = false;
     aColumnas = {{QStringLiteral("Código"), QStringLiteral("FPagoID"), {}, Qt::AlignCenter},
                  {QStringLiteral("Nombre"), QStringLiteral("Nombre")}};
+    aAnchos = {8, 30};
     cPreguntaBorrar = QStringLiteral("¿Desea suprimir la forma de pago seleccionada?");
     cFraseDefecto = QStringLiteral("A través de esta opción se establecen las actuales formas de pago como formas de "
                                    "pago por defecto para nuevas empresas");
@@ -138,6 +139,7 @@ TFrmFormasDePago::TFrmFormasDePago(QWidget* oParent, std::shared_ptr<TFormDatase
 
     auto* oGrupos = new QHBoxLayout;
     auto* oGrpDias = new TVlmGroupBox(QStringLiteral("Días de pago (0 para no usar)"), this);
+    oGrpDias->setMinimumWidth(fontMetrics().horizontalAdvance(oGrpDias->title()) + 40);
     auto* hDias = new QHBoxLayout(oGrpDias);
     for (int i = 1; i <= 3; ++i)
         hDias->addWidget(editNumero(oGrpDias, QStringLiteral("DiaPago%1").arg(i), 2, QStringLiteral("Día de pago %1").arg(i)));

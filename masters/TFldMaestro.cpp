@@ -48,6 +48,9 @@ void TFldMaestro::CreateForm()
     if (nAltoFila > 0)
         oBrowse->verticalHeader()->setDefaultSectionSize(nAltoFila);
     oBrowse->horizontalHeader()->setStretchLastSection(true);
+    const int nCar = oBrowse->fontMetrics().averageCharWidth();
+    for (int i = 0; i < aAnchos.size(); ++i)
+        oBrowse->setColumnWidth(i, nCar * aAnchos[i] + 16);
     oLay->addWidget(oBrowse);
     // The grid shows the rows at once: the dataset is read here rather than
     // after the controls are made.

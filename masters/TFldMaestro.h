@@ -27,6 +27,7 @@ public:
     bool lConRefresco = true;
     int nAltoFila = 0;       // row height; 0 the grid's own
     QList<TModeloLista::TColumna> aColumnas;
+    QList<int> aAnchos;      // widths of the columns in characters (the last one stretches)
     QString cPreguntaBorrar;
     int nBotonBorrar = 1;    // focused button of the delete question (2: "No")
     QString cFraseDefecto;   // the "Establecer como defecto" question's sentence

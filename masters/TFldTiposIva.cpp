@@ -66,6 +66,7 @@ TFldTiposIva::TFldTiposIva(TVlmTabsFolder* oFolder, TFormFolder* oFromPage)
                  {QStringLiteral("Rec %"), QStringLiteral("Recargo"), dosDecimales, nDcha},
                  {QStringLiteral("Cuenta Cuota"), QStringLiteral("CuentaIva")},
                  {QStringLiteral("Cuenta Rec."), QStringLiteral("CuentaRec")}};
+    aAnchos = {7, 5, 6, 9, 42, 9, 8, 13, 13};
     cPreguntaBorrar = QStringLiteral("¿Desea suprimir el tipo de IVA seleccionado?");
     cFraseDefecto = QStringLiteral("A través de esta opción se establecen los actuales tipos de IVA e IGIC como tipos "
                                    "de IVA e IGIC por defecto para nuevas empresas");
@@ -170,22 +171,23 @@ TFrmTiposIva::TFrmTiposIva(QWidget* oParent, std::shared_ptr<TFormDataset> oDs)
     // Quota and surcharge, side by side.
     auto* oImportes = new QHBoxLayout;
     QGridLayout* g = nullptr;
-    auto* oGrpCuota = grupo(QStringLiteral("Cuota"), g);
-    oEdPorIva = editPorcentaje(oGrpCuota, QStringLiteral("Iva"));
-    oEdCtaIva = cuentaConBusqueda(QStringLiteral("CuentaIva"), oBtnCtaIva, oGrpCuota);
-    g->addWidget(new TVlmLabel(QStringLiteral("%:"), oGrpCuota), 0, 0);
-    g->addWidget(oEdPorIva, 0, 1);
-    g->addWidget(new TVlmLabel(QStringLiteral("Cuenta contable:"), oGrpCuota), 0, 2);
-    g->addWidget(oEdCtaIva, 0, 3);
-    g->addWidget(oBtnCtaIva, 0, 4, Qt::AlignLeft);
-    oGrpRecargo = grupo(QStringLiteral("Recargo"), g);
-    oEdPorRec = editPorcentaje(oGrpRecargo, QStringLiteral("Recargo"));
-    oEdCtaRec = cuentaConBusqueda(QStringLiteral("CuentaRec"), oBtnCtaRec, oGrpRecargo);
-    g->addWidget(new TVlmLabel(QStringLiteral("%:"), oGrpRecargo), 0, 0);
-    g->addWidget(oEdPorRec, 0, 1);
-    g->addWidget(new TVlmLabel(QStringLiteral("Cuenta contable:"), oGrpRecargo), 0, 2);
-    g->addWidget(oEdCtaRec, 0, 3);
-    g->addWidget(oBtnCtaRec, 0, 4, Qt::AlignLeft);
+    // A rate and its account with the search button.
+    auto importe = [&](const QString& cTitulo, const QString& cPor, const QString& cCta, QDoubleSpinBox*& oEdPor,
+                       TVlmDbEdit*& oEdCta, QToolButton*& oBtn) {
+        auto* o = grupo(cTitulo, g);
+        oEdPor = editPorcentaje(o, cPor);
+        oEdCta = cuentaConBusqueda(cCta, oBtn, o);
+        g->addWidget(new TVlmLabel(QStringLiteral("%:"), o), 0, 0);
+        g->addWidget(oEdPor, 0, 1);
+        g->addWidget(new TVlmLabel(QStringLiteral("Cuenta contable:"), o), 0, 2);
+        g->addWidget(oEdCta, 0, 3);
+        g->addWidget(oBtn, 0, 4, Qt::AlignLeft);
+        return o;
+    };
+    auto* oGrpCuota = importe(QStringLiteral("Cuota"), QStringLiteral("Iva"), QStringLiteral("CuentaIva"), oEdPorIva,
+                              oEdCtaIva, oBtnCtaIva);
+    oGrpRecargo = importe(QStringLiteral("Recargo"), QStringLiteral("Recargo"), QStringLiteral("CuentaRec"), oEdPorRec,
+                          oEdCtaRec, oBtnCtaRec);
     oImportes->addWidget(oGrpCuota);
     oImportes->addWidget(oGrpRecargo);
     oCuerpo->addLayout(oImportes);
@@ -328,6 +330,9 @@ bool TFrmTiposIva::PreAppend()
     oRadTipo->setValue(1);
     oChkDeducible->setChecked(true);
     oCboClave->setCurrentIndex(0);
+    for (const char* c : {"IncluirEn347", "IncluirEn340"})
+        if (auto* o = qobject_cast<QAbstractButton*>(Control(QString::fromLatin1(c))))
+            o->setChecked(true);
     SetClavesHacienda();
     return true;
 }

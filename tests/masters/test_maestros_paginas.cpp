@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 #include "ModalHelper.h"
 #include "components/TVlmControls.h"
@@ -429,32 +430,23 @@ TEST(PaginasMaestros, OneListingPerTabAsPdfAndSpreadsheet)
         EXPECT_TRUE(cCeldas.contains(cTitulo)) << cCeldas.left(400).toStdString();
         EXPECT_TRUE(cCeldas.contains(cDato)) << cDato.toStdString();
     };
-    {
-        TPagina<TFldTiposIva> p;
-        comprueba(p.p, QStringLiteral("Listado de tipos de IVA e IGIC"), QStringLiteral("21,00"));
+    // Each tab in turn, with its listing's title and a value it must show.
+    const struct {
+        std::function<TFldMaestro*(TVlmTabsFolder*)> bPagina;
+        const char* cTitulo;
+        const char* cDato;
+    } aCasos[] = {
+        {[](TVlmTabsFolder* f) { return new TFldTiposIva(f); }, "Listado de tipos de IVA e IGIC", "21,00"},
+        {[](TVlmTabsFolder* f) { return new TFldCtasAgrup(f); }, "Listado de cuentas de agrupación", "Clientes"},
+        {[](TVlmTabsFolder* f) { return new TFldCuentas(f); }, "Listado de cuentas de contables", "4720002100"},
+        {[](TVlmTabsFolder* f) { return new TFldFormasDePago(f); }, "Listado de formas de pago", "Recibo 30-60-90 días"},
+        {[](TVlmTabsFolder* f) { return new TFldDiarios(f); }, "Listado de tipos de diario", "Regularización"},
+        {[](TVlmTabsFolder* f) { return new TFldConceptos(f); }, "Listado de conceptos contables", "Seguros sociales"},
+        {[](TVlmTabsFolder* f) { return new TFldEtiquetas(f); }, "Listado de etiquetas", "Subvencion"},
+    };
+    for (const auto& c : aCasos) {
+        TVlmTabsFolder oFolder;
+        TFldMaestro* p = c.bPagina(&oFolder);
+        p->New();
+        comprueba(p, QString::fromUtf8(c.cTitulo), QString::fromUtf8(c.cDato));
     }
-    {
-        TPagina<TFldCtasAgrup> p;
-        comprueba(p.p, QStringLiteral("Listado de cuentas de agrupación"), QStringLiteral("Clientes"));
-    }
-    {
-        TPagina<TFldCuentas> p;
-        comprueba(p.p, QStringLiteral("Listado de cuentas de contables"), QStringLiteral("4720002100"));
-    }
-    {
-        TPagina<TFldFormasDePago> p;
-        comprueba(p.p, QStringLiteral("Listado de formas de pago"), QStringLiteral("Recibo 30-60-90 días"));
-    }
-    {
-        TPagina<TFldDiarios> p;
-        comprueba(p.p, QStringLiteral("Listado de tipos de diario"), QStringLiteral("Regularización"));
-    }
-    {
-        TPagina<TFldConceptos> p;
-        comprueba(p.p, QStringLiteral("Listado de conceptos contables"), QStringLiteral("Seguros sociales"));
-    }
-    {
-        TPagina<TFldEtiquetas> p;
-        comprueba(p.p, QStringLiteral("Listado de etiquetas"), QStringLiteral("Subvencion"));
-    }
-}
