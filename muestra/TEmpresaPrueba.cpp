@@ -1,4 +1,5 @@
 #include "muestra/TEmpresaPrueba.h"
+#include "masters/core/MuestraMaestros.h"
 
 #include "journal/TAsientoContable.h"
 #include "masters/core/TTercerosMuestra.h"
@@ -161,6 +162,11 @@ bool TEmpresaPrueba::Crea(int nPeriodo, QString* pError)
         if (!OSRV->ExisteCuenta(QString::fromLatin1(c.cCodigo)))
             lOk = OSRV->NuevaCuenta(QString::fromLatin1(c.cCodigo), QString::fromUtf8(c.cNombre));
     }
+    if (lOk)
+        lOk = OSRV->EnTransaccion(QStringLiteral("Creación de la empresa de prueba"), true, [](TMyDataSource& oDs) {
+            for (const QString& cSql : MuestraMaestros())
+                oDs.run(cSql);
+        });
     for (const TAsientoMuestra& oMuestra : asientos()) {
         if (!lOk)
             break;

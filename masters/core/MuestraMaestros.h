@@ -1,8 +1,8 @@
 #pragma once
-// The sample company's own master data: the ledger accounts of a small
-// trading company (its customers, suppliers, bank and the expense and income
-// accounts it uses every month), the tags its entries carry and a journal of
-// its own, on top of what every new company starts with.
+// The sample company's own master data, beside the accounts its builder
+// makes: more customers, suppliers and creditors, the bank sub-accounts and
+// the expense and income accounts a small trading company uses every month,
+// the tags its entries carry, a journal of its own and two concepts.
 
 #include <QStringList>
 

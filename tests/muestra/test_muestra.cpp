@@ -67,6 +67,11 @@ TEST(EmpresaPrueba, UnPrimerTrimestreCuadradoSobreElPlanDeCuentas)
                       .toInt(),
                   0)
             << c;
+    // Its own master data: more customers and banks, tags, a journal, concepts.
+    EXPECT_EQ(db.scalar("SELECT Nombre FROM Cuentas WHERE Codigo = '4300000004'").toString(), "Farmacia Lucía Ortega Ruiz");
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM Etiquetas").toInt(), 5);
+    EXPECT_EQ(db.scalar("SELECT Nombre FROM Diarios WHERE Codigo = 'B'").toString(), "Banco Santander");
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM Conceptos WHERE Codigo IN (19, 20)").toInt(), 2);
 }
 
 TEST(EmpresaPrueba, NuncaSustituyeUnaEmpresaExistente)

@@ -13,7 +13,6 @@
 #include "masters/TFldDiarios.h"
 #include "masters/TFldFormasDePago.h"
 #include "masters/TFldTiposIva.h"
-#include "masters/core/MuestraMaestros.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/TContaServicios.h"
 #include "shell/TFrmMain.h"
@@ -65,7 +64,7 @@ int main(int argc, char** argv)
     if (!oEscena.prepara())
         return 1;
     TFrmMain& oMain = *oEscena.oMain;
-    if (!shot::rellenaEmpresa(MuestraMaestros(), true))
+    if (!shot::rellenaEmpresa({}, true))
         return 1;
     auto abre = [&](const char* cKey) {
         auto* p = qobject_cast<TFldMaestro*>(oMain.OpenFolderPage(QString::fromLatin1(cKey), true, true));
