@@ -450,3 +450,4 @@ TEST(PaginasMaestros, OneListingPerTabAsPdfAndSpreadsheet)
         p->New();
         comprueba(p, QString::fromUtf8(c.cTitulo), QString::fromUtf8(c.cDato));
     }
+}
