@@ -85,7 +85,7 @@ int main(int argc, char** argv)
     if (auto* p = abre("Cuentas")) {
         dialogo(p, true, QStringLiteral("maestros_cuentas_alta.png"), [](QWidget* w) {
             auto* f = static_cast<TFrmCuentas*>(w);
-            f->oEdCodigo->setText(QStringLiteral("43.6"));
+            f->oEdCodigo->setText(QStringLiteral("43.999"));
             f->EdCodigoExit();
             f->oEdNombre->setText(QStringLiteral("Comercial Ebro, S.L."));
             f->oCboTipo->setCurrentIndex(0);
