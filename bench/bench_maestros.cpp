@@ -5,6 +5,7 @@
 
 #include "components/TVlmControls.h"
 #include "masters/TFldCuentas.h"
+#include "shell/TFormDataset.h"
 #include "masters/core/ReglasMaestros.h"
 #include "platform/sql/SqlDatabase.h"
 #include "services/DbKey.h"
@@ -96,6 +97,31 @@ void BM_AbrePestanaCuentas(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AbrePestanaCuentas)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+
+// The parts of the tab's opening: the dataset read, and the query alone.
+void BM_LeeCuentas(benchmark::State& state)
+{
+    if (!libros().lOk)
+        return;
+    for (auto _ : state) {
+        TTableDataset o(QStringLiteral("Cuentas"), QStringLiteral("Codigo"), OSRV->GetDSEmpresa());
+        o.Open();
+        benchmark::DoNotOptimize(o.rowCount());
+    }
+}
+BENCHMARK(BM_LeeCuentas)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_Consulta(benchmark::State& state)
+{
+    if (!libros().lOk)
+        return;
+    for (auto _ : state) {
+        auto d = OSRV->GetDSEmpresa()->query(QStringLiteral("SELECT rowid, * FROM Cuentas ORDER BY Codigo"));
+        benchmark::DoNotOptimize(d.rowCount());
+    }
+}
+BENCHMARK(BM_Consulta)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_CompruebaBorradoCuenta(benchmark::State& state)
 {
