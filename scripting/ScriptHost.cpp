@@ -13,7 +13,46 @@
 #include "shell/CommonFunctions.h"
 #include "shell/TFrmMainLink.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 using namespace vscript;
+
+bool ScrRutaPermitida(Runtime& rt, const QString& cFuncion, const QString& cRuta)
+{
+    // The path as the file system will take it: relative to the current
+    // folder, ".." folded, and links of the part that exists resolved, so
+    // that neither "../" nor a link leads out.
+    auto real = [](const QString& c) {
+        QFileInfo oInfo(QDir::cleanPath(QFileInfo(c).absoluteFilePath()));
+        QStringList aFalta;
+        while (!oInfo.exists() && !oInfo.isRoot() && oInfo.fileName() != QString()) {
+            aFalta.prepend(oInfo.fileName());
+            oInfo = QFileInfo(oInfo.absolutePath());
+        }
+        QString cBase = oInfo.exists() ? oInfo.canonicalFilePath() : oInfo.absoluteFilePath();
+        for (const QString& p : aFalta)
+            cBase += QLatin1Char('/') + p;
+        return QDir::cleanPath(cBase);
+    };
+    if (!cRuta.isEmpty()) {
+        const QString cReal = real(cRuta);
+        QStringList aRaices{QDir::homePath()};
+        if (OSRV)
+            aRaices << OSRV->cRootDir() << OSRV->cScriptDir();
+        for (const QString& cRaiz : aRaices) {
+            const QString r = real(cRaiz);
+            if (!r.isEmpty() && (cReal == r || cReal.startsWith(r.endsWith(QLatin1Char('/')) ? r : r + QLatin1Char('/'))))
+                return true;
+        }
+    }
+    auto e = ErrorObject::make(vscript::EG_OPEN, QStringLiteral("TABULON"), 2001,
+                               QStringLiteral("Ruta no permitida para un proceso (solo la carpeta del usuario, la de datos "
+                                              "y la de procesos): ") + cRuta,
+                               cFuncion, {}, false);
+    rt.raise(e);
+    return false;
+}
 
 namespace {
 
@@ -775,10 +814,20 @@ void ScrRegisterProgramFunctions(Runtime& rt)
         return Value::newArray(std::move(v));
     });
     reg(rt, "ATOTAL", [](Runtime&, Args& a) -> Value { return Value(ATOTAL(variantsOf(a[0]), int(a.integer(1)))); });
-    reg(rt, "MEMOWRIT", [](Runtime&, Args& a) -> Value { return MEMOWRIT(a.str(0), a.str(1)); });
-    reg(rt, "LISDIR", [](Runtime&, Args& a) -> Value { return LISDIR(a.str(0)); });
-    reg(rt, "FILESIZE", [](Runtime&, Args& a) -> Value { return Value::fromVariant(FILESIZE(a.str(0))); });
-    reg(rt, "FILEDATE", [](Runtime&, Args& a) -> Value { return Value::fromVariant(FILEDATE(a.str(0))); });
-    reg(rt, "FILETIME", [](Runtime&, Args& a) -> Value { return Value::fromVariant(FILETIME(a.str(0))); });
+    reg(rt, "MEMOWRIT", [](Runtime& rt, Args& a) -> Value {
+        return ScrRutaPermitida(rt, QStringLiteral("MEMOWRIT"), a.str(0)) && MEMOWRIT(a.str(0), a.str(1));
+    });
+    reg(rt, "LISDIR", [](Runtime& rt, Args& a) -> Value {
+        return ScrRutaPermitida(rt, QStringLiteral("LISDIR"), a.str(0)) && LISDIR(a.str(0));
+    });
+    reg(rt, "FILESIZE", [](Runtime& rt, Args& a) -> Value {
+        return ScrRutaPermitida(rt, QStringLiteral("FILESIZE"), a.str(0)) ? Value::fromVariant(FILESIZE(a.str(0))) : Value();
+    });
+    reg(rt, "FILEDATE", [](Runtime& rt, Args& a) -> Value {
+        return ScrRutaPermitida(rt, QStringLiteral("FILEDATE"), a.str(0)) ? Value::fromVariant(FILEDATE(a.str(0))) : Value();
+    });
+    reg(rt, "FILETIME", [](Runtime& rt, Args& a) -> Value {
+        return ScrRutaPermitida(rt, QStringLiteral("FILETIME"), a.str(0)) ? Value::fromVariant(FILETIME(a.str(0))) : Value();
+    });
     reg(rt, "REPFILTERFILAVACIA", [](Runtime&, Args& a) -> Value { return REPFILTERFILAVACIA(variantsOf(a[0])); });
 }

@@ -19,3 +19,9 @@ vscript::Value ScrServiciosView();
 // bank runners do this before a run); ScrUnsetConta releases it.
 void ScrSetConta();
 void ScrUnsetConta();
+
+// Script file functions (MemoWrit, SavePCode, FileSize and the like) reach
+// only the user's home, the data root and the script folder: the path, its
+// links resolved, must lie inside one of them. Otherwise raises a script
+// error naming the function and the path, and returns false.
+bool ScrRutaPermitida(vscript::Runtime& rt, const QString& cFuncion, const QString& cRuta);

@@ -28,17 +28,6 @@ HostClassPtr scrFunClass()
     return c;
 }
 
-Value cloneDeep(const Value& v)
-{
-    if (!v.isArray())
-        return v;
-    std::vector<Value> items;
-    items.reserve(size_t(v.array()->size()));
-    for (const Value& x : v.array()->items)
-        items.push_back(cloneDeep(x));
-    return Value::newArray(std::move(items));
-}
-
 // The engine's error handler while a script function runs.
 ErrorAction scrErrorSys(Runtime& rt, const ErrorPtr& err)
 {
@@ -515,7 +504,7 @@ Value TScrFun::Run(Args& aArgs)
         Value v;
         if (!l.bInit.isNil()) {
             try {
-                v = cloneDeep(rt.evalBlock(l.bInit));
+                v = vscript::cloneArrayDeep(rt.evalBlock(l.bInit));
             } catch (const ScriptError& x) {
                 if (outerTryArmed(f))
                     throw;

@@ -157,8 +157,10 @@ HostClassPtr engineClass()
             TScript* e = eng(o);
             return e && e->IsFunction(a.str(0), a.logical(1));
         });
-        k->method(QStringLiteral("SAVEPCODE"), [eng](Runtime&, HostObject& o, Args& a) -> Value {
+        k->method(QStringLiteral("SAVEPCODE"), [eng](Runtime& rt, HostObject& o, Args& a) -> Value {
             TScript* e = eng(o);
+            if (!a.str(0).isEmpty() && !ScrRutaPermitida(rt, QStringLiteral("SAVEPCODE"), a.str(0)))
+                return Value();
             return e ? Value(e->SavePCode(a.str(0))) : Value();
         });
         return HostClassPtr(k);
@@ -361,6 +363,9 @@ void TScript::LoadLimits(const QString& cIniFile)
     const int nEvents = s.value(QStringLiteral("Procesos/EventosCada")).toInt(&lOk);
     if (lOk && nEvents > 0)
         l.nEventsEvery = nEvents;
+    const qint64 nMem = s.value(QStringLiteral("Procesos/MaxMemoriaMB")).toLongLong(&lOk);
+    if (lOk && nMem > 0)
+        l.nMaxMemoryMB = nMem;
 }
 
 TScript* TScript::Current() { return scrState().oCurrent; }
@@ -810,6 +815,7 @@ struct TRunScope
             oSaved = rt.limits();
             Limits l = oSaved;
             l.maxOperations = TScript::Limits().nMaxOperations;
+            l.maxMemoryBytes = TScript::Limits().nMaxMemoryMB * 1024 * 1024;
             l.maxDepth = std::max(l.maxDepth, TScript::Limits().nMaxDepth * 4 + 64);
             rt.setLimits(l);
             rt.resetOperations();

@@ -78,6 +78,7 @@ struct TScriptLimits
     qint64 nMaxOperations = 1000000000;   // runtime operations per run
     int nMaxDepth = 1000;                  // nested script function calls
     int nEventsEvery = 1000;               // statements between two processEvents()
+    qint64 nMaxMemoryMB = 1024;            // heap a run may take above what it found
 };
 
 // Statement kinds.

@@ -1,4 +1,5 @@
 #include "services/DbKey.h"
+#include <QSettings>
 #include <array>
 
 namespace {
@@ -13,14 +14,14 @@ namespace DbKey {
 
 QString defaultValue()
 {
-    // Assembled at run time from single characters so that the whole text
-    // never stands as one literal in the binary.
-    static const std::array<char, 13> aPieces = {'T', 'b', '7', 'l', 'Q', '2', 'n', 'L', 'x', '9', 'c', 'A', 'r'};
-    static const std::array<int, 13> aOrder = {0, 3, 10, 4, 8, 1, 6, 12, 2, 11, 5, 7, 9};
+    // Kept masked, so that neither the key nor any readable piece of it
+    // stands in the binary; unmasked only when a file is opened.
+    static const std::array<unsigned char, 13> aMasked = {0xF1, 0xC0, 0xD0, 0xEB, 0xB9, 0xAA, 0xA1,
+                                                          0xA4, 0xEA, 0xA5, 0xD9, 0xBE, 0xC0};
     QString cKey;
-    cKey.reserve(13);
-    for (int n : aOrder)
-        cKey += QLatin1Char(aPieces[n]);
+    cKey.reserve(int(aMasked.size()));
+    for (size_t i = 0; i < aMasked.size(); ++i)
+        cKey += QLatin1Char(char(aMasked[i] ^ ((0xA5 + 7 * i) & 0xFF)));
     return cKey;
 }
 
@@ -32,6 +33,12 @@ QString value()
 void setOverride(const QString& cKey)
 {
     overrideKey() = cKey;
+}
+
+void loadSetting(const QString& cIniFile)
+{
+    const QSettings oIni(cIniFile, QSettings::IniFormat);
+    setOverride(oIni.value(QStringLiteral("Datos/Clave")).toString());
 }
 
 } // namespace DbKey

@@ -379,6 +379,24 @@ std::unique_ptr<TMyDataSource> TContaServicios::NuevoDataSource(const QString& c
     return oDs;
 }
 
+QString TContaServicios::MotivoConexion(const QString& cPath, const QString& cMotorTexto)
+{
+    QString cDetalle;
+    QString cMotivo = vsql::Database::diagnose(cPath, DbKey::value(), &cDetalle);
+    if (cMotivo.isEmpty()) {
+        // It opens and checks whole: a database of another kind, or a
+        // company whose tables are not those of this program.
+        cMotivo = QStringLiteral("El fichero no es una base de datos de empresa de Tabulon o le faltan tablas.");
+        cDetalle = cMotorTexto;
+    } else if (cDetalle.isEmpty()) {
+        cDetalle = cMotorTexto;
+    }
+    QString c = QStringLiteral("Error al conectar con ") + cPath + kCrLf + cMotivo;
+    if (!cDetalle.isEmpty())
+        c += kCrLf + QStringLiteral("Detalle: ") + cDetalle;
+    return c;
+}
+
 bool TContaServicios::AbrirConexionEmpresa(const QString& cFichero)
 {
     VLM_TRACE;
@@ -390,20 +408,22 @@ bool TContaServicios::AbrirConexionEmpresa(const QString& cFichero)
         ShowError(QStringLiteral("Apertura de empresa"), QStringLiteral("No existe empresa: ") + cPath);
         return false;
     }
-    std::unique_ptr<TMyDataSource> oDs = NuevoDataSource(cPath);
+    QString cMotor;
+    std::unique_ptr<TMyDataSource> oDs = NuevoDataSource(cPath, &cMotor);
     auto oConfig = oDs ? std::make_unique<TConfigRow>(*oDs) : nullptr;
     bool lOk = oDs != nullptr;
     if (lOk) {
         try {
             oConfig->Load();
-        } catch (const vsql::SqlError&) {
-            lOk = false;  // a keyed file of ours without the company tables
+        } catch (const vsql::SqlError& e) {
+            lOk = false;  // a keyed file of ours without the company tables, or a damaged one
+            cMotor = e.message();
         }
     }
     if (!lOk) {
         oConfig.reset();
         oDs.reset();
-        ShowError(QStringLiteral("Apertura de empresa"), QStringLiteral("Error al conectar con ") + cPath);
+        ShowError(QStringLiteral("Apertura de empresa"), MotivoConexion(cPath, cMotor));
         return false;
     }
     m_oDSEmpresa = std::move(oDs);

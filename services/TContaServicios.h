@@ -141,6 +141,11 @@ public:
     // version, key, path, connect. nullptr (and the reason in *pError) when
     // it cannot connect.
     std::unique_ptr<TMyDataSource> NuevoDataSource(const QString& cPath, QString* pError = nullptr) const;
+    // "Error al conectar con " + path, then why (missing, unreadable, wrong
+    // key or not ours, damaged with the first failing check) and the
+    // engine's text as a detail line; cMotorTexto is what the failed
+    // operation itself reported, used when the file checks whole.
+    static QString MotivoConexion(const QString& cPath, const QString& cMotorTexto = QString());
     // The company connection itself: opens the file (a bare name is taken in
     // the data folder) and its settings row; on failure ShowError titled
     // "Apertura de empresa" and false. Login, version check and the rest of

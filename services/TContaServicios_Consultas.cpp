@@ -106,7 +106,7 @@ bool TContaServicios::ExisteAsiento(qint64 nAsiento)
 bool TContaServicios::ExisteTercero(const QVariant& uCifOCodigo)
 {
     if (uCifOCodigo.typeId() == QMetaType::QString)
-        return existe(*this, m_oDSEmpresa.get(), QStringLiteral("SELECT 1 FROM Terceros WHERE Cif = ? LIMIT 1"),
+        return existe(*this, m_oDSEmpresa.get(), QStringLiteral("SELECT 1 FROM Terceros WHERE Cif = ? COLLATE ESP LIMIT 1"),
                       {uCifOCodigo});
     return existe(*this, m_oDSEmpresa.get(), QStringLiteral("SELECT 1 FROM Terceros WHERE Codigo = ? LIMIT 1"),
                   {uCifOCodigo});
@@ -268,8 +268,8 @@ TContaServicios::TRegistro TContaServicios::GetTerceroInfoPorCIF(const QString& 
 {
     if (cCif.trimmed().isEmpty())
         return std::nullopt;
-    return LeeRegistro(*this, m_oDSEmpresa.get(), QStringLiteral("SELECT * FROM Terceros WHERE Cif = ? ORDER BY Codigo LIMIT 1"),
-                        {cCif.trimmed().toUpper()});
+    return LeeRegistro(*this, m_oDSEmpresa.get(), QStringLiteral("SELECT * FROM Terceros WHERE Cif = ? COLLATE ESP ORDER BY Codigo LIMIT 1"),
+                        {cCif.trimmed()});
 }
 
 TContaServicios::TRegistro TContaServicios::GetTerceroInfoPorNombre(const QString& cNombre)
@@ -277,8 +277,8 @@ TContaServicios::TRegistro TContaServicios::GetTerceroInfoPorNombre(const QStrin
     if (cNombre.trimmed().isEmpty())
         return std::nullopt;
     return LeeRegistro(*this, m_oDSEmpresa.get(),
-                        QStringLiteral("SELECT * FROM Terceros WHERE Nombre = ? ORDER BY Codigo LIMIT 1"),
-                        {cNombre.trimmed().toUpper()});
+                        QStringLiteral("SELECT * FROM Terceros WHERE Nombre = ? COLLATE ESP ORDER BY Codigo LIMIT 1"),
+                        {cNombre.trimmed()});
 }
 
 TContaServicios::TRegistro TContaServicios::GetFormaDePagoInfo(const QVariant& uFPago)

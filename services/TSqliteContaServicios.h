@@ -52,4 +52,8 @@ public:
     QString EnvioEmpresaPaquete(const QString& cCarpeta = QString());
     // Receives a ".dbz" package into the data folder.
     bool RecepcionEmpresa(const QString& cPaquete) override;
+    // The largest company copy a package may bring: "Tabulon.ini" [Envio]
+    // LimiteMB, else eight times the largest company of the data folder and
+    // never under 4 GiB.
+    qint64 LimitePaquete() const;
 };

@@ -16,7 +16,10 @@
 #include <QFileInfo>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -43,6 +46,10 @@ private:
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kApertura = QStringLiteral("Apertura de empresa");
+// Company files, copies and packages hold the books: only their owner reads them.
+constexpr QFileDevice::Permissions kSoloPropietario = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+// Free space a received package must leave on the disk of the data folder.
+constexpr qint64 kMargenLibre = qint64(256) << 20;
 
 // A file name that stays inside the folder it is given for.
 bool nombreSimple(const QString& c)
@@ -72,6 +79,7 @@ bool exporta(vsql::Database& oSource, const QString& cDest, const QString& cKey,
                 *pError = oNew.errorString();
             return false;
         }
+        oNew.setPermissions(kSoloPropietario);
     }
     try {
         oSource.run(QStringLiteral("ATTACH DATABASE ? AS destino KEY ?"), {cDest, cKey.isEmpty() ? QString(QLatin1String("")) : cKey});
@@ -136,9 +144,11 @@ bool TSqliteContaServicios::AbrirEmpresa(const QString& cFichero, bool lShow)
                           ->scalar(QStringLiteral("SELECT Asiento FROM Apuntes WHERE Username = ? ORDER BY Asiento DESC LIMIT 1"),
                                    {cUserName})
                           .toLongLong();
-    } catch (const vsql::SqlError&) {
+    } catch (const vsql::SqlError& e) {
+        // The connection's error goes with it: keep the engine's text first.
+        const QString cPath = Fichero();
         CerrarConexionEmpresa();
-        ShowError(kApertura);
+        ShowError(kApertura, MotivoConexion(cPath, e.message()));
         return false;
     }
     if (m_oRSConfig->HasRow()
@@ -243,7 +253,7 @@ bool TSqliteContaServicios::CrearEmpresa(QString* pPath)
     if (QFileInfo::exists(cPath))
         QFile::remove(cPath);
     DesConectar();
-    const bool lCopia = QFile::copy(cGeneral, cPath);
+    const bool lCopia = QFile::copy(cGeneral, cPath) && QFile::setPermissions(cPath, kSoloPropietario);
     Conectar();
     if (!lCopia) {
         VLMMSGSTOP(QStringLiteral("Error en creación de empresa, imposible continuar"));
@@ -293,7 +303,7 @@ bool TSqliteContaServicios::CopiarEmpresa(const QString& cFichero, const QString
 {
     if (!nombreSimple(cFichero) || cDestino.isEmpty())
         return false;
-    return QFile::copy(cDataDir() + cFichero, cDestino);
+    return QFile::copy(cDataDir() + cFichero, cDestino) && QFile::setPermissions(cDestino, kSoloPropietario);
 }
 
 // ---------------------------------------------------------------- defaults for new companies
@@ -428,6 +438,19 @@ QString TSqliteContaServicios::EnvioEmpresaPaquete(const QString& cCarpeta)
     return cZip;
 }
 
+qint64 TSqliteContaServicios::LimitePaquete() const
+{
+    bool lOk = false;
+    const qint64 nMB = QSettings(cIniFile(), QSettings::IniFormat).value(QStringLiteral("Envio/LimiteMB")).toLongLong(&lOk);
+    if (lOk && nMB > 0)
+        return nMB * 1024 * 1024;
+    // Room for the largest company of the folder to grow many times over.
+    qint64 nMayor = 0;
+    for (const QFileInfo& o : QDir(cDataDir()).entryInfoList({QStringLiteral("*.db")}, QDir::Files))
+        nMayor = std::max(nMayor, o.size());
+    return std::max(qint64(4) << 30, nMayor * 8);
+}
+
 bool TSqliteContaServicios::RecepcionEmpresa(const QString& cPaquete)
 {
     VLM_TRACE;
@@ -443,68 +466,70 @@ bool TSqliteContaServicios::RecepcionEmpresa(const QString& cPaquete)
         return false;
     };
     const QDir oData(cDataDir());
-    for (const QString& c : oData.entryList({QStringLiteral("*.dbe"), QStringLiteral("*.DBE")}, QDir::Files))
-        QFile::remove(oData.filePath(c));
-
-    // Only a company copy may come out of a package: one ".dbe" with a plain
-    // name that is neither the master nor the template. Anything else in it,
-    // or any entry naming a folder, refuses the whole package unread.
-    int nDbe = 0;
-    bool lReservado = false;
-    auto acepta = [&](const QString& c) {
-        if (!c.endsWith(QStringLiteral(".dbe"), Qt::CaseInsensitive))
-            return false;
-        ++nDbe;
-        lReservado = lReservado || esFicheroReservado(QFileInfo(c).completeBaseName());
-        return true;
-    };
-    QStringList aNames;
     const QString cNoDescomprime =
         QStringLiteral("No ha sido posible descomprimir el fichero ") + cPaquete + QStringLiteral(". Proceso abortado.");
     const QString cNoCorrecto = QStringLiteral("No ha sido posible descomprimir correctamente el fichero ") + cPaquete
         + QStringLiteral(". Proceso abortado.");
+
+    // Only a company copy may come out of a package: one ".dbe" with a plain
+    // name that is neither the master nor the template, and nothing else.
+    // Anything more, or any entry naming a folder, refuses the whole package
+    // unread.
+    QStringList aNames;
     if (!VlmZip::Entries(cPaquete, aNames))
         return termina(cNoDescomprime);
-    for (const QString& c : aNames)
-        acepta(c);
-    if (nDbe != 1 || lReservado)
+    const bool lUnaCopia = aNames.size() == 1 && aNames.first().endsWith(QStringLiteral(".dbe"), Qt::CaseInsensitive)
+        && !esFicheroReservado(QFileInfo(aNames.first()).completeBaseName());
+    if (!lUnaCopia)
         return termina(cNoCorrecto);
-    QStringList aWritten;
-    if (!VlmZip::Extract(cPaquete, cDataDir(), ClavePaquete::value(),
-                         [](const QString& c) { return c.endsWith(QStringLiteral(".dbe"), Qt::CaseInsensitive); },
-                         &aWritten))
+
+    // Unpacked into a fresh folder of its own beside the companies (so that
+    // the final move is a rename on the same disk); nothing of the data
+    // folder is touched until the copy has been read whole and keyed.
+    QTemporaryDir oTmp(oData.filePath(QStringLiteral("recepcion-XXXXXX")));
+    if (!oTmp.isValid())
         return termina(cNoDescomprime);
+    QFile::setPermissions(oTmp.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    VlmZip::Limits oLimites;
+    oLimites.nMaxEntryBytes = LimitePaquete();
+    oLimites.nFreeMarginBytes = kMargenLibre;
+    oLimites.lRequirePassword = true;
+    QStringList aWritten;
+    QString cErr;
+    if (!VlmZip::Extract(cPaquete, oTmp.path(), ClavePaquete::value(), {}, &aWritten, &cErr, oLimites))
+        return termina(cNoDescomprime + (cErr.isEmpty() ? QString() : kCrLf + cErr));
     if (aWritten.size() != 1 || !QFileInfo::exists(aWritten.first()))
         return termina(cNoCorrecto);
 
     const QString cDbe = aWritten.first();
-    const QString cBase = oData.filePath(QFileInfo(cDbe).completeBaseName());
-    const QString cDb = cBase + QStringLiteral(".db");
-    const QString cBak = cBase + QStringLiteral(".bak");
-    const QString cNuevo = cBase + QStringLiteral(".db.nuevo");
+    const QString cNombre = QFileInfo(cDbe).completeBaseName();
+    const QString cDb = oData.filePath(cNombre + QStringLiteral(".db"));
+    const QString cBak = oData.filePath(cNombre + QStringLiteral(".bak"));
+    const QString cNuevo = QDir(oTmp.path()).filePath(cNombre + QStringLiteral(".db"));
 
-    // The received copy is keyed beside the company before anything of the
-    // company is touched: a damaged copy ends here with the folder as it was.
+    // The received copy is keyed in the private folder before anything of
+    // the company is touched: a damaged copy ends here with the folder as it was.
     {
         vsql::Database oPlano;
-        QString cErr;
         const bool lOk = oPlano.open(cDbe, QString()) && oPlano.tableExists(QStringLiteral("Config"))
             && exporta(oPlano, cNuevo, DbKey::value(), &cErr);
+        const QString cMotor = cErr.isEmpty() ? oPlano.lastError() : cErr;
         oPlano.close();
         if (!lOk) {
-            QFile::remove(cDbe);
-            QFile::remove(cNuevo);
-            return termina(QStringLiteral("Error al conectar con ") + cDbe);
+            QString cMotivo = vsql::Database::diagnose(cDbe, QString(), &cErr);
+            if (cMotivo.isEmpty())
+                cMotivo = QStringLiteral("El fichero no es una base de datos de empresa de Tabulon.");
+            return termina(QStringLiteral("Error al conectar con ") + QFileInfo(cDbe).fileName() + kCrLf + cMotivo
+                           + (cErr.isEmpty() && cMotor.isEmpty() ? QString()
+                                                                 : kCrLf + QStringLiteral("Detalle: ") + (cErr.isEmpty() ? cMotor : cErr)));
         }
     }
-    QFile::remove(cDbe);
+    QFile::setPermissions(cNuevo, kSoloPropietario);
     QFile::remove(cBak);
-    if (QFileInfo::exists(cDb) && !QFile::rename(cDb, cBak)) {
-        QFile::remove(cNuevo);
+    if (QFileInfo::exists(cDb) && !QFile::rename(cDb, cBak))
         return termina(QStringLiteral("No se pudo realizar copia de seguridad del fichero de empresa. Proceso abortado."));
-    }
+    QFile::setPermissions(cBak, kSoloPropietario);
     if (!QFile::rename(cNuevo, cDb)) {
-        QFile::remove(cNuevo);
         if (QFileInfo::exists(cBak))
             QFile::rename(cBak, cDb);
         return termina(QStringLiteral("Error al renombrar fichero en restauración. Proceso abortado."));

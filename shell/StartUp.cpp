@@ -190,8 +190,9 @@ int MAIN(int argc, char** argv)
 
     // First run of a data root: the master database is built from the
     // program's own SQL (what an installer leaves on other platforms).
-    const QString cData = TContaServicios::CalcRootDir(app.arguments(), QCoreApplication::applicationDirPath() + QLatin1Char('/'))
-        + QStringLiteral("Data/");
+    const QString cRoot = TContaServicios::CalcRootDir(app.arguments(), QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    DbKey::loadSetting(cRoot + QStringLiteral("Tabulon.ini"));
+    const QString cData = cRoot + QStringLiteral("Data/");
     QString cError;
     if (!PreparaPlantillas(cData, &cError))
         VLMMSGSTOP(QStringLiteral("Error de instalación/actualización: \r\n\r\n") + cError);

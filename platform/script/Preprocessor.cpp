@@ -1,6 +1,7 @@
 #include "platform/script/Preprocessor.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -1181,13 +1182,26 @@ bool TPreprocessor::Impl::rule(const QString& cWord, const QString& cRest)
     return true;
 }
 
+namespace {
+// A define whose body names itself ("#define A A+A") doubles the line on
+// each pass; past these bounds the line is refused instead of growing
+// until memory or patience run out.
+constexpr int kMaxLineTokens = 20000;
+constexpr qint64 kMaxLineMillis = 2000;
+struct LineTooLong {};
+} // namespace
+
 // One pass of defines, translations and commands over a line; true when it
-// changed anything.
+// changed anything. Throws LineTooLong when the line outgrows its bounds.
 bool TPreprocessor::Impl::translate(Toks& a)
 {
     bool lChanged = false;
     auto replace = [&](int p, int e, const QString& cNew) {
+        if (a.size() - (e - p) + cNew.size() > kMaxLineTokens * 8)
+            throw LineTooLong();
         Toks n = lex(cNew);
+        if (a.size() - (e - p) + n.size() > kMaxLineTokens)
+            throw LineTooLong();
         if (!n.isEmpty())
             n.first().lead = a[p].lead;
         else if (e < a.size() && a[e].lead.isEmpty())
@@ -1337,13 +1351,21 @@ bool TPreprocessor::processLine(const QString& cLine, QString& cOut)
         return true;
     Toks a = lex(cLine);
     bool lChanged = false;
+    QElapsedTimer oClock;
+    oClock.start();
     // A rule whose result brings its own pattern back would never end.
-    for (int nPass = 0;; ++nPass) {
-        if (nPass == 64)
-            return d->fail(QStringLiteral("Circularity detected in #define or #translate: %1").arg(cLine.trimmed()));
-        if (!d->translate(a))
-            break;
-        lChanged = true;
+    try {
+        for (int nPass = 0;; ++nPass) {
+            if (nPass == 64)
+                return d->fail(QStringLiteral("Circularity detected in #define or #translate: %1").arg(cLine.trimmed()));
+            if (oClock.elapsed() > kMaxLineMillis)
+                throw LineTooLong();
+            if (!d->translate(a))
+                break;
+            lChanged = true;
+        }
+    } catch (const LineTooLong&) {
+        return d->fail(QStringLiteral("#define o #translate recursivo: la línea crece sin fin: %1").arg(cLine.trimmed().left(200)));
     }
     cOut = lChanged ? rtrim(render(a, 0, a.size(), true)) : cLine;
     return true;

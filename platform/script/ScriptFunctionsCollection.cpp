@@ -20,6 +20,12 @@ bool checkSize(Runtime &rt, double n)
     return true;
 }
 
+// A run's memory counts the elements an array is about to get.
+void noteItems(Runtime &rt, double n)
+{
+    rt.noteAllocation(qint64(n) * qint64(sizeof(Value)));
+}
+
 Value makeArray(Runtime &rt, Args &a, int level)
 {
     const qint64 n = std::max<qint64>(0, a[level].toInt());
@@ -99,6 +105,7 @@ void registerCollectionFunctions(Runtime &rt)
             total *= std::max(1.0, a[i].toNumber());
         if (!checkSize(rt, total))
             return Value();
+        noteItems(rt, total);
         return makeArray(rt, a, 0);
     });
     rt.registerFunction(QStringLiteral("AADD"), [](Runtime &rt, Args &a) -> Value {
@@ -107,6 +114,7 @@ void registerCollectionFunctions(Runtime &rt)
             return bad(rt, "AADD", a);
         if (!checkSize(rt, double(arr->size() + 1)))
             return Value();
+        noteItems(rt, 1);
         arr->items.push_back(a[1]);
         return a[1];
     });
@@ -117,6 +125,7 @@ void registerCollectionFunctions(Runtime &rt)
         const qint64 n = std::max<qint64>(0, a[1].toInt());
         if (!checkSize(rt, double(n)))
             return Value();
+        noteItems(rt, double(std::max<qint64>(0, n - arr->size())));
         arr->items.resize(size_t(n));
         return a[0];
     });
@@ -193,20 +202,10 @@ void registerCollectionFunctions(Runtime &rt)
             dst->items[size_t(at - 1)] = src->items[size_t(i)];
         return a[1];
     });
-    rt.registerFunction(QStringLiteral("ACLONE"), [](Runtime &rt, Args &a) -> Value {
-        std::function<Value(const Value &)> deep = [&deep](const Value &v) -> Value {
-            const Array *arr = v.array();
-            if (!arr)
-                return v;
-            std::vector<Value> items;
-            items.reserve(arr->items.size());
-            for (const Value &x : arr->items)
-                items.push_back(deep(x));
-            return Value::newArray(std::move(items));
-        };
+    rt.registerFunction(QStringLiteral("ACLONE"), [](Runtime &, Args &a) -> Value {
         if (!a[0].isArray())
             return Value();
-        return deep(a[0]);
+        return cloneArrayDeep(a[0]);
     });
     rt.registerFunction(QStringLiteral("ATAIL"), [](Runtime &rt, Args &a) -> Value {
         Array *arr = a[0].array();

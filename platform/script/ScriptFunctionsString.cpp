@@ -18,6 +18,7 @@ qsizetype sizeArg(Runtime &rt, double n)
         rt.raise(baseError(EG_STROVERFLOW, 1234, QStringLiteral("Cadena demasiado larga"), QString(), {}, false));
         return 0;
     }
+    rt.noteAllocation(qint64(n) * qint64(sizeof(QChar)));
     return qsizetype(n);
 }
 
@@ -196,6 +197,7 @@ void registerStringFunctions(Runtime &rt)
                 return rt.raise(baseError(EG_STROVERFLOW, 1234, QStringLiteral("Cadena demasiado larga"), QStringLiteral("STRTRAN"), {}, false));
         }
         out += QStringView(s).mid(pos);
+        rt.noteAllocation(out.size() * qint64(sizeof(QChar)));
         return out;
     });
     rt.registerFunction(QStringLiteral("STUFF"), [](Runtime &rt, Args &a) -> Value {

@@ -23,6 +23,35 @@ struct Frame
     QVarLengthArray<Value, 4> cells;
     Frame *parent = nullptr;
     std::shared_ptr<Frame> parentHold;
+    GcTracked *gc = nullptr;   // set for frames on the heap (captured by blocks)
+};
+
+// A frame that blocks capture lives on the heap and can sit in a cycle (a
+// parameter holding a block that captured it), so the collector tracks it.
+struct HeapFrame : Frame, GcTracked, std::enable_shared_from_this<HeapFrame>
+{
+    HeapFrame() { gc = this; }
+    long gcUseCount() const override { return weak_from_this().use_count(); }
+    void gcVisit(const std::function<void(const Value &)> &f) const override
+    {
+        for (const Value &v : cells)
+            f(v);
+    }
+    void gcVisitTracked(const std::function<void(GcTracked *)> &f) const override
+    {
+        GcTracked::gcVisitTracked(f);
+        if (parentHold && parentHold->gc)
+            f(parentHold->gc);
+    }
+    std::shared_ptr<void> gcLock() override { return weak_from_this().lock(); }
+    void gcClear() override
+    {
+        // Dropped after the frame no longer holds them.
+        const QVarLengthArray<Value, 4> dropped = cells;
+        cells.clear();
+        std::shared_ptr<Frame> parentDropped = std::move(parentHold);
+        parent = nullptr;
+    }
 };
 
 struct Node
@@ -90,6 +119,8 @@ struct RuntimeData
 
     Limits limits;
     qint64 ops = 0;
+    qint64 memBase = 0;      // heap in use when the run started
+    qint64 memPending = 0;   // bytes noted since the last measurement
     int depth = 0;
     const char *stackBase = nullptr;   // where the outermost call began
     Settings settings;

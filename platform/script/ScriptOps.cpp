@@ -17,6 +17,7 @@ Value checkedString(Runtime &rt, QString s, const char *op)
         return rt.raise(baseError(EG_STROVERFLOW, 1209, QStringLiteral("Cadena demasiado larga"),
                                   QLatin1String(op), {}, false));
     }
+    rt.noteAllocation(s.size() * qint64(sizeof(QChar)));
     return Value(std::move(s));
 }
 

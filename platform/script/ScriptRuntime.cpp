@@ -1,5 +1,9 @@
 #include "platform/script/ScriptRuntime.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/script/ScriptNodes.h"
 
 namespace vscript {
@@ -24,6 +28,19 @@ struct Block::Impl
 };
 
 Block::~Block() = default;
+
+void Block::gcVisitTracked(const std::function<void(GcTracked *)> &f) const
+{
+    if (d && d->captured && d->captured->gc)
+        f(d->captured->gc);
+}
+
+void Block::gcClear()
+{
+    if (d) {
+        std::shared_ptr<detail::Frame> dropped = std::move(d->captured);
+    }
+}
 QString Block::text() const { return d->code->text; }
 int Block::paramCount() const { return int(d->code->params.size()); }
 QStringList Block::paramNames() const { return d->code->params; }
@@ -200,7 +217,7 @@ Value RuntimeData::evalBlockCode(const Block &b, Args &args)
     StackGuard entry(*this, -1);
     const BlockCode &c = *b.d->code;
     if (c.heapFrame) {
-        auto f = std::make_shared<Frame>();
+        std::shared_ptr<Frame> f = std::make_shared<HeapFrame>();
         fillFrame(*f, c, b.d->captured, args);
         FrameScope scope(*this, f.get(), f);
         return runBody(*rt, c);
@@ -217,6 +234,7 @@ Value RuntimeData::evalBlockCode(const Block &b, Args &args)
 
 Runtime::Runtime() : d(std::make_unique<RuntimeData>(this))
 {
+    d->memBase = heapInUse();
     registerStringFunctions(*this);
     registerNumberFunctions(*this);
     registerCollectionFunctions(*this);
@@ -561,6 +579,10 @@ const Limits &Runtime::limits() const { return d->limits; }
 
 void Runtime::tick()
 {
+    // Small allocations add up unnoticed by noteAllocation(); measuring
+    // costs microseconds, so only every so many operations.
+    if ((d->ops & 0xFFFF) == 0xFFFF && d->limits.maxMemoryBytes > 0)
+        checkMemory();
     if (++d->ops > d->limits.maxOperations && d->limits.maxOperations > 0) {
         throw ScriptAbort(baseError(EG_LIMIT, 1100,
                                     QStringLiteral("Límite de operaciones superado (%1): el proceso se detiene").arg(d->limits.maxOperations),
@@ -569,7 +591,48 @@ void Runtime::tick()
 }
 
 qint64 Runtime::operations() const { return d->ops; }
-void Runtime::resetOperations() { d->ops = 0; }
+void Runtime::resetOperations()
+{
+    d->ops = 0;
+    d->memPending = 0;
+    d->memBase = heapInUse();
+}
+
+qint64 Runtime::heapInUse()
+{
+#if defined(__GLIBC__)
+    const struct mallinfo2 m = mallinfo2();
+    return qint64(m.uordblks + m.hblkhd);
+#else
+    return 0;
+#endif
+}
+
+void Runtime::noteAllocation(qint64 bytes)
+{
+    if (d->limits.maxMemoryBytes <= 0 || bytes <= 0)
+        return;
+    d->memPending += bytes;
+    if (d->memPending < 8 * 1024 * 1024)
+        return;
+    d->memPending = 0;
+    checkMemory(bytes);
+}
+
+void Runtime::checkMemory(qint64 more)
+{
+    if (d->limits.maxMemoryBytes <= 0)
+        return;
+    const qint64 now = heapInUse();
+    if (now == 0)
+        return;
+    if (now + more - d->memBase > d->limits.maxMemoryBytes) {
+        throw ScriptAbort(baseError(EG_MEM, 1104,
+                                    QStringLiteral("Límite de memoria superado (%1 MB): el proceso se detiene")
+                                        .arg(d->limits.maxMemoryBytes / (1024 * 1024)),
+                                    QString(), {}, false));
+    }
+}
 int Runtime::depth() const { return d->depth; }
 
 QList<CallFrame> Runtime::callStack() const

@@ -69,11 +69,18 @@ private:
 };
 using ExpressionPtr = std::shared_ptr<const Expression>;
 
-// A code block value: {|params| e1, e2}.
-class Block
+// A code block value: {|params| e1, e2}. A block that captures its
+// enclosing block's parameters keeps their frame alive; a parameter that is
+// given a block capturing it forms a cycle, which collectCycles() frees.
+class Block : public GcTracked, public std::enable_shared_from_this<Block>
 {
 public:
-    ~Block();
+    ~Block() override;
+    long gcUseCount() const override { return weak_from_this().use_count(); }
+    void gcVisit(const std::function<void(const Value &)> &) const override {}
+    void gcVisitTracked(const std::function<void(GcTracked *)> &f) const override;
+    std::shared_ptr<void> gcLock() override { return weak_from_this().lock(); }
+    void gcClear() override;
     QString text() const;            // the source text of the block
     int paramCount() const;
     QStringList paramNames() const;
@@ -99,6 +106,10 @@ struct Limits
     qsizetype maxStackBytes = 3 * 1024 * 1024;   // machine stack a run may use
     qsizetype maxStringLength = 64 * 1024 * 1024;
     qsizetype maxArrayLength = 16 * 1024 * 1024;
+    // What a run may take from the heap above what was in use when it
+    // started (strings, arrays, hashes and everything else it builds);
+    // 0 = no limit.
+    qint64 maxMemoryBytes = qint64(1) << 30;
 };
 
 // One level of the call stack: a function (its name in upper case), a code
@@ -232,7 +243,15 @@ public:
     // it once per statement.
     void tick();
     qint64 operations() const;
+    // Starts a run's counts: operations to 0, memory measured from here.
     void resetOperations();
+    // Memory of the run: a function about to build a large string or array
+    // notes its size first; past maxMemoryBytes the run stops (ScriptAbort)
+    // before the allocation is made. tick() also measures now and then.
+    void noteAllocation(qint64 bytes);
+    void checkMemory(qint64 more = 0);
+    // Heap bytes the process has in use (0 where it cannot be measured).
+    static qint64 heapInUse();
     int depth() const;
 
     // ---- Call stack (for error reports) ----

@@ -123,9 +123,69 @@ Value Value::fromVariant(const QVariant &v)
     }
 }
 
+namespace {
+QVariant toVariantIn(const Value &value, std::vector<const void *> &path)
+{
+    const Value &v = value.deref();
+    switch (v.type()) {
+    case Type::Array: {
+        NestingGuard guard(path, v.array(), "TOVARIANT");
+        QVariantList l;
+        for (const Value &x : v.array()->items)
+            l.append(toVariantIn(x, path));
+        return l;
+    }
+    case Type::Hash: {
+        NestingGuard guard(path, v.hash(), "TOVARIANT");
+        QVariantMap m;
+        const Hash *h = v.hash();
+        for (qsizetype i = 0; i < h->size(); ++i)
+            m.insert(h->keyAt(i).isString() ? h->keyAt(i).toStringRef() : h->keyAt(i).toVariant().toString(),
+                     toVariantIn(h->valueAt(i), path));
+        return m;
+    }
+    default:
+        return v.toVariant();
+    }
+}
+} // namespace
+
+NestingGuard::NestingGuard(std::vector<const void *> &path, const void *container, const char *operation)
+    : m_path(path)
+{
+    if (std::find(path.begin(), path.end(), container) != path.end() || int(path.size()) >= kMaxNesting) {
+        throw ScriptError(ErrorObject::make(
+            EG_LIMIT, QStringLiteral("BASE"), 1102,
+            QStringLiteral("Estructura que se contiene a sí misma o anidada a más de %1 niveles").arg(kMaxNesting),
+            QLatin1String(operation), {}, false));
+    }
+    path.push_back(container);
+}
+
+Value cloneArrayDeep(const Value &value)
+{
+    std::vector<const void *> path;
+    std::function<Value(const Value &)> deep = [&](const Value &v) -> Value {
+        const Array *arr = v.array();
+        if (!arr)
+            return v;
+        NestingGuard guard(path, arr, "ACLONE");
+        std::vector<Value> items;
+        items.reserve(arr->items.size());
+        for (const Value &x : arr->items)
+            items.push_back(deep(x));
+        return Value::newArray(std::move(items));
+    };
+    return deep(value);
+}
+
 QVariant Value::toVariant() const
 {
     const Value &v = deref();
+    if (v.m_type == Type::Array || v.m_type == Type::Hash) {
+        std::vector<const void *> path;
+        return toVariantIn(v, path);
+    }
     switch (v.m_type) {
     case Type::Logical: return v.m_l;
     case Type::Numeric:
@@ -134,19 +194,6 @@ QVariant Value::toVariant() const
         return v.m_n;
     case Type::String: return v.m_s;
     case Type::Date: return v.toDate();
-    case Type::Array: {
-        QVariantList l;
-        for (const Value &x : v.array()->items)
-            l.append(x.toVariant());
-        return l;
-    }
-    case Type::Hash: {
-        QVariantMap m;
-        const Hash *h = v.hash();
-        for (qsizetype i = 0; i < h->size(); ++i)
-            m.insert(h->keyAt(i).isString() ? h->keyAt(i).toStringRef() : h->keyAt(i).toVariant().toString(), h->valueAt(i).toVariant());
-        return m;
-    }
     default:
         return QVariant();
     }
@@ -274,8 +321,17 @@ GcTracked *GcTracked::tracked(const Value &v)
     case Type::Array: return v.array();
     case Type::Hash: return v.hash();
     case Type::Object: return dynamic_cast<GcTracked *>(v.object());
+    case Type::Block: return v.block();
     default: return nullptr;
     }
+}
+
+void GcTracked::gcVisitTracked(const std::function<void(GcTracked *)> &f) const
+{
+    gcVisit([&](const Value &v) {
+        if (GcTracked *c = tracked(v))
+            f(c);
+    });
 }
 
 int GcTracked::collect()
@@ -297,8 +353,8 @@ int GcTracked::collect()
         }
         std::unordered_set<GcTracked *> known(all.begin(), all.end());
         for (GcTracked *n : all)
-            n->gcVisit([&](const Value &v) {
-                if (GcTracked *c = tracked(v); c && known.count(c))
+            n->gcVisitTracked([&](GcTracked *c) {
+                if (known.count(c))
                     --c->m_refs;
             });
         std::vector<GcTracked *> work;
@@ -310,8 +366,8 @@ int GcTracked::collect()
         while (!work.empty()) {
             GcTracked *n = work.back();
             work.pop_back();
-            n->gcVisit([&](const Value &v) {
-                if (GcTracked *c = tracked(v); c && known.count(c) && !c->m_reachable) {
+            n->gcVisitTracked([&](GcTracked *c) {
+                if (known.count(c) && !c->m_reachable) {
                     c->m_reachable = true;
                     work.push_back(c);
                 }

@@ -58,7 +58,8 @@ public:
 
     // Conversions for host code: NIL for a null or invalid variant; whole
     // numbers show 0 decimals and others 2; QDateTime gives its date; lists
-    // and maps become arrays and hashes.
+    // and maps become arrays and hashes. toVariant() throws ScriptError for
+    // an array or hash that holds itself.
     static Value fromVariant(const QVariant &v);
     QVariant toVariant() const;
 
@@ -140,6 +141,11 @@ public:
     virtual long gcUseCount() const = 0;
     // Calls f for each value held.
     virtual void gcVisit(const std::function<void(const Value &)> &f) const = 0;
+    // Calls f for each tracked container held directly, once per owning
+    // pointer; by default the containers among the values gcVisit gives.
+    // Code blocks and the frames they capture hold containers that are not
+    // values, and give them here.
+    virtual void gcVisitTracked(const std::function<void(GcTracked *)> &f) const;
     // Keeps the container alive while its contents are dropped.
     virtual std::shared_ptr<void> gcLock() = 0;
     virtual void gcClear() = 0;
@@ -156,6 +162,27 @@ private:
     long m_refs = 0;
     bool m_reachable = false;
 };
+
+// Walks of nested arrays and hashes (cloning, conversion, text) go through
+// this guard: a structure that holds itself, or one nested deeper than
+// kMaxNesting levels, ends the walk with a script error (ScriptError)
+// instead of recursing until the machine stack is gone.
+class NestingGuard
+{
+public:
+    static constexpr int kMaxNesting = 200;
+    NestingGuard(std::vector<const void *> &path, const void *container, const char *operation);
+    ~NestingGuard() { m_path.pop_back(); }
+    NestingGuard(const NestingGuard &) = delete;
+    NestingGuard &operator=(const NestingGuard &) = delete;
+
+private:
+    std::vector<const void *> &m_path;
+};
+
+// AClone(): nested arrays are copied, any other value is shared. Raises a
+// script error for an array that holds itself.
+Value cloneArrayDeep(const Value &v);
 
 // A variable's storage cell; a reference (@var) shares it.
 class VarBox

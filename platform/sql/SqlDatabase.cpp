@@ -5,6 +5,7 @@
 #include "platform/sql/SqlFunctions.h"
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 
 namespace vsql {
@@ -246,6 +247,8 @@ bool Database::open(const QString& cPath, const QString& cKey, int nMode)
 {
     close();
     m_cLastError.clear();
+    m_cLastEngine.clear();
+    m_nLastCode = 0;
     const bool lCreate = nMode & Create;
     if (!lCreate && !QFileInfo::exists(cPath)) {
         m_cLastError = QStringLiteral("No existe el fichero de base de datos %1").arg(cPath);
@@ -257,6 +260,8 @@ bool Database::open(const QString& cPath, const QString& cKey, int nMode)
     sqlite3* pDb = nullptr;
     int rc = sqlite3_open_v2(cPath.toUtf8().constData(), &pDb, nFlags, nullptr);
     if (rc != SQLITE_OK) {
+        m_nLastCode = pDb ? sqlite3_extended_errcode(pDb) : rc;
+        m_cLastEngine = dbMessage(pDb);
         m_cLastError = QStringLiteral("No se puede abrir la base de datos %1: %2").arg(cPath, dbMessage(pDb));
         sqlite3_close(pDb);
         return false;
@@ -272,11 +277,16 @@ bool Database::open(const QString& cPath, const QString& cKey, int nMode)
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(pDb, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
+        m_nLastCode = sqlite3_extended_errcode(pDb);
+        m_cLastEngine = dbMessage(pDb);
         m_cLastError = QStringLiteral("El fichero %1 no es una base de datos de la aplicación o la clave no es válida")
                            .arg(QFileInfo(cPath).fileName());
         sqlite3_close(pDb);
         return false;
     }
+    // The program's files hold the books: only their owner may read them.
+    if (lCreate)
+        QFile::setPermissions(cPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     sqlite3_busy_timeout(pDb, 5000);
     // A page cache large enough for the hot indexes of a big journal: without
     // it every evicted page must be encrypted again and read pages decrypted.
@@ -487,6 +497,57 @@ bool backupTo(Database& oSource, const QString& cDestPath, const QString& cDestK
         return false;
     }
     return true;
+}
+
+} // namespace vsql
+
+namespace vsql {
+
+QString Database::diagnose(const QString& cPath, const QString& cKey, QString* pDetail)
+{
+    auto detail = [&](const QString& c) {
+        if (pDetail)
+            *pDetail = c;
+    };
+    detail(QString());
+    const QFileInfo oInfo(cPath);
+    if (!oInfo.exists())
+        return QStringLiteral("El fichero no existe.");
+    {
+        QFile oFile(cPath);
+        if (!oFile.open(QIODevice::ReadOnly)) {
+            detail(oFile.errorString());
+            return QStringLiteral("No se puede leer el fichero: no tiene permiso de lectura o está bloqueado.");
+        }
+    }
+    Database oDb;
+    if (!oDb.open(cPath, cKey, ReadOnly)) {
+        detail(oDb.m_cLastEngine.isEmpty() ? oDb.lastError() : oDb.m_cLastEngine);
+        if ((oDb.m_nLastCode & 0xFF) == SQLITE_CORRUPT)
+            return QStringLiteral("El fichero está dañado: falla la comprobación de integridad: no se puede leer su esquema.");
+        if ((oDb.m_nLastCode & 0xFF) == SQLITE_CANTOPEN || (oDb.m_nLastCode & 0xFF) == SQLITE_PERM)
+            return QStringLiteral("No se puede leer el fichero: no tiene permiso de lectura o está bloqueado.");
+        return QStringLiteral("La clave no es la de este fichero o no es una base de datos de Tabulon.");
+    }
+    // The first problem the engine's own check finds names what is damaged;
+    // a page too broken to check fails the check itself.
+    try {
+        Statement q = oDb.prepare(QStringLiteral("PRAGMA integrity_check(10)"));
+        QStringList aFound;
+        while (q.next()) {
+            const QString c = q.value(0).toString();
+            if (c != QLatin1String("ok") && !c.startsWith(QLatin1String("*** in database")))
+                aFound << c;
+        }
+        if (!aFound.isEmpty()) {
+            detail(aFound.join(QLatin1Char('\n')));
+            return QStringLiteral("El fichero está dañado: falla la comprobación de integridad: ") + aFound.first();
+        }
+    } catch (const SqlError& e) {
+        detail(e.message());
+        return QStringLiteral("El fichero está dañado: falla la comprobación de integridad: ") + e.message();
+    }
+    return QString();
 }
 
 } // namespace vsql

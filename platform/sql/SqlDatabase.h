@@ -121,12 +121,21 @@ public:
     // "Ok" when the linked SQLite is SQLCipher, else empty.
     static QString cipherVersion();
 
+    // Why a file cannot serve as a database, in the user's words, with the
+    // engine's own text in pDetail: it does not exist, it cannot be read
+    // (permissions), the key is not its key or it is not a database of the
+    // program, or it is damaged (naming the first failing integrity check).
+    // Empty when the file opens with the key and passes the check.
+    static QString diagnose(const QString& cPath, const QString& cKey, QString* pDetail = nullptr);
+
     void setLastError(const QString& cMsg) { m_cLastError = cMsg; }
 
 private:
     sqlite3* m_pDb = nullptr;
     QString m_cPath;
     QString m_cLastError;
+    int m_nLastCode = 0;   // the engine's result code and text of a failed open
+    QString m_cLastEngine;
 };
 
 // Begins on construction; rolls back on destruction unless committed, so an

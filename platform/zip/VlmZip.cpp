@@ -4,11 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <zip.h>
 
 namespace VlmZip {
 
 namespace {
+
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 void setError(QString* pError, const QString& cText)
 {
@@ -95,7 +98,7 @@ bool Create(const QString& cArchive, const QStringList& aFiles, const QString& c
         if (zip_set_file_compression(z, static_cast<zip_uint64_t>(nIdx), ZIP_CM_DEFLATE, 9) != 0)
             return fail(QString::fromUtf8(zip_strerror(z)));
         if (!aPass.isEmpty()
-            && zip_file_set_encryption(z, static_cast<zip_uint64_t>(nIdx), ZIP_EM_TRAD_PKWARE, aPass.constData()) != 0)
+            && zip_file_set_encryption(z, static_cast<zip_uint64_t>(nIdx), ZIP_EM_AES_256, aPass.constData()) != 0)
             return fail(QString::fromUtf8(zip_strerror(z)));
     }
     if (zip_close(z) != 0) {
@@ -105,7 +108,13 @@ bool Create(const QString& cArchive, const QStringList& aFiles, const QString& c
         setError(pError, c);
         return false;
     }
+    QFile::setPermissions(cArchive, kOwnerOnly);
     return true;
+}
+
+QString SinContrasena()
+{
+    return QStringLiteral("El paquete no está protegido con contraseña");
 }
 
 bool Entries(const QString& cArchive, QStringList& aNames, QString* pError)
@@ -127,7 +136,8 @@ bool Entries(const QString& cArchive, QStringList& aNames, QString* pError)
 }
 
 bool Extract(const QString& cArchive, const QString& cDestDir, const QString& cPassword,
-             const std::function<bool(const QString&)>& bAccept, QStringList* aWritten, QString* pError)
+             const std::function<bool(const QString&)>& bAccept, QStringList* aWritten, QString* pError,
+             const Limits& oLimits)
 {
     if (aWritten)
         aWritten->clear();
@@ -156,6 +166,35 @@ bool Extract(const QString& cArchive, const QString& cDestDir, const QString& cP
     ZipReader r;
     if (!r.open(cArchive, pError))
         return false;
+    auto freeBytes = [&] { return QStorageInfo(cDestDir).bytesAvailable(); };
+    const QString cMuyGrande = QStringLiteral("El fichero %1 del paquete pasa del tamaño permitido (%2 MB)");
+    const QString cSinEspacio =
+        QStringLiteral("No queda espacio libre suficiente en el disco para descomprimir el fichero %1");
+    // What the archive declares is checked before anything is written; the
+    // real sizes are checked again while writing, since a crafted archive
+    // may declare less than it holds.
+    for (int i : aTake) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(r.z, static_cast<zip_uint64_t>(i), 0, &st) != 0) {
+            setError(pError, QString::fromUtf8(zip_strerror(r.z)));
+            return false;
+        }
+        if (oLimits.lRequirePassword
+            && (!(st.valid & ZIP_STAT_ENCRYPTION_METHOD) || st.encryption_method == ZIP_EM_NONE)) {
+            setError(pError, SinContrasena());
+            return false;
+        }
+        const qint64 nDeclared = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : 0;
+        if (oLimits.nMaxEntryBytes > 0 && nDeclared > oLimits.nMaxEntryBytes) {
+            setError(pError, cMuyGrande.arg(aNames[i]).arg(oLimits.nMaxEntryBytes / (1024 * 1024)));
+            return false;
+        }
+        if (freeBytes() - nDeclared < oLimits.nFreeMarginBytes) {
+            setError(pError, cSinEspacio.arg(aNames[i]));
+            return false;
+        }
+    }
     const QByteArray aPass = cPassword.toUtf8();
     QStringList aTemps, aFinals;
     auto cleanup = [&] {
@@ -177,7 +216,10 @@ bool Extract(const QString& cArchive, const QString& cDestDir, const QString& cP
         }
         QFile oOut(cTemp);
         bool lOk = oOut.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        if (lOk)
+            oOut.setPermissions(kOwnerOnly);
         QByteArray aBuf(1 << 16, Qt::Uninitialized);
+        qint64 nTotal = 0, nSinceCheck = 0;
         while (lOk) {
             // libzip checks the CRC at the end of the entry: a wrong password
             // that slips past the header check fails here.
@@ -189,6 +231,21 @@ bool Extract(const QString& cArchive, const QString& cDestDir, const QString& cP
             }
             if (n == 0)
                 break;
+            nTotal += n;
+            nSinceCheck += n;
+            if (oLimits.nMaxEntryBytes > 0 && nTotal > oLimits.nMaxEntryBytes) {
+                setError(pError, cMuyGrande.arg(aNames[i]).arg(oLimits.nMaxEntryBytes / (1024 * 1024)));
+                lOk = false;
+                break;
+            }
+            if (nSinceCheck >= (16 << 20)) {
+                nSinceCheck = 0;
+                if (freeBytes() - n < oLimits.nFreeMarginBytes) {
+                    setError(pError, cSinEspacio.arg(aNames[i]));
+                    lOk = false;
+                    break;
+                }
+            }
             if (oOut.write(aBuf.constData(), n) != n) {
                 setError(pError, oOut.errorString());
                 lOk = false;

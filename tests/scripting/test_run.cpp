@@ -7,6 +7,9 @@
 #include "platform/ui/VlmMsg.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -248,6 +251,89 @@ TEST(ScriptRun, EndlessLoopStopsAtTheLimitAndDeepRecursionAtTheDepth)
     // A recursion well inside the limit works.
     EXPECT_EQ(f.run({"FUNCTION Fact( n )", "  IF n <= 1", "    RETURN 1", "  ENDIF", "RETURN n * Fact( n - 1 )"},
                     QStringLiteral("Fact"), {Value(10)}).toInt(), 3628800);
+}
+
+// Scripts written to bring the program down end with a script error each,
+// quickly, and give back the memory they took.
+TEST(ScriptRun, HostileScriptsEndWithAnErrorAndGiveTheirMemoryBack)
+{
+    TScrFixture f;
+    const TScriptLimits oSaved = TScript::Limits();
+    EXPECT_EQ(TScriptLimits().nMaxMemoryMB, 1024);   // the default of the setting
+    TScript::Limits().nMaxOperations = 2000000;
+    TScript::Limits().nMaxDepth = 200;
+    TScript::Limits().nMaxMemoryMB = 256;            // the same mechanism, lighter on the machine
+    struct Case {
+        const char* cName;
+        QStringList aLines;
+        const char* cError;
+    };
+    const QList<Case> aCases = {
+        {"clone of an array that holds itself",
+         {"FUNCTION Main()", "  a := {1}", "  AAdd(a, a)", "  b := AClone(a)", "RETURN b"},
+         "Estructura que se contiene a sí misma"},
+        {"text of a hash that holds itself",
+         {"FUNCTION Main()", "  h := {'a' => 1}", "  h['yo'] := h", "RETURN ValueToText(h)"},
+         "Estructura que se contiene a sí misma"},
+        {"list of an array that holds itself",
+         {"FUNCTION Main()", "  a := {1, {2}}", "  AAdd(a[2], a)", "RETURN Array2String(a)"},
+         "Estructura que se contiene a sí misma"},
+        {"define that names itself", {"#define A A+A", "FUNCTION Main()", "RETURN A"}, "recursivo"},
+        {"a thousand strings of 60 MB",
+         {"FUNCTION Main()", "  a := {}", "  FOR i := 1 TO 1000", "    AAdd(a, Replicate('x', 30000000))", "  NEXT",
+          "RETURN Len(a)"},
+         "Límite de memoria superado (256 MB)"},
+        {"deep recursion", {"FUNCTION Main( n )", "RETURN Main( n + 1 )"}, "Demasiadas llamadas anidadas"},
+        {"endless loop", {"FUNCTION Main()", "  DO WHILE .T.", "  ENDDO", "RETURN 1"}, "Límite de operaciones"},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.cName);
+        const qint64 nBefore = Runtime::heapInUse();
+        QElapsedTimer oClock;
+        oClock.start();
+        const Value v = f.run(c.aLines, QStringLiteral("Main"), {Value(0)});
+        EXPECT_LT(oClock.elapsed(), 10000);
+        EXPECT_TRUE(v.isNil());
+        EXPECT_TRUE(f.oScript.cError.contains(QString::fromUtf8(c.cError))) << s(f.oScript.cError);
+        EXPECT_FALSE(TScript::IsRunning());
+        f.oScript.Reset();
+        EXPECT_LT(Runtime::heapInUse() - nBefore, 16 * 1024 * 1024);
+    }
+    TScript::Limits() = oSaved;
+    // The program is alive and runs the next script as ever.
+    EXPECT_EQ(f.run({"FUNCTION Main()", "  a := {1, {2}}", "RETURN Len(AClone(a)[2])"}, QStringLiteral("Main")).toInt(), 1);
+    // The memory bound is a setting of the program-wide settings file.
+    const QString cIni = f.oDir.filePath(QStringLiteral("Tabulon.ini"));
+    QFile fl(cIni);
+    ASSERT_TRUE(fl.open(QIODevice::WriteOnly));
+    fl.write("[Procesos]\r\nMaxMemoriaMB=300\r\n");
+    fl.close();
+    TScript::LoadLimits(cIni);
+    EXPECT_EQ(TScript::Limits().nMaxMemoryMB, 300);
+    TScript::Limits() = oSaved;
+}
+
+// Script file functions reach only the user's home, the data root and the
+// script folder; "..", links and other folders are refused with an error.
+TEST(ScriptRun, FileFunctionsStayInTheirFolders)
+{
+    TScrFixture f;
+    const QString cFuera = f.oDir.filePath(QStringLiteral("fuera.txt"));   // a temporary folder: not one of them
+    QFile::link(f.oDir.path(), QDir::homePath() + QStringLiteral("/.tabulon-test-enlace"));
+    const QString cEnlace = QDir::homePath() + QStringLiteral("/.tabulon-test-enlace/fuera.txt");
+    for (const QString& c : {cFuera, QDir::homePath() + QStringLiteral("/../") + cFuera.mid(1), cEnlace}) {
+        SCOPED_TRACE(c.toStdString());
+        for (const char* cLlamada : {"MemoWrit(cF, 'x')", "FileSize(cF)", "ScriptEngine():SavePCode(cF)"}) {
+            f.run({"FUNCTION Main( cF )", QStringLiteral("RETURN %1").arg(QLatin1String(cLlamada))}, QStringLiteral("Main"),
+                  {Value(c)});
+            EXPECT_TRUE(f.oScript.cError.contains(QStringLiteral("Ruta no permitida para un proceso"))) << s(f.oScript.cError);
+        }
+        EXPECT_FALSE(QFileInfo::exists(cFuera));
+    }
+    QFile::remove(QDir::homePath() + QStringLiteral("/.tabulon-test-enlace"));
+    // Inside the home folder the functions work as ever.
+    EXPECT_TRUE(f.run({"FUNCTION Main( cF )", "RETURN LisDir(cF)"}, QStringLiteral("Main"), {Value(QDir::homePath())}).toBool());
+    EXPECT_EQ(s(f.oScript.cError), "");
 }
 
 TEST(ScriptRun, StepCallbackAndStop)

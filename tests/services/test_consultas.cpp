@@ -190,6 +190,15 @@ TEST(Consultas, ThirdPartiesByKeyAccountTaxIdAndName)
     EXPECT_EQ(OSRV->GetTerceroInfoPorCIF(" b12345674 ")->value("Codigo").toInt(), 12);
     EXPECT_FALSE(OSRV->GetTerceroInfoPorCIF("B1234567").has_value());
     EXPECT_EQ(OSRV->GetTerceroInfoPorNombre("  acme sa")->value("Codigo").toInt(), 12);
+    // Names and tax ids as typed: case and accents do not matter, the Ñ does.
+    oDs.run("INSERT INTO Terceros (Codigo, Nombre, Cif) VALUES (77, 'Bar Peña', 'x1234567l')");
+    for (const char* c : {"Bar Peña", "BAR PEÑA", "bar peña", "Bár Pena"}) {
+        const auto o = OSRV->GetTerceroInfoPorNombre(QString::fromUtf8(c));
+        const bool lEne = QString::fromUtf8(c).contains(QStringLiteral("Pena"));
+        EXPECT_EQ(o ? o->value("Codigo").toInt() : 0, lEne ? 0 : 77) << c;
+    }
+    EXPECT_EQ(OSRV->GetTerceroInfoPorCIF("X1234567L")->value("Codigo").toInt(), 77);
+    EXPECT_TRUE(OSRV->ExisteTercero(QStringLiteral("X1234567L")));
 }
 
 TEST(Consultas, BalancesAndMovements)

@@ -259,51 +259,131 @@ TEST(Empresas, HostileDamagedOrWronglyKeyedPackagesChangeNothing)
     TTestCompany oCo;
     ASSERT_TRUE(oCo.isValid());
     QTemporaryDir oOut;
-    auto craft = [&](const QString& cName, const QByteArray& cEntry, const QByteArray& aData, const char* cPass) {
+    // A package with the entries given, each with the classic zip password
+    // (still read) or none.
+    auto craftAll = [&](const QString& cName, const QList<QPair<QByteArray, QByteArray>>& aEntries, const char* cPass) {
         const QString cZip = oOut.filePath(cName);
         int nErr = 0;
         zip_t* z = zip_open(QFile::encodeName(cZip).constData(), ZIP_CREATE | ZIP_TRUNCATE, &nErr);
-        char* p = static_cast<char*>(malloc(aData.size()));
-        memcpy(p, aData.constData(), aData.size());
-        zip_int64_t i = zip_file_add(z, cEntry.constData(), zip_source_buffer(z, p, aData.size(), 1), 0);
-        if (cPass)
-            zip_file_set_encryption(z, i, ZIP_EM_TRAD_PKWARE, cPass);
+        for (const auto& e : aEntries) {
+            char* p = static_cast<char*>(malloc(e.second.size()));
+            memcpy(p, e.second.constData(), e.second.size());
+            zip_int64_t i = zip_file_add(z, e.first.constData(), zip_source_buffer(z, p, e.second.size(), 1), 0);
+            if (cPass)
+                zip_file_set_encryption(z, i, ZIP_EM_TRAD_PKWARE, cPass);
+        }
         zip_close(z);
         return cZip;
     };
+    auto craft = [&](const QString& cName, const QByteArray& cEntry, const QByteArray& aData, const char* cPass) {
+        return craftAll(cName, {{cEntry, aData}}, cPass);
+    };
+    // The same package, its headers claiming the entry is 1,000 bytes.
+    auto lie = [&](const QString& cZip) {
+        QFile f(cZip);
+        EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray a = f.readAll();
+        auto put = [&](qsizetype at) { a[at] = char(0xE8); a[at + 1] = char(0x03); a[at + 2] = 0; a[at + 3] = 0; };
+        put(a.indexOf(QByteArray("PK\x03\x04", 4)) + 22);
+        put(a.indexOf(QByteArray("PK\x01\x02", 4)) + 24);
+        f.seek(0);
+        f.write(a);
+        return cZip;
+    };
+    // The user's own file that merely shares the extension of package copies.
+    const QString cKeep = oCo.dataDir() + QStringLiteral("keep.dbe");
+    {
+        QFile f(cKeep);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("notas del usuario");
+    }
+    const QByteArray aKeep = bytesOf(cKeep);
     const QByteArray aEmpresa = bytesOf(oCo.companyPath());
     const QByteArray aGeneral = bytesOf(oCo.masterPath());
     const QByteArray aKey = DbKey::value().toUtf8();
-    const QStringList aAntes = QDir(oCo.dataDir()).entryList(QDir::Files);
+    const QStringList aAntes = QDir(oCo.dataDir()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     const QString cEnTmp = QFileInfo(oCo.root()).dir().absolutePath();
+    const QByteArray aBomba(3 << 20, '\0');
+    {
+        // A small bound, so that the bombs of the test stay small.
+        QFile f(oCo.root() + QStringLiteral("Tabulon.ini"));
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("\r\n[Envio]\r\nLimiteMB=1\r\n");
+    }
 
+    const QString cNoDescomprime = QStringLiteral("No ha sido posible descomprimir el fichero ");
+    const QString cNoCorrecto = QStringLiteral("No ha sido posible descomprimir correctamente el fichero ");
     struct Case {
         QString cZip;
         QString cMensaje;  // start of the information box
+        QString cMotivo;   // and what it says further on
     } aCases[] = {
-        {craft(QStringLiteral("a.dbz"), "../x.db", aEmpresa, aKey.constData()),
-         QStringLiteral("No ha sido posible descomprimir correctamente el fichero ")},
-        {craft(QStringLiteral("b.dbz"), "../Empresa.dbe", aEmpresa, aKey.constData()),
-         QStringLiteral("No ha sido posible descomprimir el fichero ")},
-        {craft(QStringLiteral("c.dbz"), "General.dbe", aEmpresa, aKey.constData()),
-         QStringLiteral("No ha sido posible descomprimir correctamente el fichero ")},
+        {craft(QStringLiteral("a.dbz"), "../x.db", aEmpresa, aKey.constData()), cNoCorrecto, {}},
+        {craft(QStringLiteral("b.dbz"), "../Empresa.dbe", aEmpresa, aKey.constData()), cNoDescomprime, {}},
+        {craft(QStringLiteral("c.dbz"), "General.dbe", aEmpresa, aKey.constData()), cNoCorrecto, {}},
         {craft(QStringLiteral("d.dbz"), "Empresa.dbe", QByteArray(20000, 'q'), aKey.constData()),
-         QStringLiteral("Error al conectar con ")},
-        {craft(QStringLiteral("e.dbz"), "Empresa.dbe", aEmpresa, "otra clave"),
-         QStringLiteral("No ha sido posible descomprimir el fichero ")},
-        {oOut.filePath(QStringLiteral("no-existe.dbz")), QStringLiteral("No ha sido posible descomprimir el fichero ")},
+         QStringLiteral("Error al conectar con Empresa.dbe"), QStringLiteral("no es una base de datos de Tabulon")},
+        {craft(QStringLiteral("e.dbz"), "Empresa.dbe", aEmpresa, "otra clave"), cNoDescomprime, {}},
+        {oOut.filePath(QStringLiteral("no-existe.dbz")), cNoDescomprime, {}},
+        {craft(QStringLiteral("f.dbz"), "Empresa.dbe", aEmpresa, nullptr), cNoDescomprime,
+         QStringLiteral("El paquete no está protegido con contraseña")},
+        {craftAll(QStringLiteral("g.dbz"), {{"Empresa.dbe", aEmpresa}, {"leeme.txt", "hola"}}, aKey.constData()), cNoCorrecto, {}},
+        {craft(QStringLiteral("h.dbz"), "Empresa.dbe", aBomba, aKey.constData()), cNoDescomprime,
+         QStringLiteral("pasa del tamaño permitido (1 MB)")},
+        {lie(craft(QStringLiteral("i.dbz"), "Empresa.dbe", aBomba, aKey.constData())), cNoDescomprime, {}},
+        {craft(QStringLiteral("j.dbz"), "keep.dbe", aEmpresa, nullptr), cNoDescomprime,
+         QStringLiteral("El paquete no está protegido con contraseña")},
     };
     for (const Case& c : aCases) {
+        SCOPED_TRACE(c.cZip.toStdString());
         TScopedRecordingPresenter oRec;
-        EXPECT_FALSE(srv().RecepcionEmpresa(c.cZip)) << c.cZip.toStdString();
+        EXPECT_FALSE(srv().RecepcionEmpresa(c.cZip));
         ASSERT_FALSE(oRec->aShown.isEmpty());
         EXPECT_TRUE(oRec->aShown.last().cText.startsWith(c.cMensaje)) << oRec->aShown.last().cText.toStdString();
-        EXPECT_EQ(QDir(oCo.dataDir()).entryList(QDir::Files), aAntes) << c.cZip.toStdString();
+        EXPECT_TRUE(oRec->aShown.last().cText.contains(c.cMotivo)) << oRec->aShown.last().cText.toStdString();
+        EXPECT_EQ(QDir(oCo.dataDir()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), aAntes);
+        EXPECT_EQ(bytesOf(cKeep), aKeep);
         EXPECT_EQ(bytesOf(oCo.companyPath()), aEmpresa);
         EXPECT_EQ(bytesOf(oCo.masterPath()), aGeneral);
         EXPECT_FALSE(QFileInfo::exists(oCo.root() + QStringLiteral("x.db")));
         EXPECT_FALSE(QFileInfo::exists(oCo.root() + QStringLiteral("Empresa.dbe")));
         EXPECT_TRUE(srv().EstaConectado());  // the open company came back
+    }
+    // A good package beside the user's file: received, and the file untouched.
+    const QString cBueno = srv().EnvioEmpresaPaquete(oOut.path());
+    ASSERT_FALSE(cBueno.isEmpty());
+    TScopedRecordingPresenter oRec;
+    EXPECT_TRUE(srv().RecepcionEmpresa(cBueno));
+    EXPECT_EQ(bytesOf(cKeep), aKeep);
+}
+
+// Company files, the master, copies, packages and the ".bak" copies are
+// readable by their owner only.
+TEST(Empresas, FilesTheProgramMakesAreForTheirOwnerOnly)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid());
+    QTemporaryDir oOut;
+    TScopedRecordingPresenter oRec;
+    const auto kSolo = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    auto mode = [](const QString& c) {
+        return QFileInfo(c).permissions()
+            & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
+               | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    };
+    QString cNueva = oCo.dataDir() + QStringLiteral("Nueva.db");
+    ASSERT_TRUE(srv().CrearEmpresa(&cNueva));
+    const QString cCopia = oOut.filePath(QStringLiteral("Copia.db"));
+    ASSERT_TRUE(srv().CopiarEmpresa(QStringLiteral("Nueva.db"), cCopia));
+    ASSERT_TRUE(srv().AbrirEmpresa(QStringLiteral("Empresa.db")));
+    const QString cZip = srv().EnvioEmpresaPaquete(oOut.path());
+    ASSERT_FALSE(cZip.isEmpty());
+    ASSERT_TRUE(srv().RecepcionEmpresa(cZip));
+    const QString cBackup = oOut.filePath(QStringLiteral("Copia.bak.db"));
+    ASSERT_TRUE(vsql::backupTo(*srv().GetDSEmpresa(), cBackup, DbKey::value(), nullptr));
+    for (const QString& c : {oCo.masterPath(), cNueva, cCopia, cZip, oCo.companyPath(),
+                             oCo.dataDir() + QStringLiteral("Empresa.bak"), cBackup}) {
+        EXPECT_EQ(mode(c), kSolo) << c.toStdString();
     }
 }
 
@@ -337,4 +417,75 @@ TEST(Empresas, ChooserListAndDefaults)
     EXPECT_FALSE(srv().SeleccionarEmpresa());
     ASSERT_EQ(oRec->aShown.size(), 1);
     EXPECT_EQ(oRec->aShown[0].cText, QStringLiteral("Debe de crear primero una empresa"));
+}
+
+// A refused company file says why: missing, wrong key or not ours, damaged
+// (with the first failing check), unreadable; the engine's text follows as
+// a detail line.
+TEST(Empresas, RefusedFilesSayWhy)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid());
+    addEntries(oCo.companyPath());
+    const QByteArray aEmpresa = bytesOf(oCo.companyPath());
+    auto write = [&](const QString& cName, const QByteArray& a) {
+        QFile f(oCo.dataDir() + cName);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(a);
+        return cName;
+    };
+    {
+        vsql::Database oOtra;
+        ASSERT_TRUE(oOtra.open(oCo.dataDir() + QStringLiteral("OtraClave.db"), QStringLiteral("otra clave"),
+                               vsql::Database::Create));
+        oOtra.run(QStringLiteral("CREATE TABLE Config (Nombre TEXT)"));
+    }
+    // The last page garbled: the file opens and its settings read, the journal does not.
+    QByteArray aUltima = aEmpresa;
+    for (qsizetype i = aUltima.size() - 4000; i < aUltima.size() - 100; ++i)
+        aUltima[i] = char(i * 7);
+    const QString kClave = QStringLiteral("La clave no es la de este fichero o no es una base de datos de Tabulon.");
+    const QString kDanado = QStringLiteral("El fichero está dañado: falla la comprobación de integridad: ");
+    struct Case {
+        QString cFichero;
+        QString cMotivo;   // the line after "Error al conectar con <ruta>"
+        bool lDetalle;     // a "Detalle: " line follows
+    } aCases[] = {
+        {QStringLiteral("OtraClave.db"), kClave, true},
+        {write(QStringLiteral("Texto.db"), QByteArray("esto no es una base de datos ").repeated(400)), kClave, true},
+        {write(QStringLiteral("Vacio.db"), QByteArray()),
+         QStringLiteral("El fichero no es una base de datos de empresa de Tabulon o le faltan tablas."), true},
+        {write(QStringLiteral("Cortado.db"), aEmpresa.left(aEmpresa.size() / 2)), kDanado, true},
+        {write(QStringLiteral("Ultima.db"), aUltima), kDanado, true},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.cFichero.toStdString());
+        TScopedRecordingPresenter oRec;
+        const QByteArray aAntes = bytesOf(oCo.dataDir() + c.cFichero);
+        EXPECT_FALSE(srv().AbrirEmpresa(c.cFichero));
+        EXPECT_FALSE(srv().EstaConectado());
+        ASSERT_FALSE(oRec->aShown.isEmpty());
+        const QStringList aLineas = oRec->aShown.last().cText.split(kCrLf);
+        const int n = int(aLineas.indexOf(QStringLiteral("Error al conectar con ") + oCo.dataDir() + c.cFichero));
+        ASSERT_GE(n, 0) << oRec->aShown.last().cText.toStdString();
+        ASSERT_GT(aLineas.size(), n + 1);
+        EXPECT_TRUE(aLineas[n + 1].startsWith(c.cMotivo)) << aLineas[n + 1].toStdString();
+        if (c.lDetalle) {
+            ASSERT_GT(aLineas.size(), n + 2);
+            EXPECT_TRUE(aLineas[n + 2].startsWith(QStringLiteral("Detalle: "))) << aLineas[n + 2].toStdString();
+        }
+        EXPECT_EQ(bytesOf(oCo.dataDir() + c.cFichero), aAntes);   // looked at, never changed
+    }
+    // Missing, and unreadable (not testable as root, who reads everything).
+    TScopedRecordingPresenter oRec;
+    EXPECT_FALSE(srv().AbrirEmpresa(QStringLiteral("NoHay.db")));
+    EXPECT_TRUE(oRec->aShown.last().cText.contains(QStringLiteral("No existe empresa: ") + oCo.dataDir() + QStringLiteral("NoHay.db")));
+    EXPECT_EQ(vsql::Database::diagnose(oCo.dataDir() + QStringLiteral("NoHay.db"), DbKey::value()),
+              QStringLiteral("El fichero no existe."));
+    const QString cCerrado = oCo.dataDir() + write(QStringLiteral("Cerrado.db"), aEmpresa);
+    QFile::setPermissions(cCerrado, QFileDevice::Permissions());
+    QFile oPrueba(cCerrado);
+    if (!oPrueba.open(QIODevice::ReadOnly))
+        EXPECT_TRUE(vsql::Database::diagnose(cCerrado, DbKey::value()).startsWith(QStringLiteral("No se puede leer el fichero")));
+    EXPECT_TRUE(vsql::Database::diagnose(oCo.companyPath(), DbKey::value()).isEmpty());
 }

@@ -241,3 +241,21 @@ TEST(ScriptMemory, CyclesAreFreedOnlyWhenNothingElseHoldsThem)
     rt.collectCycles();
     EXPECT_TRUE(wh.expired());
 }
+
+// A block parameter given a block that captures it: the frame and the block
+// only hold each other, and the collector frees both.
+TEST(ScriptObjects, BlockFramesInCyclesAreCollected)
+{
+    Runtime rt;
+    const int mark = rt.mark();
+    rt.eval(QStringLiteral("a := Array(9), AEval(a, {|i| i := {|| i}}), c := Eval({|x| x := {|| x}, x}, 1)"));
+    std::weak_ptr<Block> wb = rt.variable(QStringLiteral("c")).blockPtr();
+    ASSERT_FALSE(wb.expired());
+    rt.collectCycles();
+    EXPECT_FALSE(wb.expired());   // still held by c
+    EXPECT_TRUE(rt.eval(QStringLiteral("Eval(c)")).isBlock());
+    rt.releaseTo(mark);
+    EXPECT_FALSE(wb.expired());   // the cycle outlives its variable
+    EXPECT_GE(rt.collectCycles(), 2);
+    EXPECT_TRUE(wb.expired());
+}

@@ -1,9 +1,8 @@
 #include "platform/zip/VlmZip.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -129,18 +128,67 @@ TEST(VlmZip, DamagedArchiveIsRefused)
     EXPECT_EQ(QDir(oTmp.path()).entryList(QDir::Files).size(), 1);
 }
 
-TEST(VlmZip, StandardToolsReadTheClassicPassword)
+TEST(VlmZip, NewArchivesUseAes256AndClassicPasswordsAreStillRead)
 {
-    const QString cUnzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
-    if (cUnzip.isEmpty())
-        GTEST_SKIP() << "unzip not installed";
     QTemporaryDir oTmp;
     const QString cSrc = oTmp.filePath(QStringLiteral("e.dbe"));
     writeFile(cSrc, sample());
     const QString cZip = oTmp.filePath(QStringLiteral("e.dbz"));
     ASSERT_TRUE(VlmZip::Create(cZip, {cSrc}, QStringLiteral("clave")));
-    QProcess p;
-    p.start(cUnzip, {QStringLiteral("-P"), QStringLiteral("clave"), QStringLiteral("-p"), cZip, QStringLiteral("e.dbe")});
-    ASSERT_TRUE(p.waitForFinished(10000));
-    EXPECT_EQ(p.readAllStandardOutput(), sample());
+    int nErr = 0;
+    zip_t* z = zip_open(QFile::encodeName(cZip).constData(), ZIP_RDONLY, &nErr);
+    ASSERT_NE(z, nullptr);
+    zip_stat_t st;
+    ASSERT_EQ(zip_stat_index(z, 0, 0, &st), 0);
+    EXPECT_EQ(st.encryption_method, ZIP_EM_AES_256);
+    zip_discard(z);
+    // An archive of an older installation, with the classic zip password.
+    const QString cClasico = oTmp.filePath(QStringLiteral("clasico.dbz"));
+    z = zip_open(QFile::encodeName(cClasico).constData(), ZIP_CREATE | ZIP_TRUNCATE, &nErr);
+    const QByteArray a = sample();
+    char* p = static_cast<char*>(malloc(a.size()));
+    memcpy(p, a.constData(), a.size());
+    const zip_int64_t i = zip_file_add(z, "e.dbe", zip_source_buffer(z, p, a.size(), 1), 0);
+    ASSERT_EQ(zip_file_set_encryption(z, zip_uint64_t(i), ZIP_EM_TRAD_PKWARE, "clave"), 0);
+    ASSERT_EQ(zip_close(z), 0);
+    QDir(oTmp.path()).mkdir(QStringLiteral("out"));
+    QStringList aWritten;
+    VlmZip::Limits oLim;
+    oLim.lRequirePassword = true;
+    ASSERT_TRUE(VlmZip::Extract(cClasico, oTmp.filePath(QStringLiteral("out")), QStringLiteral("clave"), {}, &aWritten,
+                                nullptr, oLim));
+    EXPECT_EQ(readFile(aWritten.value(0)), sample());
+    EXPECT_EQ(QFileInfo(cZip).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(QFileInfo(aWritten.value(0)).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// Bounds: entries without password, an entry larger than allowed, and a
+// disk that would be left too full are refused with nothing left behind.
+TEST(VlmZip, BoundsRefuseBombsAndArchivesWithoutPassword)
+{
+    QTemporaryDir oTmp;
+    const QString cOut = oTmp.filePath(QStringLiteral("out"));
+    QDir(oTmp.path()).mkdir(QStringLiteral("out"));
+    const QString cLlano = oTmp.filePath(QStringLiteral("llano.dbz"));
+    craft(cLlano, {{"e.dbe", sample()}});
+    const QString cBomba = oTmp.filePath(QStringLiteral("bomba.dbz"));
+    craft(cBomba, {{"e.dbe", QByteArray(4 << 20, '\0')}});
+    struct Case {
+        QString cZip;
+        VlmZip::Limits oLim;
+        QString cError;
+    } aCases[] = {
+        {cLlano, {0, 0, true}, VlmZip::SinContrasena()},
+        {cBomba, {1 << 20, 0, false}, QStringLiteral("El fichero e.dbe del paquete pasa del tamaño permitido (1 MB)")},
+        {cLlano, {0, qint64(1) << 60, false}, QStringLiteral("No queda espacio libre suficiente en el disco para descomprimir el fichero e.dbe")},
+    };
+    for (const Case& c : aCases) {
+        QString cErr;
+        EXPECT_FALSE(VlmZip::Extract(c.cZip, cOut, QString(), {}, nullptr, &cErr, c.oLim));
+        EXPECT_EQ(cErr, c.cError);
+        EXPECT_TRUE(QDir(cOut).isEmpty());
+    }
+    EXPECT_TRUE(VlmZip::Extract(cBomba, cOut, QString(), {}, nullptr, nullptr, {8 << 20, 0, false}));
 }
