@@ -8,6 +8,10 @@
 #include "services/Pitido.h"
 #include "services/TContaServicios.h"
 #include "services/DbKey.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 #include "services/TemplateDb.h"
 #include "services/Actualiza.h"
 #include "shell/Publisher.h"
@@ -178,6 +182,11 @@ void AplicaEscalado(int argc, char** argv)
 
 int MAIN(int argc, char** argv)
 {
+#ifdef Q_OS_UNIX
+    // Everything the program writes (companies, the master, copies,
+    // packages, logs) holds or reveals the books: owner only.
+    umask(077);
+#endif
     AplicaEscalado(argc, argv);
     QApplication app(argc, argv);
     RUNONINIT();

@@ -310,7 +310,8 @@ TEST(ServicesBadInput, ForeignFileOrOtherKeyOpensToAMessageAndIsNotWritten)
         EXPECT_FALSE(OSRV->EstaConectado());
         ASSERT_EQ(oRec->aShown.size(), 1);
         EXPECT_EQ(oRec->aShown.at(0).cTitle, "Apertura de empresa");
-        EXPECT_EQ(oRec->aShown.at(0).cText, "Error en Tabulon: Apertura de empresa\r\n\r\nError al conectar con " + cPath);
+        // The reason follows on the next lines (their table is in test_empresas).
+        EXPECT_TRUE(oRec->aShown.at(0).cText.startsWith("Error en Tabulon: Apertura de empresa\r\n\r\nError al conectar con " + cPath + "\r\n"));
         EXPECT_FALSE(oRec->aShown.at(0).cText.contains(DbKey::value()));
         EXPECT_EQ(fileHash(cPath), cBefore) << cPath.toStdString();
     }
@@ -344,4 +345,24 @@ TEST(ServicesBadInput, MasterThatIsNotOursIsRefused)
     EXPECT_EQ(oRec->aShown.at(0).cTitle, "Apertura de base de datos");
     EXPECT_EQ(oRec->aShown.at(0).cText, "Error en Tabulon: Apertura de base de datos\r\n\r\nError de apertura de " + cMaster);
     EXPECT_EQ(fileHash(cMaster), cBefore);
+}
+
+// The database key: its default never changes (files of other installations
+// must open) and a site may set its own in "Tabulon.ini" [Datos] Clave.
+TEST(ServicesKey, DefaultStaysAndASiteSetsItsOwn)
+{
+    EXPECT_EQ(QCryptographicHash::hash(DbKey::defaultValue().toUtf8(), QCryptographicHash::Md5).toHex(),
+              QByteArray("0cb13a3608d8e25183a92084fda3c6a8"));
+    QTemporaryDir oDir;
+    const QString cIni = oDir.filePath(QStringLiteral("Tabulon.ini"));
+    DbKey::loadSetting(cIni);   // no file: the default
+    EXPECT_EQ(DbKey::value(), DbKey::defaultValue());
+    QFile f(cIni);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Datos]\r\nClave=propia de la sede\r\n");
+    f.close();
+    DbKey::loadSetting(cIni);
+    EXPECT_EQ(DbKey::value(), QStringLiteral("propia de la sede"));
+    DbKey::setOverride(QString());
+    EXPECT_EQ(DbKey::value(), DbKey::defaultValue());
 }
