@@ -241,11 +241,12 @@ TEST(ScriptRun, EndlessLoopStopsAtTheLimitAndDeepRecursionAtTheDepth)
     const QString cIni = f.oDir.filePath(QStringLiteral("Tabulon.ini"));
     QFile fl(cIni);
     ASSERT_TRUE(fl.open(QIODevice::WriteOnly));
-    fl.write("[Procesos]\r\nMaxOperaciones=123456\r\nMaxLlamadas=77\r\n");
+    fl.write("[Procesos]\r\nMaxOperaciones=123456\r\nMaxLlamadas=77\r\nMaxMemoriaMB=300\r\n");
     fl.close();
     TScript::LoadLimits(cIni);
     EXPECT_EQ(TScript::Limits().nMaxOperations, 123456);
     EXPECT_EQ(TScript::Limits().nMaxDepth, 77);
+    EXPECT_EQ(TScript::Limits().nMaxMemoryMB, 300);
     EXPECT_EQ(TScript::Limits().nEventsEvery, oSaved.nEventsEvery);
     TScript::Limits() = oSaved;
     // A recursion well inside the limit works.
@@ -302,15 +303,6 @@ TEST(ScriptRun, HostileScriptsEndWithAnErrorAndGiveTheirMemoryBack)
     TScript::Limits() = oSaved;
     // The program is alive and runs the next script as ever.
     EXPECT_EQ(f.run({"FUNCTION Main()", "  a := {1, {2}}", "RETURN Len(AClone(a)[2])"}, QStringLiteral("Main")).toInt(), 1);
-    // The memory bound is a setting of the program-wide settings file.
-    const QString cIni = f.oDir.filePath(QStringLiteral("Tabulon.ini"));
-    QFile fl(cIni);
-    ASSERT_TRUE(fl.open(QIODevice::WriteOnly));
-    fl.write("[Procesos]\r\nMaxMemoriaMB=300\r\n");
-    fl.close();
-    TScript::LoadLimits(cIni);
-    EXPECT_EQ(TScript::Limits().nMaxMemoryMB, 300);
-    TScript::Limits() = oSaved;
 }
 
 // Script file functions reach only the user's home, the data root and the
