@@ -389,6 +389,55 @@ int GcTracked::collect()
     return count;
 }
 
+namespace {
+// Empties, one by one, the containers that die with the values given, so
+// that each is destroyed with nothing nested left in it.
+void freeNested(std::vector<Value> &pending)
+{
+    while (!pending.empty()) {
+        Value v = std::move(pending.back());
+        pending.pop_back();
+        if (!v.soleOwner())
+            continue;
+        if (Array *a = v.array()) {
+            for (Value &x : a->items)
+                pending.push_back(std::move(x));
+            a->items.clear();
+        } else if (Hash *h = v.hash()) {
+            h->takeAll(pending);
+        }
+    }
+}
+} // namespace
+
+Array::~Array()
+{
+    if (items.empty())
+        return;
+    std::vector<Value> pending;
+    pending.swap(items);
+    freeNested(pending);
+}
+
+Hash::~Hash()
+{
+    if (m_entries.empty())
+        return;
+    std::vector<Value> pending;
+    takeAll(pending);
+    freeNested(pending);
+}
+
+void Hash::takeAll(std::vector<Value> &out)
+{
+    for (auto &e : m_entries) {
+        out.push_back(std::move(e.first));
+        out.push_back(std::move(e.second));
+    }
+    m_entries.clear();
+    m_index.clear();
+}
+
 void Array::gcVisit(const std::function<void(const Value &)> &f) const
 {
     for (const Value &v : items)

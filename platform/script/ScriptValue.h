@@ -104,6 +104,10 @@ public:
     ObjectPtr objectPtr() const;
     VarBoxPtr box() const;           // the variable a reference points at
 
+    // True when this value is the only owner of its array, hash, block or
+    // object (it dies with the value).
+    bool soleOwner() const { return m_p && m_p.use_count() == 1; }
+
     // The referenced value for a reference, the value itself otherwise.
     const Value &deref() const;
 
@@ -196,6 +200,11 @@ public:
 class Array : public GcTracked, public std::enable_shared_from_this<Array>
 {
 public:
+    Array() = default;
+    Array(const Array &) = default;
+    // Frees nested arrays and hashes in a loop: a structure nested a million
+    // deep would otherwise be freed by a recursion as deep.
+    ~Array() override;
     std::vector<Value> items;
     qsizetype size() const { return qsizetype(items.size()); }
 
@@ -211,6 +220,11 @@ public:
 class Hash : public GcTracked, public std::enable_shared_from_this<Hash>
 {
 public:
+    Hash() = default;
+    Hash(const Hash &) = default;
+    ~Hash() override;   // as ~Array()
+    // Moves every key and value into out and leaves the hash empty.
+    void takeAll(std::vector<Value> &out);
     long gcUseCount() const override { return weak_from_this().use_count(); }
     void gcVisit(const std::function<void(const Value &)> &f) const override;
     std::shared_ptr<void> gcLock() override { return weak_from_this().lock(); }

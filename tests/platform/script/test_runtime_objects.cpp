@@ -259,3 +259,15 @@ TEST(ScriptObjects, BlockFramesInCyclesAreCollected)
     EXPECT_GE(rt.collectCycles(), 2);
     EXPECT_TRUE(wb.expired());
 }
+
+// Arrays and hashes nested 100,000 deep are freed without recursing as
+// deep as their nesting.
+TEST(ScriptObjects, DeeplyNestedValuesAreFreedWithoutExhaustingTheStack)
+{
+    Runtime rt;
+    const int mark = rt.mark();
+    rt.eval(QStringLiteral("a := {}, h := {'x' => 1}, AEval(Array(100000), {|| a := {a}, h := {'x' => h}})"));
+    std::weak_ptr<Array> wa = rt.variable(QStringLiteral("a")).arrayPtr();
+    rt.releaseTo(mark);
+    EXPECT_TRUE(wa.expired());
+}
