@@ -610,7 +610,12 @@ qint64 Runtime::heapInUse()
 
 void Runtime::noteAllocation(qint64 bytes)
 {
-    if (d->limits.maxMemoryBytes <= 0 || bytes <= 0)
+    if (bytes <= 0)
+        return;
+    // Building a large string or array is work too: one operation per KiB,
+    // so that the operation limit also bounds a run that allocates in bulk.
+    d->ops += bytes >> 10;
+    if (d->limits.maxMemoryBytes <= 0)
         return;
     d->memPending += bytes;
     if (d->memPending < 8 * 1024 * 1024)

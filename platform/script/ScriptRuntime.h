@@ -246,8 +246,9 @@ public:
     // Starts a run's counts: operations to 0, memory measured from here.
     void resetOperations();
     // Memory of the run: a function about to build a large string or array
-    // notes its size first; past maxMemoryBytes the run stops (ScriptAbort)
-    // before the allocation is made. tick() also measures now and then.
+    // notes its size first (which also counts one operation per KiB); past
+    // maxMemoryBytes the run stops (ScriptAbort) before the allocation is
+    // made. tick() also measures now and then.
     void noteAllocation(qint64 bytes);
     void checkMemory(qint64 more = 0);
     // Heap bytes the process has in use (0 where it cannot be measured).
