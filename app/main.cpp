@@ -6,6 +6,7 @@
 #include "muestra/TEmpresaPrueba.h"
 #include "shell/StartUp.h"
 #include "shell/TPageRegistry.h"
+#include "statements/Estados.h"
 
 int main(int argc, char** argv)
 {
@@ -17,5 +18,6 @@ int main(int argc, char** argv)
     RegistraPaginasMaestros();
     TPageRegistry::RegisterAction(QStringLiteral("PrimeraEjecucion"),
                                   [](QWidget*) { TEmpresaPrueba::OfrecePrimeraEjecucion(); });
+    RegistraPaginasEstados();
     return MAIN(argc, argv);
 }

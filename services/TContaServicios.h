@@ -153,6 +153,9 @@ public:
     bool AbrirConexionEmpresa(const QString& cFichero);
     // Releases the settings row and the company connection.
     void CerrarConexionEmpresa();
+    // The main window's title and working-range label for the open company
+    // (its file, year and range as they stand now).
+    void MostrarEmpresaActiva();
     // Bumped on every AbrirEmpresa: the account and third-party pickers
     // reload their lists when it moved.
     static int nRefrescoSelectores;
@@ -467,6 +470,27 @@ public:
     // with lGrabar replaces them with the rows of oDs.
     bool DatasetCriterioCaja(std::shared_ptr<vsql::MemDataset>& oDs, qint64 nAsientoFac, bool lGrabar = false);
     // ---------------- end of cash-basis VAT records
+
+    // ---------------- year-end (statements/core/TContaServicios_Cierre.cpp)
+    // Defined in the statements logic library, which builds the entries with
+    // the journal entry object; callers link it. Each is one transaction on
+    // the company connection: a failure at any step rolls back everything,
+    // settings row included, and is reported once under the operation's title.
+    // The company year's income and expense accounts (groups 6 and 7) brought
+    // to zero by one entry of journal "R" on dFecha, the difference on
+    // cCuenta. Refused while the year already has a regularisation.
+    bool Regulariza(const QDate& dFecha, const QString& cCuenta, const QString& cTexto);
+    // Deletes every entry of journal "R" of the company year.
+    bool AnulaRegul();
+    // Closing entry ("C", 31 December) and opening entry of the next year
+    // ("A", 1 January) of every balance, the overdue cash-basis remainders,
+    // and the next year made the company year with its whole working range.
+    bool Cierra(const QString& cTextoCierre, const QString& cTextoApertura);
+    // Undoes the closing of the year before: its closing entry, this year's
+    // opening entries and remainders go, and that year is the company year
+    // again. Refused when that year has no closing.
+    bool AnulaCierre();
+    // ---------------- end of year-end
 
     // ---------------- tax and SII data (TContaServicios_Aeat.cpp)
     // The data behind the VAT books and summaries, the 190/340/347/349

@@ -164,15 +164,21 @@ bool TSqliteContaServicios::AbrirEmpresa(const QString& cFichero, bool lShow)
         }
         m_oRSConfig->Load();
     }
-    if (lShow) {
-        const QString cTitulo = QStringLiteral("Tabulon Local - ") + QFileInfo(Fichero()).fileName() + QStringLiteral(" (")
-            + QStringLiteral("%1").arg(Periodo(), 4, 10, QLatin1Char('0')) + QLatin1Char(')');
-        auto fecha = [&](const char* c) {
-            return QDate::fromString(configText(c).left(10), QStringLiteral("yyyy-MM-dd")).toString(QStringLiteral("dd-MM-yyyy"));
-        };
-        EmpresaUi().MostrarEmpresa(cTitulo, fecha("FecRangoIni") + kCrLf + fecha("FecRangoFin"));
-    }
+    if (lShow)
+        MostrarEmpresaActiva();
     return true;
+}
+
+void TContaServicios::MostrarEmpresaActiva()
+{
+    if (!hayConfig())
+        return;
+    const QString cTitulo = QStringLiteral("Tabulon Local - ") + QFileInfo(Fichero()).fileName() + QStringLiteral(" (")
+        + QStringLiteral("%1").arg(Periodo(), 4, 10, QLatin1Char('0')) + QLatin1Char(')');
+    auto fecha = [&](const char* c) {
+        return QDate::fromString(configText(c).left(10), QStringLiteral("yyyy-MM-dd")).toString(QStringLiteral("dd-MM-yyyy"));
+    };
+    EmpresaUi().MostrarEmpresa(cTitulo, fecha("FecRangoIni") + kCrLf + fecha("FecRangoFin"));
 }
 
 // ---------------------------------------------------------------- login

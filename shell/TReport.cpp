@@ -260,7 +260,9 @@ void TReport::lineas()
             l.nTipo = TLinea::CabGrupo;
             l.cEtiqueta = aGroups.at(g).bHeader ? aGroups.at(g).bHeader(aNuevos[g]) : aNuevos[g].toString();
             l.lSalto = aGroups.at(g).lEject && !lPrimera;
-            m_aLineas << l;
+            // A null header text: a group shown only by its subtotal.
+            if (!l.cEtiqueta.isNull() || l.lSalto)
+                m_aLineas << l;
         }
         lPrimera = false;
         if (bColor)

@@ -49,7 +49,8 @@ struct TRptColumn {
 struct TRptGroup {
     std::function<QVariant(const TRptRow&)> bGroup;
     // Header and footer texts of a group value; defaults: the value, and
-    // "Total " + the value.
+    // "Total " + the value. A header block giving a null text prints no
+    // header line (a group shown only by its subtotal).
     std::function<QString(const QVariant&)> bHeader;
     std::function<QString(const QVariant&)> bFooter;
     bool lEject = false;  // each group starts on a new page

@@ -1,0 +1,83 @@
+#include "statements/Estados.h"
+#include "platform/ui/VlmMsg.h"
+#include "services/TContaServicios.h"
+#include "shell/TPageRegistry.h"
+#include "statements/TFrmBalances.h"
+#include "statements/TFrmRegul.h"
+#include <QApplication>
+
+namespace {
+
+const QString kExito = QStringLiteral("Proceso realizado con éxito");
+
+// A balance dialog over the main window, its year set to the company's.
+template <class TDialogo>
+void balance(QWidget* oMain)
+{
+    TDialogo o(oMain);
+    o.SetAnio(OSRV->Periodo());
+    o.ShowModal();
+}
+
+struct TCursorEspera {
+    TCursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TCursorEspera() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+void ProcRegul(QWidget* oMain)
+{
+    TFrmRegul o(oMain);
+    o.ShowModal();
+}
+
+void ProcAnulRegul(QWidget*)
+{
+    if (!VLMMSGYESNO(QStringLiteral("¿Desea anular la regularización del ejercicio activo?")))
+        return;
+    bool lOk = false;
+    {
+        TCursorEspera oCursor;
+        lOk = OSRV->AnulaRegul();
+    }
+    if (lOk)
+        VLMMSGINFO(kExito);
+}
+
+void ProcCierre(QWidget* oMain)
+{
+    TFrmCierre o(oMain);
+    o.ShowModal();
+}
+
+void ProcAnulaCierre(QWidget*)
+{
+    if (!VLMMSGYESNO(QStringLiteral("¡Atención! Este proceso implica el borrado del diario de apertura\r\n"
+                                    "del ejercicio en curso, del diario de cierre del ejercicio anterior\r\n"
+                                    "y cambiar el ejercicio activo a un año antes. Es muy recomendable\r\n"
+                                    "que realice una copia de seguridad antes de lanzar este proceso.\r\n"
+                                    "\r\n"
+                                    "¿Desea continuar?")))
+        return;
+    bool lOk = false;
+    {
+        TCursorEspera oCursor;
+        lOk = OSRV->AnulaCierre();
+    }
+    if (lOk) {
+        OSRV->MostrarEmpresaActiva();
+        VLMMSGINFO(kExito);
+    }
+}
+
+void RegistraPaginasEstados()
+{
+    TPageRegistry::RegisterAction(QStringLiteral("BalComprobacion"), &balance<TFrmBalComprobacion>);
+    TPageRegistry::RegisterAction(QStringLiteral("BalSumas"), &balance<TFrmBalSumas>);
+    TPageRegistry::RegisterAction(QStringLiteral("BalMovimientos"), &balance<TFrmBalMovPeriodo>);
+    TPageRegistry::RegisterAction(QStringLiteral("Regularizacion"), &ProcRegul);
+    TPageRegistry::RegisterAction(QStringLiteral("AnulaRegularizacion"), &ProcAnulRegul);
+    TPageRegistry::RegisterAction(QStringLiteral("Cierre"), &ProcCierre);
+    TPageRegistry::RegisterAction(QStringLiteral("AnulaCierre"), &ProcAnulaCierre);
+}

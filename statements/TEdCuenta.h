@@ -1,0 +1,37 @@
+#pragma once
+// An account-code field of the statement dialogs: a 10-character upper-case
+// edit, its search button and the account's name beside it. On leaving, a
+// typed code is normalised with FORMATCUENTA ("129." becomes 1290000000)
+// and, when at least nMinimo characters long, looked up with BUSCACUENTA:
+// found, the edit takes the code and the label its name; not found, the
+// edit keeps what was typed and the label shows cSinCuenta. The button opens
+// the account picker on the typed text.
+
+#include <QWidget>
+
+class TVlmButton;
+class TVlmEdit;
+class TVlmNoEdit;
+
+class TEdCuenta : public QWidget {
+    Q_OBJECT
+public:
+    TEdCuenta(const QString& cSinCuenta, int nMinimo, QWidget* oParent = nullptr);
+
+    TVlmEdit* oEdit = nullptr;
+    TVlmButton* oBtnBuscar = nullptr;
+    TVlmNoEdit* oNombre = nullptr;
+
+    QString cCuenta() const;
+    QString cNombre() const;
+    void SetCuenta(const QString& cCodigo, const QString& cNombre);
+    // What leaving the edit does (also run by the dialogs before they accept).
+    void Sale();
+    void Busca();
+
+private:
+    QString m_cSinCuenta;
+    int m_nMinimo;
+    QString m_cComprobado;  // the text last looked up: leaving again does not ask twice
+    bool m_lBuscando = false;
+};
