@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPicture>
 #include <QPrinter>
@@ -33,6 +34,23 @@ QFont fuente(int nUnits, bool lBold = false)
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(nUnits);
     f.setBold(lBold);
+    f.setStyleStrategy(QFont::PreferOutline);
+    return f;
+}
+
+// A listing's font in page units: the original's font names become the
+// installed fonts of the same metrics class, and a size in points becomes
+// units (ten to the point) so that callers may give fonts as they know them.
+QFont fuenteEnUnidades(QFont f)
+{
+    static const QHash<QString, QString> hFamilias{{QStringLiteral("arial narrow"), QStringLiteral("DejaVu Sans Condensed")},
+                                                   {QStringLiteral("arial"), QStringLiteral("DejaVu Sans")},
+                                                   {QStringLiteral("courier new"), QStringLiteral("DejaVu Sans Mono")}};
+    const QString cFamilia = hFamilias.value(f.family().toLower());
+    if (!cFamilia.isEmpty())
+        f.setFamily(cFamilia);
+    if (f.pixelSize() <= 0 && f.pointSizeF() > 0)
+        f.setPixelSize(qRound(f.pointSizeF() * 10));
     f.setStyleStrategy(QFont::PreferOutline);
     return f;
 }
@@ -305,6 +323,8 @@ std::shared_ptr<TVlmPreviewDC> TReport::Build()
 {
     if (!m_lCreated)
         Create();
+    for (QFont* f : {&oTitleFont, &oHeaderFont, &oDataFont, &oTotalFont})
+        *f = fuenteEnUnidades(*f);
     lineas();
     m_oDC = dibuja();
     return m_oDC;

@@ -92,6 +92,8 @@ public:
     bool lLandscape = false;  // forced; otherwise landscape only when the columns need it
     bool lGrid = false;       // thin rules between lines
     int nPage = 1;            // number of the first page
+    // In page units (1/720 inch) or in points; "Arial", "Arial Narrow" and
+    // "Courier New" print in the installed fonts of their class.
     QFont oTitleFont, oHeaderFont, oDataFont, oTotalFont;
 
     // Alternate-line shading (Windows colour values): positive shades every

@@ -34,6 +34,7 @@ TFrmBalBase::TFrmBalBase(TTipoBalance nTipo, QWidget* oParent) : TFormPrint(oPar
     TOpcionesBalance o;
     o.nTipo = nTipo;
     setWindowTitle(o.cCaption());
+    nHelpId = 4030;  // one help page for the family
     oSpAnio = new TVlmUpDown(this);
     oSpAnio->setRange(2000, 2500);
     oSpAnio->setValue(OSRV && OSRV->Periodo() >= 2000 ? OSRV->Periodo() : QDate::currentDate().year());
@@ -164,7 +165,6 @@ bool TFrmBalBase::BtnOkClick()
 
 TFrmBalComprobacion::TFrmBalComprobacion(QWidget* oParent) : TFrmBalBase(TTipoBalance::Comprobacion, oParent)
 {
-    nHelpId = 4030;
     auto* gb = new TVlmGroupBox(QStringLiteral("Opciones"), this);
     auto* v = new QVBoxLayout(gb);
     oChkSdoAnt = new TVlmCheckBox(QStringLiteral("Incluir columna saldo año anterior"), gb);
@@ -189,7 +189,6 @@ TOpcionesBalance TFrmBalComprobacion::Opciones() const
 
 TFrmBalSumas::TFrmBalSumas(QWidget* oParent) : TFrmBalBase(TTipoBalance::Sumas, oParent)
 {
-    nHelpId = 4031;
     auto* w = new QWidget(this);
     auto* v = new QVBoxLayout(w);
     v->setContentsMargins(0, 0, 0, 0);
@@ -234,7 +233,6 @@ TOpcionesBalance TFrmBalSumas::Opciones() const
 
 TFrmBalMovPeriodo::TFrmBalMovPeriodo(QWidget* oParent) : TFrmBalBase(TTipoBalance::Movimientos, oParent)
 {
-    nHelpId = 4032;
     auto* gb = new TVlmGroupBox(QStringLiteral("Opciones"), this);
     auto* g = new QGridLayout(gb);
     oCbMesDesde = ComboMes(1, gb);

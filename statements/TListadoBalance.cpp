@@ -5,6 +5,7 @@
 #include "shell/TReport.h"
 #include <QFont>
 #include <QHash>
+#include <algorithm>
 
 namespace {
 
@@ -17,6 +18,19 @@ qint64 saldo(const TRptRow& r)
 {
     return Importes::Centimos(r.Field(QStringLiteral("DEBE")).toDouble())
         - Importes::Centimos(r.Field(QStringLiteral("HABER")).toDouble());
+}
+
+TRptColumn columna(const QString& cTitulo, std::function<QVariant(const TRptRow&)> bData, int nAncho,
+                   const QString& cPicture = QString())
+{
+    TRptColumn c;
+    c.aTitles = {cTitulo};
+    c.bData = std::move(bData);
+    c.nWidth = nAncho;
+    c.nAlign = cPicture.isEmpty() ? Qt::AlignLeft : Qt::AlignRight;
+    c.cPicture = cPicture;
+    c.lTotal = !cPicture.isEmpty();
+    return c;
 }
 
 std::shared_ptr<vsql::MemDataset> consulta(const TOpcionesBalance& o)
@@ -67,6 +81,7 @@ std::unique_ptr<TReport> ListadoBalance(const TOpcionesBalance& o)
     oRep->oDataFont = QFont(QStringLiteral("Arial Narrow"), 10);
     oRep->oTitleFont = QFont(QStringLiteral("Arial Narrow"), 12, QFont::Bold);
     oRep->oHeaderFont = QFont(QStringLiteral("Arial Narrow"), 8);
+    oRep->oTotalFont = QFont(QStringLiteral("Arial Narrow"), 10, QFont::Bold);
     oRep->nPage = std::max(1, o.nPagina);
     // The header names the year whose figures are listed.
     const int nAnio = o.nAnio > 0 ? o.nAnio : OSRV->Periodo();
@@ -79,28 +94,31 @@ std::unique_ptr<TReport> ListadoBalance(const TOpcionesBalance& o)
     const QString cPicSaldo = o.lSinCeros ? kPicSinCeros : kPicImporte;
     const QString cDebe = lMovimientos ? QStringLiteral("Total Debe") : QStringLiteral("Acum. Debe");
     const QString cHaber = lMovimientos ? QStringLiteral("Total Haber") : QStringLiteral("Acum. Haber");
-    oRep->AddColumn({{QStringLiteral("Cuenta")}, TReport::Field(QStringLiteral("CUENTA")), 9, Qt::AlignLeft});
-    oRep->AddColumn({{QStringLiteral("Nombre de la Cuenta")}, TReport::Field(QStringLiteral("NOMBRE")), 40, Qt::AlignLeft});
-    oRep->AddColumn({{cDebe}, TReport::Field(QStringLiteral("DEBE")), 11, Qt::AlignRight, kPicImporte, true});
-    oRep->AddColumn({{cHaber}, TReport::Field(QStringLiteral("HABER")), 11, Qt::AlignRight, kPicImporte, true});
-    oRep->AddColumn({{QStringLiteral("Sdo. Deudor")},
-                     [](const TRptRow& r) {
-                         const qint64 n = saldo(r);
-                         return QVariant(Importes::DeCentimos(n > 0 ? n : 0));
-                     },
-                     11, Qt::AlignRight, cPicSaldo, true});
-    oRep->AddColumn({{QStringLiteral("Sdo. Acreedor")},
-                     [](const TRptRow& r) {
-                         const qint64 n = saldo(r);
-                         return QVariant(Importes::DeCentimos(n < 0 ? n : 0));
-                     },
-                     lComprobacion ? 10 : 11, Qt::AlignRight, cPicSaldo, true});
+    oRep->AddColumn(columna(QStringLiteral("Cuenta"), TReport::Field(QStringLiteral("CUENTA")), 9));
+    oRep->AddColumn(columna(QStringLiteral("Nombre de la Cuenta"), TReport::Field(QStringLiteral("NOMBRE")), 40));
+    oRep->AddColumn(columna(cDebe, TReport::Field(QStringLiteral("DEBE")), 11, kPicImporte));
+    oRep->AddColumn(columna(cHaber, TReport::Field(QStringLiteral("HABER")), 11, kPicImporte));
+    oRep->AddColumn(columna(
+        QStringLiteral("Sdo. Deudor"),
+        [](const TRptRow& r) {
+            const qint64 n = saldo(r);
+            return QVariant(Importes::DeCentimos(n > 0 ? n : 0));
+        },
+        11, cPicSaldo));
+    oRep->AddColumn(columna(
+        QStringLiteral("Sdo. Acreedor"),
+        [](const TRptRow& r) {
+            const qint64 n = saldo(r);
+            return QVariant(Importes::DeCentimos(n < 0 ? n : 0));
+        },
+        lComprobacion ? 10 : 11, cPicSaldo));
     if (lSdoAnt)
-        oRep->AddColumn({{QStringLiteral("Sdo. Anterior")},
-                         [](const TRptRow& r) {
-                             return QVariant(Importes::DeCentimos(Importes::Centimos(r.Field(QStringLiteral("SDOANT")).toDouble())));
-                         },
-                         lComprobacion ? 10 : 11, Qt::AlignRight, cPicSaldo, true});
+        oRep->AddColumn(columna(
+            QStringLiteral("Sdo. Anterior"),
+            [](const TRptRow& r) {
+                return QVariant(Importes::DeCentimos(Importes::Centimos(r.Field(QStringLiteral("SDOANT")).toDouble())));
+            },
+            lComprobacion ? 10 : 11, cPicSaldo));
 
     // Rows whose every amount is 0,00 say nothing, except in the movements,
     // which list each group of the period.

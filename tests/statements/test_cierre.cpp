@@ -243,7 +243,7 @@ TEST_F(CicloAnual, RegularizarCerrarYDeshacerDejaLosLibrosComoEstaban)
         ASSERT_TRUE(o.GrabaAsiento()) << o.cError.toStdString();
     }
     // A cash-basis invoice of 2022 paid but for 0,50: the closing of 2024 records the remainder.
-    db().run("INSERT INTO Facturas (Asiento, Tipo, Fecha, Sujeto, Base1, Iva1, CriterioCaja) VALUES (-7, 'S', '2022-05-10', 1, 100, 21, 1)");
+    db().run("INSERT INTO Facturas (Asiento, Tipo, Fecha, Sujeto, CodIva1, Base1, Iva1, CriterioCaja) VALUES (-7, 'S', '2022-05-10', 1, 1, 100, 21, 1)");
     db().run("INSERT INTO CriterioCaja (AsientoFac, AsientoPag, FecPago, BasePago, IvaPago) VALUES (-7, 0, '2023-02-01', 100, 20.50)");
     compruebaLibros("antes");
     const QList<QList<QVariantList>> aAntes = fotoLibros();

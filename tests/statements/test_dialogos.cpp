@@ -53,7 +53,7 @@ struct DialogosTest : ::testing::Test {
             o.AddApunte(c.section(' ', 0, 0), QStringLiteral("Prueba"), c.section(' ', 1, 1), c.section(' ', 2, 2).toDouble());
         ASSERT_TRUE(o.GrabaAsiento()) << o.cError.toStdString();
     }
-    QStringList textos() const
+    QStringList textos()
     {
         QStringList a;
         for (const auto& s : oRec->aShown)
