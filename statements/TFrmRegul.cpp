@@ -32,7 +32,6 @@ TVlmLabel* nota(const QString& cTexto, QWidget* oParent)
     QFont f = o->font();
     f.setBold(true);
     o->setFont(f);
-    BOLDCOLOR(o);
     return o;
 }
 
@@ -49,6 +48,16 @@ QHBoxLayout* botones(TVlmButton*& oOk, TVlmButton*& oCancel, QWidget* oParent)
     b->addWidget(oOk);
     b->addWidget(oCancel);
     return b;
+}
+
+// Keeps a control's text in one colour whatever theme comes later: the
+// regularisation dialog is dark blue in every theme.
+void textoFijo(QWidget* w, const QColor& c)
+{
+    if (TVlmThemed* t = vlmThemed(w)) {
+        t->setColor(QStringLiteral("nClrText"), vlmColorFromQColor(c));
+        t->OnGetTheme = [](QWidget*, TVlmThemeHash&) { return std::optional<bool>(false); };
+    }
 }
 
 // Busy cursor while the services object posts.
@@ -69,8 +78,7 @@ TFrmRegul::TFrmRegul(QWidget* oParent) : TForm(oParent)
     nHelpId = 4000;
     // Light text on a dark-blue gradient, whatever the theme.
     setStyleSheet(QStringLiteral(
-        "#FrmRegul { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #0a2a6b, stop:1 #000028); } "
-        "#FrmRegul QGroupBox, #FrmRegul QGroupBox::title, #FrmRegul > QLabel { color: #f0f0f0; }"));
+        "#FrmRegul { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #0a2a6b, stop:1 #000028); }"));
 
     const int nAnio = OSRV ? OSRV->Periodo() : QDate::currentDate().year();
     oDatFecha = new TVlmDateEdit(this);
@@ -107,6 +115,11 @@ TFrmRegul::TFrmRegul(QWidget* oParent) : TForm(oParent)
     v->addWidget(grupo(QStringLiteral("Nota importante"), oLblNota, this));
     v->addLayout(botones(oBtnOk, oBtnCancel, this));
     setMinimumWidth(520);
+
+    // Light text on the dark pane; the note in the emphasis colour of dark backgrounds.
+    for (QWidget* w : findChildren<TVlmGroupBox*>())
+        textoFijo(w, QColor(240, 240, 240));
+    textoFijo(oLblNota, QColor(240, 128, 128));
 
     connect(oDatFecha, &QDateEdit::editingFinished, this, [this] { FechaSale(); });
     connect(oDatFecha, &QDateEdit::dateChanged, this, [this] { m_dAvisada = QDate(); });
@@ -181,6 +194,8 @@ TFrmCierre::TFrmCierre(QWidget* oParent) : TForm(oParent)
     v->addWidget(grupo(QStringLiteral("Nota importante"), oLblNota, this));
     v->addLayout(botones(oBtnOk, oBtnCancel, this));
     setMinimumWidth(520);
+
+    textoFijo(oLblNota, IsDarkBackground(oLblNota) ? QColor(240, 128, 128) : QColor(0, 0, 255));
 
     connect(oBtnOk, &QPushButton::clicked, this, &TFrmCierre::BtnOkClick);
     connect(oBtnCancel, &QPushButton::clicked, this, [this] { done(2); });

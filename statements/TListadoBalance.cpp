@@ -94,7 +94,8 @@ std::unique_ptr<TReport> ListadoBalance(const TOpcionesBalance& o)
     const QString cPicSaldo = o.lSinCeros ? kPicSinCeros : kPicImporte;
     const QString cDebe = lMovimientos ? QStringLiteral("Total Debe") : QStringLiteral("Acum. Debe");
     const QString cHaber = lMovimientos ? QStringLiteral("Total Haber") : QStringLiteral("Acum. Haber");
-    oRep->AddColumn(columna(QStringLiteral("Cuenta"), TReport::Field(QStringLiteral("CUENTA")), 9));
+    // Ten characters: the whole account code prints.
+    oRep->AddColumn(columna(QStringLiteral("Cuenta"), TReport::Field(QStringLiteral("CUENTA")), 10));
     oRep->AddColumn(columna(QStringLiteral("Nombre de la Cuenta"), TReport::Field(QStringLiteral("NOMBRE")), 40));
     oRep->AddColumn(columna(cDebe, TReport::Field(QStringLiteral("DEBE")), 11, kPicImporte));
     oRep->AddColumn(columna(cHaber, TReport::Field(QStringLiteral("HABER")), 11, kPicImporte));
@@ -111,14 +112,14 @@ std::unique_ptr<TReport> ListadoBalance(const TOpcionesBalance& o)
             const qint64 n = saldo(r);
             return QVariant(Importes::DeCentimos(n < 0 ? n : 0));
         },
-        lComprobacion ? 10 : 11, cPicSaldo));
+        13, cPicSaldo));  // wide enough for its title
     if (lSdoAnt)
         oRep->AddColumn(columna(
             QStringLiteral("Sdo. Anterior"),
             [](const TRptRow& r) {
                 return QVariant(Importes::DeCentimos(Importes::Centimos(r.Field(QStringLiteral("SDOANT")).toDouble())));
             },
-            lComprobacion ? 10 : 11, cPicSaldo));
+            13, cPicSaldo));
 
     // Rows whose every amount is 0,00 say nothing, except in the movements,
     // which list each group of the period.

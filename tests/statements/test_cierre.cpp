@@ -162,6 +162,38 @@ TEST_F(CierreTest, UnFalloAlGrabarLaAperturaNoDejaNingunAsientoNiCambiaElAnio)
     EXPECT_EQ(OSRV->Periodo(), 2025);
 }
 
+TEST_F(CierreTest, UnFalloEnCualquierOperacionDejaLosLibrosComoEstaban)
+{
+    asiento("1", {2024, 1, 10}, {"5720000001 D 5000", "1000000001 H 5000"});
+    asiento("1", {2024, 3, 1}, {"6000000001 D 1000", "5720000001 H 1000"});
+    auto foto = [&] {
+        return QList<QList<QVariantList>>{db().queryArray("SELECT * FROM Apuntes ORDER BY ID"),
+                                          db().queryArray("SELECT * FROM Saldos ORDER BY Cuenta, Periodo, Mes, Diario"),
+                                          db().queryArray("SELECT Periodo, FecRangoIni, FecRangoFin, AsientoID FROM Config")};
+    };
+    // A result account that does not exist: the entry is refused whole.
+    QList<QList<QVariantList>> aAntes = foto();
+    EXPECT_FALSE(OSRV->Regulariza({2024, 12, 31}, QStringLiteral("1299999999"), kTextoRegul));
+    EXPECT_EQ(foto(), aAntes);
+    ASSERT_EQ(oRec->aShown.size(), 1);
+    EXPECT_EQ(oRec->aShown[0].cTitle, QStringLiteral("Regularización contable"));
+    EXPECT_TRUE(oRec->aShown[0].cText.contains(QStringLiteral("Cuenta inexistente: 1299999999")));
+
+    // The undo of a closing that cannot delete the opening keeps the year closed.
+    ASSERT_TRUE(OSRV->Regulariza({2024, 12, 31}, kResultado, kTextoRegul));
+    ASSERT_TRUE(OSRV->Cierra(QStringLiteral("Cierre"), QStringLiteral("Apertura")));
+    db().run("CREATE TRIGGER TR_Prueba BEFORE DELETE ON Apuntes WHEN OLD.Diario = 'A' "
+             "BEGIN SELECT RAISE(ABORT, 'borrado rechazado'); END");
+    aAntes = foto();
+    oRec->aShown.clear();
+    EXPECT_FALSE(OSRV->AnulaCierre());
+    EXPECT_EQ(foto(), aAntes);
+    EXPECT_EQ(OSRV->Periodo(), 2025);
+    ASSERT_EQ(oRec->aShown.size(), 1);
+    EXPECT_EQ(oRec->aShown[0].cTitle, QStringLiteral("Anulación cierre"));
+    EXPECT_TRUE(oRec->aShown[0].cText.contains(QStringLiteral("borrado rechazado")));
+}
+
 TEST_F(CierreTest, AnularUnCierreQueNoExisteSeRechazaYConservaLaAperturaDelUsuario)
 {
     // A first year opened by hand: its "A" entry is the user's own.
