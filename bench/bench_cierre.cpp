@@ -53,11 +53,13 @@ bool cierra()
     return OSRV->Cierra(QStringLiteral("Cierre del ejercicio"), QStringLiteral("Apertura del ejercicio"));
 }
 
-// Each measure times one operation and puts the books back untimed.
-void paso(benchmark::State& state, bool lOk)
+// Each measure times one operation and puts the books back untimed; a
+// failed operation ends the measure with its reason.
+bool paso(benchmark::State& state, bool lOk)
 {
     if (!lOk)
         state.SkipWithError(OSRV->cErrorMsg.toStdString().c_str());
+    return lOk;
 }
 
 void BM_Regulariza(benchmark::State& state)
@@ -65,9 +67,11 @@ void BM_Regulariza(benchmark::State& state)
     if (!listo(state))
         return;
     for (auto _ : state) {
-        paso(state, regulariza());
+        if (!paso(state, regulariza()))
+            break;
         state.PauseTiming();
-        paso(state, OSRV->AnulaRegul());
+        if (!paso(state, OSRV->AnulaRegul()))
+            break;
         state.ResumeTiming();
     }
 }
@@ -78,9 +82,11 @@ void BM_AnulaRegul(benchmark::State& state)
         return;
     for (auto _ : state) {
         state.PauseTiming();
-        paso(state, regulariza());
+        if (!paso(state, regulariza()))
+            break;
         state.ResumeTiming();
-        paso(state, OSRV->AnulaRegul());
+        if (!paso(state, OSRV->AnulaRegul()))
+            break;
     }
 }
 
@@ -90,10 +96,12 @@ void BM_Cierra(benchmark::State& state)
         return;
     int nLineas = 0;
     for (auto _ : state) {
-        paso(state, cierra());
+        if (!paso(state, cierra()))
+            break;
         state.PauseTiming();
         nLineas = OSRV->GetDSEmpresa()->scalar("SELECT COUNT(*) FROM Apuntes WHERE Diario = 'C'").toInt();
-        paso(state, OSRV->AnulaCierre());
+        if (!paso(state, OSRV->AnulaCierre()))
+            break;
         state.ResumeTiming();
     }
     state.counters["lineas_cierre"] = nLineas;
@@ -105,9 +113,11 @@ void BM_AnulaCierre(benchmark::State& state)
         return;
     for (auto _ : state) {
         state.PauseTiming();
-        paso(state, cierra());
+        if (!paso(state, cierra()))
+            break;
         state.ResumeTiming();
-        paso(state, OSRV->AnulaCierre());
+        if (!paso(state, OSRV->AnulaCierre()))
+            break;
     }
 }
 

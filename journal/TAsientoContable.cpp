@@ -321,16 +321,21 @@ bool TAsientoContable::ValidaAsiento(QString* pText)
     else if (dFecha.year() < (OSRV ? OSRV->Periodo() : 0))
         c += QStringLiteral("Fecha inválida: el año ha de ser igual o mayor que el de la empresa") + kCrLf;
 
-    // Which of the lines' accounts exist, asked once for all of them.
+    // Which of the lines' accounts exist, asked for many at a time: the
+    // database takes at most 999 bound values in one statement, and a
+    // closing entry has a line for every account with a balance.
     QSet<QString> hExisten;
     if (hayEmpresa() && NumLineas() > 0) {
         QStringList aCuentas;
         for (int i = 0; i < NumLineas(); ++i)
             aCuentas << campo(i, CUENTA).toString();
+        aCuentas.removeDuplicates();
+        constexpr int kPorConsulta = 500;
         try {
-            for (const QVariantList& a : OSRV->GetDSEmpresa()->queryArray(
-                     QStringLiteral("SELECT Codigo FROM Cuentas WHERE Codigo IN (?)"), {aCuentas}))
-                hExisten.insert(a.value(0).toString());
+            for (int n = 0; n < aCuentas.size(); n += kPorConsulta)
+                for (const QVariantList& a : OSRV->GetDSEmpresa()->queryArray(
+                         QStringLiteral("SELECT Codigo FROM Cuentas WHERE Codigo IN (?)"), {aCuentas.mid(n, kPorConsulta)}))
+                    hExisten.insert(a.value(0).toString());
         } catch (const vsql::SqlError&) {
             OSRV->ShowError();
         }

@@ -194,6 +194,26 @@ TEST_F(CierreTest, UnFalloEnCualquierOperacionDejaLosLibrosComoEstaban)
     EXPECT_TRUE(oRec->aShown[0].cText.contains(QStringLiteral("borrado rechazado")));
 }
 
+TEST_F(CierreTest, UnaEmpresaConMasDeMilCuentasConSaldoCierraYReabreTodas)
+{
+    // More accounts than one statement can bind values for.
+    vsql::Transaction oTx(db());
+    for (int i = 1; i <= 1200; ++i) {
+        const QString c = QStringLiteral("43%1").arg(i, 8, 10, QLatin1Char('0'));
+        db().run("INSERT INTO Cuentas (Codigo, Nombre, Tipo) VALUES (?, ?, 'D')", {c, QStringLiteral("Cliente %1").arg(i)});
+        db().run("INSERT INTO Apuntes (Asiento, Diario, Fecha, Cuenta, Concepto, Tipo, Importe, Username) "
+                 "VALUES (1, '1', '2024-05-01', ?, 'Venta', 'D', ?, 'TEST')",
+                 {c, 10.0 + i / 100.0});
+    }
+    db().run("INSERT INTO Apuntes (Asiento, Diario, Fecha, Cuenta, Concepto, Tipo, Importe, Username) "
+             "VALUES (1, '1', '2024-05-01', '1000000001', 'Ventas', 'H', (SELECT round(sum(Importe), 2) FROM Apuntes), 'TEST')");
+    oTx.commit();
+    ASSERT_TRUE(OSRV->Cierra(QStringLiteral("Cierre"), QStringLiteral("Apertura"))) << OSRV->cErrorMsg.toStdString();
+    EXPECT_EQ(n("SELECT COUNT(*) FROM Apuntes WHERE Diario = 'C'"), 1201);
+    EXPECT_EQ(n("SELECT COUNT(*) FROM Apuntes WHERE Diario = 'A'"), 1201);
+    EXPECT_EQ(OSRV->Periodo(), 2025);
+}
+
 TEST_F(CierreTest, AnularUnCierreQueNoExisteSeRechazaYConservaLaAperturaDelUsuario)
 {
     // A first year opened by hand: its "A" entry is the user's own.
