@@ -199,8 +199,8 @@ TEST_F(CierreTest, UnaEmpresaConMasDeMilCuentasConSaldoCierraYReabreTodas)
     // More accounts than one statement can bind values for.
     vsql::Transaction oTx(db());
     for (int i = 1; i <= 1200; ++i) {
-        const QString c = QStringLiteral("43%1").arg(i, 8, 10, QLatin1Char('0'));
-        db().run("INSERT INTO Cuentas (Codigo, Nombre, Tipo) VALUES (?, ?, 'D')", {c, QStringLiteral("Cliente %1").arg(i)});
+        const QString c = QStringLiteral("44%1").arg(i, 8, 10, QLatin1Char('0'));
+        db().run("INSERT INTO Cuentas (Codigo, Nombre, Tipo) VALUES (?, ?, 'D')", {c, QStringLiteral("Deudor %1").arg(i)});
         db().run("INSERT INTO Apuntes (Asiento, Diario, Fecha, Cuenta, Concepto, Tipo, Importe, Username) "
                  "VALUES (1, '1', '2024-05-01', ?, 'Venta', 'D', ?, 'TEST')",
                  {c, 10.0 + i / 100.0});
