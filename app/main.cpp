@@ -1,3 +1,4 @@
+#include "banks/RegistraBancos.h"
 #include "journal/editor/TFldAsiento.h"
 #include "journal/pages/TFldApuntes.h"
 #include "masters/RegistraMaestros.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     RegistraPaginasEmpresas();
     RegistraPaginasTerceros();
     RegistraPaginasMaestros();
+    RegistraPaginasBancos();
     TPageRegistry::RegisterAction(QStringLiteral("PrimeraEjecucion"),
                                   [](QWidget*) { TEmpresaPrueba::OfrecePrimeraEjecucion(); });
     RegistraPaginasEstados();

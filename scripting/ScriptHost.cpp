@@ -670,6 +670,22 @@ Value ScrServiciosView()
     return v;
 }
 
+std::shared_ptr<TAsientoContable> ScrAsientoDe(const Value& v)
+{
+    auto* o = dynamic_cast<HostObject*>(v.deref().object());
+    if (!o || o->hostClass() != asientoClass())
+        return nullptr;
+    return static_cast<HostOf<TAsientoContable>&>(*o).value;
+}
+
+std::shared_ptr<TFacturaContable> ScrFacturaDe(const Value& v)
+{
+    auto* o = dynamic_cast<HostObject*>(v.deref().object());
+    if (!o || o->hostClass() != facturaClass())
+        return nullptr;
+    return static_cast<HostOf<TFacturaContable>&>(*o).value;
+}
+
 void ScrSetConta() { Runtime::instance().createPublic(QStringLiteral("OCONTA"), ScrServiciosView()); }
 
 void ScrUnsetConta() { Runtime::instance().releasePublic(QStringLiteral("OCONTA")); }

@@ -8,6 +8,11 @@
 
 #include "platform/script/ScriptRuntime.h"
 
+#include <memory>
+
+class TAsientoContable;
+class TFacturaContable;
+
 // Registers the program's functions and the public OSRV (once per runtime).
 void ScrRegisterProgramFunctions(vscript::Runtime& rt);
 
@@ -25,3 +30,8 @@ void ScrUnsetConta();
 // links resolved, must lie inside one of them. Otherwise raises a script
 // error naming the function and the path, and returns false.
 bool ScrRutaPermitida(vscript::Runtime& rt, const QString& cFuncion, const QString& cRuta);
+
+// The entry or invoice a script handed back (a value made by NuevoAsiento or
+// NuevaFactura), shared with the script; nullptr for any other value.
+std::shared_ptr<TAsientoContable> ScrAsientoDe(const vscript::Value& v);
+std::shared_ptr<TFacturaContable> ScrFacturaDe(const vscript::Value& v);

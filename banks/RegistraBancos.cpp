@@ -1,0 +1,10 @@
+#include "banks/RegistraBancos.h"
+
+#include "banks/TFldBancosAuto.h"
+#include "banks/TFldBancosImport.h"
+
+void RegistraPaginasBancos()
+{
+    RegistraPaginasBancosImport();
+    RegistraPaginasBancosAuto();
+}
