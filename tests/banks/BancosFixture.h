@@ -15,13 +15,20 @@
 #include <memory>
 
 class BancosFixture : public ::testing::Test {
+public:
+    // A file of tests/fixtures/banks.
+    static QByteArray fixture(const char* cName)
+    {
+        QFile f(QStringLiteral(TABULON_SOURCE_DIR "/tests/fixtures/banks/") + QString::fromLatin1(cName));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << cName;
+        return f.readAll();
+    }
+
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
-        auto r = std::make_unique<TRecordingMsgPresenter>();
-        pMsg = r.get();
-        m_oOld = setVlmMsgPresenter(std::move(r));
+        pMsg = &*m_oRec;
         for (const auto& c : QList<QPair<const char*, const char*>>{{"5720000001", "Banco de Prueba"},
                                                                   {"4300000001", "Cliente Uno"},
                                                                   {"6280000000", "Suministros"},
@@ -33,8 +40,6 @@ protected:
         oCo.db().run("INSERT INTO Bancos (Codigo, Nombre, CodBanco, CodSuc, CodCuenta, CtaConta) VALUES "
                      "(1, 'Banco de Prueba', '2100', '0001', '0123456789', '5720000001')");
     }
-    void TearDown() override { setVlmMsgPresenter(std::move(m_oOld)); }
-
     // A rule from column/value pairs; missing columns keep their defaults.
     void regla(const QList<QPair<QString, QVariant>>& aCampos)
     {
@@ -53,13 +58,6 @@ protected:
         return oCo.db().scalar(QString::fromLatin1(cSql), a).toLongLong();
     }
 
-    static QByteArray fixture(const char* cName)
-    {
-        QFile f(QStringLiteral(TABULON_SOURCE_DIR "/tests/fixtures/banks/") + QString::fromLatin1(cName));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << cName;
-        return f.readAll();
-    }
-
     QStringList textos() const
     {
         QStringList a;
@@ -72,5 +70,5 @@ protected:
     TRecordingMsgPresenter* pMsg = nullptr;
 
 private:
-    std::unique_ptr<IVlmMsgPresenter> m_oOld;
+    TScopedRecordingPresenter m_oRec;
 };

@@ -1,6 +1,8 @@
 // Statement readers: Norma 43 and camt.053 read from hand-made files, the
 // choice of the movements not yet posted, and refused files.
 
+#include "BancosFixture.h"
+
 #include "banks/core/LectorBancos.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/Importes.h"
@@ -14,12 +16,7 @@ using namespace bancos;
 
 namespace {
 
-QByteArray fixture(const char* cName)
-{
-    QFile f(QStringLiteral(TABULON_SOURCE_DIR "/tests/fixtures/banks/") + QString::fromLatin1(cName));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << cName;
-    return f.readAll();
-}
+QByteArray fixture(const char* cName) { return BancosFixture::fixture(cName); }
 
 // The fixture's records, without line ends.
 QList<QByteArray> registros(const QByteArray& d)
@@ -41,17 +38,7 @@ QByteArray pon(QByteArray r, int nDesde, const QByteArray& cValor)
     return r;
 }
 
-struct Recorder {
-    TRecordingMsgPresenter* p = nullptr;
-    std::unique_ptr<IVlmMsgPresenter> old;
-    Recorder()
-    {
-        auto r = std::make_unique<TRecordingMsgPresenter>();
-        p = r.get();
-        old = setVlmMsgPresenter(std::move(r));
-    }
-    ~Recorder() { setVlmMsgPresenter(std::move(old)); }
-};
+using Recorder = TScopedRecordingPresenter;
 
 const QString kCuenta = QStringLiteral("0123456789");
 
@@ -135,11 +122,11 @@ TEST(Lectores, OnlyTheMovementsAfterTheBooksBalanceAreTaken)
         EXPECT_EQ(a.size(), k.nFilas) << k.nSaldo;
         EXPECT_EQ(cError, k.cError) << k.nSaldo;
         if (k.cBox.isEmpty()) {
-            EXPECT_TRUE(r.p->aShown.isEmpty()) << k.nSaldo;
+            EXPECT_TRUE(r->aShown.isEmpty()) << k.nSaldo;
         } else {
-            ASSERT_EQ(r.p->aShown.size(), 1);
-            EXPECT_EQ(r.p->aShown.first().cText, k.cBox);
-            EXPECT_EQ(r.p->aShown.first().cTitle, "Importación de registros bancarios");
+            ASSERT_EQ(r->aShown.size(), 1);
+            EXPECT_EQ(r->aShown.first().cText, k.cBox);
+            EXPECT_EQ(r->aShown.first().cTitle, "Importación de registros bancarios");
         }
     }
     // The last movement alone, with its place in the file's balance.
@@ -230,7 +217,7 @@ TEST(Lectores, MalformedNorma43IsRefusedNamingTheLine)
         EXPECT_TRUE(carga(a.join("\r\n"), 1000.00, &cError).isEmpty()) << k.cFragmento.toStdString();
         EXPECT_TRUE(cError.startsWith("Error de procesamiento del fichero extracto")) << cError.toStdString();
         EXPECT_TRUE(cError.contains(k.cFragmento)) << cError.toStdString();
-        EXPECT_TRUE(rec.p->aShown.isEmpty());
+        EXPECT_TRUE(rec->aShown.isEmpty());
     }
 }
 
