@@ -3,6 +3,7 @@
 
 #include "BancosFixture.h"
 
+#include "banks/core/EjemploBancos.h"
 #include "banks/core/LectorBancos.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/Importes.h"
@@ -369,4 +370,25 @@ TEST(Lectores, SummaryRowsOneForEachAccount)
     QFile::copy(cFile, cN43Xml);
     Recorder rec;
     EXPECT_EQ(LOADFILEBANCOS(cN43Xml, cCuenta, 1000.00, "1", "5720000001").size(), 3);
+}
+
+TEST(Lectores, WrittenStatementsReadBackTheSame)
+{
+    QList<TCuentaExtracto> a;
+    QString cError;
+    ASSERT_TRUE(LeeNorma43(fixture("n43_basico.cmf"), 2024, a, cError));
+    const QByteArray d = EscribeNorma43(a);
+    // Record for record the hand-made file, but for the header's name.
+    const QList<QByteArray> rEscrito = registros(d), rFixture = registros(fixture("n43_basico.cmf"));
+    ASSERT_EQ(rEscrito.size(), rFixture.size());
+    for (int i = 1; i < rFixture.size(); ++i)
+        EXPECT_EQ(rEscrito[i], rFixture[i]) << i;
+    EXPECT_EQ(rEscrito[0].left(51), rFixture[0].left(51));
+    QList<TCuentaExtracto> b;
+    ASSERT_TRUE(LeeNorma43(d, 2024, b, cError)) << cError.toStdString();
+    ASSERT_EQ(b.size(), 1);
+    EXPECT_EQ(b[0].nSaldoFinal, a[0].nSaldoFinal);
+    ASSERT_EQ(b[0].aMov.size(), a[0].aMov.size());
+    for (int i = 0; i < a[0].aMov.size(); ++i)
+        EXPECT_EQ(b[0].aMov[i].Fila(), a[0].aMov[i].Fila()) << i;
 }

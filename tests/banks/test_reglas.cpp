@@ -3,6 +3,7 @@
 
 #include "BancosFixture.h"
 
+#include "banks/core/EjemploBancos.h"
 #include "banks/core/LectorBancos.h"
 #include "banks/core/TBancosImportador.h"
 #include "journal/TAsientoContable.h"
@@ -306,4 +307,23 @@ TEST_F(Importador, ResolveUsesTheRuleThenTheManualWindow)
     EXPECT_EQ(oImp.Auto(0), "");
     ASSERT_FALSE(oImp.Documento(0).Vacio());
     EXPECT_EQ(oImp.Documento(0).oAsiento->Apunte(0).cDescrip, "A mano");
+}
+
+TEST_F(Importador, SampleCompanysStatementShowsEveryState)
+{
+    QString cError;
+    ASSERT_TRUE(CreaEjemploBancos(cError)) << cError.toStdString();
+    QString cCod = "0123456789";
+    const auto aFilas = CargaCuenta(false, ExtractoEjemplo(250000, 2024), "enero", cCod, 2500.00, "1", "5720000001", 2024);
+    ASSERT_EQ(aFilas.size(), 30) << cCod.toStdString();
+    oImp.Carga(aFilas, "1", "5720000001");
+    oImp.BuscaAuto();
+    QMap<int, int> hEstados;
+    for (int i = 0; i < oImp.Filas(); ++i)
+        ++hEstados[oImp.Estado(i)];
+    EXPECT_EQ(hEstados.value(CORRECTO), 18);
+    EXPECT_EQ(hEstados.value(REQUIERE_CORRECCION), 3);   // the charges over 100,00 the script refuses
+    EXPECT_EQ(hEstados.value(SIN_ASIGNACION), 9);        // water, insurance and the promotion have no rule
+    EXPECT_EQ(oImp.Auto(0), "COBROS");
+    EXPECT_EQ(oImp.Documento(0).oAsiento->Apunte(1).cDescrip, "Cobro TRANSFERENCIA DE DISTRIBUCIONES LEV");
 }

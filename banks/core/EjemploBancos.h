@@ -1,0 +1,26 @@
+#pragma once
+// The banks' part of the sample company "Empresa de Prueba": a bank with its
+// ledger account, posting rules of both kinds and a month's Norma 43
+// statement of the bank, so that the import page has something real to show.
+
+#include "banks/core/LectorBancos.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace bancos {
+
+// Norma 43 records (CR LF ends) of the accounts: header, movements with
+// their complementary concepts, and an end record whose counts, totals and
+// final balance are those of the movements.
+QByteArray EscribeNorma43(const QList<TCuentaExtracto>& aCuentas);
+
+// Adds to the open company the bank "Banco de Prueba" (account 2100 0001
+// 0123456789, ledger account 5720000001), the accounts its rules post to and
+// the rules; false with the reason in cError. Runs in one transaction.
+bool CreaEjemploBancos(QString& cError);
+// January's statement of that bank, starting at nSaldoInicial (cents): about
+// thirty movements, collections, receipts, transfers and bank charges.
+QByteArray ExtractoEjemplo(qint64 nSaldoInicial, int nAnio);
+
+} // namespace bancos

@@ -1,0 +1,255 @@
+// The import dialog, the import page, the rules page and the rule editor,
+// offscreen over a real company.
+
+#include "BancosFixture.h"
+
+#include "banks/TFldBancosAuto.h"
+#include "banks/TFldBancosImport.h"
+#include "banks/TFrmBancosAuto.h"
+#include "banks/TFrmBancosImport.h"
+#include "banks/core/LectorBancos.h"
+#include "components/TVlmControls.h"
+#include "journal/TAsientoContable.h"
+#include "shell/TFormDataset.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace bancos;
+
+namespace {
+
+// The dialog's modal run replaced by what a user does in it.
+class TFrmImportPrueba : public TFrmBancosImport {
+public:
+    using TFrmBancosImport::TFrmBancosImport;
+    QString cFichero;
+    int ShowModal() override
+    {
+        PonFichero(cFichero);
+        lOkActivo = oBtnOk->isEnabled();
+        return 1;
+    }
+    bool lOkActivo = false;
+};
+
+// The editor's run: fields typed, then "&Aceptar" pressed.
+class TFrmReglaPrueba : public TFrmBancosAuto {
+public:
+    using TFrmBancosAuto::TFrmBancosAuto;
+    QList<QPair<QString, QString>> aTeclea;
+    int nVeces = 0;
+    int ShowModal() override
+    {
+        ++nVeces;
+        setResult(0);
+        for (const auto& p : aTeclea) {
+            QWidget* w = Control(p.first);
+            if (auto* e = qobject_cast<QLineEdit*>(w))
+                e->setText(p.second);
+            else if (auto* c = qobject_cast<QComboBox*>(w))
+                c->setCurrentIndex(p.second.toInt());
+            else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+                m->setPlainText(p.second);
+        }
+        QTest::mouseClick(oBtnOk, Qt::LeftButton);
+        return result();
+    }
+};
+
+class Paginas : public BancosFixture {
+protected:
+    void SetUp() override
+    {
+        BancosFixture::SetUp();
+        OSRV->SetUserRights(false, false, false);
+        QFile f(oDir.filePath("extracto.n43"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(fixture("n43_basico.cmf"));
+        f.close();
+        TAsientoContable a;
+        a.Init();
+        a.cDiario = "1";
+        a.dFecha = QDate(2024, 1, 1);
+        a.AddApunte("5720000001", "Apertura", "D", 1000.00);
+        a.AddApunte("1290000000", "Apertura", "H", 1000.00);
+        ASSERT_TRUE(a.GrabaAsiento());
+    }
+    QTemporaryDir oDir;
+    TVlmTabsFolder oFolder;
+};
+
+}  // namespace
+
+TEST_F(Paginas, ImportDialogReadsTheChosenBanksFile)
+{
+    TFrmImportPrueba oFrm;
+    ASSERT_EQ(oFrm.oCbBanco->count(), 1);
+    EXPECT_EQ(oFrm.oCbBanco->currentText(), "001: Banco de Prueba");
+    EXPECT_FALSE(oFrm.oBtnOk->isEnabled());
+    oFrm.cFichero = oDir.filePath("extracto.n43");
+    oFrm.oCbDiario->setCurrentText("3");
+    QList<QVariantList> a;
+    QString cBanco, cDiario, cCuenta;
+    double nSaldo = 0;
+    ASSERT_TRUE(oFrm.Run(a, cBanco, nSaldo, cDiario, cCuenta)) << textos().join("|").toStdString();
+    EXPECT_TRUE(oFrm.lOkActivo);
+    EXPECT_EQ(a.size(), 3);
+    EXPECT_EQ(cBanco, "Banco de Prueba");
+    EXPECT_DOUBLE_EQ(nSaldo, 1000.00);
+    EXPECT_EQ(cDiario, "3");
+    EXPECT_EQ(cCuenta, "5720000001");
+    EXPECT_EQ(a[0].at(DIARIO).toString(), "3");
+
+    // The bank's ledger account is gone: nothing is read.
+    oCo.db().run("UPDATE Bancos SET CtaConta = '5729999999'");
+    TFrmImportPrueba oOtro;
+    oOtro.cFichero = oFrm.cFichero;
+    EXPECT_FALSE(oOtro.Run(a, cBanco, nSaldo, cDiario, cCuenta));
+    EXPECT_EQ(textos().last(), "No se encontró la cuenta contable bancaria");
+}
+
+TEST_F(Paginas, ImportPageShowsStatesAndPostsTheFirstMovement)
+{
+    regla({{"Alias", "COBROS"}, {"Nombre", "Cobros"}, {"Tipo", 1}, {"Prioridad", 3}, {"CptoComun", "02"},
+           {"ContraHaber", "4300000001"}, {"DescripDebe", "Cobro <REFERENCIA2>"}, {"DescripHaber", "Cobro <REFERENCIA2>"}});
+    regla({{"Alias", "MAL"}, {"Nombre", "Mal"}, {"Tipo", 2}, {"Prioridad", 3}, {"CptoComun", "03"},
+           {"Script", "FUNCTION ScriptBancos( oRegistro, lAsistido )\r\nRETURN NIL\r\n"}});
+    auto* p = new TFldBancosImport(&oFolder);
+    p->bRunImport = [&](QList<QVariantList>& a, QString& cBanco, double& nSaldo, QString& cDiario, QString& cCuenta) {
+        TFrmImportPrueba f;
+        f.cFichero = oDir.filePath("extracto.n43");
+        return f.Run(a, cBanco, nSaldo, cDiario, cCuenta);
+    };
+    p->New();
+    EXPECT_EQ(p->oLbBanco->text(), "Banco sin asignar");
+    p->CargaArchivo();
+    ASSERT_EQ(p->oBrowse->model()->rowCount(), 3);
+    EXPECT_EQ(p->oLbBanco->text(), "Banco de Prueba");
+    EXPECT_EQ(p->oLbSaldo->text(), "1.000,00");
+    EXPECT_EQ(p->oLbDiario->text(), "Diario: 1");
+    auto celda = [&](int r, int c) { return p->oBrowse->model()->index(r, c).data().toString(); };
+    EXPECT_EQ(celda(0, 0), "05-01-2024");
+    EXPECT_EQ(celda(0, 4), "500,00");
+    EXPECT_EQ(celda(0, 8), "COBROS");
+    EXPECT_EQ(celda(0, 10), "1.500,00");
+    EXPECT_EQ(p->oBrowse->model()->headerData(0, Qt::Vertical).toString(), "001 ");
+    EXPECT_EQ(p->oImp.Estado(0), CORRECTO);
+    EXPECT_EQ(p->oImp.Estado(1), REQUIERE_CORRECCION);
+    EXPECT_EQ(p->oImp.Estado(2), SIN_ASIGNACION);
+    // The first movement's entry and its concepts are on the detail tabs.
+    EXPECT_EQ(p->oLineas->rowCount(), 2);
+    EXPECT_EQ(p->oLineas->item(0, 1)->text(), "Cobro FRA 2024-001");
+    EXPECT_EQ(p->oLbConcepto1->text(), "TRANSFERENCIA DE CLIENTE UNO\nPago enero");
+    p->IrA(1);
+    EXPECT_EQ(p->oMemoErrores->toPlainText().trimmed(), "Salida del Script sin creación del apunte");
+    EXPECT_TRUE(p->oMemoScript->toPlainText().startsWith("FUNCTION ScriptBancos"));
+
+    QTest::mouseClick(p->oBtnImporta, Qt::LeftButton);
+    EXPECT_EQ(p->oBrowse->model()->rowCount(), 2);
+    EXPECT_EQ(p->oLbSaldo->text(), "1.500,00");
+    QTest::mouseClick(p->oBtnImporta, Qt::LeftButton);
+    EXPECT_EQ(textos().last(), "Registro incorrecto. No se puede importar.");
+    EXPECT_EQ(p->oBrowse->model()->rowCount(), 2);
+    p->Close();
+}
+
+TEST_F(Paginas, RuleEditorChecksBeforeSaving)
+{
+    auto oRS = std::make_shared<TTableDataset>("BancosAuto", "Prioridad DESC", OSRV->GetDSEmpresa());
+    oRS->Open();
+    struct Caso {
+        QList<QPair<QString, QString>> aTeclea;
+        QString cMsg;   // empty: saved
+    };
+    const QList<Caso> aCasos = {
+        {{{"Nombre", "Sin alias"}}, "Alias en blanco"},
+        {{{"Alias", "A1"}}, "Nombre en blanco"},
+        {{{"Alias", "A1"}, {"Nombre", "n"}, {"Prioridad", "0"}}, "prioridad no válida"},
+        {{{"Alias", "A1"}, {"Nombre", "n"}, {"ImporteOp", "1"}}, "Importe inválido"},
+        {{{"Alias", "A1"}, {"Nombre", "n"}, {"Comentario2Op", "3"}}, "Comentario 2 inválido"},
+        {{{"Alias", "A1"}, {"Nombre", "n"}, {"Operacion", "0"}, {"ContraHaber", "4300000001"}, {"DescripHaber", "h"}},
+         "Debe asignar la cuenta contable cuando el tipo es directo"},
+        {{{"Alias", "A1"}, {"Nombre", "Cobros"}, {"Operacion", "1"}, {"ContraHaber", "4300000001"}, {"DescripHaber", "h"},
+          {"DescripDebe", "Cobro"}},
+         QString()},
+        {{{"Alias", "A1"}, {"Nombre", "otra"}, {"Tipo", "1"}}, "Alias existente, seleccione otro"},
+    };
+    for (const Caso& k : aCasos) {
+        const int nAntes = pMsg->aShown.size();
+        TFrmReglaPrueba oFrm(nullptr, oRS);
+        oFrm.aTeclea = k.aTeclea;
+        const bool lOk = oFrm.Append();
+        EXPECT_EQ(lOk, k.cMsg.isEmpty()) << k.cMsg.toStdString();
+        if (!k.cMsg.isEmpty()) {
+            ASSERT_GT(pMsg->aShown.size(), nAntes);
+            EXPECT_EQ(pMsg->aShown.last().cText, k.cMsg);
+        }
+    }
+    EXPECT_EQ(cuenta("SELECT count(*) FROM BancosAuto"), 1);
+    EXPECT_EQ(oCo.db().queryRow("SELECT Alias, Tipo, Prioridad, Operacion, CptoComun FROM BancosAuto"),
+              (QVariantList{"A1", 1, 1, "2", "01"}));
+    // A new rule's script starts with the reminder of the contract.
+    EXPECT_TRUE(oCo.db().scalar("SELECT Script FROM BancosAuto").toString().startsWith("/*\r\nEl objeto oRegistro"));
+}
+
+TEST_F(Paginas, RulesPageSwapsPrioritiesAndImportsOnlyValidFiles)
+{
+    regla({{"Alias", "A"}, {"Nombre", "Primera"}, {"Prioridad", 5}, {"CptoComun", "02"}});
+    regla({{"Alias", "B"}, {"Nombre", "Segunda"}, {"Prioridad", 5}, {"CptoComun", "02"}});
+    regla({{"Alias", "C"}, {"Nombre", "Tercera"}, {"Prioridad", 9}, {"CptoComun", "02"}, {"Tipo", 2}});
+    auto* p = new TFldBancosAuto(&oFolder);
+    p->New();
+    ASSERT_EQ(p->oBrowse->model()->rowCount(), 3);
+    EXPECT_EQ(p->oBrowse->model()->index(0, 0).data().toString(), "C");
+    EXPECT_EQ(p->oBrowse->model()->index(0, 3).data().toString(), "Script");
+    EXPECT_EQ(p->oBrowse->model()->index(1, 3).data().toString(), "Directo");
+    // Equal priorities swapped stay as they were.
+    p->oBrowse->setCurrentIndex(p->oBrowse->model()->index(2, 0));
+    QTest::mouseClick(p->oBtnSubir, Qt::LeftButton);
+    EXPECT_EQ(cuenta("SELECT count(*) FROM BancosAuto WHERE Prioridad = 5"), 2);
+    p->IrAAlias("A");
+    p->oBrowse->setCurrentIndex(p->oBrowse->model()->index(1, 0));
+    const QString cSube = p->AliasActual();
+    QTest::mouseClick(p->oBtnSubir, Qt::LeftButton);
+    EXPECT_EQ(p->AliasActual(), cSube);
+    EXPECT_EQ(oCo.db().scalar("SELECT Prioridad FROM BancosAuto WHERE Alias = ?", {cSube}).toInt(), 9);
+    EXPECT_EQ(oCo.db().scalar("SELECT Prioridad FROM BancosAuto WHERE Alias = 'C'").toInt(), 5);
+
+    // Export, then an import of a file with an unknown column: nothing changes.
+    const QString cFile = oDir.filePath("reglas.xml");
+    p->bFicheroExporta = [&] { return cFile; };
+    p->ExportaXml();
+    EXPECT_EQ(textos().last(), "Exportación realizada con éxito");
+    QFile f(cFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray x = f.readAll();
+    f.close();
+    x.replace("<Nombre>Primera</Nombre>", "<Nombre>Cambiada</Nombre><Desconocida>1</Desconocida>");
+    const QString cMala = oDir.filePath("mala.xml");
+    QFile g(cMala);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write(x);
+    g.close();
+    QStringList aVistas;
+    p->bFicheroImporta = [&] { return cMala; };
+    p->bEligeRegistros = [&](const QStringList& a) {
+        aVistas = a;
+        return std::optional<QList<int>>(QList<int>{0, 1, 2});
+    };
+    p->ImportaXml();
+    EXPECT_EQ(aVistas.size(), 3);
+    EXPECT_TRUE(textos().last().contains("<Desconocida>")) << textos().last().toStdString();
+    EXPECT_EQ(cuenta("SELECT count(*) FROM BancosAuto WHERE Nombre = 'Primera'"), 1);
+    // The file as written goes back in whole.
+    p->bFicheroImporta = [&] { return cFile; };
+    oCo.db().run("DELETE FROM BancosAuto");
+    p->ImportaXml();
+    EXPECT_EQ(p->oBrowse->model()->rowCount(), 3);
+    p->Close();
+}

@@ -1,0 +1,156 @@
+// Pictures of the bank statement import and the posting rules for a look by
+// eye: the sample company's bank, rules and January statement; the import
+// dialog and its summary, the import page with each detail tab, the rules
+// page, both tabs of the rule editor, the renumbering and the copy dialogs.
+// Usage: tabulon_shot_bancos <output folder>
+
+#include "ShotComun.h"
+
+#include "banks/RegistraBancos.h"
+#include "banks/TFldBancosAuto.h"
+#include "banks/TFldBancosImport.h"
+#include "banks/TFrmBancosAuto.h"
+#include "banks/TFrmBancosAutoExport.h"
+#include "banks/TFrmBancosImport.h"
+#include "banks/TFrmPrioridades.h"
+#include "banks/core/EjemploBancos.h"
+#include "journal/TAsientoContable.h"
+#include "services/TContaServicios.h"
+#include "shell/TFormDataset.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTabWidget>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+// Takes the picture of the modal window that opens next, then closes it.
+void fotoModal(const QString& cFile, std::function<void(QWidget*)> bAntes = {}, int nResultado = 2)
+{
+    QTimer::singleShot(500, [=] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w) {
+            std::fprintf(stderr, "no se abrió la ventana de %s\n", qPrintable(cFile));
+            return;
+        }
+        if (bAntes)
+            bAntes(w);
+        shot::espera(200);
+        shot::guarda(w, cFile);
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->done(nResultado);
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    shot::inicia();
+    RegistraPaginasBancos();
+    const QString cOut = shot::carpetaSalida(argc, argv);
+    shot::Escena oEscena;
+    if (!oEscena.prepara())
+        return 1;
+    TFrmMain& oMain = *oEscena.oMain;
+    if (!shot::rellenaEmpresa({}, true))
+        return 1;
+    QString cError;
+    if (!bancos::CreaEjemploBancos(cError)) {
+        std::fprintf(stderr, "%s\n", qPrintable(cError));
+        return 1;
+    }
+    // The bank's opening balance, so that the statement follows the books.
+    TAsientoContable a;
+    a.Init();
+    a.cDiario = QStringLiteral("1");
+    a.dFecha = QDate(2024, 1, 1);
+    a.AddApunte(QStringLiteral("5720000001"), QStringLiteral("Saldo inicial"), QStringLiteral("D"), 2500.00);
+    a.AddApunte(QStringLiteral("1290000000"), QStringLiteral("Saldo inicial"), QStringLiteral("H"), 2500.00);
+    OSRV->GetDSEmpresa()->run(QStringLiteral("INSERT OR IGNORE INTO Cuentas (Codigo, Nombre) VALUES ('1290000000', 'Resultado')"));
+    a.GrabaAsiento();
+    const QString cFile = oEscena.oRoot.path() + QStringLiteral("/Extracto enero.n43");
+    QFile f(cFile);
+    if (!f.open(QIODevice::WriteOnly))
+        return 1;
+    f.write(bancos::ExtractoEjemplo(250000, 2024));
+    f.close();
+
+    // The import dialog, its summary, then the page.
+    {
+        TFrmBancosImport oFrm(&oMain);
+        oFrm.PonFichero(cFile);
+        oFrm.show();
+        shot::espera(300);
+        shot::guarda(&oFrm, cOut + QStringLiteral("/bancos_importar_dialogo.png"));
+        fotoModal(cOut + QStringLiteral("/bancos_importar_info.png"));
+        oFrm.Info();
+        oFrm.hide();
+    }
+    auto* p = qobject_cast<TFldBancosImport*>(oMain.OpenFolderPage(QStringLiteral("BancosImport"), true, false));
+    if (!p) {
+        std::fprintf(stderr, "no se abrió la pestaña de importación\n");
+        return 1;
+    }
+    p->bRunImport = [&](QList<QVariantList>& aFilas, QString& cBanco, double& nSaldo, QString& cDiario, QString& cCuenta) {
+        struct TFrm : TFrmBancosImport {
+            using TFrmBancosImport::TFrmBancosImport;
+            QString c;
+            int ShowModal() override
+            {
+                PonFichero(c);
+                return 1;
+            }
+        } oFrm(&oMain);
+        oFrm.c = cFile;
+        return oFrm.Run(aFilas, cBanco, nSaldo, cDiario, cCuenta);
+    };
+    p->CargaArchivo();
+    p->IrA(6);
+    for (int i = 0; i < p->oTabs->count(); ++i) {
+        p->IrA(i == 2 ? 6 : 0);
+        p->oTabs->setCurrentIndex(i);
+        shot::espera(200);
+        shot::guarda(&oMain, cOut + QStringLiteral("/bancos_pagina_%1.png").arg(i + 1));
+    }
+
+    // The rules page and its dialogs.
+    auto* r = qobject_cast<TFldBancosAuto*>(oMain.OpenFolderPage(QStringLiteral("BancosAuto"), true, false));
+    if (!r) {
+        std::fprintf(stderr, "no se abrió la pestaña de automatismos\n");
+        return 1;
+    }
+    shot::espera(300);
+    shot::guarda(&oMain, cOut + QStringLiteral("/bancos_reglas.png"));
+    r->IrAAlias(QStringLiteral("COBROS"));
+    fotoModal(cOut + QStringLiteral("/bancos_regla_filtro.png"));
+    r->EditRecord();
+    r->IrAAlias(QStringLiteral("COMISION"));
+    fotoModal(cOut + QStringLiteral("/bancos_regla_script.png"), [](QWidget* w) {
+        if (auto* e = qobject_cast<TFrmBancosAuto*>(w))
+            e->oTabs->setCurrentIndex(1);
+    });
+    r->EditRecord();
+    fotoModal(cOut + QStringLiteral("/bancos_prioridades.png"));
+    r->Reorganiza();
+    {
+        QList<QVariantList> aReglas;
+        for (int i = 0; i < r->oRS->rowCount(); ++i)
+            aReglas << QVariantList{r->oRS->value(i, QStringLiteral("Alias")), r->oRS->value(i, QStringLiteral("Nombre"))};
+        TFrmBancosAutoExport oExp(&oMain, aReglas);
+        oExp.show();
+        shot::espera(300);
+        shot::guarda(&oExp, cOut + QStringLiteral("/bancos_exportar.png"));
+        oExp.hide();
+    }
+    for (const auto& s : oEscena.oQuiet->aShown)
+        std::printf("mensaje: %s | %s\n", qPrintable(s.cTitle), qPrintable(s.cText));
+    const int nFilas = p->oBrowse->model()->rowCount();
+    std::printf("movimientos: %d\n", nFilas);
+    oMain.CloseTabs();
+    OSRV->End();
+    return nFilas == 30 ? 0 : 2;
+}
