@@ -1,6 +1,7 @@
 #include "muestra/TEmpresaPrueba.h"
 #include "masters/core/MuestraMaestros.h"
 
+#include "banks/core/EjemploBancos.h"
 #include "journal/TAsientoContable.h"
 #include "masters/core/TTercerosMuestra.h"
 #include "platform/sql/Dataset.h"
@@ -13,6 +14,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QFileInfo>
 
 namespace {
@@ -184,6 +186,16 @@ bool TEmpresaPrueba::Crea(int nPeriodo, QString* pError)
     // are taken by name) and a few hundred more third parties of every kind.
     if (lOk && !TTercerosMuestra::Crea(kTercerosGenerados, {&CHKNIF, &CHKCIF, &CHKIBAN}))
         lOk = false;
+    // The bank of the sample on the account the entries use, its posting
+    // rules, and April's statement following the bank's balance after March.
+    QByteArray cExtracto;
+    if (lOk)
+        lOk = bancos::CreaEjemploBancos(QStringLiteral("5720000000"), cMotivo);
+    if (lOk) {
+        double nDebe = 0, nHaber = 0;
+        OSRV->GetSaldoCuenta(QStringLiteral("5720000000"), nPeriodo, 12, &nDebe, &nHaber);
+        cExtracto = bancos::ExtractoEjemplo(Importes::Centimos(nDebe - nHaber), nPeriodo, 4);
+    }
     if (!lOk && cMotivo.isEmpty())
         cMotivo = OSRV->cErrorMsg;
     OSRV->CerrarEmpresa(false);
@@ -197,6 +209,11 @@ bool TEmpresaPrueba::Crea(int nPeriodo, QString* pError)
     if (!lOk) {
         QFile::remove(cTemporal);
         return falla(pError, cMotivo.isEmpty() ? QStringLiteral("No se pudo crear la empresa de prueba") : cMotivo);
+    }
+    QSaveFile oExtracto(OSRV->cRootDir() + bancos::FicheroExtractoEjemplo());
+    if (oExtracto.open(QIODevice::WriteOnly)) {
+        oExtracto.write(cExtracto);
+        oExtracto.commit();
     }
     return true;
 }

@@ -47,7 +47,7 @@ QByteArray EscribeNorma43(const QList<TCuentaExtracto>& aCuentas)
     return d;
 }
 
-bool CreaEjemploBancos(QString& cError)
+bool CreaEjemploBancos(const QString& cCtaConta, QString& cError)
 {
     if (!OSRV || !OSRV->GetDSEmpresa()) {
         cError = QStringLiteral("No hay ninguna empresa abierta");
@@ -68,16 +68,19 @@ bool CreaEjemploBancos(QString& cError)
         "RETURN oAsi\r\n");
     return OSRV->EnTransaccion(QStringLiteral("Empresa de prueba: bancos"), true, [&](TMyDataSource& oDs) {
         const QList<QPair<const char*, const char*>> aCuentas = {
-            {"5720000001", "Banco de Prueba, c/c"},  {"4300000001", "Distribuciones Levante, S.L."},
+            {"4300000001", "Distribuciones Levante, S.L."},
             {"4300000002", "Hostelería del Sur, S.A."}, {"4000000001", "Suministros Eléctricos Iberia"},
             {"6280000000", "Suministros"},           {"6260000000", "Servicios bancarios y similares"},
             {"6400000000", "Sueldos y salarios"},    {"6250000000", "Primas de seguros"}};
         for (const auto& c : aCuentas)
             oDs.run(QStringLiteral("INSERT OR IGNORE INTO Cuentas (Codigo, Nombre, Tipo) VALUES (?, ?, 'D')"),
                     {QString::fromLatin1(c.first), QString::fromUtf8(c.second)});
+        oDs.run(QStringLiteral("INSERT OR IGNORE INTO Cuentas (Codigo, Nombre, Tipo) VALUES (?, 'Banco de Prueba, c/c', 'D')"),
+                {cCtaConta});
         oDs.run(QStringLiteral("INSERT OR REPLACE INTO Bancos (Codigo, Nombre, Plaza, CodIban, CodBanco, CodSuc, CodDC, "
                                "CodCuenta, CtaConta) VALUES (1, 'Banco de Prueba', 'Valencia', 'ES91', '2100', '0001', "
-                               "'01', '0123456789', '5720000001')"));
+                               "'01', '0123456789', ?)"),
+                {cCtaConta});
         const QList<QVariantList> aReglas = {
             {"COBROS", "Cobros por transferencia de clientes", 1, 50, "02", "", "2", "1", "", "4", "TRANSFERENCIA", "",
              "4300000001", "Cobro <REFERENCIA2>", "Cobro <CONCEPTO1[1]>", ""},
@@ -95,14 +98,14 @@ bool CreaEjemploBancos(QString& cError)
     });
 }
 
-QByteArray ExtractoEjemplo(qint64 nSaldoInicial, int nAnio)
+QByteArray ExtractoEjemplo(qint64 nSaldoInicial, int nAnio, int nMes)
 {
     TCuentaExtracto c;
     c.cEntidad = QStringLiteral("2100");
     c.cOficina = QStringLiteral("0001");
     c.cCuenta = QStringLiteral("0123456789");
-    c.dInicial = QDate(nAnio, 1, 1);
-    c.dFinal = QDate(nAnio, 1, 31);
+    c.dInicial = QDate(nAnio, nMes, 1);
+    c.dFinal = c.dInicial.addMonths(1).addDays(-1);
     c.nSaldoInicial = nSaldoInicial;
     struct TPlantilla {
         const char* cCpto;
@@ -128,9 +131,7 @@ QByteArray ExtractoEjemplo(qint64 nSaldoInicial, int nAnio)
     for (int i = 0; i < 30; ++i) {
         const TPlantilla& p = aMov[i % 10];
         TMovBanco m;
-        m.dFechaOp = QDate(nAnio, 1, 2 + i);
-        if (m.dFechaOp.month() != 1)
-            m.dFechaOp = QDate(nAnio, 1, 31);
+        m.dFechaOp = std::min(c.dInicial.addDays(1 + i), c.dFinal);
         m.dFechaVal = m.dFechaOp;
         m.cCptoComun = QString::fromLatin1(p.cCpto);
         m.cCptoPropio = QString::fromLatin1(p.cPropio);

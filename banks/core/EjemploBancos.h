@@ -16,11 +16,13 @@ namespace bancos {
 QByteArray EscribeNorma43(const QList<TCuentaExtracto>& aCuentas);
 
 // Adds to the open company the bank "Banco de Prueba" (account 2100 0001
-// 0123456789, ledger account 5720000001), the accounts its rules post to and
-// the rules; false with the reason in cError. Runs in one transaction.
-bool CreaEjemploBancos(QString& cError);
-// January's statement of that bank, starting at nSaldoInicial (cents): about
-// thirty movements, collections, receipts, transfers and bank charges.
-QByteArray ExtractoEjemplo(qint64 nSaldoInicial, int nAnio);
+// 0123456789) on the ledger account cCtaConta, the accounts its rules post
+// to and the rules; false with the reason in cError. One transaction.
+bool CreaEjemploBancos(const QString& cCtaConta, QString& cError);
+// A month's statement of that bank starting at nSaldoInicial (cents): thirty
+// movements, collections, receipts, payroll, insurance and bank charges.
+QByteArray ExtractoEjemplo(qint64 nSaldoInicial, int nAnio, int nMes = 1);
+// File name of the sample statement, written beside the data folder.
+inline QString FicheroExtractoEjemplo() { return QStringLiteral("Extracto Banco de Prueba.n43"); }
 
 } // namespace bancos

@@ -312,7 +312,7 @@ TEST_F(Importador, ResolveUsesTheRuleThenTheManualWindow)
 TEST_F(Importador, SampleCompanysStatementShowsEveryState)
 {
     QString cError;
-    ASSERT_TRUE(CreaEjemploBancos(cError)) << cError.toStdString();
+    ASSERT_TRUE(CreaEjemploBancos("5720000001", cError)) << cError.toStdString();
     QString cCod = "0123456789";
     const auto aFilas = CargaCuenta(false, ExtractoEjemplo(250000, 2024), "enero", cCod, 2500.00, "1", "5720000001", 2024);
     ASSERT_EQ(aFilas.size(), 30) << cCod.toStdString();

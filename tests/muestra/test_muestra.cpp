@@ -1,6 +1,7 @@
 // The sample company: built through the program's own classes into a
 // balanced first quarter, never over an existing file, and offered only on
 // the first run of a data folder without companies.
+#include "banks/core/EjemploBancos.h"
 #include "muestra/TEmpresaPrueba.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/TContaServicios.h"
@@ -72,6 +73,17 @@ TEST(EmpresaPrueba, UnPrimerTrimestreCuadradoSobreElPlanDeCuentas)
     EXPECT_EQ(db.scalar("SELECT count(*) FROM Etiquetas").toInt(), 5);
     EXPECT_EQ(db.scalar("SELECT Nombre FROM Diarios WHERE Codigo = 'B'").toString(), "Banco Santander");
     EXPECT_EQ(db.scalar("SELECT count(*) FROM Conceptos WHERE Codigo IN (19, 20)").toInt(), 2);
+    // Its bank, the posting rules and April's statement, which follows the
+    // bank's balance: every movement of it is still to post.
+    EXPECT_EQ(db.scalar("SELECT CtaConta FROM Bancos WHERE CodCuenta = '0123456789'").toString(), "5720000000");
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM BancosAuto").toInt(), 4);
+    double nDebe = 0, nHaber = 0;
+    OSRV->GetSaldoCuenta("5720000000", 2024, 12, &nDebe, &nHaber);
+    QString cCuenta = "0123456789";
+    TScopedRecordingPresenter oRec;
+    const auto aFilas = LOADFILEBANCOS(oCo.root() + bancos::FicheroExtractoEjemplo(), cCuenta, nDebe - nHaber, "1", "5720000000");
+    EXPECT_EQ(aFilas.size(), 30) << cCuenta.toStdString();
+    EXPECT_TRUE(oRec->aShown.isEmpty());
 }
 
 TEST(EmpresaPrueba, NuncaSustituyeUnaEmpresaExistente)

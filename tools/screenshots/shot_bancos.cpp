@@ -1,5 +1,5 @@
 // Pictures of the bank statement import and the posting rules for a look by
-// eye: the sample company's bank, rules and January statement; the import
+// eye: the sample company's bank, rules and April statement; the import
 // dialog and its summary, the import page with each detail tab, the rules
 // page, both tabs of the rule editor, the renumbering and the copy dialogs.
 // Usage: tabulon_shot_bancos <output folder>
@@ -14,7 +14,6 @@
 #include "banks/TFrmBancosImport.h"
 #include "banks/TFrmPrioridades.h"
 #include "banks/core/EjemploBancos.h"
-#include "journal/TAsientoContable.h"
 #include "services/TContaServicios.h"
 #include "shell/TFormDataset.h"
 
@@ -58,26 +57,12 @@ int main(int argc, char** argv)
     TFrmMain& oMain = *oEscena.oMain;
     if (!shot::rellenaEmpresa({}, true))
         return 1;
-    QString cError;
-    if (!bancos::CreaEjemploBancos(cError)) {
-        std::fprintf(stderr, "%s\n", qPrintable(cError));
+    // The sample company brings the bank, its rules and April's statement.
+    const QString cFile = OSRV->cRootDir() + bancos::FicheroExtractoEjemplo();
+    if (!QFile::exists(cFile)) {
+        std::fprintf(stderr, "no está el extracto de la empresa de prueba\n");
         return 1;
     }
-    // The bank's opening balance, so that the statement follows the books.
-    TAsientoContable a;
-    a.Init();
-    a.cDiario = QStringLiteral("1");
-    a.dFecha = QDate(2024, 1, 1);
-    a.AddApunte(QStringLiteral("5720000001"), QStringLiteral("Saldo inicial"), QStringLiteral("D"), 2500.00);
-    a.AddApunte(QStringLiteral("1290000000"), QStringLiteral("Saldo inicial"), QStringLiteral("H"), 2500.00);
-    OSRV->GetDSEmpresa()->run(QStringLiteral("INSERT OR IGNORE INTO Cuentas (Codigo, Nombre) VALUES ('1290000000', 'Resultado')"));
-    a.GrabaAsiento();
-    const QString cFile = oEscena.oRoot.path() + QStringLiteral("/Extracto enero.n43");
-    QFile f(cFile);
-    if (!f.open(QIODevice::WriteOnly))
-        return 1;
-    f.write(bancos::ExtractoEjemplo(250000, 2024));
-    f.close();
 
     // The import dialog, its summary, then the page.
     {
