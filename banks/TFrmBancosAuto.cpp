@@ -267,6 +267,15 @@ bool TFrmBancosAuto::PreEdit()
     return true;
 }
 
+bool TFrmBancosAuto::PreSave(bool lAlta)
+{
+    // Scripts keep CR LF line ends, as script files and the exchange file do.
+    QString c = oScript->toPlainText();
+    c.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    oRS->FieldPut(QStringLiteral("Script"), c);
+    return true;
+}
+
 void TFrmBancosAuto::Habilita()
 {
     for (const char* c : {"Importe", "Documento", "Referencia1", "Referencia2", "Comentario1", "Comentario2"}) {

@@ -25,6 +25,7 @@ public:
     QLabel* oLbNomHaber = nullptr;
 
     bool PreEdit() override;
+    bool PreSave(bool lAlta) override;
     void InitDCValues() override;
     // The control bound to a column.
     QWidget* Control(const QString& cCampo) const;

@@ -9,6 +9,8 @@ namespace {
 
 QByteArray num(qint64 n, int nAncho) { return QByteArray::number(n).rightJustified(nAncho, '0').right(nAncho); }
 QByteArray txt(const QString& c, int nAncho) { return c.toLatin1().leftJustified(nAncho, ' ', true); }
+// Document and reference 1 left blank when there is none.
+QByteArray opcional(qint64 n, int nAncho) { return n ? num(n, nAncho) : QByteArray(nAncho, ' '); }
 QByteArray fecha(const QDate& d) { return d.toString(QStringLiteral("yyMMdd")).toLatin1(); }
 
 } // namespace
@@ -30,15 +32,15 @@ QByteArray EscribeNorma43(const QList<TCuentaExtracto>& aCuentas)
         for (const TMovBanco& m : c.aMov) {
             const bool lCargo = m.cEntSal == QLatin1String("S");
             linea("22" "    " + txt(c.cOficina, 4) + fecha(m.dFechaOp) + fecha(m.dFechaVal) + txt(m.cCptoComun, 2)
-                  + txt(m.cCptoPropio, 3) + (lCargo ? "1" : "2") + num(m.nImporte, 14) + num(m.nDocum, 10) + num(m.nRefer1, 12)
-                  + txt(m.cRefer2, 16));
+                  + txt(m.cCptoPropio, 3) + (lCargo ? "1" : "2") + num(m.nImporte, 14) + opcional(m.nDocum, 10)
+                  + opcional(m.nRefer1, 12) + txt(m.cRefer2, 16));
             const QStringList a1 = m.cConcepto1.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
             const QStringList a2 = m.cConcepto2.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
             for (int i = 0; i < std::min<qsizetype>(5, std::max(a1.size(), a2.size())); ++i)
                 linea("23" + num(i + 1, 2) + txt(a1.value(i), 38) + txt(a2.value(i), 38));
             (lCargo ? nDebe : nHaber) += m.nImporte;
             ++(lCargo ? nNumDebe : nNumHaber);
-            nSaldo = m.SaldoDespues();
+            nSaldo += lCargo ? -m.nImporte : m.nImporte;
         }
         linea("33" + txt(c.cEntidad, 4) + txt(c.cOficina, 4) + txt(c.cCuenta, 10) + num(nNumDebe, 5) + num(nDebe, 14)
               + num(nNumHaber, 5) + num(nHaber, 14) + (nSaldo < 0 ? "1" : "2") + num(qAbs(nSaldo), 14) + "978" "    ");
