@@ -2,6 +2,7 @@
 // A company with a bank, its ledger account and the accounts the rules
 // post to, plus helpers to write rules and read the books back.
 
+#include "journal/TAsientoContable.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/TContaServicios.h"
 #include "services/TMyDataSource.h"
@@ -51,6 +52,18 @@ protected:
             aValores << p.second;
         }
         oCo.db().run("INSERT INTO BancosAuto (" + aNombres.join(", ") + ") VALUES (" + aMarcas.join(", ") + ")", aValores);
+    }
+
+    // The books' bank balance before the statement: an opening entry on 1 January.
+    void saldoInicial(double nImporte)
+    {
+        TAsientoContable a;
+        a.Init();
+        a.cDiario = "1";
+        a.dFecha = QDate(2024, 1, 1);
+        a.AddApunte("5720000001", "Apertura", "D", nImporte);
+        a.AddApunte("1290000000", "Apertura", "H", nImporte);
+        ASSERT_TRUE(a.GrabaAsiento());
     }
 
     qint64 cuenta(const char* cSql, const QVariantList& a = {})

@@ -73,13 +73,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(fixture("n43_basico.cmf"));
         f.close();
-        TAsientoContable a;
-        a.Init();
-        a.cDiario = "1";
-        a.dFecha = QDate(2024, 1, 1);
-        a.AddApunte("5720000001", "Apertura", "D", 1000.00);
-        a.AddApunte("1290000000", "Apertura", "H", 1000.00);
-        ASSERT_TRUE(a.GrabaAsiento());
+        saldoInicial(1000.00);
     }
     QTemporaryDir oDir;
     TVlmTabsFolder oFolder;

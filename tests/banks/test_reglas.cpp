@@ -237,13 +237,7 @@ TEST_F(Importador, RunawayScriptStopsAtTheLimitAndTheOthersAreSearched)
 TEST_F(Importador, PostingFollowsTheStatementAndAReloadOffersOnlyTheRest)
 {
     // Books before the statement: the bank holds its opening 1.000,00.
-    TAsientoContable a;
-    a.Init();
-    a.cDiario = "1";
-    a.dFecha = QDate(2024, 1, 1);
-    a.AddApunte("5720000001", "Apertura", "D", 1000.00);
-    a.AddApunte("1290000000", "Apertura", "H", 1000.00);
-    ASSERT_TRUE(a.GrabaAsiento());
+    saldoInicial(1000.00);
     regla({{"Alias", "COBROS"}, {"Tipo", 1}, {"Prioridad", 3}, {"CptoComun", "02"}, {"Operacion", "2"},
            {"ContraHaber", "4300000001"}, {"DescripDebe", "Cobro <REFERENCIA2>"}, {"DescripHaber", "Cobro <REFERENCIA2>"}});
     regla({{"Alias", "LUZ"}, {"Tipo", 1}, {"Prioridad", 3}, {"CptoComun", "03"}, {"ContraDebe", "6280000000"},
