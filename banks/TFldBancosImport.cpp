@@ -266,7 +266,7 @@ void TFldBancosImport::CreateForm()
     oSplit->addWidget(oBrowse);
     oSplit->setStretchFactor(0, 0);
     oSplit->setStretchFactor(1, 1);
-    oSplit->setSizes({190, 400});
+    oSplit->setSizes({150, 440});
     oLay->addWidget(oSplit, 1);
 
     connect(oBrowse->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { muestraDetalle(); });

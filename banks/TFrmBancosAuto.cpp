@@ -258,6 +258,12 @@ void TFrmBancosAuto::InitDCValues()
 bool TFrmBancosAuto::PreEdit()
 {
     oBtnGuardar->show();
+    // An operator left empty (a rule from elsewhere) reads as "--".
+    for (QWidget* w : DataControls())
+        if (auto* c = qobject_cast<QComboBox*>(w); c && c->currentIndex() < 0 && c->count() > 0
+                                                   && (DataControlField(w).endsWith(QLatin1String("Op"))
+                                                       || DataControlField(w) == QLatin1String("Operacion")))
+            c->setCurrentIndex(0);
     for (const auto& p : {std::pair{"ContraDebe", oLbNomDebe}, std::pair{"ContraHaber", oLbNomHaber}}) {
         QString cCodigo = DataControlValue(Control(QString::fromLatin1(p.first))).toString().trimmed(), cNombre;
         double nDebe = 0, nHaber = 0;

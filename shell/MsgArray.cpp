@@ -2,12 +2,12 @@
 
 #include "components/TVlmControls.h"
 #include "platform/ui/VlmMsg.h"
+#include "services/Importes.h"
 #include "shell/TForm.h"
 
 #include <QDate>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLocale>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -15,10 +15,9 @@ namespace {
 
 QString texto(const QVariant& v)
 {
-    static const QLocale es(QLocale::Spanish, QLocale::Spain);
     switch (v.typeId()) {
     case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd-MM-yyyy"));
-    case QMetaType::Double: return es.toString(v.toDouble(), 'f', 2);
+    case QMetaType::Double: return Importes::Formato(v.toDouble());
     default: return v.toString();
     }
 }

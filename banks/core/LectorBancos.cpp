@@ -21,7 +21,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 QString msgNoEncontro() { return QStringLiteral("No se encontro ningún apunte de la cuenta bancaria"); }
 QString msgNingunSaldo() { return QStringLiteral("Ningún saldo parcial del fichero coincide con el actual saldo del banco"); }
 
-bool sonDigitos(const QString& s)
+bool sonDigitos(QStringView s)
 {
     if (s.isEmpty())
         return false;
@@ -33,18 +33,18 @@ bool sonDigitos(const QString& s)
 
 // An optional numeric field (document, reference 1): blanks read as 0, and
 // so does text that is not a number, which some banks put there.
-qint64 numeroOpcional(const QString& s)
+qint64 numeroOpcional(QStringView s)
 {
-    const QString t = s.trimmed();
+    const QStringView t = s.trimmed();
     return sonDigitos(t) ? t.toLongLong() : 0;
 }
 
-QString rtrim(const QString& s)
+QString rtrim(QStringView s)
 {
-    int n = s.size();
+    qsizetype n = s.size();
     while (n > 0 && s.at(n - 1).isSpace())
         --n;
-    return s.left(n);
+    return s.left(n).toString();
 }
 
 // ------------------------------------------------------------------ Norma 43
@@ -96,14 +96,15 @@ bool partirRegistros(const QByteArray& cDatos, QList<TLinea>& aLineas, QString& 
 }
 
 // Positions counted from 1, as the bank's booklet gives them.
-inline QString pos(const QString& c, int nDesde, int nLargo) { return c.mid(nDesde - 1, nLargo); }
+inline QStringView pos(const QString& c, int nDesde, int nLargo) { return QStringView(c).mid(nDesde - 1, nLargo); }
 
 bool leeFecha(const TLinea& l, int nDesde, int nPeriodo, QDate& d, QString& cError)
 {
-    const QString t = pos(l.c, nDesde, 6);
-    d = BCOTODATE(t, nPeriodo);
+    // Read in place: a statement has hundreds of thousands of dates.
+    const QStringView t = pos(l.c, nDesde, 6);
+    d = sonDigitos(t) ? QDate((nPeriodo / 100) * 100 + t.left(2).toInt(), t.mid(2, 2).toInt(), t.mid(4, 2).toInt()) : QDate();
     if (!d.isValid()) {
-        cError = errLinea(l.nNum, QStringLiteral("la fecha «%1» no es válida").arg(t.trimmed()));
+        cError = errLinea(l.nNum, QStringLiteral("la fecha «%1» no es válida").arg(t.trimmed().toString()));
         return false;
     }
     return true;
@@ -111,9 +112,9 @@ bool leeFecha(const TLinea& l, int nDesde, int nPeriodo, QDate& d, QString& cErr
 
 bool leeImporte(const TLinea& l, int nDesde, int nLargo, qint64& n, QString& cError, const QString& cQue)
 {
-    const QString t = pos(l.c, nDesde, nLargo);
+    const QStringView t = pos(l.c, nDesde, nLargo);
     if (!sonDigitos(t)) {
-        cError = errLinea(l.nNum, QStringLiteral("%1 «%2» no es numérico").arg(cQue, t.trimmed()));
+        cError = errLinea(l.nNum, QStringLiteral("%1 «%2» no es numérico").arg(cQue, t.trimmed().toString()));
         return false;
     }
     n = t.toLongLong();
@@ -122,18 +123,18 @@ bool leeImporte(const TLinea& l, int nDesde, int nLargo, qint64& n, QString& cEr
 
 bool leeClave(const TLinea& l, int nPos, bool& lDebe, QString& cError, const QString& cQue)
 {
-    const QString t = pos(l.c, nPos, 1);
+    const QStringView t = pos(l.c, nPos, 1);
     if (t != QLatin1String("1") && t != QLatin1String("2")) {
-        cError = errLinea(l.nNum, QStringLiteral("la clave de %1 «%2» no es 1 ni 2").arg(cQue, t.trimmed()));
+        cError = errLinea(l.nNum, QStringLiteral("la clave de %1 «%2» no es 1 ni 2").arg(cQue, t.trimmed().toString()));
         return false;
     }
     lDebe = t == QLatin1String("1");
     return true;
 }
 
-bool divisaEuro(const QString& cDivisa)
+bool divisaEuro(QStringView cDivisa)
 {
-    const QString t = cDivisa.trimmed().toUpper();
+    const QString t = cDivisa.trimmed().toString().toUpper();
     return t.isEmpty() || t == QLatin1String("978") || t == QLatin1String("EUR");
 }
 
@@ -485,9 +486,9 @@ bool LeeNorma43(const QByteArray& cDatos, int nPeriodo, QList<TCuentaExtracto>& 
             aOut.append(TCuentaExtracto());
             c = &aOut.last();
             nLineaCabecera = l.nNum;
-            c->cEntidad = pos(l.c, 3, 4);
-            c->cOficina = pos(l.c, 7, 4);
-            c->cCuenta = pos(l.c, 11, 10);
+            c->cEntidad = pos(l.c, 3, 4).toString();
+            c->cOficina = pos(l.c, 7, 4).toString();
+            c->cCuenta = pos(l.c, 11, 10).toString();
             bool lDeudor = false;
             if (!leeFecha(l, 21, nPeriodo, c->dInicial, cError) || !leeFecha(l, 27, nPeriodo, c->dFinal, cError)
                 || !leeClave(l, 33, lDeudor, cError, QStringLiteral("saldo"))
@@ -496,7 +497,7 @@ bool LeeNorma43(const QByteArray& cDatos, int nPeriodo, QList<TCuentaExtracto>& 
             if (lDeudor)
                 c->nSaldoInicial = -c->nSaldoInicial;
             if (!divisaEuro(pos(l.c, 48, 3))) {
-                cError = errLinea(l.nNum, QStringLiteral("la divisa «%1» no es el euro").arg(pos(l.c, 48, 3).trimmed()));
+                cError = errLinea(l.nNum, QStringLiteral("la divisa «%1» no es el euro").arg(pos(l.c, 48, 3).trimmed().toString()));
                 return false;
             }
             nSaldo = c->nSaldoInicial;
@@ -535,8 +536,10 @@ bool LeeNorma43(const QByteArray& cDatos, int nPeriodo, QList<TCuentaExtracto>& 
             // with no movement to go with is left out.
             if (c && !c->aMov.isEmpty()) {
                 TMovBanco& m = c->aMov.last();
-                m.cConcepto1 += pos(l.c, 5, 38).trimmed() + kCrLf;
-                m.cConcepto2 += pos(l.c, 43, 38).trimmed() + kCrLf;
+                m.cConcepto1 += pos(l.c, 5, 38).trimmed();
+                m.cConcepto1 += kCrLf;
+                m.cConcepto2 += pos(l.c, 43, 38).trimmed();
+                m.cConcepto2 += kCrLf;
             }
         } else if (cTipo == QLatin1String("33")) {
             if (!c) {
@@ -556,7 +559,7 @@ bool LeeNorma43(const QByteArray& cDatos, int nPeriodo, QList<TCuentaExtracto>& 
                 nFinal = -nFinal;
             if (pos(l.c, 11, 10) != c->cCuenta) {
                 cError = errLinea(l.nNum, QStringLiteral("el registro final es de la cuenta %1 y la cabecera de la línea %2 de la %3")
-                                              .arg(pos(l.c, 11, 10)).arg(nLineaCabecera).arg(c->cCuenta));
+                                              .arg(pos(l.c, 11, 10).toString()).arg(nLineaCabecera).arg(c->cCuenta));
                 return false;
             }
             if (nNumDebe != c->nNumDebe || nTotDebe != c->nTotalDebe || nNumHaber != c->nNumHaber
