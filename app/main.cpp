@@ -1,5 +1,6 @@
 #include "journal/editor/TFldAsiento.h"
 #include "journal/pages/TFldApuntes.h"
+#include "masters/Buscadores.h"
 #include "masters/RegistraMaestros.h"
 #include "masters/empresas/TFldEmpresas.h"
 #include "masters/terceros/TFldTerceros.h"
@@ -10,6 +11,7 @@
 int main(int argc, char** argv)
 {
     // Pages of the later subsystems, opened by key from the main window.
+    RegistraSelectores();
     RegistraPaginasDiario();
     RegistraPaginasApuntes();
     RegistraPaginasEmpresas();
