@@ -1,6 +1,7 @@
 #include "banks/RegistraBancos.h"
 #include "journal/editor/TFldAsiento.h"
 #include "journal/pages/TFldApuntes.h"
+#include "masters/Buscadores.h"
 #include "masters/RegistraMaestros.h"
 #include "masters/empresas/TFldEmpresas.h"
 #include "masters/terceros/TFldTerceros.h"
@@ -12,6 +13,7 @@
 int main(int argc, char** argv)
 {
     // Pages of the later subsystems, opened by key from the main window.
+    RegistraSelectores();
     RegistraPaginasDiario();
     RegistraPaginasApuntes();
     RegistraPaginasEmpresas();

@@ -14,7 +14,11 @@
 #include "services/TCiHash.h"
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <optional>
+
+struct TPeticionCuenta;
+struct TPeticionTercero;
 
 // An account by code prefix, "." shorthand left to the caller (FORMATCUENTA),
 // name fragment, or ">" + code to open the picker positioned on that code.
@@ -30,3 +34,14 @@ bool BUSCACUENTA(QString& cCodigo, bool lForce = false, int nRango = 0);
 // 1 all, 2 customers and debtors, 3 suppliers and creditors, 4 workers,
 // 5 partners (0: as the picker was).
 std::optional<TCiHash> BUSCATERCERO(const QVariant& xClave, bool lForce = false, int nModo = 0);
+
+// The pickers are windows: the windows library installs them (RegistraSelectores,
+// called with the pages' registration). Without one, a key that needs the
+// picker gives the cancelled answer, so logic run without a screen never blocks.
+using TSelectorCuenta = std::function<bool(const TPeticionCuenta& oPeticion, QString& cCodigo, QString& cNombre)>;
+using TSelectorTercero = std::function<std::optional<TCiHash>(const TPeticionTercero& oPeticion)>;
+TSelectorCuenta SetSelectorCuenta(TSelectorCuenta bSelector);
+TSelectorTercero SetSelectorTercero(TSelectorTercero bSelector);
+
+// Installs the account and third-party picker windows (masters' windows library).
+void RegistraSelectores();

@@ -1,6 +1,7 @@
 #include "masters/TFrmSelCuenta.h"
 #include "masters/Buscadores.h"
 #include "masters/TBarraFiltros.h"
+#include "masters/TFrmSelTercero.h"
 #include "masters/TFrmNuevaCuenta.h"
 #include "components/TVlmControls.h"
 #include "services/TContaServicios.h"
@@ -139,29 +140,12 @@ void TFrmSelCuenta::showEvent(QShowEvent* e)
     oBrowse->setFocus();
 }
 
-// ---------------------------------------------------------------- BUSCACUENTA
+// ---------------------------------------------------------------- picker hooks
 
-bool BUSCACUENTA(QString& cCodigo, QString& cNombre, double& nSaldo, bool lForce, int nRango)
+void RegistraSelectores()
 {
-    TPeticionCuenta oPeticion;
-    if (ResuelveCuenta(cCodigo, cNombre, nSaldo, lForce, nRango, oPeticion))
-        return true;
-    QString cCod, cNom;
-    if (TFrmSelCuenta::Instancia()->Ejecuta(oPeticion, cCod, cNom)) {
-        cCodigo = cCod;
-        cNombre = cNom;
-        nSaldo = (cCod.isEmpty() || !OSRV) ? 0 : OSRV->GetSaldoCuenta(cCod);
-        return true;
-    }
-    cCodigo.clear();
-    cNombre.clear();
-    nSaldo = 0;
-    return false;
-}
-
-bool BUSCACUENTA(QString& cCodigo, bool lForce, int nRango)
-{
-    QString cNombre;
-    double nSaldo = 0;
-    return BUSCACUENTA(cCodigo, cNombre, nSaldo, lForce, nRango);
+    SetSelectorCuenta([](const TPeticionCuenta& oPeticion, QString& cCodigo, QString& cNombre) {
+        return TFrmSelCuenta::Instancia()->Ejecuta(oPeticion, cCodigo, cNombre);
+    });
+    SetSelectorTercero([](const TPeticionTercero& oPeticion) { return TFrmSelTercero::Instancia()->Ejecuta(oPeticion); });
 }

@@ -155,16 +155,3 @@ bool TFrmSelTercero::eventFilter(QObject* o, QEvent* e)
     }
     return TFrmSelector::eventFilter(o, e);
 }
-
-// ---------------------------------------------------------------- BUSCATERCERO
-
-std::optional<TCiHash> BUSCATERCERO(const QVariant& xClave, bool lForce, int nModo)
-{
-    TPeticionTercero oPeticion;
-    if (auto r = ResuelveTercero(xClave, lForce, nModo, oPeticion))
-        return r;
-    auto oResult = TFrmSelTercero::Instancia()->Ejecuta(oPeticion);
-    if (!oResult && lForce && oPeticion.oEncontrado)
-        return oPeticion.oEncontrado;
-    return oResult;
-}

@@ -102,6 +102,18 @@ void ScrRegisterEngineFunctions(Runtime& rt)
             f->nPCount = int(a.integer(0));
         return f->nPCount;
     });
+    // The handler called by a script with an error object: the value that
+    // replaces the failed operation, or the error raised again when the
+    // handler would end the function.
+    rt.registerFunction(QStringLiteral("SCRERRORSYS"), [](Runtime& r, Args& a) -> Value {
+        const vscript::ErrorPtr err = vscript::ErrorObject::fromValue(a.count() > 0 ? a[0] : Value());
+        if (!err)
+            return Value();
+        const vscript::ErrorAction o = scrErrorSys(r, err);
+        if (o.kind == vscript::ErrorAction::Substitute)
+            return o.value;
+        throw vscript::ScriptError(err);
+    });
     rt.registerFunction(QStringLiteral("SB_ENUMINDEX"), [](Runtime&, Args& a) -> Value {
         TScrState& g = scrState();
         if (a.count() > 0 && a[0].isNumber()) {

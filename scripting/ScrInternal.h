@@ -54,6 +54,8 @@ struct TScrState
 };
 
 TScrState& scrState();
+// The engine's error handler while a script function runs (SCRERRORSYS).
+vscript::ErrorAction scrErrorSys(vscript::Runtime& rt, const vscript::ErrorPtr& err);
 
 // Names: trimmed, upper case.
 inline QString scrName(const QString& c) { return c.trimmed().toUpper(); }

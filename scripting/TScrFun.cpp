@@ -28,6 +28,16 @@ HostClassPtr scrFunClass()
     return c;
 }
 
+bool outerTryArmed(const TScrFrame& f)
+{
+    for (const TScrFrame* p : scrState().aFrames)
+        if (p != &f && !p->aTry.empty())
+            return true;
+    return false;
+}
+
+}  // namespace
+
 // The engine's error handler while a script function runs.
 ErrorAction scrErrorSys(Runtime& rt, const ErrorPtr& err)
 {
@@ -65,15 +75,6 @@ ErrorAction scrErrorSys(Runtime& rt, const ErrorPtr& err)
     return ErrorAction::fail();
 }
 
-bool outerTryArmed(const TScrFrame& f)
-{
-    for (const TScrFrame* p : scrState().aFrames)
-        if (p != &f && !p->aTry.empty())
-            return true;
-    return false;
-}
-
-}  // namespace
 
 TScrFun::TScrFun(TScript* o) : oScript(o) {}
 TScrFun::~TScrFun() = default;

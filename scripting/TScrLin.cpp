@@ -27,10 +27,12 @@ QString rewriteAssign(const QString& s)
     return s.left(i) + u':' + s.mid(i);
 }
 
-// A colon that starts a member of the current WITH OBJECT target.
-QString rewriteWith(const QString& s)
+// Rewrites a statement outside its text literals: at each position outside
+// them bPaso may append a replacement to out and answer how many characters
+// it stands for (0: the character is copied as it is).
+template <class F>
+QString fueraDeLiterales(const QString& s, F&& bPaso)
 {
-    static const QString cBefore = QStringLiteral(" +-*/%.<>,(!");
     QString out;
     out.reserve(s.size() + 16);
     QChar q;
@@ -47,14 +49,46 @@ QString rewriteWith(const QString& s)
             out += c;
             continue;
         }
-        if (c == u':' && i + 1 < s.size() && s[i + 1] != u'=' && s[i + 1] != u':'
-            && (i == 0 || (cBefore.contains(s[i - 1]) && s[i - 1] != u':'))) {
-            out += QStringLiteral("ScrSetWith():");
+        if (const int n = bPaso(i, out)) {
+            i += n - 1;
             continue;
         }
         out += c;
     }
     return out;
+}
+
+// A colon that starts a member of the current WITH OBJECT target.
+QString rewriteWith(const QString& s)
+{
+    static const QString cBefore = QStringLiteral(" +-*/%.<>,(!");
+    return fueraDeLiterales(s, [&s](int i, QString& out) {
+        if (s[i] == u':' && i + 1 < s.size() && s[i + 1] != u'=' && s[i + 1] != u':'
+            && (i == 0 || (cBefore.contains(s[i - 1]) && s[i - 1] != u':'))) {
+            out += QStringLiteral("ScrSetWith():");
+            return 1;
+        }
+        return 0;
+    });
+}
+
+// The runtime's own FOR EACH position (HB_ENUMINDEX) reads the engine's
+// position stack instead, outside literals and only as a whole name.
+QString rewriteEnumIndex(const QString& s)
+{
+    static const QString cNombre = QStringLiteral("HB_ENUMINDEX");
+    if (!s.contains(cNombre, Qt::CaseInsensitive))
+        return s;
+    const auto esNombre = [](QChar x) { return x.isLetterOrNumber() || x == u'_'; };
+    return fueraDeLiterales(s, [&](int i, QString& out) {
+        const int n = int(cNombre.size());
+        if (QStringView(s).mid(i, n).compare(cNombre, Qt::CaseInsensitive) == 0 && (i == 0 || !esNombre(s[i - 1]))
+            && (i + n >= s.size() || !esNombre(s[i + n]))) {
+            out += QStringLiteral("SB_EnumIndex");
+            return n;
+        }
+        return 0;
+    });
 }
 
 bool isTrue(Runtime& rt, const Value& b)
@@ -110,7 +144,7 @@ bool TScrLin::New(const QString& cStatement)
 {
     TScript& e = *oScript;
     TScrFun& fn = *oFunction;
-    QString s = rewriteWith(rewriteAssign(cStatement.trimmed()));
+    QString s = rewriteWith(rewriteEnumIndex(rewriteAssign(cStatement.trimmed())));
     cLine = s;
     nOrder = int(fn.aLines.size()) + 1;
     nLine = e.nLine;

@@ -5,7 +5,8 @@
 // cents, so no binary fraction drifts into the comparison.
 //
 // This is the one rounding of amounts in the program: entries, invoices,
-// bills and listings all round through here.
+// bills and listings all round through here, and the database's round()
+// is the same rounding (platform/sql/Redondeo.h).
 
 #include <QString>
 #include <QtGlobal>

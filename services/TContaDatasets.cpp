@@ -1,8 +1,6 @@
 #include "services/TContaDatasets.h"
 #include "services/TContaServicios.h"
 #include "platform/sql/SqlDatabase.h"
-#include <QCursor>
-#include <QGuiApplication>
 #include <cmath>
 
 namespace ContaDatasets {
@@ -83,14 +81,6 @@ QList<vsql::MemField> EstructuraActivosDetalle()
             {"ID", 'N', 10, 0}};
 }
 
-qint64 Centimos(double nImporte)
-{
-    // Scaling 0.29 by 100 gives 28.999...; the rounding that follows takes
-    // it to 29, the cents the amount was written with.
-    const double n = nImporte * 100.0;
-    return static_cast<qint64>(n < 0 ? -std::floor(-n + 0.5) : std::floor(n + 0.5));
-}
-
 void LlenaDesde(vsql::MemDataset& oDs, vsql::Statement& oStmt, const RowHook& bHook)
 {
     const int nFields = oDs.columnCount();
@@ -128,18 +118,6 @@ bool Lectura(TContaServicios& oSrv, const std::function<void(TMyDataSource&)>& b
         oSrv.ShowError();
         return false;
     }
-}
-
-TCursorOcupado::TCursorOcupado() : m_lGui(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
-{
-    if (m_lGui)
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-}
-
-TCursorOcupado::~TCursorOcupado()
-{
-    if (m_lGui)
-        QGuiApplication::restoreOverrideCursor();
 }
 
 qint64 TNumeraDocumentos::siguiente(const QVariant& uFecha, const QVariant& uAsiento)

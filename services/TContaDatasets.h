@@ -4,6 +4,7 @@
 // Pages and listings may use the shapes to build compatible datasets.
 
 #include "platform/sql/MemDataset.h"
+#include "services/Importes.h"
 #include <QDate>
 #include <functional>
 
@@ -33,9 +34,9 @@ QList<vsql::MemField> EstructuraAnalitica();
 QList<vsql::MemField> EstructuraActivosDetalle();
 
 // Amounts are added in whole cents, so that a sum of any length is exact;
-// halves go away from zero, as every amount of the books is rounded.
-qint64 Centimos(double nImporte);
-inline double Euros(qint64 nCentimos) { return static_cast<double>(nCentimos) / 100.0; }
+// halves go away from zero, through the program's one rounding.
+using Importes::Centimos;
+inline double Euros(qint64 nCentimos) { return Importes::DeCentimos(nCentimos); }
 
 // A hook called for every row read, in order, to fill computed fields.
 using RowHook = std::function<void(QVariantList& aRecord)>;
@@ -48,18 +49,6 @@ void LlenaDesde(vsql::MemDataset& oDs, vsql::Statement& oStmt, const RowHook& bH
 // Runs a read on the company connection; a database failure (or no
 // company open) is reported by the services object and gives false.
 bool Lectura(TContaServicios& oSrv, const std::function<void(TMyDataSource&)>& bCuerpo);
-
-// The busy cursor for the life of the object, while a listing's query runs
-// (only where there is a screen).
-class TCursorOcupado {
-public:
-    TCursorOcupado();
-    ~TCursorOcupado();
-    TCursorOcupado(const TCursorOcupado&) = delete;
-    TCursorOcupado& operator=(const TCursorOcupado&) = delete;
-private:
-    bool m_lGui;
-};
 
 // Document numbers of the journal: 1 for the first entry of each day,
 // growing by one at each new entry number (rows ordered by date and entry).

@@ -18,9 +18,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 // What a user script reads instead of the login texts and the key.
 const QString kTextoProtegido = QStringLiteral("********");
 
-// Background colours of the entry colour codes 0 to 6.
-constexpr QRgb kApuColors[] = {0xFFFFFF, 0xFFF7C4, 0xF5D6FF, 0xFFAFB5, 0xC4FFC4, 0xC1FFFC, 0xC1C2FF};
-
 QString withSlash(const QString& c)
 {
     return c.endsWith(QLatin1Char('/')) ? c : c + QLatin1Char('/');
@@ -34,11 +31,6 @@ TContaServicios::TContaServicios(const QStringList& aArgs)
     m_cRootDir = CalcRootDir(aArgs, cProgramDir);
     m_cOsUser = OsUserName();
     cUserName = m_cOsUser.toUpper();
-    for (QRgb nColor : kApuColors) {
-        QImage oImg(12, 12, QImage::Format_RGB32);
-        oImg.fill(0xFF000000u | nColor);
-        m_aApuColors << oImg;
-    }
     // From now on an unguarded error leaves its log in the data root.
     setErrorLogRootProvider([] { return OSRV ? OSRV->cRootDir() : QString(); });
 }
@@ -58,7 +50,6 @@ void TContaServicios::End()
     m_lEnded = true;
     CerrarEmpresa();
     DesConectar();
-    m_aApuColors.clear();
 }
 
 // ---------------------------------------------------------------- folders
@@ -469,6 +460,17 @@ QString TContaServicios::EnvioEmpresa()
 {
     NoSobrecargado("EnvioEmpresa");
     return QString();
+}
+
+QString TContaServicios::EnvioEmpresaPaquete(const QString&)
+{
+    NoSobrecargado("EnvioEmpresaPaquete");
+    return QString();
+}
+
+bool TContaServicios::CopiarEmpresa(const QString&, const QString&)
+{
+    return NoSobrecargado("CopiarEmpresa");
 }
 
 vsql::Dataset TContaServicios::DatasetAeatIva(const QString&, const QString&)

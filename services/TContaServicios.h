@@ -18,7 +18,6 @@
 #include "platform/sql/PagedDataset.h"
 #include <QCoreApplication>
 #include <QDate>
-#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -55,8 +54,6 @@ public:
     TMyDataSource* GetDSEmpresa() const;
     TMyDataSource* oDSGeneral() const { return m_oDSGeneral.get(); }
     TConfigRow* oRSConfig() const { return m_oRSConfig.get(); }
-    // 12 x 12 swatches of the entry colour codes 0 to 6.
-    const QList<QImage>& oApuColors() const { return m_aApuColors; }
     bool lUseAppData() const { return false; }  // no packaged edition on this platform
 
     // Guarded against user scripts: neutral values while a script reads them.
@@ -173,7 +170,14 @@ public:
     virtual bool EstablecerDefecto(const vsql::Dataset& oDs);
     virtual bool RestaurarDefecto();
     virtual QString EnvioEmpresa();
+    // The whole sending: EnvioEmpresa, then the ".dbz" package in cCarpeta
+    // (default: the user's desktop), told to the user once; its path, or
+    // empty on failure.
+    virtual QString EnvioEmpresaPaquete(const QString& cCarpeta = QString());
     virtual bool RecepcionEmpresa(const QString& cPaquete);
+    // Copies the data folder's company file of that name to cDestino (the
+    // open company is closed for the copy and opened again); true when copied.
+    virtual bool CopiarEmpresa(const QString& cFichero, const QString& cDestino);
     virtual bool LoadEmpresas(vsql::Dataset& oDs);
     virtual vsql::Dataset DatasetAeatIva(const QString& cOrigen, const QString& cTipo = QString());
 
@@ -579,7 +583,6 @@ protected:
 private:
     QString m_cRootDir;
     QString m_cOsUser;
-    QList<QImage> m_aApuColors;
     QString m_cLoginName;
     QString m_cLoginPassword;
     bool m_lUserAdmin = false;

@@ -265,7 +265,7 @@ std::shared_ptr<vsql::MemDataset> TContaServicios::Aeat347(int nAnio)
         Llena(*oDs, st, [&](QVariantList& aFila) {
             for (int i : aImportes)
                 aFila[i] = Euros(std::llround(aFila.at(i).toDouble()));
-            return std::llround(aFila.at(aImportes.first()).toDouble() * 100.0) > 300506;
+            return Centimos(aFila.at(aImportes.first()).toDouble()) > 300506;
         });
     });
     return lOk ? oDs : nullptr;
@@ -412,7 +412,7 @@ std::shared_ptr<vsql::MemDataset> TContaServicios::ResumenIvaAeat(const QDate& d
             return;
         const qint64 nClave = uClave.toLongLong();
         const double nPor = Redondea(nPorcen, 2);
-        const qint64 nPorCent = std::llround(nPor * 100.0);
+        const qint64 nPorCent = Centimos(nPor);
         TAcumulado* p = nullptr;
         for (TAcumulado& a : aAcum)
             if (a.cTipo == cTipo && a.nClave == nClave && a.nPorcen == nPorCent && a.lRecargo == lRecargo

@@ -88,14 +88,14 @@ std::shared_ptr<vsql::MemDataset> TContaServicios::BalComprobacion(int nAnio, in
         // looked up once per account, not once per month and journal.
         QVariantList aArgs{nAnio, nMes};
         QString cSql = QStringLiteral(
-            "SELECT S.Cuenta, C.Nombre, S.Debe, S.Haber FROM ( "
+            "SELECT S.Cuenta, COALESCE( C.Nombre, 'Cuenta no definida' ), S.Debe, S.Haber FROM ( "
             "SELECT S.Cuenta, Sum( CAST( round( S.Debe * 100 ) AS INTEGER ) ) AS Debe, "
             "Sum( CAST( round( S.Haber * 100 ) AS INTEGER ) ) AS Haber "
             "FROM Saldos AS S WHERE S.Periodo = ? AND S.Mes <= ?");
         if (!lSdoAnt)
             cSql += QStringLiteral(" AND ( S.Debe <> 0 OR S.Haber <> 0 )");
         cSql += filtrosSaldos(lSinRegCierre, cCtaDesde, cCtaHasta, aArgs);
-        cSql += QStringLiteral("\r\nGROUP BY S.Cuenta ) AS S INNER JOIN Cuentas AS C ON S.Cuenta = C.Codigo ORDER BY S.Cuenta");
+        cSql += QStringLiteral("\r\nGROUP BY S.Cuenta ) AS S LEFT JOIN Cuentas AS C ON S.Cuenta = C.Codigo ORDER BY S.Cuenta");
 
         QMap<QString, TSumas> hFilas;
         vsql::Statement st = oDs.prepare(cSql, aArgs);
@@ -110,11 +110,11 @@ std::shared_ptr<vsql::MemDataset> TContaServicios::BalComprobacion(int nAnio, in
             // accounts that only have that balance join the list.
             QVariantList aArgsAnt{nAnio - 1, nMes};
             QString cSqlAnt = QStringLiteral(
-                "SELECT S.Cuenta, C.Nombre, S.Saldo FROM ( "
+                "SELECT S.Cuenta, COALESCE( C.Nombre, 'Cuenta no definida' ), S.Saldo FROM ( "
                 "SELECT S.Cuenta, Sum( CAST( round( S.Debe * 100 ) AS INTEGER ) - CAST( round( S.Haber * 100 ) AS INTEGER ) ) AS Saldo "
                 "FROM Saldos AS S WHERE S.Periodo = ? AND S.Mes <= ?");
             cSqlAnt += filtrosSaldos(lSinRegCierre, cCtaDesde, cCtaHasta, aArgsAnt);
-            cSqlAnt += QStringLiteral("\r\nGROUP BY S.Cuenta ) AS S INNER JOIN Cuentas AS C ON S.Cuenta = C.Codigo");
+            cSqlAnt += QStringLiteral("\r\nGROUP BY S.Cuenta ) AS S LEFT JOIN Cuentas AS C ON S.Cuenta = C.Codigo");
             vsql::Statement stAnt = oDs.prepare(cSqlAnt, aArgsAnt);
             while (stAnt.next()) {
                 TSumas& o = hFilas[stAnt.value(0).toString()];
@@ -161,13 +161,13 @@ std::shared_ptr<vsql::MemDataset> TContaServicios::BalMovPeriodo(int nAnio, int 
     const bool lOk = Lectura(*this, [&](TMyDataSource& oDs) {
         // The opening entry is never a movement of the period.
         QString cSql = QStringLiteral(
-            "SELECT S.Cuenta, C.Nombre, S.Debe, S.Haber FROM ( "
+            "SELECT S.Cuenta, COALESCE( C.Nombre, 'Cuenta no definida' ), S.Debe, S.Haber FROM ( "
             "SELECT S.Cuenta, SUM( CAST( round( S.Debe * 100 ) AS INTEGER ) ) AS Debe, "
             "SUM( CAST( round( S.Haber * 100 ) AS INTEGER ) ) AS Haber FROM Saldos AS S "
             "WHERE S.Periodo = ? AND ( S.Mes BETWEEN ? AND ? ) AND S.Diario <> 'A'");
         if (lSinRegCierre)
             cSql += QStringLiteral(" AND S.Diario <> 'R' AND S.Diario <> 'C'");
-        cSql += QStringLiteral("\r\nGROUP BY S.Cuenta ) AS S INNER JOIN Cuentas AS C ON S.Cuenta = C.Codigo ORDER BY S.Cuenta");
+        cSql += QStringLiteral("\r\nGROUP BY S.Cuenta ) AS S LEFT JOIN Cuentas AS C ON S.Cuenta = C.Codigo ORDER BY S.Cuenta");
         vsql::MemDataset oCuentas(EstructuraBalance());
         vsql::Statement st = oDs.prepare(cSql, {nAnio, nMesDesde, nMesHasta});
         while (st.next())

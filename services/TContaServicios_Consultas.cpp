@@ -2,6 +2,7 @@
 // scripts ask the services object. Each is one short query with its values
 // bound; a database failure is reported once and gives the neutral answer.
 #include "services/TContaServicios.h"
+#include "services/Importes.h"
 #include "services/Cuentas.h"
 #include "services/LeeRegistro.h"
 
@@ -42,11 +43,6 @@ QStringList textos(TContaServicios& oSrv, TMyDataSource* oDs, const QString& cSq
     });
 }
 
-double redondea(double n)
-{
-    const double r = std::round(n * 100.0 * (1.0 + 4e-15)) / 100.0;
-    return r == 0.0 ? 0.0 : r;
-}
 
 // The leading number of a text, as settings values and model boxes are read.
 double valorNumerico(const QString& cTexto)
@@ -142,11 +138,11 @@ bool TContaServicios::ExisteFacturaConMismaFechaImporte(const QVariant& uSujeto,
         return existe(*this, m_oDSEmpresa.get(),
                       QStringLiteral("SELECT 1 FROM FacturasConTotal WHERE Sujeto = ? AND Fecha = ? "
                                      "AND Round(Total, 2) = Round(?, 2) AND Asiento <> ? LIMIT 1"),
-                      {uSujeto, dFecha, redondea(nTotal), uExcluir});
+                      {uSujeto, dFecha, Importes::Redondea(nTotal), uExcluir});
     return existe(*this, m_oDSEmpresa.get(),
                   QStringLiteral("SELECT 1 FROM FacturasConTotal WHERE Sujeto = ? AND Fecha = ? "
                                  "AND Round(Total, 2) = Round(?, 2) LIMIT 1"),
-                  {uSujeto, dFecha, redondea(nTotal)});
+                  {uSujeto, dFecha, Importes::Redondea(nTotal)});
 }
 
 bool TContaServicios::ExisteTipoIva(const QVariant& uTipo)
@@ -515,13 +511,13 @@ double TContaServicios::GetSaldoCuenta(const QString& cCuenta, int nAnio, int nM
                                           "WHERE Cuenta = ? AND Periodo = ? AND Mes <= ? GROUP BY Cuenta, Periodo LIMIT 1"),
                            {cCuenta, nYear, nMes});
     });
-    const double nD = redondea(aRow.value(0).toDouble());
-    const double nH = redondea(aRow.value(1).toDouble());
+    const double nD = Importes::Redondea(aRow.value(0).toDouble());
+    const double nH = Importes::Redondea(aRow.value(1).toDouble());
     if (pDebe)
         *pDebe = nD;
     if (pHaber)
         *pHaber = nH;
-    return redondea(nD - nH);
+    return Importes::Redondea(nD - nH);
 }
 
 QVariant TContaServicios::GetMovCuenta(const QString& cPrefijo, int nAnio, int nMes, const QStringList& aDiarios,
@@ -546,11 +542,11 @@ QVariant TContaServicios::GetMovCuenta(const QString& cPrefijo, int nAnio, int n
     }
     const QVariantList aRow =
         leer(*this, m_oDSEmpresa.get(), QVariantList(), [&](TMyDataSource& ds) { return ds.queryRow(cSql, aArgs); });
-    const double nD = redondea(aRow.value(0).toDouble());
-    const double nH = redondea(aRow.value(1).toDouble());
+    const double nD = Importes::Redondea(aRow.value(0).toDouble());
+    const double nH = Importes::Redondea(aRow.value(1).toDouble());
     if (lPar)
         return QVariantList{nD, nH};
-    return redondea(nD - nH);
+    return Importes::Redondea(nD - nH);
 }
 
 double TContaServicios::GetSaldoAnteriorCuenta(const QString& cCuenta, const QDate& dFecha)
@@ -558,7 +554,7 @@ double TContaServicios::GetSaldoAnteriorCuenta(const QString& cCuenta, const QDa
     if (!dFecha.isValid() || (dFecha.month() == 1 && dFecha.day() == 1))
         return 0.0;
     return leer(*this, m_oDSEmpresa.get(), 0.0, [&](TMyDataSource& ds) {
-        return redondea(ds.scalar(QStringLiteral("SELECT SUM(CASE WHEN Tipo = 'D' THEN Importe ELSE - Importe END) "
+        return Importes::Redondea(ds.scalar(QStringLiteral("SELECT SUM(CASE WHEN Tipo = 'D' THEN Importe ELSE - Importe END) "
                                                  "AS Importe FROM Apuntes WHERE Cuenta = ? AND (Fecha BETWEEN ? AND ?)"),
                                   {cCuenta, QDate(dFecha.year(), 1, 1), dFecha.addDays(-1)})
                             .toDouble());
@@ -583,7 +579,7 @@ std::optional<QPair<QList<double>, QList<double>>> TContaServicios::GetSaldosCue
         if (nMes < 1 || nMes > 12)
             continue;
         QList<double>& a = r.value(0).toInt() == nYear ? aAnio : aAnterior;
-        a[nMes - 1] = redondea(a[nMes - 1] + r.value(2).toDouble());
+        a[nMes - 1] = Importes::Redondea(a[nMes - 1] + r.value(2).toDouble());
     }
     return qMakePair(aAnio, aAnterior);
 }

@@ -321,10 +321,13 @@ bool TContaServicios::DatasetCriterioCaja(std::shared_ptr<vsql::MemDataset>& oDs
             {QStringLiteral("BasePago"), 'N', 13, 2},       {QStringLiteral("IvaPago"), 'N', 13, 2},
             {QStringLiteral("IvaDes"), 'C', 60, 0},         {QStringLiteral("FpaDes"), 'C', 60, 0}};
         try {
+            // Left joins: a payment whose VAT type or payment method was
+            // removed since is still read (with an empty description), so the
+            // save, which rewrites the invoice's rows, never loses it.
             const vsql::Dataset oRs = oCon->query(
                 QStringLiteral("SELECT CC. *, TI.Nombre AS IvaDes, FP.Nombre AS FpaDes FROM CriterioCaja AS CC "
-                               "INNER JOIN TiposIva AS TI ON CC.CodIvaID = TI.Codigo "
-                               "INNER JOIN FormasDePago AS FP ON CC.FPagoID = FP.FPagoID "
+                               "LEFT JOIN TiposIva AS TI ON CC.CodIvaID = TI.Codigo "
+                               "LEFT JOIN FormasDePago AS FP ON CC.FPagoID = FP.FPagoID "
                                "WHERE CC.AsientoFac = ? ORDER BY CC.CriterioCajaID"),
                 {nAsientoFac});
             auto oMem = std::make_shared<vsql::MemDataset>(s_aCampos);

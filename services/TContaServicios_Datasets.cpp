@@ -49,9 +49,9 @@ bool TContaServicios::DatasetDiario(vsql::MemDataset& oDs, QDate& dFecha, const 
         }
         vsql::Statement st = oCon.prepare(
             QStringLiteral("SELECT ") + kJournalColumns
-                + QStringLiteral(", C.Nombre AS NomCta, COALESCE( S.Debe - S.Haber, 0 ) AS SaldoCta, A.EstadoID AS EstadoID, A.COLOR AS Color, "
+                + QStringLiteral(", COALESCE( C.Nombre, 'Cuenta no definida' ) AS NomCta, COALESCE( S.Debe - S.Haber, 0 ) AS SaldoCta, A.EstadoID AS EstadoID, A.COLOR AS Color, "
                                  "A.Etiquetas AS Etiquetas, A.Nota AS Nota "
-                                 "FROM Apuntes AS A INNER JOIN Cuentas AS C ON A.Cuenta = C.Codigo "
+                                 "FROM Apuntes AS A LEFT JOIN Cuentas AS C ON A.Cuenta = C.Codigo "
                                  "LEFT JOIN Saldos_Act AS S ON A.Cuenta = S.Cuenta WHERE A.Fecha = ? AND A.Diario = ? ORDER BY A.ID"),
             {dFecha, cTipo});
         // DOCUM: the entry's ordinal within the day.
@@ -454,10 +454,10 @@ TSqlCartera sqlCartera(int nTipo, const QDate& dDesde, const QDate& dHasta, cons
 {
     TSqlCartera o;
     o.cSql = QStringLiteral(
-        "SELECT Id, Cuenta, C.Nombre AS Nombre, Fecha, Diario, Asiento, Concepto, A.Tipo AS Tipo, Importe, A.FPagoId AS FPagoId, "
+        "SELECT Id, Cuenta, COALESCE( C.Nombre, 'Cuenta no definida' ) AS Nombre, Fecha, Diario, Asiento, Concepto, A.Tipo AS Tipo, Importe, A.FPagoId AS FPagoId, "
         "FecVencim, FecPago, Punteo, "
         "EstadoId, Retenido, RemesaId, FP.Nombre as FormPago, FP.EfectoComercial as EfectoComercial, FP.EfectoGirado AS EfectoGirado, "
-        "TE.Nombre as TipoEfecto, EF.Nombre AS EstadoEfecto FROM Apuntes AS A INNER JOIN Cuentas AS C ON A.Cuenta = C.Codigo "
+        "TE.Nombre as TipoEfecto, EF.Nombre AS EstadoEfecto FROM Apuntes AS A LEFT JOIN Cuentas AS C ON A.Cuenta = C.Codigo "
         "LEFT JOIN FormasDePago AS FP ON A.FPagoID = FP.FPagoID LEFT JOIN TipoEfectos AS TE ON FP.TipoEfectoID = TE.TipoEfectoID "
         "INNER JOIN EstadoEfectos as EF ON A.EstadoID = EF.EstadoEfectoID WHERE ( A.Fecha BETWEEN ? AND ? )");
     o.aArgs << dDesde << dHasta;

@@ -5,42 +5,14 @@
 // Entries, invoices and bills write their own rows in their classes.
 #include "services/TContaServicios.h"
 #include "platform/error/VlmError.h"
+#include "services/CursorOcupado.h"
 #include "services/DbKey.h"
+#include "services/Importes.h"
 #include <QFile>
 #include <QFileInfo>
-#include <QCursor>
-#include <QGuiApplication>
 #include <cmath>
 
 namespace {
-
-// Long deletions and moves show the busy cursor while they run. It lives
-// inside the writer's body, so it is gone before a failure is reported.
-class TCursorOcupado {
-public:
-    TCursorOcupado() : m_lGui(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_lGui)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~TCursorOcupado()
-    {
-        if (m_lGui)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    TCursorOcupado(const TCursorOcupado&) = delete;
-    TCursorOcupado& operator=(const TCursorOcupado&) = delete;
-
-private:
-    bool m_lGui;
-};
-
-// Amounts are stored in two decimals, halves away from zero.
-double redondea2(double n)
-{
-    const double c = n * 100.0;
-    return (c < 0 ? -std::floor(-c + 0.5) : std::floor(c + 0.5)) / 100.0;
-}
 
 // The checks a writer makes inside its transaction. The lookups of the same
 // name report a failed read themselves and answer false; here a failed read
@@ -633,7 +605,7 @@ bool TContaServicios::ActualizaActivosDetalle(const vsql::AbstractDataset& oDeta
                 continue;  // posted: its row is still in the table
             oDs.run(QStringLiteral("INSERT INTO ActivosApuntes( Activo, Periodo, Importe, Dias ) VALUES ( ?, ?, ?, ? )"),
                     {nActivo, oDetalle.value(i, QStringLiteral("PERIODO")),
-                     redondea2(oDetalle.value(i, QStringLiteral("IMPORTE")).toDouble()),
+                     Importes::Redondea(oDetalle.value(i, QStringLiteral("IMPORTE")).toDouble()),
                      oDetalle.value(i, QStringLiteral("DIAS"))});
         }
     });

@@ -1,6 +1,7 @@
 // The listings' result sets: the journal book, the ledgers of a range of
 // accounts, the portfolio of bills, the payment methods and the assets.
 #include "services/TContaServicios.h"
+#include "services/CursorOcupado.h"
 #include "services/TContaDatasets.h"
 #include "services/TSqlBuild.h"
 #include "platform/sql/SqlDatabase.h"
@@ -70,8 +71,8 @@ std::shared_ptr<vsql::Dataset> TContaServicios::ListadoExtracto(const QString& c
     const TCursorOcupado oCursor;
     Lectura(*this, [&](TMyDataSource& oCon) {
         QString cSql = QStringLiteral(
-            "SELECT Cuenta, C.Nombre AS Nombre, Fecha, Diario, Asiento, Concepto, A.Tipo AS Tipo, Importe, COLOR, Punteo "
-            "FROM Apuntes AS A INNER JOIN Cuentas AS C ON A.Cuenta = C.Codigo WHERE A.FECHA BETWEEN ? AND ?");
+            "SELECT Cuenta, COALESCE( C.Nombre, 'Cuenta no definida' ) AS Nombre, Fecha, Diario, Asiento, Concepto, A.Tipo AS Tipo, Importe, COLOR, Punteo "
+            "FROM Apuntes AS A LEFT JOIN Cuentas AS C ON A.Cuenta = C.Codigo WHERE A.FECHA BETWEEN ? AND ?");
         QVariantList aArgs{dDesde.isValid() ? dDesde : QDate(Periodo(), 1, 1), dHasta.isValid() ? dHasta : QDate(Periodo(), 12, 31)};
         if (!cCtaDesde.trimmed().isEmpty()) {
             cSql += QStringLiteral(" AND A.Cuenta >= ?");
@@ -96,10 +97,10 @@ std::shared_ptr<vsql::Dataset> TContaServicios::ListadoCartera(int nTipo, int nO
     const TCursorOcupado oCursor;
     Lectura(*this, [&](TMyDataSource& oCon) {
         QString cSql = QStringLiteral(
-            "SELECT A.Cuenta AS Cuenta, C.Nombre AS Nombre, A.Fecha AS Fecha, A.Diario AS Diario, A.Asiento AS Asiento, "
+            "SELECT A.Cuenta AS Cuenta, COALESCE( C.Nombre, 'Cuenta no definida' ) AS Nombre, A.Fecha AS Fecha, A.Diario AS Diario, A.Asiento AS Asiento, "
             "A.Concepto AS Concepto, A.Tipo AS Tipo, A.Importe AS Importe, A.FPagoID AS FPagoID, A.FecVencim AS FecVencim, "
             "A.FecPago AS FecPago, A.Retenido AS Retenido, FP.Nombre AS FormPago, TE.Nombre AS TipoEfecto, EF.Nombre AS EstadoEfecto "
-            "FROM Apuntes AS A INNER JOIN Cuentas AS C ON A.Cuenta = C.Codigo "
+            "FROM Apuntes AS A LEFT JOIN Cuentas AS C ON A.Cuenta = C.Codigo "
             "LEFT JOIN FormasDePago AS FP ON A.FPagoID = FP.FPagoID "
             "LEFT JOIN TipoEfectos AS TE ON FP.TipoEfectoID = TE.TipoEfectoID "
             "INNER JOIN EstadoEfectos AS EF ON A.EstadoID = EF.EstadoEfectoID WHERE ( A.Fecha BETWEEN ? AND ? )");

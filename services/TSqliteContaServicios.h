@@ -33,7 +33,7 @@ public:
     // "_temp_.dat"); *pPath receives the path.
     bool CrearEmpresa(QString* pPath = nullptr) override;
     bool DestruirEmpresa(const QString& cFichero = QString()) override;
-    bool CopiarEmpresa(const QString& cFichero, const QString& cDestino);
+    bool CopiarEmpresa(const QString& cFichero, const QString& cDestino) override;
     // True when the user may work on the open company; asks through the
     // login dialog (EmpresaUi) only when the last password does not fit.
     bool Login();
@@ -47,9 +47,7 @@ public:
     QList<TEmpresaFichero> ListaEmpresas() const;
     // The unkeyed copy (".dbe") of the open company; empty on failure.
     QString EnvioEmpresa() override;
-    // The whole sending: EnvioEmpresa, then the ".dbz" package in cCarpeta
-    // (default: the user's desktop); its path, or empty on failure.
-    QString EnvioEmpresaPaquete(const QString& cCarpeta = QString());
+    QString EnvioEmpresaPaquete(const QString& cCarpeta = QString()) override;
     // Receives a ".dbz" package into the data folder.
     bool RecepcionEmpresa(const QString& cPaquete) override;
     // The largest company copy a package may bring: "Tabulon.ini" [Envio]

@@ -6,6 +6,7 @@
 
 #include "platform/ui/VlmMsg.h"
 #include "platform/zip/VlmZip.h"
+#include "services/CursorOcupado.h"
 #include "services/DbKey.h"
 #include "services/TClaveUsuario.h"
 #include "services/TEmpresaUi.h"
@@ -14,8 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QCursor>
-#include <QGuiApplication>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -23,26 +22,6 @@
 #include <optional>
 
 namespace {
-
-// The busy cursor while a long file operation runs (only with a screen).
-class TCursorEspera {
-public:
-    TCursorEspera() : m_lGui(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_lGui)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~TCursorEspera()
-    {
-        if (m_lGui)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    TCursorEspera(const TCursorEspera&) = delete;
-    TCursorEspera& operator=(const TCursorEspera&) = delete;
-
-private:
-    bool m_lGui;
-};
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kApertura = QStringLiteral("Apertura de empresa");
@@ -309,7 +288,27 @@ bool TSqliteContaServicios::CopiarEmpresa(const QString& cFichero, const QString
 {
     if (!nombreSimple(cFichero) || cDestino.isEmpty())
         return false;
-    return QFile::copy(cDataDir() + cFichero, cDestino) && QFile::setPermissions(cDestino, kSoloPropietario);
+    const QString cOrigen = cDataDir() + cFichero;
+    const QFileInfo oDestino(cDestino);
+    if (!QFileInfo::exists(cOrigen) || oDestino.absoluteFilePath() == QFileInfo(cOrigen).absoluteFilePath())
+        return false;
+    // The open company is closed so that the copy holds everything written,
+    // and opened again whatever the copy's fate.
+    const QString cAbierta = EstaConectado() ? Fichero() : QString();
+    const bool lEsLaAbierta = !cAbierta.isEmpty() && QFileInfo(cAbierta) == QFileInfo(cOrigen);
+    if (lEsLaAbierta)
+        CerrarEmpresa(false);
+    bool lOk;
+    {
+        // A file already there is never replaced: copying onto another
+        // company's books would lose them.
+        const TCursorOcupado oCursor;
+        lOk = !oDestino.exists() && QFile::copy(cOrigen, oDestino.absoluteFilePath())
+              && QFile::setPermissions(oDestino.absoluteFilePath(), kSoloPropietario);
+    }
+    if (lEsLaAbierta)
+        AbrirEmpresa(cAbierta, false);
+    return lOk;
 }
 
 // ---------------------------------------------------------------- defaults for new companies
@@ -413,7 +412,7 @@ QString TSqliteContaServicios::EnvioEmpresa()
         return QString();
     }
     QString cErr;
-    std::optional<TCursorEspera> oCursor(std::in_place);
+    std::optional<TCursorOcupado> oCursor(std::in_place);
     const bool lOk = exporta(*oSource, cCopia, QString(), &cErr);
     oSource.reset();
     oCursor.reset();
@@ -436,7 +435,7 @@ QString TSqliteContaServicios::EnvioEmpresaPaquete(const QString& cCarpeta)
     const bool lOk = VlmZip::Create(cZip, {cCopia}, ClavePaquete::value());
     QFile::remove(cCopia);  // the unkeyed copy never stays behind
     if (!lOk) {
-        VLMMSGINFO(QStringLiteral("Error en generación de archivo ZIP ") + cZip + QStringLiteral(", proceso abortado"));
+        VLMMSGALERT(QStringLiteral("Error en generación de archivo ZIP ") + cZip + QStringLiteral(", proceso abortado"));
         return QString();
     }
     VLMMSGINFO(QStringLiteral("Se ha copiado el archivo de empresa compactado en su escritorio. Realice el envío de forma "
@@ -460,7 +459,7 @@ qint64 TSqliteContaServicios::LimitePaquete() const
 bool TSqliteContaServicios::RecepcionEmpresa(const QString& cPaquete)
 {
     VLM_TRACE;
-    std::optional<TCursorEspera> oCursor(std::in_place);
+    std::optional<TCursorOcupado> oCursor(std::in_place);
     const QString cAnterior = EstaConectado() ? Fichero() : QString();
     CerrarEmpresa(true);
     auto termina = [&](const QString& cMsg) {

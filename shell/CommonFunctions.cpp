@@ -1,6 +1,7 @@
 #include "shell/CommonFunctions.h"
 #include "platform/sql/Dataset.h"
 #include "platform/ui/VlmMsg.h"
+#include "services/Importes.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,18 +57,6 @@ bool allDigits(const QString& c)
         if (!isAsciiDigit(ch))
             return false;
     return true;
-}
-
-// Halves away from zero; the small nudge keeps values such as 1.005, which a
-// double holds as 1.00499999..., rounding the way the decimal text reads.
-double roundDec(double nValue, int nDec)
-{
-    const double nPow = std::pow(10.0, nDec);
-    const double y = nValue * nPow;
-    double r = std::round(y * (1.0 + 4e-15));
-    if (r == 0.0)
-        r = 0.0;  // no negative zero
-    return r / nPow;
 }
 
 QString shortestNumber(double n)
@@ -363,7 +352,7 @@ QString CNUM(double nValue, int nLen, int nDec)
 {
     Q_UNUSED(nLen);
     nDec = std::max(0, nDec);
-    return QString::number(roundDec(nValue, nDec), 'f', nDec);
+    return QString::number(Importes::Redondea(nValue, nDec), 'f', nDec);
 }
 
 QString JOIN(const QStringList& aParts)
@@ -695,7 +684,7 @@ QVariant FILEATTR(const QString& cFile)
 bool REPFILTERFILAVACIA(const QVariantList& aColumnValues)
 {
     for (const QVariant& u : aColumnValues)
-        if (roundDec(TONUMBER(u), 2) != 0.0)
+        if (Importes::Redondea(TONUMBER(u), 2) != 0.0)
             return true;
     return false;
 }

@@ -5,6 +5,7 @@
 #include "components/VlmLook.h"
 #include "platform/error/VelmarError.h"
 #include "platform/ui/VlmMsg.h"
+#include "services/CursorOcupado.h"
 #include "services/Pitido.h"
 #include "services/TContaServicios.h"
 #include "services/DbKey.h"
@@ -195,6 +196,12 @@ int MAIN(int argc, char** argv)
     QApplication::setWindowIcon(QIcon(ProgramPicture(64)));
     vlmInstallComponents();
     SetPitido([] { QApplication::beep(); });
+    TCursorOcupado::SetHook([](bool lOcupado) {
+        if (lOcupado)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    });
     InstalaAsistenteActualiza();
 
     // First run of a data root: the master database is built from the

@@ -129,9 +129,11 @@ bool TCDOMail::Send()
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 15L);
     curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(std::max(5, nTimeout)));
-    // Plain connections switch to TLS whenever the server offers it.
+    // Plain connections switch to TLS whenever the server offers it; with a
+    // user and password TLS is required, so the password never travels in
+    // clear to a server without STARTTLS.
     if (!lSSL)
-        curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+        curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(lAuthenticate ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     if (lAuthenticate) {
         curl_easy_setopt(c, CURLOPT_USERNAME, aUser.constData());
         curl_easy_setopt(c, CURLOPT_PASSWORD, aPass.constData());

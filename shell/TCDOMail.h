@@ -1,8 +1,10 @@
 #pragma once
 // A small mail class for user processes: one message with attachments sent
 // through an SMTP server. TLS is used whenever the server offers it
-// (STARTTLS), and from the first byte with lSSL. The password is only handed
-// to the connection: it is never logged or kept in any error text.
+// (STARTTLS), and from the first byte with lSSL; with lAuthenticate it is
+// required (a server without STARTTLS is refused before the login). The
+// password is only handed to the connection: it is never logged or kept in
+// any error text.
 
 #include <QByteArray>
 #include <QString>

@@ -4,6 +4,7 @@
 #include "components/TVlmControls.h"
 #include "components/VlmLook.h"
 #include "platform/ui/VlmMsg.h"
+#include "services/Importes.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -14,13 +15,6 @@
 #include <QLocale>
 #include <QSpinBox>
 #include <cmath>
-
-namespace {
-double redondea2(double n)
-{
-    return std::round(n * 100.0 + (n >= 0 ? 1e-9 : -1e-9)) / 100.0;
-}
-} // namespace
 
 // ------------------------------------------------------------------ arithmetic
 
@@ -112,7 +106,7 @@ QString TCalculadora::cDisplay() const
 
 QString TCalculadora::cResultado() const
 {
-    return QString::number(redondea2(nValor()), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+    return QString::number(Importes::Redondea(nValor()), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 // ------------------------------------------------------------------ window

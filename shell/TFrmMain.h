@@ -17,8 +17,7 @@
 class QAction;
 class QLabel;
 class QMenu;
-class QNetworkAccessManager;
-class QNetworkReply;
+class TDescargaVersion;
 class QProgressBar;
 class QSplitter;
 class QToolButton;
@@ -198,8 +197,7 @@ private:
     QList<TExpPanel*> m_aPanels;
     QWidget* m_oPageArea = nullptr;
     QWidget* m_oNoteArea = nullptr;
-    QPointer<QNetworkAccessManager> m_oNet;
-    QPointer<QNetworkReply> m_oDownload;
+    QPointer<TDescargaVersion> m_oDescarga;
     QString m_cOldInfo;
 };
 

@@ -2,9 +2,11 @@
 
 #include "components/TVlmPreview.h"
 #include "components/TVlmPrinter.h"
+#include "components/VlmLook.h"
 #include "components/VlmTheme.h"
 #include "platform/sql/Dataset.h"
 #include "platform/ui/VlmMsg.h"
+#include "services/Importes.h"
 #include "services/TContaServicios.h"
 #include "shell/TFrmMain.h"
 
@@ -38,21 +40,16 @@ QFont fuente(int nUnits, bool lBold = false)
     return f;
 }
 
-// A listing's font in page units: the original's font names become the
-// installed fonts of the same metrics class, and a size in points becomes
-// units (ten to the point) so that callers may give fonts as they know them.
-QFont fuenteEnUnidades(QFont f)
+// A font a page sets for its listing, as the pages draw it: an installed
+// family of the same class (a missing one prints no text at all in a PDF)
+// and a size in the page's units (1/720 inch), from points when given so.
+QFont fuenteDePagina(const QFont& f)
 {
-    static const QHash<QString, QString> hFamilias{{QStringLiteral("arial narrow"), QStringLiteral("DejaVu Sans Condensed")},
-                                                   {QStringLiteral("arial"), QStringLiteral("DejaVu Sans")},
-                                                   {QStringLiteral("courier new"), QStringLiteral("DejaVu Sans Mono")}};
-    const QString cFamilia = hFamilias.value(f.family().toLower());
-    if (!cFamilia.isEmpty())
-        f.setFamily(cFamilia);
-    if (f.pixelSize() <= 0 && f.pointSizeF() > 0)
-        f.setPixelSize(qRound(f.pointSizeF() * 10));
-    f.setStyleStrategy(QFont::PreferOutline);
-    return f;
+    QFont r = vlmMapFont(f);
+    if (r.pixelSize() <= 0)
+        r.setPixelSize(std::max(1, static_cast<int>(std::lround((r.pointSizeF() > 0 ? r.pointSizeF() : 7.5) * 10))));
+    r.setStyleStrategy(QFont::PreferOutline);
+    return r;
 }
 
 bool esNumero(const QVariant& u)
@@ -133,8 +130,7 @@ QString TReport::Transform(const QVariant& uValue, const QString& cPicture)
     const int nDec = decimales(cPicture);
     const bool lMiles = cTpl.contains(QLatin1Char(','));
     // Half away from zero, as every amount of the program.
-    const double f = std::pow(10.0, nDec);
-    const double r = std::round(std::fabs(n) * f + 1e-7) / f;
+    const double r = std::fabs(Importes::Redondea(n, nDec));
     QString c = QString::number(r, 'f', nDec);
     QString cEnt = c.section(QLatin1Char('.'), 0, 0), cFrac = nDec ? c.section(QLatin1Char('.'), 1) : QString();
     const bool lEuropeo = cFunc.contains(QLatin1Char('E'));
@@ -323,8 +319,6 @@ std::shared_ptr<TVlmPreviewDC> TReport::Build()
 {
     if (!m_lCreated)
         Create();
-    for (QFont* f : {&oTitleFont, &oHeaderFont, &oDataFont, &oTotalFont})
-        *f = fuenteEnUnidades(*f);
     lineas();
     m_oDC = dibuja();
     return m_oDC;
@@ -347,6 +341,10 @@ std::shared_ptr<TVlmPreviewDC> TReport::dibuja()
     auto oDC = std::make_shared<TVlmPreviewDC>();
     oDC->cTitle = cJobName();
     const int nCols = static_cast<int>(aColumns.size());
+    oTitleFont = fuenteDePagina(oTitleFont);
+    oHeaderFont = fuenteDePagina(oHeaderFont);
+    oDataFont = fuenteDePagina(oDataFont);
+    oTotalFont = fuenteDePagina(oTotalFont);
 
     // Column positions, in characters of the data font.
     QPicture oMide;

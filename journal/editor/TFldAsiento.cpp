@@ -1071,6 +1071,8 @@ void TFldAsiento::SetOptionLists()
 
 void RegistraPaginasDiario()
 {
+    // The editor's account cells open the picker.
+    RegistraSelectores();
     TPageRegistry::Register(TPageRegistry::ClassName(QStringLiteral("Asiento")),
                             [](TVlmTabsFolder* oFolder, TFormFolder* oFrom) -> TFormFolder* {
                                 return new TFldAsiento(oFolder, oFrom);

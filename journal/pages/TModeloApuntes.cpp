@@ -1,5 +1,6 @@
 #include "journal/pages/TModeloApuntes.h"
 #include "journal/pages/TVistaApuntes.h"
+#include "services/Importes.h"
 
 #include <QColor>
 #include <QDate>
@@ -39,7 +40,7 @@ int TModeloApuntes::columnCount(const QModelIndex& parent) const
 QString TModeloApuntes::MuestraNumero(double n, int nDec)
 {
     const qint64 nEscala = nDec == 2 ? 100 : 1;
-    const qint64 nTotal = qRound64(std::abs(n) * nEscala);
+    const qint64 nTotal = std::abs(nDec == 2 ? Importes::Centimos(n) : static_cast<qint64>(Importes::Redondea(n, 0)));
     QString cEnt = QString::number(nTotal / nEscala);
     for (int i = static_cast<int>(cEnt.size()) - 3; i > 0; i -= 3)
         cEnt.insert(i, QLatin1Char('.'));

@@ -1,11 +1,12 @@
 #include "masters/empresas/TFldEmpresas.h"
+#include "masters/Buscadores.h"
 
 #include "components/TVlmControls.h"
 #include "masters/empresas/TFrmEmpresas.h"
 #include "platform/sql/Dataset.h"
 #include "platform/sql/DatasetModel.h"
 #include "platform/ui/VlmMsg.h"
-#include "services/TSqliteContaServicios.h"
+#include "services/TContaServicios.h"
 #include "shell/TFrmMainLink.h"
 #include "shell/TPageRegistry.h"
 #include "shell/TReport.h"
@@ -169,8 +170,7 @@ void TFldEmpresas::CopiaEmpresa()
                                        QStringLiteral("Base de datos (*.db)"));
     if (cDestino.isEmpty())
         return;
-    auto* oSrv = dynamic_cast<TSqliteContaServicios*>(OSRV);
-    if (oSrv && oSrv->CopiarEmpresa(cFichero, cDestino)) {
+    if (OSRV->CopiarEmpresa(cFichero, cDestino)) {
         VLMMSGINFO(QStringLiteral("Empresa copiada correctamente"));
         SetData();
     } else {
@@ -214,5 +214,7 @@ void TFldEmpresas::ExcelReport()
 
 void RegistraPaginasEmpresas()
 {
+    // The company dialog's account fields open the picker.
+    RegistraSelectores();
     RegisterPage<TFldEmpresas>(QStringLiteral("Empresas"));
 }

@@ -1,6 +1,7 @@
 #include "masters/terceros/TFldTerceros.h"
 
 #include "components/TVlmControls.h"
+#include "masters/Buscadores.h"
 #include "masters/TFrmSelTercero.h"
 #include "masters/TSelectores.h"
 #include "masters/core/TTerceroLogica.h"
@@ -218,6 +219,8 @@ void TFldTerceros::ExcelReport()
 
 void RegistraPaginasTerceros()
 {
+    // The dialog's account fields and the third-party lookups open the pickers.
+    RegistraSelectores();
     RegisterPage<TFldTerceros>(QStringLiteral("Terceros"));
     TFrmSelTercero::AltaTercero() = [](QWidget* oParent, TCiHash& oNuevo) {
         if (!OSRV || !OSRV->GetDSEmpresa())

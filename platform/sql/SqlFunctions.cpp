@@ -1,6 +1,7 @@
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 #include "platform/sql/SqlFunctions.h"
+#include "platform/sql/Redondeo.h"
 #include <QByteArray>
 
 namespace vsql {
@@ -118,6 +119,18 @@ int spanishCompare(const QString& a, const QString& b)
     return ka.size() < kb.size() ? -1 : 1;
 }
 
+// round(X) and round(X, N) as the program rounds: the engine's own takes
+// 1.005 to 1.00 (its binary form), and the triggers keep Saldos with it.
+static void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_NULL)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const int nDec = argc > 1 ? qBound(0, sqlite3_value_int(argv[1]), 15) : 0;
+    sqlite3_result_double(ctx, Redondea(sqlite3_value_double(argv[0]), nDec));
+}
+
 void registerFunctions(sqlite3* pDb)
 {
     const int nFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
@@ -127,6 +140,8 @@ void registerFunctions(sqlite3* pDb)
     sqlite3_create_function(pDb, "concat", -1, nFlags, nullptr, fnConcat, nullptr, nullptr);
     sqlite3_create_function(pDb, "upper", 1, nFlags, nullptr, fnUpper, nullptr, nullptr);
     sqlite3_create_function(pDb, "lower", 1, nFlags, nullptr, fnLower, nullptr, nullptr);
+    sqlite3_create_function(pDb, "round", 1, nFlags, nullptr, fnRound, nullptr, nullptr);
+    sqlite3_create_function(pDb, "round", 2, nFlags, nullptr, fnRound, nullptr, nullptr);
     sqlite3_create_collation(pDb, "ESP", SQLITE_UTF8, nullptr, collate);
     sqlite3_create_collation(pDb, "NOCASE", SQLITE_UTF8, nullptr, collate);
 }

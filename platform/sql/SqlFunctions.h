@@ -6,7 +6,8 @@ namespace vsql {
 
 // Registers on a connection the functions and collation the books' SQL relies
 // on: year(), month(), day() of "yyyy-MM-dd" text, concat() skipping NULL,
-// upper()/lower() that fold Spanish letters, and the collations "ESP" and
+// upper()/lower() that fold Spanish letters, round() as the program rounds
+// (platform/sql/Redondeo.h), and the collations "ESP" and
 // NOCASE, which compare ignoring case and accents but keep Ñ after N.
 void registerFunctions(sqlite3* pDb);
 

@@ -156,6 +156,12 @@ TEST_F(ControlsTest, PrintingFormFollowsTheJobAndFreesItsParent)
     QDialog* x = oPrn.PrintingForm(nullptr, &oJob, true);  // spreadsheet export: no page count
     EXPECT_EQ(x->findChild<TVlmLabelEx*>("PaginaActual"), nullptr);
     delete x;
+
+    // A job name is text, never markup: it shows exactly as written.
+    TVlmPrintJob oMarcado("Mayor <i>A&B</i>");
+    QDialog* m = oPrn.PrintingForm(nullptr, &oMarcado, true);
+    EXPECT_EQ(m->findChild<TVlmLabelEx*>("Documento")->text(), "Documento: <b>Mayor &lt;i&gt;A&amp;B&lt;/i&gt;</b>");
+    delete m;
     EXPECT_EQ(vlmThousands(1234567), "1.234.567");
     EXPECT_EQ(vlmThousands(999), "999");
 }

@@ -288,3 +288,30 @@ TEST_F(LookTest, LessCommonControlsOnADarkTheme)
         EXPECT_EQ(pRadio->items().size(), 3);
     }
 }
+
+TEST(FontMapping, TheOriginalNamesBecomeInstalledFontsOfTheSameClass)
+{
+    const struct {
+        const char* cNombre;
+        const char* cInstalada;
+        bool lFija;
+    } aCasos[] = {
+        {"Arial", "DejaVu Sans", false},
+        {"Arial Narrow", "DejaVu Sans", false},
+        {"Courier New", "DejaVu Sans Mono", true},
+        {"Times New Roman", "DejaVu Serif", false},
+    };
+    for (const auto& c : aCasos) {
+        const QFont f = vlmMapFont(QFont(QString::fromLatin1(c.cNombre), 11, QFont::Bold));
+        const QFontInfo oInfo(f);
+        EXPECT_EQ(oInfo.family(), QString::fromLatin1(c.cInstalada)) << c.cNombre;
+        EXPECT_EQ(oInfo.fixedPitch(), c.lFija) << c.cNombre;
+        EXPECT_EQ(f.pointSize(), 11) << c.cNombre;
+        EXPECT_TRUE(f.bold()) << c.cNombre;
+    }
+    // The narrow one is narrower than the plain one; an unknown name stays.
+    const QString cTexto = QStringLiteral("Saldo deudor 1.234,56");
+    EXPECT_LT(QFontMetricsF(vlmMapFont(QFont(QStringLiteral("Arial Narrow"), 11))).horizontalAdvance(cTexto),
+              QFontMetricsF(vlmMapFont(QFont(QStringLiteral("Arial"), 11))).horizontalAdvance(cTexto));
+    EXPECT_EQ(vlmMapFont(QFont(QStringLiteral("DejaVu Serif"), 9)).family(), QStringLiteral("DejaVu Serif"));
+}

@@ -261,4 +261,22 @@ TEST_F(CriterioCaja, DatasetLeeYGuarda)
                               QStringLiteral("1 41 2  2024-04-02 10.00 1.00")}));
 }
 
+TEST_F(CriterioCaja, APaymentWhoseTypeOrMethodWasRemovedIsReadAndKeptBySave)
+{
+    factura(1, QDate(2024, 2, 1), {{1, 100, 21}, {2, 100, 10}});
+    ASSERT_TRUE(OSRV->NuevoCriterioCaja(1, QDate(2024, 3, 1), 231, 40));
+    // One row's VAT type and the other's payment method no longer exist.
+    db().run("UPDATE CriterioCaja SET CodIvaID = 9999 WHERE CodIvaID = 2");
+    db().run("UPDATE CriterioCaja SET FPagoID = 8888 WHERE CodIvaID = 1");
+    std::shared_ptr<vsql::MemDataset> oDs;
+    ASSERT_TRUE(OSRV->DatasetCriterioCaja(oDs, 1));
+    ASSERT_EQ(oDs->rowCount(), 2);
+    EXPECT_EQ(oDs->value(0, "FpaDes").toString(), QString());
+    EXPECT_EQ(oDs->value(1, "IvaDes").toString(), QString());
+    ASSERT_TRUE(OSRV->DatasetCriterioCaja(oDs, 1, true));
+    EXPECT_EQ(db().scalar("SELECT group_concat(CodIvaID || '/' || FPagoID || '/' || BasePago, ' ') FROM "
+                          "(SELECT * FROM CriterioCaja ORDER BY CriterioCajaID)").toString(),
+              QStringLiteral("1/8888/100.0 9999/3/100.0"));
+}
+
 } // namespace

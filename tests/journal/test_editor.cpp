@@ -10,6 +10,7 @@
 #include "journal/TAsientoContable.h"
 #include "journal/editor/TAsientoEditor.h"
 #include "journal/editor/TFldAsiento.h"
+#include "masters/Buscadores.h"
 #include "masters/TFrmSelCuenta.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/TContaServicios.h"
@@ -28,6 +29,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+        RegistraSelectores();
         OSRV->SetUserRights(false, false, false);
         oCo.db().run(QStringLiteral("INSERT INTO Cuentas (Codigo, Nombre, Tipo) VALUES "
                                     "('4300000001', 'Cliente Uno', 'D'), ('7000000001', 'Ventas', 'H')"));
@@ -325,6 +327,14 @@ TEST_F(Editor, ReconciliationSearchesAndStateChange)
 
 class EditorPagina : public Editor {
 protected:
+    // Lets the steps the editor defers to the event loop run (a key moves
+    // the cell, then opens its editor): a fixed number of passes of the
+    // loop, never a time, so a busy machine changes nothing.
+    static void Procesa()
+    {
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
     // Types into whatever has the focus and lets the deferred steps run.
     static void Teclea(const QString& c)
     {
@@ -333,7 +343,7 @@ protected:
         if (!c.isEmpty())
             QTest::keyClicks(f, c);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTest::qWait(30);
+        Procesa();
     }
 };
 
@@ -386,8 +396,10 @@ TEST_F(EditorPagina, TwoLineEntryTypedWithTheKeyboardIsSavedAndReloads)
 
     EXPECT_EQ(QApplication::activeWindow(), &oFolder);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
-    QTest::qWait(300);  // a mnemonic presses the button with its click animation
-    EXPECT_EQ(oModal.nInesperados(), 0);
+    // A mnemonic presses the button with its click animation: the entry is
+    // written when the animation ends.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TAsientoContable(nPrevisto).NumLineas() == 2; }, 60000));
+    EXPECT_EQ(oModal.nInesperados(), 0) << oModal.aInesperados().join(QStringLiteral(", ")).toStdString();
     EXPECT_TRUE(oRec->aShown.isEmpty()) << oRec->aShown.value(0).cText.toStdString();
 
     TAsientoContable o(nPrevisto);
@@ -429,7 +441,7 @@ TEST_F(EditorPagina, EscapeDropsALineJustStartedAndDeleteRemovesOne)
     Teclea(QString());
     ASSERT_EQ(p->oEd.nLineas(), 1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    QTest::qWait(30);
+    Procesa();
     EXPECT_EQ(p->oEd.nLineas(), 0);
 
     Teclea(QString());
@@ -439,12 +451,12 @@ TEST_F(EditorPagina, EscapeDropsALineJustStartedAndDeleteRemovesOne)
     Teclea(QStringLiteral("7"));
     ASSERT_EQ(p->oEd.nLineas(), 2);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    QTest::qWait(30);
+    Procesa();
     ASSERT_EQ(p->oEd.nLineas(), 1);
     EXPECT_EQ(p->oEd.Valor(0, C::TIPO).toString(), QStringLiteral("H"));
     p->oBrowse->setFocus();
     QTest::keyClick(p->oBrowse, Qt::Key_Delete);
-    QTest::qWait(30);
+    Procesa();
     EXPECT_EQ(p->oEd.nLineas(), 0);
     EXPECT_DOUBLE_EQ(p->oEdHaber->Value().toDouble(), 0);
     EXPECT_TRUE(p->oEd.lModify);
@@ -472,7 +484,7 @@ TEST_F(EditorPagina, SearchKeyInTheAccountCellChoosesFromThePicker)
     Teclea(QString());                       // a line
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("43"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
-    QTest::qWait(60);
+    Procesa();
     EXPECT_EQ(cFiltro, QStringLiteral("43%"));
     EXPECT_EQ(p->oEd.Valor(0, C::CUENTA).toString(), QStringLiteral("4300000001"));
     EXPECT_EQ(p->oEd.Valor(0, C::NOMBRE).toString(), QStringLiteral("Cliente Uno"));

@@ -2,6 +2,8 @@
 // (TVistaApuntes) and the pages over a real company, offscreen.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "components/TVlmControls.h"
@@ -10,6 +12,7 @@
 #include "journal/pages/TFldApuntes.h"
 #include "journal/pages/TModeloApuntes.h"
 #include "journal/pages/TVistaApuntes.h"
+#include "masters/empresas/TFldEmpresas.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/Pitido.h"
 #include "services/TContaServicios.h"
@@ -469,6 +472,60 @@ TEST_F(Paginas, ColumnFilterStaysOverTheLinesReadAgain)
         if (!p->oBrowse->isRowHidden(r))
             aVisibles << p->oBrowse->model()->index(r, 3).data().toString();
     EXPECT_EQ(aVisibles, (QStringList{"Uno", "Dos"}));
+}
+
+// Every listing the program prints, written as a PDF: its title and an
+// amount (or a name) it must show come out as text. A font that is not
+// installed, or a size the page did not convert, gives rule lines and no text.
+TEST_F(Paginas, EveryListingWritesItsTitleAndItsFiguresIntoThePdf)
+{
+    OSRV->nUltAsiento = OSRV->GetSiguienteAsiento() - 1;
+    const qint64 nAsiento = Graba("1", QDate(2024, 5, 3), 1234.56, QStringLiteral("Cobro factura"));
+    TVlmTabsFolder oFolder;
+    struct TListado {
+        const char* cQue;
+        std::function<std::unique_ptr<TReport>()> bListado;
+        QString cTitulo;
+        QString cDato;
+    };
+    const QList<TListado> aListados = {
+        {"sesión",
+         [&] {
+             auto* p = new TFldSesion(&oFolder);
+             p->New();
+             return p->Listado();
+         },
+         QStringLiteral("*** LIBRO DIARIO DE LA SESION ACTIVA ***"), QStringLiteral("1.234,56")},
+        {"asiento",
+         [&] {
+             auto* p = new TFldAsiento(&oFolder);
+             p->New();
+             EXPECT_TRUE(p->Edit(nAsiento));
+             return p->Report();
+         },
+         QStringLiteral("*** Asiento Nº %1 de fecha 03-05-2024 ***").arg(nAsiento), QStringLiteral("1.234,56")},
+        {"empresas",
+         [&] {
+             auto* p = new TFldEmpresas(&oFolder);
+             p->New();
+             return p->Report();
+         },
+         QStringLiteral("Listado de empresas"), QStringLiteral("Empresa.db")},
+    };
+    QTemporaryDir oTmp;
+    for (const TListado& l : aListados) {
+        SCOPED_TRACE(l.cQue);
+        const std::unique_ptr<TReport> oRep = l.bListado();
+        ASSERT_TRUE(oRep);
+        const QString cPdf = oTmp.filePath(QString::fromUtf8(l.cQue) + QStringLiteral(".pdf"));
+        ASSERT_TRUE(oRep->GenPDF(cPdf)) << oRep->cError().toStdString();
+        QProcess oTexto;
+        oTexto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), cPdf, QStringLiteral("-")});
+        ASSERT_TRUE(oTexto.waitForFinished(60000));
+        const QString cTexto = QString::fromUtf8(oTexto.readAllStandardOutput()).simplified();
+        EXPECT_TRUE(cTexto.contains(l.cTitulo)) << cTexto.toStdString();
+        EXPECT_TRUE(cTexto.contains(l.cDato)) << cTexto.toStdString();
+    }
 }
 
 } // namespace

@@ -1,71 +1,72 @@
 #pragma once
-// Drives the modal windows a test opens: every few milliseconds the
-// active modal window is handed to the first pending step, which acts on it
-// (keys, clicks) and is then dropped. A modal window nobody expected is
-// closed and counted, so a test never hangs on one.
+// Drives the modal windows a test opens. A modal window is taken when it is
+// shown (its show event, seen through an application event filter): it is
+// handed to the first pending step, which acts on it (keys, clicks) from the
+// window's own event loop and is then dropped. A modal window nobody
+// expected is closed and counted (its title kept), so a test never hangs on
+// one. Nothing here waits on a clock: a window is seen exactly once each
+// time it is shown, however slow the machine.
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 
-class TModalHelper {
+class TModalHelper : public QObject {
 public:
     using TPaso = std::function<void(QWidget* oModal)>;
 
-    TModalHelper()
-    {
-        m_oTimer.setInterval(20);
-        QObject::connect(&m_oTimer, &QTimer::timeout, [this] { tick(); });
-        m_oTimer.start();
-    }
+    TModalHelper() { qApp->installEventFilter(this); }
+    ~TModalHelper() override { qApp->removeEventFilter(this); }
     void Paso(TPaso bPaso) { m_aPasos << std::move(bPaso); }
-    int nInesperados() const { return m_nInesperados; }
+    int nInesperados() const { return static_cast<int>(m_aInesperados.size()); }
+    // Titles (or class names) of the unexpected windows, for the failure text.
+    QStringList aInesperados() const { return m_aInesperados; }
     int nPasosHechos() const { return m_nHechos; }
     int nPendientes() const { return static_cast<int>(m_aPasos.size()); }
 
-private:
-    void tick()
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
     {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || w == m_oUltimo)
-            return;
-        // A window whose step is still running is active again once a window
-        // the step opened has closed: the step goes on with it.
-        m_aEnCurso.removeAll(nullptr);
-        if (m_aEnCurso.contains(w))
-            return;
-        auto* d = qobject_cast<QDialog*>(w);
+        if (e->type() == QEvent::Show && !e->spontaneous() && o->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(o);
+            if (w->isWindow() && w->isModal())
+                recibe(w);
+        }
+        return false;
+    }
+
+private:
+    void recibe(QWidget* w)
+    {
+        QPointer<QWidget> p(w);
         if (m_aPasos.isEmpty()) {
-            ++m_nInesperados;
-            if (d)
-                d->done(2);
+            m_aInesperados << (w->windowTitle().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                          : w->windowTitle());
+            // Closed from its own event loop, once it is running.
+            QTimer::singleShot(0, w, [p] {
+                if (!p)
+                    return;
+                if (auto* d = qobject_cast<QDialog*>(p.data()))
+                    d->done(2);
+                else
+                    p->close();
+            });
             return;
         }
-        m_oUltimo = w;
-        if (d)  // the same window may open again later: it is new then
-            QObject::connect(d, &QDialog::finished, d, [this, d] {
-                if (m_oUltimo == d)
-                    m_oUltimo = nullptr;
-            }, Qt::SingleShotConnection);
         TPaso b = m_aPasos.takeFirst();
         ++m_nHechos;
-        // Run outside this timer's slot: a step that opens another modal
-        // window needs the timer to keep ticking inside that window's loop.
-        QPointer<QWidget> p(w);
-        QTimer::singleShot(0, w, [this, b, p] {
-            if (!p)
-                return;
-            m_aEnCurso << p;
-            b(p);
-            m_aEnCurso.removeAll(p);
+        // Run from the window's event loop (exec has started by then), so a
+        // step that opens another modal window is driven the same way.
+        QTimer::singleShot(0, w, [b, p] {
+            if (p)
+                b(p);
         });
     }
-    QTimer m_oTimer;
     QList<TPaso> m_aPasos;
-    QPointer<QWidget> m_oUltimo;
-    QList<QPointer<QWidget>> m_aEnCurso;  // windows whose step is running
-    int m_nInesperados = 0;
+    QStringList m_aInesperados;
     int m_nHechos = 0;
 };

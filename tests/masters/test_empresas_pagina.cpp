@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include "components/TVlmControls.h"
+#include "masters/Buscadores.h"
 #include "masters/empresas/TDatosEmpresa.h"
 #include "masters/empresas/TFldEmpresas.h"
 #include "masters/empresas/TFrmEmpresas.h"
@@ -157,6 +158,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+        RegistraSelectores();
         OSRV->CerrarEmpresa(false);  // the tab works without an active company
         p = new TFldEmpresas(&oFolder);
         p->New();
@@ -230,7 +232,7 @@ TEST_F(PaginaEmpresas, CreatesACompanyFromTheTabThatOpensAfterwards)
     });
     p->AddRecord();
     EXPECT_EQ(Ficheros(), (QStringList{"Ca Nono SL 2.db", "Ca Nono SL.db", "Empresa.db"}));
-    EXPECT_EQ(oModal.nInesperados(), 0);
+    EXPECT_EQ(oModal.nInesperados(), 0) << oModal.aInesperados().join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(PaginaEmpresas, BlankNameIsRefusedAndACancelledCreationLeavesNoFile)
@@ -283,7 +285,7 @@ TEST_F(PaginaEmpresas, EditingChangesTheSettingsRowAndRenamesTheFile)
     EXPECT_EQ(Ficheros(), (QStringList{"Nueva Razon.db", "Otra.db"}));
     EXPECT_EQ(Config(QStringLiteral("Nueva Razon.db"), QStringLiteral("Nombre")).toString(), QStringLiteral("Otra"));
     EXPECT_EQ(Config(QStringLiteral("Otra.db"), QStringLiteral("Nombre")).toString(), QStringLiteral("Otra"));
-    EXPECT_EQ(oModal.nInesperados(), 0);
+    EXPECT_EQ(oModal.nInesperados(), 0) << oModal.aInesperados().join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(PaginaEmpresas, EveryKindOfFieldReachesItsColumn)
@@ -318,7 +320,7 @@ TEST_F(PaginaEmpresas, EveryKindOfFieldReachesItsColumn)
         f->oBtnOk->click();
     });
     p->EditRecord();
-    EXPECT_EQ(oModal.nInesperados(), 0);
+    EXPECT_EQ(oModal.nInesperados(), 0) << oModal.aInesperados().join(QStringLiteral(", ")).toStdString();
     EXPECT_TRUE(lClave);
     // Accepting gives the file the company's name.
     ASSERT_EQ(Ficheros(), QStringList{QStringLiteral("Empresa de Prueba.db")});

@@ -24,6 +24,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+        RegistraSelectores();
         OSRV->SetUserRights(false, false, false);
         auto& db = oCo.db();
         for (const auto& c : {std::pair{"4300000001", "Cliente Uno"}, {"4300000002", "Cliente Dos"},
@@ -108,7 +109,7 @@ TEST_F(Selectores, KeysThatResolveWithoutWindow)
     double nSaldo = 0;
     ASSERT_TRUE(BUSCACUENTA(cCodigo, cNombre, nSaldo));
     EXPECT_EQ(cCodigo, QStringLiteral("4300000001"));
-    EXPECT_EQ(oModal.nInesperados(), 0);
+    EXPECT_EQ(oModal.nInesperados(), 0) << oModal.aInesperados().join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(Selectores, BalanceOfTheResolvedAccountIsThisYearsDebitMinusCredit)
@@ -135,6 +136,27 @@ TEST_F(Selectores, NameWildcardsAreLiteral)
     EXPECT_EQ(oModal.nPasosHechos(), 1);  // it went to the picker
 }
 
+TEST_F(Selectores, WithoutAPickerInstalledAKeyThatNeedsItIsCancelledWithoutAWindow)
+{
+    // Logic run without a screen (scripts, tests of the core) must never block on a window.
+    const TSelectorCuenta bCuenta = SetSelectorCuenta({});
+    const TSelectorTercero bTercero = SetSelectorTercero({});
+    TModalHelper oModal;
+    QString cCodigo = QStringLiteral("4300"), cNombre = QStringLiteral("algo");
+    double nSaldo = 12.5;
+    EXPECT_FALSE(BUSCACUENTA(cCodigo, cNombre, nSaldo));
+    EXPECT_EQ(cCodigo, QString());
+    EXPECT_EQ(cNombre, QString());
+    EXPECT_EQ(nSaldo, 0);
+    QString cUnica = QStringLiteral("4400");
+    EXPECT_TRUE(BUSCACUENTA(cUnica, cNombre, nSaldo));  // one account resolves by itself
+    EXPECT_EQ(cUnica, QStringLiteral("4400000015"));
+    EXPECT_FALSE(BUSCATERCERO(QStringLiteral("zzz"), false, 0).has_value());
+    EXPECT_EQ(oModal.nInesperados(), 0) << oModal.aInesperados().join(QStringLiteral(", ")).toStdString();
+    SetSelectorCuenta(bCuenta);
+    SetSelectorTercero(bTercero);
+}
+
 TEST_F(Selectores, TwoMatchesOpenThePickerFilteredAndCancelClearsEverything)
 {
     TModalHelper oModal;
@@ -155,7 +177,7 @@ TEST_F(Selectores, TwoMatchesOpenThePickerFilteredAndCancelClearsEverything)
     EXPECT_EQ(cCodigo, QString());
     EXPECT_EQ(cNombre, QString());
     EXPECT_EQ(nSaldo, 0);
-    EXPECT_EQ(oModal.nInesperados(), 0);
+    EXPECT_EQ(oModal.nInesperados(), 0) << oModal.aInesperados().join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(Selectores, LocateModePositionsWithoutFiltering)
@@ -287,7 +309,7 @@ TEST_F(Selectores, ThirdPartyKeysThatResolveWithoutWindow)
         EXPECT_EQ(r->value(QStringLiteral("Codigo")).toLongLong(), c.nCodigo);
         EXPECT_TRUE(r->contains(QStringLiteral("CuentaCliente")));
     }
-    EXPECT_EQ(oModal.nInesperados(), 0);
+    EXPECT_EQ(oModal.nInesperados(), 0) << oModal.aInesperados().join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(Selectores, ThirdPartyPickerPrefilters)

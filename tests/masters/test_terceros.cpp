@@ -442,10 +442,15 @@ TEST_F(TercerosVentana, ThePickersAddSavesAndChoosesTheNewParty)
     RegistraPaginasTerceros();
     TScopedRecordingPresenter oRec;
     TModalHelper oModal;
+    QString cNombre;
     oModal.Paso([&](QWidget* w) {
         auto* s = qobject_cast<TFrmSelTercero*>(w);
         ASSERT_NE(s, nullptr);
+        // The add dialog opens and closes inside this key (the next step);
+        // the picker then stands on the new party.
         QTest::keyClick(s->oBrowse, Qt::Key_Insert);
+        cNombre = s->oBrowse->currentIndex().siblingAtColumn(1).data().toString();
+        QTest::keyClick(s->oBrowse, Qt::Key_Return);
     });
     oModal.Paso([&](QWidget* w) {
         auto* f = qobject_cast<TFrmTerceros*>(w);
@@ -454,15 +459,8 @@ TEST_F(TercerosVentana, ThePickersAddSavesAndChoosesTheNewParty)
         f->oChkProveedor->setChecked(true);
         f->BtnOkClick();
     });
-    QString cNombre;
-    oModal.Paso([&](QWidget* w) {
-        auto* s = qobject_cast<TFrmSelTercero*>(w);
-        ASSERT_NE(s, nullptr);
-        cNombre = s->oBrowse->currentIndex().siblingAtColumn(1).data().toString();
-        QTest::keyClick(s->oBrowse, Qt::Key_Return);
-    });
     const auto r = BUSCATERCERO(QString(), true, 0);
-    EXPECT_EQ(oModal.nPasosHechos(), 3);
+    EXPECT_EQ(oModal.nPasosHechos(), 2);
     EXPECT_EQ(cNombre, QStringLiteral("Nuevo desde el selector"));
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(r->value(QStringLiteral("Codigo")).toLongLong(), 2);

@@ -59,6 +59,15 @@ TEST(ScriptRun, StructuresGiveTheirResults)
          "uno!dos"},
         // Division by zero yields 0.
         {{"FUNCTION Main()", "  n := 10 / 0", "RETURN Str(n + 1, 1)"}, "1"},
+        // The runtime's own FOR EACH position reads the engine's (never inside a text).
+        {{"FUNCTION Main()", "  c := 'hb_enumindex() '", "  FOR EACH x IN 'ab'", "    c += x + Str(HB_EnumIndex(), 1)",
+          "  NEXT", "RETURN c"},
+         "hb_enumindex() a1b2"},
+        // The error handler called by a script: a division by zero yields 0,
+        // an unknown function runs the script function of that name.
+        {{"FUNCTION Main()", "  o := ErrorNew()", "  o:GenCode := 5", "  c := Str(ScrErrorSys(o), 1)", "  o:GenCode := 12",
+          "  o:Operation := 'DOBLE'", "  o:Args := {21}", "RETURN c + Str(ScrErrorSys(o), 2)", "FUNCTION Doble(n)", "RETURN n * 2"},
+         "042"},
     };
     for (const TCase& c : aCases) {
         SCOPED_TRACE(s(c.aLines.join(u'|')));

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <QDate>
-#include <QGuiApplication>
 #include "platform/sql/SqlDatabase.h"
 #include "platform/ui/VlmMsg.h"
+#include "services/CursorOcupado.h"
 #include "services/Pitido.h"
 #include "services/TContaDatasets.h"
 #include "services/TSqliteContaServicios.h"
@@ -158,6 +158,37 @@ TEST_F(BalancesTest, SumsAndBalancesGroupByLevelWithGroupingNames)
     const auto oN10 = OSRV->BalSumas(2024, 12, false, true, QString(), QString(), 10);
     EXPECT_EQ(filas(oN10).filter("5720000001 "), (QStringList{"5720000001 1000.00 200.00 0.00"}));
     EXPECT_EQ(nombreDe(oN10, "5720000001"), QStringLiteral("Banco uno"));
+}
+
+TEST_F(BalancesTest, LinesOnAnAccountMissingFromTheChartStayAndTheTotalsEqualTheJournal)
+{
+    // The line writer does not check accounts: such lines must never drop out.
+    linea(7, "1", "2024-05-02", "5720000001", "D", 12.34);
+    linea(7, "1", "2024-05-02", "7770000009", "H", 12.34);
+    const auto oBal = OSRV->BalComprobacion(2024, 12, false, false);
+    ASSERT_TRUE(oBal);
+    qint64 nDebe = 0, nHaber = 0;
+    QString cNombre;
+    for (int i = 0; i < oBal->rowCount(); ++i) {
+        nDebe += qRound64(oBal->value(i, "DEBE").toDouble() * 100);
+        nHaber += qRound64(oBal->value(i, "HABER").toDouble() * 100);
+        if (oBal->value(i, "CUENTA").toString() == QStringLiteral("7770000009"))
+            cNombre = oBal->value(i, 1).toString();
+    }
+    EXPECT_EQ(cNombre, QStringLiteral("Cuenta no definida"));
+    const qint64 nDiario = oCo.db().scalar("SELECT SUM(CAST(round(Importe * 100) AS INTEGER)) FROM Apuntes "
+                                           "WHERE Fecha BETWEEN '2024-01-01' AND '2024-12-31'").toLongLong();
+    EXPECT_EQ(nDebe, nDiario / 2);
+    EXPECT_EQ(nHaber, nDiario / 2);
+    EXPECT_EQ(nDebe, nHaber);
+    const QStringList aSumas = filas(OSRV->BalSumas(2024, 12, false, false, QString(), QString(), 3));
+    EXPECT_TRUE(aSumas.contains(QStringLiteral("777 0.00 12.34 0.00"))) << aSumas.join(" | ").toStdString();
+    const auto oMov = OSRV->BalMovPeriodo(2024, 5, 5, false, 3);
+    EXPECT_TRUE(filas(oMov).contains(QStringLiteral("777 0.00 12.34 0.00")));
+    const auto oExtracto = OSRV->ListadoExtracto("7770000000", "7779999999");
+    ASSERT_TRUE(oExtracto);
+    ASSERT_EQ(oExtracto->rowCount(), 1);
+    EXPECT_EQ(oExtracto->value(0, "Nombre").toString(), QStringLiteral("Cuenta no definida"));
 }
 
 TEST_F(BalancesTest, MovementsOfAPeriodNeverCountTheOpeningEntry)
@@ -523,13 +554,16 @@ TEST_F(BalancesTest, EveryOtherDatasetReadsItsRowsWithoutAnError)
     ASSERT_TRUE(oFormas);
     EXPECT_EQ(oFormas->rowCount(), oCo.db().scalar("SELECT count(*) FROM FormasDePago AS FP INNER JOIN TipoEfectos AS TE "
                                                    "ON FP.TipoEfectoID = TE.TipoEfectoID").toInt());
+    QList<bool> aCursor;
+    const auto bCursorAntes = TCursorOcupado::SetHook([&aCursor](bool l) { aCursor << l; });
     const auto oExtractos = OSRV->ListadoExtracto("5720000000", "5729999999");
+    TCursorOcupado::SetHook(bCursorAntes);
     ASSERT_TRUE(oExtractos);
     QStringList aCuentas;
     for (int i = 0; i < oExtractos->rowCount(); ++i)
         aCuentas << oExtractos->value(i, "Cuenta").toString();
     EXPECT_EQ(aCuentas, (QStringList{"5720000001", "5720000001", "5720000002"}));
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);   // the busy cursor went with the listing
+    EXPECT_EQ(aCursor, (QList<bool>{true, false}));   // the busy cursor came and went with the listing
 
     EXPECT_TRUE(oRec->aShown.isEmpty()) << oRec->aShown.value(0).cText.toStdString();
 }

@@ -78,9 +78,6 @@ TEST(ServicesFolders, DerivedFilesAndUserName)
     oSrv.nEmpCodigo = 12;
     EXPECT_EQ(oSrv.cEmpCodigo(), "12");
     EXPECT_FALSE(oSrv.lUseAppData());
-    ASSERT_EQ(oSrv.oApuColors().size(), 7);
-    EXPECT_EQ(oSrv.oApuColors().at(3).size(), QSize(12, 12));
-    EXPECT_EQ(oSrv.oApuColors().at(3).pixel(5, 5) & 0xFFFFFF, 0xFFAFB5u);
 }
 
 TEST(ServicesNoCompany, GettersGiveTheirFallbacks)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/TFrmCalculadora.h"
+#include "tests/support/Mitades.h"
 
 #include <QLineEdit>
 #include "components/TVlmThemeManager.h"
@@ -49,4 +50,18 @@ TEST(Calculadora, ResultGoesIntoTheControlThatHadTheFocus)
     EXPECT_EQ(oEdit.text(), QStringLiteral("10,00"));
     oEdit.setReadOnly(true);
     EXPECT_FALSE(oFrm.Pega());
+}
+
+TEST(Calculadora, ThePastedResultTakesEveryHalfAwayFromZero)
+{
+    for (const TMitad& m : kMitades) {
+        TCalculadora o;
+        QString cTexto = QString::fromLatin1(m.cTexto);
+        const bool lNegativo = cTexto.startsWith(QLatin1Char('-'));
+        for (const QChar ch : cTexto.remove(QLatin1Char('-')))
+            o.Tecla(ch == QLatin1Char('.') ? QStringLiteral(",") : QString(ch));
+        if (lNegativo)
+            o.Tecla(QStringLiteral("±"));
+        EXPECT_EQ(o.cResultado(), TextoMitad(m).replace(QLatin1Char('.'), QLatin1Char(','))) << m.cTexto;
+    }
 }

@@ -1,6 +1,7 @@
 // Dates, texts, numbers, lists, files and the row digest.
 #include <gtest/gtest.h>
 #include "shell/CommonFunctions.h"
+#include "tests/support/Mitades.h"
 #include "platform/sql/Dataset.h"
 
 #include <QDir>
@@ -208,4 +209,10 @@ TEST(CommonOther, IntegrityDigestFollowsTheNamedFields)
     // A null and the text "<NULL>" read the same, as the digest's text form says.
     EXPECT_EQ(n0, DATASETINTEGRITYCHECK(oDs, 1, {"ID", "IMPORTE", "NOTA"}));
     EXPECT_EQ(Crc32("123456789"), 0xCBF43926u);  // the CRC-32 check value
+}
+
+TEST(CommonNumbers, CnumTakesEveryHalfAwayFromZero)
+{
+    for (const TMitad& m : kMitades)
+        EXPECT_EQ(CNUM(m.nValor, 15, 2), TextoMitad(m)) << m.cTexto;
 }

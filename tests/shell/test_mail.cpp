@@ -108,6 +108,31 @@ TEST(Mail, SentToALocalServerWithSubjectTextAndAttachments)
     EXPECT_TRUE(h2.values(QStringLiteral("ATTACH")).isEmpty());
 }
 
+TEST(Mail, ALoginIsNeverSentToAServerWithoutTls)
+{
+    // The test's server offers no STARTTLS: a message with a user and a
+    // password must not go (nor the password), one without them goes.
+    TServidorSmtp oSrv;
+    ASSERT_GT(oSrv.nPort, 0);
+    TCDOMail oMail;
+    oMail.cServer = QStringLiteral("127.0.0.1");
+    oMail.nPort = oSrv.nPort;
+    oMail.cFrom = QStringLiteral("a@b.es");
+    oMail.cTO = QStringLiteral("c@d.es");
+    oMail.cSubject = QStringLiteral("Con clave");
+    oMail.lAuthenticate = true;
+    oMail.cUser = QStringLiteral("usuario");
+    oMail.cPassword = QStringLiteral("MuySecreta123");
+    EXPECT_FALSE(oMail.Send());
+    EXPECT_FALSE(oMail.cError().isEmpty());
+    EXPECT_FALSE(oMail.cError().contains(QStringLiteral("MuySecreta123")));
+    oMail.lAuthenticate = false;
+    oMail.cSubject = QStringLiteral("Sin clave");
+    ASSERT_TRUE(oMail.Send()) << oMail.cError().toStdString();
+    // The first message the server received is the one without a login.
+    EXPECT_EQ(oSrv.Mensaje(1).value(QStringLiteral("SUBJECT")), QStringLiteral("Sin clave"));
+}
+
 TEST(Mail, FailuresAnswerFalseWithoutThePassword)
 {
     TCDOMail oMail;

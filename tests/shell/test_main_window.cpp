@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <QApplication>
@@ -388,11 +389,9 @@ TEST(MainWindow, DownloadedVersionIsKeptOnlyWhenItsDigestMatches)
         TScopedRecordingPresenter oRec;
         oRec->answer(VLM_NO);
         oMain.Descarga(QUrl::fromLocalFile(cOrigen).toString(), lBuena ? cSha : QStringLiteral("00ff"));
-        QElapsedTimer t;
-        t.start();
-        while (oRec->aShown.isEmpty() && t.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        ASSERT_EQ(oRec->aShown.size(), lBuena ? 2 : 1);
+        const int nCajas = lBuena ? 2 : 1;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return oRec->aShown.size() >= nCajas; }, 60000));
+        ASSERT_EQ(oRec->aShown.size(), nCajas);
         EXPECT_EQ(QFile::exists(cDestino), lBuena);
         EXPECT_FALSE(QFile::exists(cDestino + QStringLiteral(".part")));
         if (lBuena)

@@ -7,6 +7,7 @@
 #include "services/TMyDataSource.h"
 #include "shell/TFrmMain.h"
 #include "shell/TReport.h"
+#include "tests/support/Mitades.h"
 #include "tests/support/TTestCompany.h"
 
 #include <QDate>
@@ -115,6 +116,12 @@ TEST(Report, PicturesFormatAmountsDatesAndTexts)
     };
     for (const Caso& c : aCasos)
         EXPECT_EQ(TReport::Transform(c.uValor, c.cPicture), c.cEsperado) << c.cPicture.toStdString();
+}
+
+TEST(Report, AmountsTakeEveryHalfAwayFromZero)
+{
+    for (const TMitad& m : kMitades)
+        EXPECT_EQ(TReport::Transform(m.nValor, QStringLiteral("9999999999999.99")), TextoMitad(m)) << m.cTexto;
 }
 
 TEST(Report, ThreePagesWithGroupsTotalsHeaderAndFooterInThePdfAndTheSpreadsheet)

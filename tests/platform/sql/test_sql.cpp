@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QDate>
 #include "platform/sql/SqlDatabase.h"
+#include "platform/sql/Redondeo.h"
+#include "tests/support/Mitades.h"
 #include "platform/sql/Dataset.h"
 #include "platform/sql/SqlFunctions.h"
 
@@ -155,4 +157,18 @@ TEST_F(SqlTest, BackupCopiesAKeyedFile)
     Database oCopy;
     ASSERT_TRUE(oCopy.open(path("copia.bak"), kKey));
     EXPECT_EQ(oCopy.scalar("SELECT x FROM T").toInt(), 7);
+}
+
+TEST_F(SqlTest, RoundInSqlTakesEveryHalfAwayFromZeroAsTheProgramDoes)
+{
+    Database oDb;
+    ASSERT_TRUE(oDb.open(path("r.db"), kKey, Database::Create));
+    for (const TMitad& m : kMitades) {
+        EXPECT_EQ(oDb.scalar(QStringLiteral("SELECT round(?, 2)"), {m.nValor}).toDouble(), vsql::Redondea(m.nValor)) << m.cTexto;
+        EXPECT_EQ(vsql::Centimos(m.nValor), m.nCentimos) << m.cTexto;
+        EXPECT_EQ(oDb.scalar(QStringLiteral("SELECT CAST(round(? * 100) AS INTEGER)"), {m.nValor}).toLongLong(), m.nCentimos)
+            << m.cTexto;
+    }
+    EXPECT_TRUE(oDb.scalar(QStringLiteral("SELECT round(NULL, 2)")).isNull());
+    EXPECT_EQ(oDb.scalar(QStringLiteral("SELECT round('2.5')")).toDouble(), 3.0);
 }
