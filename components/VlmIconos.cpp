@@ -301,6 +301,8 @@ void dCasillaVacia(QPainter& p, const QColor& c)
     o.setAlphaF(0.45);
     pen(p, o, 1.5);
     p.drawRoundedRect(QRectF(4, 4, 16, 16), 2.5, 2.5);
+}
+
 // Cancel and leave without choosing: a cross in a circle, not the bin of
 // "Suprimir", which would read as deleting something.
 void dCancelar(QPainter& p, const QColor& c)
