@@ -587,12 +587,23 @@ bool TVlmOptionList::SetAutoSize(std::optional<bool> lAutoSize)
         const int nTop = contentsMargins().top();
         const int nBottom = count() > 0 ? visualItemRect(item(count() - 1)).bottom() + 1 : 0;
         setFixedHeight(std::max(nBottom, count() * 20) + nTop + frameWidth() * 2);
+        setMinimumWidth(nAnchoItems());
     } else {
         setMinimumHeight(0);
         setMaximumHeight(QWIDGETSIZE_MAX);
+        setMinimumWidth(0);
     }
     update();
     return m_lAutoSize;
+}
+
+int TVlmOptionList::nAnchoItems() const
+{
+    int nTexto = 0;
+    for (int i = 0; i < count(); ++i)
+        nTexto = std::max(nTexto, fontMetrics().horizontalAdvance(item(i)->text()));
+    // Icon (16) with the style's spacing around it, the item's padding and the frame.
+    return nTexto == 0 ? 0 : nTexto + 16 + 3 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 16 + frameWidth() * 2;
 }
 
 void TVlmOptionList::applyColors()

@@ -330,8 +330,11 @@ protected:
 // A list of options 20 pixels high each, without frame.
 class TVlmOptionList : public TVlmCtrl<QListWidget> {
     VLM_CTOR(TVlmOptionList, QListWidget, OptionList, setFrameShape(QFrame::NoFrame); setUniformItemSizes(true))
-    // With auto-size the list is as tall as its items; returns the flag.
+    // With auto-size the list is as tall as its items and never narrower
+    // than its widest one (its text is never cut); returns the flag.
     bool SetAutoSize(std::optional<bool> lAutoSize = std::nullopt);
+    // The width that shows every item whole: icon, text and margins.
+    int nAnchoItems() const;
     QListWidgetItem* addOption(const QString& cText);
 protected:
     void applyColors() override;

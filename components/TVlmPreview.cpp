@@ -23,10 +23,13 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScrollArea>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <qpdf/qpdf-c.h>
+#include <algorithm>
 
 // ------------------------------------------------------------------ beep
 
@@ -640,6 +643,15 @@ QDialog* vlmShowPreview(std::shared_ptr<TVlmPreviewDC> oDC, QWidget* oParent, bo
     auto* oCtl = new TVlmPreviewControl(oDC);
     oCtl->setObjectName(QStringLiteral("oPreview"));
     oPrn.PreviewControl(oForm, oCtl);
+    // The window opens tall enough for a page and shows the whole of it;
+    // the zoom list takes the user to 100 % and beyond.
+    if (QScreen* oPantalla = oParent ? oParent->screen() : QGuiApplication::primaryScreen()) {
+        const QRect r = oPantalla->availableGeometry();
+        const int nAlto = std::max(600, r.height() * 9 / 10);
+        oForm->resize(std::clamp(nAlto * 4 / 5, 800, std::max(800, r.width() * 9 / 10)), nAlto);
+        oForm->move(r.center() - QPoint(oForm->width() / 2, oForm->height() / 2));
+    }
+    oCtl->SetZoomIndex(static_cast<int>(TVlmPreviewControl::ZoomItems().indexOf(QStringLiteral("Toda la página"))));
     QObject::connect(oCtl, &TVlmPreviewControl::exitRequested, oForm, &QDialog::reject);
     if (lModal) {
         oForm->exec();

@@ -303,6 +303,16 @@ void dCasillaVacia(QPainter& p, const QColor& c)
     p.drawRoundedRect(QRectF(4, 4, 16, 16), 2.5, 2.5);
 }
 
+// Cancel and leave without choosing: a cross in a circle, not the bin of
+// "Suprimir", which would read as deleting something.
+void dCancelar(QPainter& p, const QColor& c)
+{
+    pen(p, c);
+    p.drawEllipse(QPointF(12, 12), 8.5, 8.5);
+    p.drawLine(QPointF(8.5, 8.5), QPointF(15.5, 15.5));
+    p.drawLine(QPointF(15.5, 8.5), QPointF(8.5, 15.5));
+}
+
 void dArriba(QPainter& p, const QColor& c)
 {
     pen(p, c, 2);
@@ -432,6 +442,7 @@ const QHash<QString, Drawer>& drawers()
         {QStringLiteral("folder"), dCarpeta},      {QStringLiteral("mail"), dCorreo},
         {QStringLiteral("info"), dInfo},          {QStringLiteral("check"), dAceptar},
         {QStringLiteral("check2"), dCasillaMarcada}, {QStringLiteral("uncheck"), dCasillaVacia},
+        {QStringLiteral("cancel"), dCancelar},
     };
     return h;
 }

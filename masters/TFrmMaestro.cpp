@@ -98,7 +98,7 @@ void TFrmMaestro::Botones()
     oBtnAceptar->setMinimumWidth(110);
     oBtnCancelar = new TVlmButton(QStringLiteral("Cancelar"), this);
     oBtnCancelar->setObjectName(QStringLiteral("BtnCancel"));
-    oBtnCancelar->setIcon(vlmIcono(QStringLiteral("delete"), oTinta, 18));
+    oBtnCancelar->setIcon(vlmIcono(QStringLiteral("cancel"), oTinta, 18));
     oBtnCancelar->setMinimumWidth(110);
     oFila->addWidget(oBtnAceptar);
     oFila->addWidget(oBtnCancelar);

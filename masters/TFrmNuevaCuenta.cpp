@@ -57,7 +57,7 @@ TFrmNuevaCuenta::TFrmNuevaCuenta(QWidget* oParent) : TForm(oParent)
     oBtnOk->setEnabled(false);
     oBtnOk->setDefault(true);
     oBtnCancel = new TVlmButton(QStringLiteral("&Cancelar"), this);
-    oBtnCancel->setIcon(vlmIcono(QStringLiteral("delete"), palette().color(QPalette::ButtonText), 16));
+    oBtnCancel->setIcon(vlmIcono(QStringLiteral("cancel"), palette().color(QPalette::ButtonText), 16));
 
     g->addWidget(oLabel1, 0, 0);
     g->addWidget(oEdCodigo, 0, 1);

@@ -1,6 +1,6 @@
 #include "masters/TFrmSelCuenta.h"
 #include "masters/Buscadores.h"
-#include "masters/TBarraFiltros.h"
+#include "components/TBarraFiltros.h"
 #include "masters/TFrmSelTercero.h"
 #include "masters/TFrmNuevaCuenta.h"
 #include "components/TVlmControls.h"

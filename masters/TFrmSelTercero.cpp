@@ -1,6 +1,6 @@
 #include "masters/TFrmSelTercero.h"
 #include "masters/Buscadores.h"
-#include "masters/TBarraFiltros.h"
+#include "components/TBarraFiltros.h"
 #include "components/TVlmControls.h"
 #include "components/TVlmNavigator.h"
 #include "components/VlmIconos.h"

@@ -1,5 +1,5 @@
 #include "masters/TFrmSelector.h"
-#include "masters/TBarraFiltros.h"
+#include "components/TBarraFiltros.h"
 #include "components/TVlmComponent.h"
 #include "components/TVlmControls.h"
 #include "components/TVlmNavigator.h"
@@ -58,7 +58,7 @@ void TFrmSelector::creaBotones()
     oBtnOk->setDefault(true);
     connect(oBtnOk, &QPushButton::clicked, this, &TFrmSelector::Select);
     oBtnCancel = new TVlmButton(QStringLiteral("Salir"), m_oBarra);
-    oBtnCancel->setIcon(vlmIcono(QStringLiteral("delete"), palette().color(QPalette::ButtonText), 16));
+    oBtnCancel->setIcon(vlmIcono(QStringLiteral("cancel"), palette().color(QPalette::ButtonText), 16));
     oBtnCancel->setToolTip(QStringLiteral("Salir sin seleccionar ninguna cuenta (Esc)"));
     connect(oBtnCancel, &QPushButton::clicked, this, &TFrmSelector::Cancel);
     m_oLayBarra->addWidget(oBtnOk);

@@ -54,7 +54,7 @@ void TContaServicios::End()
 
 // ---------------------------------------------------------------- folders
 
-QString TContaServicios::CalcRootDir(const QStringList& aArgs, const QString& cProgramDir)
+QString TContaServicios::CarpetaPedida(const QStringList& aArgs)
 {
     for (int i = 1; i < aArgs.size(); ++i) {
         const QString& cArg = aArgs.at(i);
@@ -63,9 +63,17 @@ QString TContaServicios::CalcRootDir(const QStringList& aArgs, const QString& cP
         QString cDir = cArg.mid(2).trimmed();
         if (cDir.isEmpty() && i + 1 < aArgs.size())
             cDir = aArgs.at(i + 1).trimmed();
-        if (!cDir.isEmpty() && QFileInfo(cDir).isDir())
-            return withSlash(cDir);
+        if (!cDir.isEmpty())
+            return cDir;
     }
+    return QString();
+}
+
+QString TContaServicios::CalcRootDir(const QStringList& aArgs, const QString& cProgramDir)
+{
+    const QString cDir = CarpetaPedida(aArgs);
+    if (!cDir.isEmpty() && QFileInfo(cDir).isDir())
+        return withSlash(cDir);
     return withSlash(cProgramDir);
 }
 
@@ -207,20 +215,74 @@ void TContaServicios::ShowError(const QString& cTitulo, const std::optional<QStr
 {
     const QString cTit = cTitulo.isEmpty() ? QStringLiteral("Operación con la base de datos") : cTitulo;
     QString c = QStringLiteral("Error en Tabulon: ") + cTit + kCrLf + kCrLf;
+    bool lDetalle = false;
     if (cMensaje) {
         c += *cMensaje;
     } else if (m_oDSEmpresa) {
         if (!m_oDSEmpresa->errors().isEmpty()) {
+            // Never the statement: it may carry the user's data.
             const TMyDataSource::TDsError& e = m_oDSEmpresa->errors().last();
-            c += e.cMessage + kCrLf + e.cStatement + QStringLiteral(" [# ") + QString::number(e.nCode) + QLatin1Char(']');
+            c += TextoErrorBaseDatos(e.nCode) + kCrLf + QStringLiteral("Detalle: ") + e.cMessage + QStringLiteral(" [# ")
+                + QString::number(e.nCode) + QLatin1Char(']');
+            lDetalle = true;
         }
         m_oDSEmpresa->ClearErrors();
     }
-    if (pError)
+    // The error object of a database failure repeats the detail line.
+    if (pError && !lDetalle)
         c += kCrLf + kCrLf + ERRORSHORTINFO(*pError);
     cErrorMsg = c;
     if (lShowErrors)
         VLMMSGALERT(c, cTit);
+}
+
+namespace {
+
+TContaServicios::TComprobadorEscritura& comprobadorEscritura()
+{
+    static TContaServicios::TComprobadorEscritura b;
+    return b;
+}
+
+} // namespace
+
+void TContaServicios::SetComprobadorEscritura(TComprobadorEscritura b)
+{
+    comprobadorEscritura() = std::move(b);
+}
+
+bool TContaServicios::AdmiteEscritura(const QString& cFichero)
+{
+    if (comprobadorEscritura())
+        return comprobadorEscritura()(cFichero);
+    const QFileInfo fi(cFichero);
+    return fi.isWritable() && QFileInfo(fi.absolutePath()).isWritable();
+}
+
+QString TContaServicios::TextoErrorBaseDatos(int nCodigo)
+{
+    // SQLite's primary result codes (the low byte of an extended one).
+    switch (nCodigo & 0xFF) {
+    case 3:   // SQLITE_PERM
+    case 8:   // SQLITE_READONLY
+        return QStringLiteral("La empresa no se puede modificar: su fichero o su carpeta no admiten escritura.");
+    case 5:   // SQLITE_BUSY
+    case 6:   // SQLITE_LOCKED
+        return QStringLiteral("La base de datos está ocupada por otro proceso. Inténtelo de nuevo en unos momentos.");
+    case 10:  // SQLITE_IOERR
+        return QStringLiteral("Error de lectura o escritura en el disco.");
+    case 11:  // SQLITE_CORRUPT
+    case 26:  // SQLITE_NOTADB
+        return QStringLiteral("El fichero de la base de datos está dañado o no es una base de datos de Tabulon.");
+    case 13:  // SQLITE_FULL
+        return QStringLiteral("No queda espacio en el disco.");
+    case 14:  // SQLITE_CANTOPEN
+        return QStringLiteral("No se pudo abrir el fichero de la base de datos.");
+    case 19:  // SQLITE_CONSTRAINT
+        return QStringLiteral("Los datos no cumplen una regla de la base de datos (un valor repetido, que falta o que no existe).");
+    default:
+        return QStringLiteral("La operación con la base de datos no se pudo completar.");
+    }
 }
 
 void TContaServicios::ShowWarning(const QString& cMensaje)

@@ -79,6 +79,9 @@ public:
     // The data root for these arguments: "/D<folder>" or "/D <folder>" (any
     // case) naming an existing folder, else the program's folder.
     static QString CalcRootDir(const QStringList& aArgs, const QString& cProgramDir);
+    // The folder a "/D" argument names, as given (trimmed), or the empty
+    // text when there is none.
+    static QString CarpetaPedida(const QStringList& aArgs);
     // The computer's login name as the environment gives it.
     static QString OsUserName();
 
@@ -109,6 +112,16 @@ public:
     // The error report: title (default "Operación con la base de datos"),
     // a message (without one, the company connection's last error), and the
     // error object whose short description ends the text.
+    // What a database result code means to the user, in Spanish: the first
+    // line of every database failure shown; the engine's own text follows
+    // it as a detail line.
+    // Whether a company file can be written: the file itself and its folder
+    // (the rollback journal is made beside it). Replaceable, as a test
+    // running with an administrator account can write anywhere.
+    using TComprobadorEscritura = std::function<bool(const QString& cFichero)>;
+    static void SetComprobadorEscritura(TComprobadorEscritura b);
+    static bool AdmiteEscritura(const QString& cFichero);
+    static QString TextoErrorBaseDatos(int nCodigo);
     void ShowError(const QString& cTitulo = QString(), const std::optional<QString>& cMensaje = std::nullopt,
                    const TError* pError = nullptr);
     void ShowWarning(const QString& cMensaje);

@@ -118,6 +118,17 @@ bool TSqliteContaServicios::AbrirEmpresa(const QString& cFichero, bool lShow)
         CerrarConexionEmpresa();
         return false;
     }
+    // A file that cannot be written is found now, not at the first save:
+    // the company opens for reading only and every write is refused with
+    // the read-only message.
+    const bool lSoloLectura = !AdmiteEscritura(Fichero());
+    if (lSoloLectura) {
+        SetUserRights(lUserAdmin(), true, lUserNoExport());
+        ShowWarning(QStringLiteral("No se puede escribir en el fichero de la empresa o en su carpeta:\r\n")
+                    + QDir::cleanPath(QFileInfo(Fichero()).absoluteFilePath())
+                    + QStringLiteral("\r\n\r\nLa empresa se abre en modo de sólo lectura: puede consultarla, "
+                                     "pero no grabar cambios."));
+    }
     try {
         nUltAsiento = m_oDSEmpresa
                           ->scalar(QStringLiteral("SELECT Asiento FROM Apuntes WHERE Username = ? ORDER BY Asiento DESC LIMIT 1"),
@@ -130,7 +141,7 @@ bool TSqliteContaServicios::AbrirEmpresa(const QString& cFichero, bool lShow)
         ShowError(kApertura, MotivoConexion(cPath, e.message()));
         return false;
     }
-    if (m_oRSConfig->HasRow()
+    if (!lSoloLectura && m_oRSConfig->HasRow()
         && (m_oRSConfig->text(QStringLiteral("FecRangoIni")).isEmpty()
             || m_oRSConfig->text(QStringLiteral("FecRangoFin")).isEmpty())) {
         const int nAnio = Periodo() > 0 ? Periodo() : QDate::currentDate().year();

@@ -28,9 +28,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QProgressBar>
 #include <QTimer>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 namespace {
@@ -42,10 +44,54 @@ QString cUsuarioSistema()
 
 } // namespace
 
+void CargaTraduccionQt()
+{
+    // Once per application object: Qt's own file dialogs, standard buttons
+    // and edit menus speak Spanish like the rest of the program.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || app->property("lQtEnEspanol").toBool())
+        return;
+    auto* o = new QTranslator(app);
+    if (o->load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"), QStringLiteral("_"),
+                QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(o);
+        app->setProperty("lQtEnEspanol", true);
+    } else {
+        delete o;
+    }
+}
+
+bool CompruebaCarpetaDatos(const QStringList& aArgs)
+{
+    const QString cPedida = TContaServicios::CarpetaPedida(aArgs);
+    if (cPedida.isEmpty())
+        return true;
+    const QFileInfo fi(cPedida);
+    if (fi.isDir())
+        return true;
+    const QString cCarpeta = QDir::cleanPath(fi.absoluteFilePath());
+    const QString cTitulo = QStringLiteral("Carpeta de datos");
+    if (fi.exists()) {
+        VLMMSGSTOP(QStringLiteral("La carpeta de datos ") + cCarpeta
+                       + QStringLiteral(" es un fichero, no una carpeta.\r\n\r\nIndique con /D una carpeta."),
+                   cTitulo);
+        return false;
+    }
+    if (!VLMMSGYESNO(QStringLiteral("La carpeta de datos ") + cCarpeta + QStringLiteral(" no existe. ¿Desea crearla?"),
+                     cTitulo))
+        return false;
+    if (!QDir().mkpath(cCarpeta)) {
+        VLMMSGSTOP(QStringLiteral("No se pudo crear la carpeta de datos ") + cCarpeta, cTitulo);
+        return false;
+    }
+    return true;
+}
+
 void RUNONINIT()
 {
     // Spanish texts, comma decimals and "dd-mm-yyyy" dates everywhere.
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    CargaTraduccionQt();
     setErrorLogProgramInfo(ProgramVersion(), QString::number(ProgramBuild()));
     installVelmarErrorHandler();
     TFrmError::Install();
@@ -203,6 +249,9 @@ int MAIN(int argc, char** argv)
             QApplication::restoreOverrideCursor();
     });
     InstalaAsistenteActualiza();
+    // The books never go quietly to another folder than the one asked for.
+    if (!CompruebaCarpetaDatos(app.arguments()))
+        return 1;
 
     // First run of a data root: the master database is built from the
     // program's own SQL (what an installer leaves on other platforms).

@@ -11,6 +11,12 @@ class QWidget;
 // Before anything else: Spanish messages and dates ("dd-mm-yyyy", four-digit
 // years), the global run-time error handler and its window.
 void RUNONINIT();
+// Qt's own dialogs and buttons in Spanish ("qtbase_es"); part of RUNONINIT.
+void CargaTraduccionQt();
+// A "/D" folder that does not exist is created when the user agrees; one
+// that names a file, or that the user does not want created, ends the
+// program (false) with nothing written. True without "/D".
+bool CompruebaCarpetaDatos(const QStringList& aArgs);
 // Application title, font and icon; the main window; the event loop.
 int MAIN(int argc, char** argv);
 

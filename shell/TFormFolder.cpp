@@ -1,5 +1,6 @@
 #include "shell/TFormFolder.h"
 
+#include "components/TBarraFiltros.h"
 #include "components/TVlmThemeManager.h"
 #include "platform/sql/DatasetModel.h"
 #include "platform/ui/VlmMsg.h"
@@ -11,6 +12,9 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QLayout>
 #include <QMenu>
 
@@ -195,11 +199,7 @@ void TFormFolder::SetBasicOptionLists(bool lDefault, bool lRefresh)
                       {QStringLiteral("&Editar"), QStringLiteral("edit"), [this] { EditRecord(); }},
                       {QStringLiteral("&Suprimir"), QStringLiteral("delete"), [this] { DeleteRecord(); }},
                       {QStringLiteral("&Buscar (F3)"), QStringLiteral("view"),
-                       [this] {
-                           SetFilterBar(!lFilterBar());
-                           if (oBrowse)
-                               oBrowse->setFocus();
-                       }},
+                       [this] { AlternaFiltro(); }},
                       {QStringLiteral("Ir al primer registro"), QStringLiteral("up"),
                        [this] {
                            if (oBrowse && oBrowse->model() && oBrowse->model()->rowCount() > 0)
@@ -313,18 +313,81 @@ void TFormFolder::SetFilterBar(bool lOn)
     oBrowse->setProperty("lFilterBar", lOn);
     if (!lOn)
         m_hFiltros.clear();
+    if (lOn && !m_oBarraFiltros && oBrowse->parentWidget()) {
+        // The row goes right above the grid, in the grid's own layout.
+        m_oBarraFiltros = new TBarraFiltros(oBrowse, oBrowse->parentWidget());
+        m_oBarraFiltros->OnFiltro = [this](int nCol, const QString& cTexto) { FiltraColumna(nCol, cTexto); };
+        m_oBarraFiltros->OnEscape = [this] {
+            QuitaFiltros();
+            oBrowse->setFocus();
+        };
+        if (auto* oLay = qobject_cast<QBoxLayout*>(oBrowse->parentWidget()->layout()); oLay && oLay->indexOf(oBrowse) >= 0) {
+            oLay->insertWidget(oLay->indexOf(oBrowse), m_oBarraFiltros);
+        } else if (auto* oGrid = qobject_cast<QGridLayout*>(oBrowse->parentWidget()->layout());
+                   oGrid && oGrid->indexOf(oBrowse) >= 0) {
+            int r = 0, c = 0, nFilas = 0, nCols = 0;
+            oGrid->getItemPosition(oGrid->indexOf(oBrowse), &r, &c, &nFilas, &nCols);
+            auto* oCaja = new QWidget(oBrowse->parentWidget());
+            auto* v = new QVBoxLayout(oCaja);
+            v->setContentsMargins(0, 0, 0, 0);
+            v->setSpacing(0);
+            oGrid->removeWidget(oBrowse);
+            v->addWidget(m_oBarraFiltros);
+            v->addWidget(oBrowse);
+            oGrid->addWidget(oCaja, r, c, nFilas, nCols);
+        }
+    }
+    if (m_oBarraFiltros) {
+        if (lOn) {
+            m_oBarraFiltros->Crea();
+            for (auto it = m_hFiltros.cbegin(); it != m_hFiltros.cend(); ++it)
+                m_oBarraFiltros->SetTexto(it.key(), it.value());
+        }
+        m_oBarraFiltros->setVisible(lOn);
+    }
     aplicaFiltro();
+}
+
+void TFormFolder::EnfocaFiltro()
+{
+    if (!lFilterBar() || !m_oBarraFiltros || !oBrowse || !oBrowse->model())
+        return;
+    int nCol = oBrowse->currentIndex().isValid() ? oBrowse->currentIndex().column() : 0;
+    while (nCol < oBrowse->model()->columnCount() && oBrowse->isColumnHidden(nCol))
+        ++nCol;
+    if (QLineEdit* e = m_oBarraFiltros->Edit(nCol))
+        e->setFocus();
+}
+
+void TFormFolder::AlternaFiltro()
+{
+    if (!oBrowse)
+        return;
+    SetFilterBar(!lFilterBar());
+    if (lFilterBar())
+        EnfocaFiltro();
+    else
+        oBrowse->setFocus();
 }
 
 void TFormFolder::QuitaFiltros()
 {
     m_hFiltros.clear();
+    if (m_oBarraFiltros)
+        m_oBarraFiltros->Vacia();
     aplicaFiltro();
 }
 
 void TFormFolder::FiltraColumna(int nCol, const QString& cValor)
 {
-    m_hFiltros.insert(nCol, cValor.trimmed());
+    if (cValor.trimmed().isEmpty())
+        m_hFiltros.remove(nCol);
+    else
+        m_hFiltros.insert(nCol, cValor.trimmed());
+    // A filter set from elsewhere (the context menu) shows in the row too.
+    if (m_oBarraFiltros && m_oBarraFiltros->Edit(nCol)
+        && m_oBarraFiltros->Edit(nCol)->text().trimmed() != cValor.trimmed())
+        m_oBarraFiltros->SetTexto(nCol, cValor.trimmed());
     aplicaFiltro();
 }
 
@@ -337,7 +400,7 @@ void TFormFolder::aplicaFiltro()
         bool lVisible = true;
         if (lFilterBar())
             for (auto it = m_hFiltros.cbegin(); it != m_hFiltros.cend() && lVisible; ++it)
-                lVisible = m->index(r, it.key()).data().toString().trimmed() == it.value();
+                lVisible = m->index(r, it.key()).data().toString().contains(it.value(), Qt::CaseInsensitive);
         oBrowse->setRowHidden(r, !lVisible);
     }
 }
@@ -352,9 +415,9 @@ void TFormFolder::DefBrowseContextMenu(const QPoint& oPos, int nCol, int nRow)
     QMenu oMenu(this);
     QAction* a = oMenu.addAction(QStringLiteral("Filtrar por esta columna"));
     connect(a, &QAction::triggered, this, [this, nCol, cValor] {
-        oBrowse->setProperty("lFilterBar", true);
         m_hFiltros.clear();
-        FiltraColumna(nCol, cValor);
+        m_hFiltros.insert(nCol, cValor.trimmed());
+        SetFilterBar(true);
     });
     oMenu.exec(oPos);
 }

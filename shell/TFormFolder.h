@@ -4,6 +4,7 @@
 // A page is made in two steps: the constructor, then New(), which lets the
 // page build its controls (CreateForm) and sets the grid up.
 
+#include "components/TBarraFiltros.h"
 #include "components/TVlmControls.h"
 #include <QHash>
 #include <QPointer>
@@ -77,11 +78,19 @@ public:
     QFont GetFont();
     void DefBrowseContextMenu(const QPoint& oPos, int nCol, int nRow);
 
-    // The grid's one-column filter (the filter bar of the context menu and F3).
+    // The grid's filter row (F3, "&Buscar (F3)" and the context menu): an
+    // edit under each header; a row stays when each filtered cell contains
+    // its column's text, case aside. Escape in the row clears it.
     bool lFilterBar() const;
     void SetFilterBar(bool lOn);
     void FiltraColumna(int nCol, const QString& cValor);
     void QuitaFiltros();
+    TBarraFiltros* oBarraFiltros() const { return m_oBarraFiltros; }
+    // With the filter row on, the focus goes to the edit of the grid's
+    // current column (the first visible one when none is current).
+    void EnfocaFiltro();
+    // "&Buscar (F3)": the row on (and the focus in it) or off (the focus in the grid).
+    void AlternaFiltro();
 
     // The page's own keys when the grid or the page has the focus.
     enum Tecla { Ninguna, Cerrar, Refrescar, Anadir, Suprimir, Editar };
@@ -106,4 +115,5 @@ private:
     bool m_lFont = false;
     bool m_lFreed = false;
     QHash<int, QString> m_hFiltros;
+    QPointer<TBarraFiltros> m_oBarraFiltros;
 };

@@ -465,6 +465,7 @@ void TFrmMain::SetOptionList(Lista nLista, const QList<TOpcion>& aItems)
     }
     l->setProperty("aAcciones", QVariant::fromValue(static_cast<void*>(pStore)));
     l->SetAutoSize(true);
+    AjustaBarraIzquierda();
     // A list with nothing in it folds away with its panel.
     if (QWidget* p = l->parentWidget())
         p->setVisible(!aItems.isEmpty());
@@ -700,8 +701,7 @@ void TFrmMain::BusquedaEnBrowse()
             if (it->data(Qt::UserRole).toString() == QStringLiteral("&Buscar (F3)") && (it->flags() & Qt::ItemIsEnabled)) {
                 emit oOpManten->itemClicked(it);
                 if (TFormFolder* p = CurrentPage())
-                    if (p->lFilterBar() && p->oBrowse)
-                        p->oBrowse->setFocus();
+                    p->EnfocaFiltro();
                 return;
             }
         }

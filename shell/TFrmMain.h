@@ -88,6 +88,8 @@ public:
     void SetPrnPage(int nPage) override { m_nPrnPage = nPage; }
     bool lAutoRefresh() const override { return m_lAutoRefresh; }
     void SetOptionList(Lista nLista, const QList<TOpcion>& aItems) override;
+    // The left bar is never narrower than its widest option (TFrmMainBarra.cpp).
+    void AjustaBarraIzquierda();
     void SuspendOptionRedraw(bool lSuspend) override;
     void SetInfo(const QString& cInfo) override;
     void ShowControls() override;

@@ -16,7 +16,10 @@ TFrmSelEmpresa::TFrmSelEmpresa(const QList<TEmpresaFichero>& aEmpresas, QWidget*
     auto* l = new QVBoxLayout(this);
     oGrid = new QTableWidget(static_cast<int>(aEmpresas.size()), 3, this);
     oGrid->setHorizontalHeaderLabels({QStringLiteral("Nombre del fichero"), QStringLiteral("Ultimo acceso"), QStringLiteral("Tamaño")});
+    // The name takes what the date and the size leave: those are never cut.
     oGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    oGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    oGrid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     oGrid->verticalHeader()->hide();
     oGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     oGrid->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -435,7 +435,7 @@ void TFldAsiento::CreateForm()
     oBtnOk = new TVlmButton(QStringLiteral("&Aceptar"), this);
     oBtnOk->setEnabled(false);
     oBtnCancel = new TVlmButton(QStringLiteral("&Cancelar"), this);
-    oBtnCancel->setIcon(vlmIcono(QStringLiteral("delete"), palette().color(QPalette::ButtonText), 16));
+    oBtnCancel->setIcon(vlmIcono(QStringLiteral("cancel"), palette().color(QPalette::ButtonText), 16));
     vBtn->addWidget(oBtnOk);
     vBtn->addWidget(oBtnCancel);
     vBtn->addStretch(1);
@@ -599,10 +599,22 @@ void TFldAsiento::showEvent(QShowEvent* e)
 {
     TFormFolder::showEvent(e);
     // The page is shown once before its controls exist (while it is made).
-    if (oCboTipo && !property("mostrada").toBool()) {
+    if (oDatFecha && !property("mostrada").toBool()) {
         setProperty("mostrada", true);
-        oCboTipo->setFocus();
+        oDatFecha->setFocus();
     }
+}
+
+void TFldAsiento::focusInEvent(QFocusEvent* e)
+{
+    // Selecting the page gives the page itself the focus: an entry with no
+    // lines yet starts in its date.
+    if (oDatFecha && oEd.nLineas() == 0 && !oEd.lROnly) {
+        QWidget::focusInEvent(e);
+        oDatFecha->setFocus();
+        return;
+    }
+    TFormFolder::focusInEvent(e);
 }
 
 // ---------------------------------------------------------------- modes
@@ -788,6 +800,7 @@ void TFldAsiento::SalidaCelda(int nFila, int nCol, bool lAdelante)
             QString cCodigo = cTecleado, cNombre;
             double nSaldo = 0;
             const bool lOk = BUSCACUENTA(cCodigo, cNombre, nSaldo);
+            activaVentana();
             oEd.AsignaCuenta(nFila, lOk ? cCodigo : cTecleado, cNombre, nSaldo, lOk);
         }
         m_oModelo->FilaCambiada(nFila);
@@ -829,12 +842,31 @@ void TFldAsiento::EscapeCelda(int nFila)
     oBrowse->setFocus();
 }
 
+void TFldAsiento::activaVentana()
+{
+    // The picker is a window of its own; without a window manager that
+    // hands activation back (or with one that does it late) the keys typed
+    // next would go nowhere.
+    if (QWidget* w = window(); w && w->isVisible() && !w->isActiveWindow()) {
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+    }
+}
+
 void TFldAsiento::BuscaCuentaCelda(int nFila, const QString& cTexto)
 {
     QString cCodigo = cTexto, cNombre;
     double nSaldo = 0;
-    if (!BUSCACUENTA(cCodigo, cNombre, nSaldo, true))
+    const bool lOk = BUSCACUENTA(cCodigo, cNombre, nSaldo, true);
+    activaVentana();
+    if (!lOk) {
+        // Cancelled: back in the cell, with what was typed.
+        if (QWidget* f = oBrowse->indexWidget(m_oModelo->index(nFila, kColCuenta)))
+            f->setFocus();
+        else
+            editaCelda(nFila, kColCuenta);
         return;
+    }
     // The editor open on the cell is closed with the chosen code, and the
     // cursor goes on to the text.
     oEd.AsignaCuenta(nFila, cCodigo, cNombre, nSaldo, true);

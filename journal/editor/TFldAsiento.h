@@ -108,12 +108,15 @@ protected:
     void CreateForm() override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
 
 private:
     void muestraCabecera();
     void muestraTotales();
     void muestraCuenta();
     void editaCelda(int nFila, int nCol);
+    // Back from the account picker: the page's window active again.
+    void activaVentana();
     void fechaSalida();
     void leeEtiquetas();
     void marcaEtiquetas();

@@ -263,10 +263,7 @@ QList<TOpcion> TFldApuntesBase::opcionesMantenimiento()
             opcion(QStringLiteral("&Editar"), QStringLiteral("edit"), [this] { EditRecord(); }),
             opcion(QStringLiteral("&Suprimir"), QStringLiteral("delete"), [this] { DeleteRecord(); }),
             opcion(QStringLiteral("&Buscar (F3)"), QStringLiteral("view"),
-                   [this] {
-                       SetFilterBar(!lFilterBar());
-                       oBrowse->setFocus();
-                   }),
+                   [this] { AlternaFiltro(); }),
             opcion(QStringLiteral("Ir al primer registro"), QStringLiteral("up"),
                    [this] {
                        if (m_oModelo->rowCount() > 0)

@@ -125,7 +125,7 @@ TFrmAeatExtra::TFrmAeatExtra(QWidget* oParent) : TForm(oParent)
     oBtnOk->setIcon(vlmIcono(QStringLiteral("check"), cTexto, 16));
     oBtnCancel = new TVlmButton(QStringLiteral("&Cancelar"), oBarra);
     oBtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-    oBtnCancel->setIcon(vlmIcono(QStringLiteral("delete"), cTexto, 16));
+    oBtnCancel->setIcon(vlmIcono(QStringLiteral("cancel"), cTexto, 16));
     connect(oBtnOk, &QPushButton::clicked, this, [this] { done(1); });
     connect(oBtnCancel, &QPushButton::clicked, this, [this] { done(2); });
     h->addWidget(oBtnOk);

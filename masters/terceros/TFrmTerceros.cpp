@@ -447,7 +447,7 @@ void TFrmTerceros::CreateForm()
     oBtnOk = oOk;
     oBtnCancel = new TVlmButton(QStringLiteral("&Cancelar"), this);
     oBtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-    oBtnCancel->setIcon(vlmIcono(QStringLiteral("delete"), palette().color(QPalette::ButtonText), 16));
+    oBtnCancel->setIcon(vlmIcono(QStringLiteral("cancel"), palette().color(QPalette::ButtonText), 16));
     connect(oOk, &QPushButton::clicked, this, &TFrmTerceros::BtnOkClick);
     connect(oBtnCancel, &QPushButton::clicked, this, [this] { done(2); });
     hBotones->addWidget(oOk);

@@ -211,8 +211,10 @@ TEST(ServicesErrors, ShowErrorTexts)
     e.nSubCode = 1;
     e.cDescription = "no such table: NoExiste";
     OSRV->ShowError("Grabar asiento contable", std::nullopt, &e);
-    EXPECT_EQ(OSRV->cErrorMsg, "Error en Tabulon: Grabar asiento contable\r\n\r\nno such table: NoExiste\r\n"
-                               "INSERT INTO NoExiste VALUES (?) [# 1]\r\n\r\nError SQLITE/1  no such table: NoExiste");
+    // Spanish first, the engine's text as the detail line, never the statement.
+    EXPECT_EQ(OSRV->cErrorMsg, "Error en Tabulon: Grabar asiento contable\r\n\r\n"
+                               "La operación con la base de datos no se pudo completar.\r\n"
+                               "Detalle: no such table: NoExiste [# 1]");
     EXPECT_TRUE(oCo.db().errors().isEmpty());
 
     // With lShowErrors off nothing is shown but the text is kept.

@@ -49,9 +49,9 @@ TEST(ServicesWriters, FailureHalfwayRollsBackAndReportsOnce)
     ASSERT_EQ(oRec->aShown.size(), 1);
     EXPECT_EQ(oRec->aShown.at(0).cTitle, "Grabar asiento contable");
     const QString cText = oRec->aShown.at(0).cText;
-    EXPECT_TRUE(cText.startsWith("Error en Tabulon: Grabar asiento contable\r\n\r\nNOT NULL constraint failed")) << cText.toStdString();
-    EXPECT_TRUE(cText.contains("\r\nINSERT INTO ApuntesEtiquetas (Asiento, Etiqueta) VALUES (?, ?) [# 19]\r\n\r\n"));
-    EXPECT_TRUE(cText.endsWith("\r\n\r\nError SQLITE/19  NOT NULL constraint failed: ApuntesEtiquetas.Etiqueta"));
+    EXPECT_EQ(cText, "Error en Tabulon: Grabar asiento contable\r\n\r\n"
+                     "Los datos no cumplen una regla de la base de datos (un valor repetido, que falta o que no existe).\r\n"
+                     "Detalle: NOT NULL constraint failed: ApuntesEtiquetas.Etiqueta [# 19]");
     EXPECT_EQ(OSRV->cErrorMsg, cText);
 
     // The same entry without the broken line goes through and is kept.

@@ -9,6 +9,7 @@
 #include "shell/TFormInput.h"
 #include "shell/TFrmMainLink.h"
 #include "shell/TFrmSelEmpresa.h"
+#include "components/TBarraFiltros.h"
 #include "services/DbKey.h"
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -16,6 +17,8 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -407,4 +410,56 @@ TEST(TFormInput, ModelessDialogSavesOrCancelsWhenItCloses)
     EXPECT_TRUE(oOtro.close());
     EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM Diarios WHERE Codigo = 'V'")), 0);
     EXPECT_EQ(oRS->nState(), TFormDataset::Browse);
+}
+
+TEST(TFormFolder, TheFilterRowFiltersAsTheUserTypesAndEscapeClearsIt)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid());
+    TFakeMain oMain;
+    oMain.resize(900, 600);
+    oMain.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&oMain));
+    QApplication::setActiveWindow(&oMain);
+    auto* p = new TFldDiariosPrueba(oMain.oFolder, QStringLiteral("Diarios contables"));
+    p->New();
+    p->ShowPage();
+    auto visibles = [p] {
+        int n = 0;
+        for (int r = 0; r < p->oBrowse->model()->rowCount(); ++r)
+            n += !p->oBrowse->isRowHidden(r);
+        return n;
+    };
+    const int nTodas = p->oBrowse->model()->rowCount();
+    ASSERT_GT(nTodas, 2);
+
+    // "&Buscar (F3)": an edit under each header, the focus in the first one.
+    p->AlternaFiltro();
+    TBarraFiltros* oBarra = p->oBarraFiltros();
+    ASSERT_NE(oBarra, nullptr);
+    // Laid out with the next events: the row right above the grid.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return oBarra->isVisible() && oBarra->y() < p->oBrowse->y(); }, 10000));
+    EXPECT_EQ(QApplication::focusWidget(), oBarra->Edit(0));
+    QLineEdit* e = oBarra->Edit(1);  // Nombre
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->mapToGlobal(QPoint(0, 0)).x(),
+              p->oBrowse->viewport()->mapToGlobal(QPoint(p->oBrowse->horizontalHeader()->sectionViewportPosition(1), 0)).x());
+    e->setFocus();
+    QTest::keyClicks(e, QStringLiteral("FACTURAS"));
+    EXPECT_EQ(visibles(), 2);  // "Facturas emitidas" and "Facturas recibidas": contained, case aside
+
+    // Escape empties the row and shows every row; the page stays open.
+    QTest::keyClick(e, Qt::Key_Escape);
+    EXPECT_TRUE(e->text().isEmpty());
+    EXPECT_EQ(visibles(), nTodas);
+    EXPECT_TRUE(p->lOpen);
+    EXPECT_EQ(QApplication::focusWidget(), p->oBrowse) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "-");
+
+    // The context menu's filter shows in the row; switching the row off shows every row.
+    p->FiltraColumna(0, QStringLiteral(" 8 "));
+    EXPECT_EQ(oBarra->Edit(0)->text(), QStringLiteral("8"));
+    EXPECT_EQ(visibles(), 1);
+    p->AlternaFiltro();
+    EXPECT_FALSE(oBarra->isVisible());
+    EXPECT_EQ(visibles(), nTodas);
 }

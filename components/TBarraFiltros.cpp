@@ -1,6 +1,7 @@
-#include "masters/TBarraFiltros.h"
+#include "components/TBarraFiltros.h"
 #include "components/TVlmControls.h"
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTableView>
 
 TBarraFiltros::TBarraFiltros(QTableView* oGrid, QWidget* oParent) : QWidget(oParent), m_oGrid(oGrid)
@@ -24,6 +25,7 @@ void TBarraFiltros::Crea()
             if (!m_lCallado && OnFiltro)
                 OnFiltro(c, cTexto);
         });
+        e->installEventFilter(this);
         m_aEdits << e;
         e->show();
     }
@@ -45,6 +47,20 @@ void TBarraFiltros::Vacia()
         SetTexto(c, QString());
 }
 
+bool TBarraFiltros::eventFilter(QObject* o, QEvent* e)
+{
+    // Taken before the page or the main window see it: Escape there would
+    // close the page instead of clearing the filter.
+    if (OnEscape && (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride)
+        && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        if (e->type() == QEvent::KeyPress)
+            OnEscape();
+        e->accept();
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
 void TBarraFiltros::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
@@ -62,7 +78,10 @@ void TBarraFiltros::coloca()
         QLineEdit* e = m_aEdits[c];
         const bool lVisible = !h->isSectionHidden(c);
         e->setVisible(lVisible);
-        if (lVisible)
+        if (lVisible) {
             e->setGeometry(nDx + h->sectionViewportPosition(c), 1, qMax(20, h->sectionSize(c) - 1), height() - 2);
+            // A narrow column shows no cut "F...": the edit says nothing until typed into.
+            e->setPlaceholderText(e->width() >= 50 ? QStringLiteral("Filtro") : QString());
+        }
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The filter bar of a picker's grid: one edit over each column, kept in
-// line with the column as it is resized. What the user types is handed to
-// OnFiltro; the list decides what matches.
+// The filter bar of a grid (the pages' F3 and the pickers): one edit over
+// each column, kept in line with the column as it is resized. What the user
+// types is handed to OnFiltro; the list decides what matches. Escape in an
+// edit goes to OnEscape when it is set.
 
 #include <QList>
 #include <QPointer>
@@ -22,9 +23,11 @@ public:
     void SetTexto(int nCol, const QString& cTexto);
     void Vacia();
     std::function<void(int nCol, const QString& cTexto)> OnFiltro;
+    std::function<void()> OnEscape;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void coloca();
