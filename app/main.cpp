@@ -5,6 +5,7 @@
 #include "masters/terceros/TFldTerceros.h"
 #include "muestra/TEmpresaPrueba.h"
 #include "shell/StartUp.h"
+#include "shell/DialogosComunes.h"
 #include "shell/TPageRegistry.h"
 
 int main(int argc, char** argv)
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     RegistraPaginasEmpresas();
     RegistraPaginasTerceros();
     RegistraPaginasMaestros();
+    RegistraDialogosComunes();
     TPageRegistry::RegisterAction(QStringLiteral("PrimeraEjecucion"),
                                   [](QWidget*) { TEmpresaPrueba::OfrecePrimeraEjecucion(); });
     return MAIN(argc, argv);
