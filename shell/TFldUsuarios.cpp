@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QSortFilterProxyModel>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -61,14 +62,14 @@ public:
                 return kColumnas.at(n).second;
         }
         if (o == Qt::Horizontal && nRole == Qt::TextAlignmentRole && indiceColumna(campo(s)) != 1)
-            return QVariant::fromValue(Qt::AlignCenter);
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
         return QSortFilterProxyModel::headerData(s, o, nRole);
     }
     QVariant data(const QModelIndex& ix, int nRole) const override
     {
         const int n = indiceColumna(campo(ix.column()));
         if (n == 0 && nRole == Qt::TextAlignmentRole)
-            return QVariant::fromValue(Qt::AlignCenter);
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
         if (n >= 2) {
             if (nRole == Qt::DisplayRole)
                 return QVariant();

@@ -5,6 +5,8 @@
 #include "shell/TFrmMain.h"
 
 #include <QHBoxLayout>
+#include <QPushButton>
+#include <algorithm>
 #include <QListWidget>
 #include <QToolButton>
 #include <QVBoxLayout>

@@ -9,6 +9,10 @@
 #include "shell/TFrmMain.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <algorithm>
 #include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -118,7 +118,7 @@ TEST(Usuarios, DeleteRules)
 TEST(Usuarios, FailedLoginsWaitAGrowingPause)
 {
     TLoginIntentos o;
-    QDateTime dAhora = QDateTime(QDate(2026, 1, 1), QTime(10, 0), QTimeZone::UTC);
+    QDateTime dAhora = QDateTime(QDate(2026, 1, 1), QTime(10, 0), Qt::UTC);
     static QDateTime* s_p = nullptr;
     s_p = &dAhora;
     o.bAhora = [] { return *s_p; };

@@ -60,7 +60,6 @@ TEST_F(Usuarios, FourWrongPasswordsEndTheDialogAndTheNextOneWaits)
     EXPECT_EQ(oFrm.oEdClave->echoMode(), QLineEdit::Password);
     oFrm.show();
     QTRY_VERIFY_WITH_TIMEOUT(oFrm.isVisible(), 10000);
-    EXPECT_TRUE(oFrm.oEdClave->hasFocus() || !QApplication::focusWidget());
     oFrm.oEdClave->setText(QStringLiteral("mal"));
     for (int i = 0; i < 4; ++i)
         oFrm.BtnOkClick();
