@@ -1,6 +1,7 @@
 #include "shell/TFrmBarButtons.h"
 
 #include "components/TVlmControls.h"
+#include "shell/BotonesDialogo.h"
 #include "components/VlmIconos.h"
 #include "shell/TFrmMain.h"
 
@@ -28,20 +29,10 @@ TFrmBarButtons::TFrmBarButtons(QWidget* oParent, const QList<TBoton>& aBotones, 
     }
     oLista->setMinimumSize(300, std::min(16, int(aBotones.size())) * 30 + 8);
     v->addWidget(oLista, 1);
-    auto* h = new QHBoxLayout;
-    h->addStretch(1);
-    oBtnOk = new TVlmButton(QStringLiteral("Aceptar"), this);
-    oBtnOk->setObjectName(QStringLiteral("BtnOk"));
-    oBtnOk->setIcon(vlmIcono(QStringLiteral("check"), palette().color(QPalette::ButtonText), 16));
-    oBtnOk->setDefault(true);
-    oBtnCancel = new TVlmButton(QStringLiteral("Cancelar"), this);
-    oBtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-    oBtnCancel->setIcon(vlmIcono(QStringLiteral("delete"), palette().color(QPalette::ButtonText), 16));
-    h->addWidget(oBtnOk);
-    h->addWidget(oBtnCancel);
-    v->addLayout(h);
-    connect(oBtnOk, &QPushButton::clicked, this, [this] { done(1); });
-    connect(oBtnCancel, &QPushButton::clicked, this, [this] { done(2); });
+    const TBotonesDialogo b = BotonesDialogo(this, QStringLiteral("Aceptar"));
+    oBtnOk = b.oOk;
+    oBtnCancel = b.oCancel;
+    v->addLayout(b.oFila);
 }
 
 bool TFrmBarButtons::Visible(const QString& cMascara, int i)

@@ -1,6 +1,7 @@
 #include "shell/TFrmBrwSelect.h"
 
 #include "components/TVlmControls.h"
+#include "shell/BotonesDialogo.h"
 #include "components/VlmIconos.h"
 #include "platform/sql/Dataset.h"
 #include "platform/sql/DatasetModel.h"
@@ -56,20 +57,10 @@ TFrmBrwSelect::TFrmBrwSelect(QWidget* oParent) : TForm(oParent)
     oBrowse->verticalHeader()->hide();
     oBrowse->horizontalHeader()->setStretchLastSection(true);
     v->addWidget(oBrowse, 1);
-    auto* h = new QHBoxLayout;
-    h->addStretch(1);
-    oBtnOk = new TVlmButton(QStringLiteral("Aceptar"), this);
-    oBtnOk->setObjectName(QStringLiteral("BtnOk"));
-    oBtnOk->setIcon(vlmIcono(QStringLiteral("check"), palette().color(QPalette::ButtonText), 16));
-    oBtnOk->setDefault(true);
-    oBtnCancel = new TVlmButton(QStringLiteral("Cancelar"), this);
-    oBtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-    oBtnCancel->setIcon(vlmIcono(QStringLiteral("delete"), palette().color(QPalette::ButtonText), 16));
-    h->addWidget(oBtnOk);
-    h->addWidget(oBtnCancel);
-    v->addLayout(h);
-    connect(oBtnOk, &QPushButton::clicked, this, [this] { done(1); });
-    connect(oBtnCancel, &QPushButton::clicked, this, [this] { done(2); });
+    const TBotonesDialogo b = BotonesDialogo(this, QStringLiteral("Aceptar"));
+    oBtnOk = b.oOk;
+    oBtnCancel = b.oCancel;
+    v->addLayout(b.oFila);
     connect(oBrowse, &QAbstractItemView::doubleClicked, this, [this] { done(1); });
     oMemDataset = std::make_shared<vsql::MemDataset>();
 }

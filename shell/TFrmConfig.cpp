@@ -1,6 +1,7 @@
 #include "shell/TFrmConfig.h"
 
 #include "components/TVlmControls.h"
+#include "shell/BotonesDialogo.h"
 #include "components/TVlmPrinter.h"
 #include "components/TVlmThemeManager.h"
 #include "components/VlmIconos.h"
@@ -134,24 +135,15 @@ TFrmConfig::TFrmConfig(TFrmMain* oMain) : TForm(oMain), m_oMain(oMain)
     vGen->addStretch(1);
     oMainLay->addWidget(oTabs, 1);
 
-    auto* h = new QHBoxLayout;
+    const TBotonesDialogo b = BotonesDialogo(this, QStringLiteral("&Aceptar"), QStringLiteral("Cancelar"),
+                                             [this] { BtnOkClick(); });
+    oBtnOk = b.oOk;
+    oBtnCancel = b.oCancel;
     auto* oPriv = new TVlmHyperlink(QStringLiteral("Política de privacidad"), this);
     oPriv->setObjectName(QStringLiteral("LnkPrivacidad"));
     oPriv->OnClick = [](TVlmHyperlink*) { QDesktopServices::openUrl(QUrl(PoliticaPrivacidadUrl())); };
-    h->addWidget(oPriv);
-    h->addStretch(1);
-    oBtnOk = new TVlmButton(QStringLiteral("&Aceptar"), this);
-    oBtnOk->setObjectName(QStringLiteral("BtnOk"));
-    oBtnOk->setIcon(vlmIcono(QStringLiteral("check"), palette().color(QPalette::ButtonText), 16));
-    oBtnOk->setDefault(true);
-    oBtnCancel = new TVlmButton(QStringLiteral("Cancelar"), this);
-    oBtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-    oBtnCancel->setIcon(vlmIcono(QStringLiteral("delete"), palette().color(QPalette::ButtonText), 16));
-    h->addWidget(oBtnOk);
-    h->addWidget(oBtnCancel);
-    oMainLay->addLayout(h);
-    connect(oBtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
-    connect(oBtnCancel, &QPushButton::clicked, this, [this] { done(2); });
+    b.oFila->insertWidget(0, oPriv);
+    oMainLay->addLayout(b.oFila);
 }
 
 TConfigValores TFrmConfig::Valores() const

@@ -1,6 +1,7 @@
 #include "shell/TFrmSugerencia.h"
 
 #include "components/TVlmControls.h"
+#include "shell/BotonesDialogo.h"
 #include "components/VlmIconos.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/TContaServicios.h"
@@ -43,19 +44,13 @@ TFrmSugerencia::TFrmSugerencia(QWidget* oParent) : TForm(oParent)
     oMemo->setObjectName(QStringLiteral("MemoSugerencia"));
     l3->setBuddy(oMemo);
     v->addWidget(oMemo, 1);
-    auto* h = new QHBoxLayout;
-    h->addStretch(1);
-    oBtnEnviar = new TVlmButton(QStringLiteral("&Enviar"), this);
+    const TBotonesDialogo b = BotonesDialogo(this, QStringLiteral("&Enviar"), QStringLiteral("&Cancelar"),
+                                             [this] { BtnEnviarClick(); });
+    oBtnEnviar = b.oOk;
     oBtnEnviar->setObjectName(QStringLiteral("BtnEnviar"));
     oBtnEnviar->setIcon(vlmIcono(QStringLiteral("mail"), palette().color(QPalette::ButtonText), 16));
-    oBtnCancel = new TVlmButton(QStringLiteral("&Cancelar"), this);
-    oBtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-    oBtnCancel->setIcon(vlmIcono(QStringLiteral("delete"), palette().color(QPalette::ButtonText), 16));
-    h->addWidget(oBtnEnviar);
-    h->addWidget(oBtnCancel);
-    v->addLayout(h);
-    connect(oBtnEnviar, &QPushButton::clicked, this, [this] { BtnEnviarClick(); });
-    connect(oBtnCancel, &QPushButton::clicked, this, [this] { done(2); });
+    oBtnCancel = b.oCancel;
+    v->addLayout(b.oFila);
     resize(520, 380);
 }
 

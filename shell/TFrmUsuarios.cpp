@@ -1,6 +1,7 @@
 #include "shell/TFrmUsuarios.h"
 
 #include "components/TVlmControls.h"
+#include "shell/BotonesDialogo.h"
 #include "components/VlmIconos.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/TClaveUsuario.h"
@@ -63,21 +64,10 @@ TFrmUsuarios::TFrmUsuarios(QWidget* oParent, std::shared_ptr<TFormDataset> oData
     oChkExportacion = check(QStringLiteral("EXPORTACION"), QStringLiteral("Denegar envío y exportación de datos"));
     oMain->addWidget(oGrp);
 
-    auto* h = new QHBoxLayout;
-    h->addStretch(1);
-    auto* oOk = new TVlmButton(QStringLiteral("&Aceptar"), this);
-    oOk->setObjectName(QStringLiteral("BtnOk"));
-    oOk->setIcon(vlmIcono(QStringLiteral("check"), palette().color(QPalette::ButtonText), 16));
-    oOk->setDefault(true);
-    oBtnOk = oOk;
-    auto* oCancel = new TVlmButton(QStringLiteral("Cancelar"), this);
-    oCancel->setObjectName(QStringLiteral("BtnCancel"));
-    oCancel->setIcon(vlmIcono(QStringLiteral("delete"), palette().color(QPalette::ButtonText), 16));
-    h->addWidget(oOk);
-    h->addWidget(oCancel);
-    oMain->addLayout(h);
-    connect(oOk, &QPushButton::clicked, this, &TFrmUsuarios::BtnOkClick);
-    connect(oCancel, &QPushButton::clicked, this, [this] { done(2); });
+    const TBotonesDialogo b = BotonesDialogo(this, QStringLiteral("&Aceptar"), QStringLiteral("Cancelar"),
+                                             [this] { BtnOkClick(); });
+    oBtnOk = b.oOk;
+    oMain->addLayout(b.oFila);
     setMinimumWidth(380);
 }
 
