@@ -7,6 +7,7 @@
 #include "masters/terceros/TFldTerceros.h"
 #include "muestra/TEmpresaPrueba.h"
 #include "shell/StartUp.h"
+#include "shell/DialogosComunes.h"
 #include "shell/TPageRegistry.h"
 #include "statements/Estados.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     RegistraPaginasTerceros();
     RegistraPaginasMaestros();
     RegistraPaginasBancos();
+    RegistraDialogosComunes();
     TPageRegistry::RegisterAction(QStringLiteral("PrimeraEjecucion"),
                                   [](QWidget*) { TEmpresaPrueba::OfrecePrimeraEjecucion(); });
     RegistraPaginasEstados();

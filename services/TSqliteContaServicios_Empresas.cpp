@@ -209,12 +209,13 @@ bool TSqliteContaServicios::CheckLogin(const QString& cNombre, const QString& cP
         return false;
     }
     for (const QVariantList& r : aRows) {
+        // The column compares without case; names are exact, so "ana" never
+        // logs in as "Ana".
+        if (r.value(1).toString() != cNombre)
+            continue;
         bool lAntigua = false;
         const QString cGuardada = r.value(2).toString();
-        bool lOk = ClaveUsuario::Comprueba(cGuardada, cNombre, cPassword, &lAntigua);
-        // An old digest was made with the name as it was typed when the user was created.
-        if (!lOk && lAntigua && r.value(1).toString() != cNombre)
-            lOk = ClaveUsuario::Comprueba(cGuardada, r.value(1).toString(), cPassword);
+        const bool lOk = ClaveUsuario::Comprueba(cGuardada, cNombre, cPassword, &lAntigua);
         if (!lOk)
             continue;
         if (lAntigua) {

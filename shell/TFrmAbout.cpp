@@ -28,6 +28,11 @@ const char* const kWeb = "https://www.velmarsoft.es";
 const char* const kPrivacidad = "https://www.velmarsoft.es/privacidad";
 } // namespace
 
+QString PoliticaPrivacidadUrl()
+{
+    return QString::fromLatin1(kPrivacidad);
+}
+
 QString ProgramVersion()
 {
     return QStringLiteral(TABULON_VERSION);

@@ -13,6 +13,8 @@ QPixmap ProgramPicture(int nSize = 250);
 // "1.0.0" and the build number the new-version check compares.
 QString ProgramVersion();
 int ProgramBuild();
+// The publisher's privacy-policy page (the about box and the preferences link to it).
+QString PoliticaPrivacidadUrl();
 
 class TFrmAbout : public QWidget {
     Q_OBJECT

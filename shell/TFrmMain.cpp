@@ -21,6 +21,7 @@
 #include "shell/TFrmAbout.h"
 #include "shell/TDescargaVersion.h"
 #include "shell/TFrmCalculadora.h"
+#include "shell/TFrmLogin.h"
 #include "shell/TFrmSelEmpresa.h"
 #include "shell/TPageRegistry.h"
 
@@ -58,9 +59,8 @@ namespace {
 
 TFrmMain* g_oMainWindow = nullptr;
 
-// What opening a company asks of the screen. The login dialog belongs to
-// the users' screens; until they install theirs, the one installed before
-// the main window keeps answering.
+// What opening a company asks of the screen: the login dialog over the
+// main window, the company chooser and the title.
 class TEmpresaUiMain : public IEmpresaUi {
 public:
     explicit TEmpresaUiMain(TFrmMain* oMain) : m_oMain(oMain) {}
@@ -68,7 +68,7 @@ public:
     bool Login(const QString& cEmpresa, const QString& cNombre,
                const std::function<bool(const QString&, const QString&)>& bCheckLogin) override
     {
-        return oPrevio ? oPrevio->Login(cEmpresa, cNombre, bCheckLogin) : false;
+        return TFrmLogin::Ejecuta(m_oMain, cEmpresa, cNombre, rutaEmpresa(), bCheckLogin);
     }
     QString ElegirEmpresa(const QList<TEmpresaFichero>& aEmpresas) override
     {

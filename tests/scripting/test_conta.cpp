@@ -207,3 +207,13 @@ TEST(ScriptProgram, FailureOfTheProgramsOwnCodeIsARunTimeError)
     EXPECT_EQ(s(v.toString()), "SQLITE");
     Runtime::instance().unregisterFunction(QStringLiteral("TEST_FALLAPROGRAMA"));
 }
+
+TEST(ScriptProgram, MsgArrayWithoutDataTellsAndReturnsZero)
+{
+    TScrFixture f;
+    TScopedRecordingPresenter oRec;
+    const Value v = f.run({"FUNCTION Main()", "RETURN MsgArray( {}, { 'Cuenta' } )"}, QStringLiteral("Main"));
+    EXPECT_EQ(v.toInt(), 0) << s(f.oScript.cError);
+    ASSERT_EQ(oRec->aShown.size(), 1);
+    EXPECT_EQ(oRec->aShown[0].cText, QStringLiteral("Matriz sin datos, imposible continuar"));
+}

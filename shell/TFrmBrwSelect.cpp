@@ -1,0 +1,121 @@
+#include "shell/TFrmBrwSelect.h"
+
+#include "components/TVlmControls.h"
+#include "shell/BotonesDialogo.h"
+#include "components/VlmIconos.h"
+#include "platform/sql/Dataset.h"
+#include "platform/sql/DatasetModel.h"
+#include "platform/sql/MemDataset.h"
+#include "platform/ui/VlmMsg.h"
+#include "services/TMsgArrayDatos.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+// Column titles given by the caller over the dataset's own names.
+class TTitulos : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    QStringList aTitulos;
+    QVariant headerData(int s, Qt::Orientation o, int nRole) const override
+    {
+        if (o == Qt::Horizontal && nRole == Qt::DisplayRole && s < aTitulos.size())
+            return aTitulos.at(s);
+        return QSortFilterProxyModel::headerData(s, o, nRole);
+    }
+};
+
+}  // namespace
+
+TFrmBrwSelect::TFrmBrwSelect(QWidget* oParent) : TForm(oParent)
+{
+    lCentered = true;
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint);
+    setMinimumSize(450, 300);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* v = new QVBoxLayout(this);
+    oBrowse = new TVlmBrowse(this);
+    oBrowse->setObjectName(QStringLiteral("BrwSelect"));
+    m_oModelo = new vsql::DatasetModel(this);
+    m_oOrden = new TTitulos(this);
+    m_oOrden->setSourceModel(m_oModelo);
+    m_oOrden->setSortCaseSensitivity(Qt::CaseInsensitive);
+    oBrowse->setModel(m_oOrden);
+    oBrowse->setSortingEnabled(true);
+    oBrowse->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    oBrowse->setSelectionBehavior(QAbstractItemView::SelectRows);
+    oBrowse->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    oBrowse->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    oBrowse->setAlternatingRowColors(true);
+    oBrowse->verticalHeader()->hide();
+    oBrowse->horizontalHeader()->setStretchLastSection(true);
+    v->addWidget(oBrowse, 1);
+    const TBotonesDialogo b = BotonesDialogo(this, QStringLiteral("Aceptar"));
+    oBtnOk = b.oOk;
+    oBtnCancel = b.oCancel;
+    v->addLayout(b.oFila);
+    connect(oBrowse, &QAbstractItemView::doubleClicked, this, [this] { done(1); });
+    oMemDataset = std::make_shared<vsql::MemDataset>();
+}
+
+void TFrmBrwSelect::SetDataset(std::shared_ptr<vsql::AbstractDataset> oDs, const QStringList& aTitulos)
+{
+    static_cast<TTitulos*>(m_oOrden)->aTitulos = aTitulos;
+    m_oModelo->setDataset(std::move(oDs));
+    if (m_oOrden->rowCount() > 0)
+        oBrowse->setCurrentIndex(m_oOrden->index(0, 0));
+    oBrowse->resizeColumnsToContents();
+}
+
+int TFrmBrwSelect::nFilaElegida() const
+{
+    const QModelIndex ix = oBrowse->currentIndex();
+    return ix.isValid() ? m_oOrden->mapToSource(ix).row() : -1;
+}
+
+int TFrmBrwSelect::ShowModal()
+{
+    if (!m_oModelo->dataset())
+        SetDataset(oMemDataset);
+    return TForm::ShowModal();
+}
+
+int MSGARRAY(const QVariantList& aData, const QStringList& aHeaders, const QString& cTitle, bool lOnlyClose)
+{
+    if (aData.isEmpty()) {
+        VLMMSGINFO(QStringLiteral("Matriz sin datos, imposible continuar"));
+        return 0;
+    }
+    const int nCols = std::max<int>(1, aHeaders.size());
+    QStringList aNombres;
+    for (int i = 0; i < nCols; ++i)
+        aNombres << QStringLiteral("C") + QString::number(i + 1);
+    auto oDs = std::make_shared<vsql::Dataset>(aNombres, QStringList{}, MsgArrayFilas(aData, nCols));
+    TFrmBrwSelect oFrm(QApplication::activeWindow());
+    oFrm.setWindowTitle(cTitle);
+    oFrm.SetDataset(oDs, aHeaders);
+    if (lOnlyClose) {
+        oFrm.oBtnOk->hide();
+        oFrm.oBtnCancel->setText(QStringLiteral("Cerrar"));
+        oFrm.oBtnCancel->setDefault(true);
+    }
+    if (oFrm.ShowModal() != 1)
+        return 0;
+    const int n = oFrm.nFilaElegida();
+    return n >= 0 ? n + 1 : 0;
+}
+
+bool MSGDATASET(std::shared_ptr<vsql::AbstractDataset> oDataset, const QString& cTitle)
+{
+    TFrmBrwSelect oFrm(QApplication::activeWindow());
+    oFrm.setWindowTitle(cTitle);
+    oFrm.SetDataset(std::move(oDataset));
+    return oFrm.ShowModal() == 1;
+}
