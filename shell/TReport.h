@@ -91,6 +91,11 @@ public:
     bool lLandscape = false;  // forced; otherwise landscape only when the columns need it
     bool lGrid = false;       // thin rules between lines
     int nPage = 1;            // number of the first page
+    // A letter rather than a listing: the title lines go at the left margin
+    // and only on the first page, and aCierre follows the last row after
+    // two empty lines ("Atentamente,").
+    bool lCarta = false;
+    QStringList aCierre;
     QFont oTitleFont, oHeaderFont, oDataFont, oTotalFont;
 
     // Alternate-line shading (Windows colour values): positive shades every
