@@ -4,6 +4,7 @@
 #include "masters/empresas/TFldEmpresas.h"
 #include "masters/terceros/TFldTerceros.h"
 #include "muestra/TEmpresaPrueba.h"
+#include "portfolio/Cartera.h"
 #include "shell/StartUp.h"
 #include "shell/TPageRegistry.h"
 
@@ -17,5 +18,7 @@ int main(int argc, char** argv)
     RegistraPaginasMaestros();
     TPageRegistry::RegisterAction(QStringLiteral("PrimeraEjecucion"),
                                   [](QWidget*) { TEmpresaPrueba::OfrecePrimeraEjecucion(); });
+    // The bill merge the services object offers.
+    RegistraCartera();
     return MAIN(argc, argv);
 }

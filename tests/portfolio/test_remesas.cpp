@@ -4,6 +4,8 @@
 #include "CarteraFixture.h"
 #include "invoices/TFacturaContable.h"
 #include "portfolio/Cartera.h"
+#include "portfolio/CarteraDePrueba.h"
+#include <QTemporaryDir>
 #include "portfolio/TEfecto.h"
 #include "portfolio/TRemesa.h"
 
@@ -296,6 +298,30 @@ TEST_F(Remesas, FusionDeEfectos)
               QStringLiteral("2024-07-01/10/15/Fusion de efectos comerciales;2024-07-31/10/15/Fusion de efectos comerciales"));
     EXPECT_DOUBLE_EQ(OSRV->GetSaldoCuenta(QStringLiteral("4317000015")), 0.0);
     saldosCuadran();
+}
+
+} // namespace
+
+namespace {
+
+// The sample company's portfolio builds on a fresh company and leaves one
+// remittance sent and one ready for its transfer file.
+TEST(CarteraDePruebaEmpresa, FacturasEfectosYRemesas)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+    QString cError;
+    ASSERT_TRUE(CarteraDePrueba(2024, &cError)) << cError.toStdString();
+    TMyDataSource& db = oCo.db();
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Facturas").toInt(), 7);
+    EXPECT_EQ(db.scalar("SELECT GROUP_CONCAT(EstadoID, '') FROM (SELECT EstadoID FROM Apuntes WHERE FPagoID IS NOT NULL "
+                        "AND Punteo = 0 OR EstadoID = 7 ORDER BY ID)").toString(),
+              QStringLiteral("7444000"));
+    EXPECT_EQ(db.scalar("SELECT GROUP_CONCAT(Operacion || ':' || IFNULL(FecEnviada, '-'), ' ') FROM Remesas").toString(),
+              QStringLiteral("1:2024-03-15 5:-"));
+    TRemesa oR(db.scalar("SELECT RemesaID FROM Remesas WHERE Operacion = 5").toLongLong());
+    QTemporaryDir oDir;
+    EXPECT_TRUE(oR.ExportTransfer(oDir.filePath("Remesa.txt"), QDate(2024, 3, 28))) << oR.cError.toStdString();
 }
 
 } // namespace
