@@ -1,5 +1,6 @@
 #include "muestra/TEmpresaPrueba.h"
 #include "masters/core/MuestraMaestros.h"
+#include "portfolio/CarteraDePrueba.h"
 
 #include "journal/TAsientoContable.h"
 #include "masters/core/TTercerosMuestra.h"
@@ -184,6 +185,9 @@ bool TEmpresaPrueba::Crea(int nPeriodo, QString* pError)
     // are taken by name) and a few hundred more third parties of every kind.
     if (lOk && !TTercerosMuestra::Crea(kTercerosGenerados, {&CHKNIF, &CHKCIF, &CHKIBAN}))
         lOk = false;
+    // The portfolio: invoices with bills in several states and two remittances.
+    if (lOk)
+        lOk = CarteraDePrueba(nPeriodo, &cMotivo);
     if (!lOk && cMotivo.isEmpty())
         cMotivo = OSRV->cErrorMsg;
     OSRV->CerrarEmpresa(false);

@@ -1,4 +1,4 @@
-// Pictures of the remittance windows for a look by eye: the sample
+// Pictures of the remittance windows for a look by eye: on the sample
 // company's portfolio, the Norma 34 file dialog with a real file chosen,
 // and the transfer order letter saved as PDF beside the pictures together
 // with the transfer file itself.
@@ -7,7 +7,6 @@
 #include "ShotComun.h"
 
 #include "components/TVlmControls.h"
-#include "portfolio/CarteraDePrueba.h"
 #include "portfolio/TRemesa.h"
 #include "portfolio/dialogs/TFrmRemesasNorma34.h"
 #include "services/TContaServicios.h"
@@ -27,11 +26,6 @@ int main(int argc, char** argv)
         return 1;
     if (!shot::rellenaEmpresa({}, false))
         return 1;
-    QString cError;
-    if (!CarteraDePrueba(2024, &cError)) {
-        std::fprintf(stderr, "cartera de prueba: %s\n", qPrintable(cError));
-        return 1;
-    }
     const qint64 nRemesa = OSRV->GetDSEmpresa()->scalar(QStringLiteral("SELECT MAX(RemesaID) FROM Remesas WHERE Operacion = 5")).toLongLong();
     const QString cFichero = cOut + QStringLiteral("/Remesa ") + QString::number(nRemesa) + QStringLiteral(".txt");
 
