@@ -6,6 +6,7 @@
 #include "masters/empresas/TFldEmpresas.h"
 #include "masters/terceros/TFldTerceros.h"
 #include "muestra/TEmpresaPrueba.h"
+#include "portfolio/Cartera.h"
 #include "shell/StartUp.h"
 #include "shell/DialogosComunes.h"
 #include "shell/TPageRegistry.h"
@@ -25,5 +26,7 @@ int main(int argc, char** argv)
     TPageRegistry::RegisterAction(QStringLiteral("PrimeraEjecucion"),
                                   [](QWidget*) { TEmpresaPrueba::OfrecePrimeraEjecucion(); });
     RegistraPaginasEstados();
+    // The bill merge the services object offers.
+    RegistraCartera();
     return MAIN(argc, argv);
 }

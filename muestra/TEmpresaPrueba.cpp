@@ -1,5 +1,6 @@
 #include "muestra/TEmpresaPrueba.h"
 #include "masters/core/MuestraMaestros.h"
+#include "portfolio/CarteraDePrueba.h"
 
 #include "banks/core/EjemploBancos.h"
 #include "journal/TAsientoContable.h"
@@ -196,6 +197,9 @@ bool TEmpresaPrueba::Crea(int nPeriodo, QString* pError)
         OSRV->GetSaldoCuenta(QStringLiteral("5720000000"), nPeriodo, 12, &nDebe, &nHaber);
         cExtracto = bancos::ExtractoEjemplo(Importes::Centimos(nDebe - nHaber), nPeriodo, 4);
     }
+    // The portfolio: invoices with bills in several states and two remittances.
+    if (lOk)
+        lOk = CarteraDePrueba(nPeriodo, &cMotivo);
     if (!lOk && cMotivo.isEmpty())
         cMotivo = OSRV->cErrorMsg;
     OSRV->CerrarEmpresa(false);

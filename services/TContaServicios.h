@@ -254,6 +254,17 @@ public:
     // the company year.
     int NuevaRemesa(int nOperacion, const QDate& dFecha = QDate(), int nBancoID = 0, const QDate& dOpDesde = QDate(),
                     const QDate& dOpHasta = QDate(), const QDate& dVtoDesde = QDate(), const QDate& dVtoHasta = QDate());
+    // Merges returned or doubtful bills (state 6 or 8) of a customer into
+    // new ones: each taken bill goes to state 9 and one entry posts the
+    // cash part and the instalments (up to three) on the customer's
+    // account, with the extra income. One transaction; failures are shown
+    // under "Fusión de efectos". The bill classes live in the portfolio
+    // library, which installs the merge here at start (bCarteraFusion).
+    bool CarteraFusion(qint64 nTercero, const QList<qint64>& aIds, const QDate& dFecha, double nIngresos, double nContado,
+                       int nFPagoID, const QList<QDate>& aFechas = {}, const QList<double>& aImportes = {});
+    using TCarteraFusion = std::function<bool(qint64, const QList<qint64>&, const QDate&, double, double, int,
+                                              const QList<QDate>&, const QList<double>&)>;
+    static TCarteraFusion bCarteraFusion;
     // Stores the unposted rows (ASIENTO empty) of an asset's schedule
     // (fields ASIENTO, PERIODO, IMPORTE, DIAS); posted rows stay.
     bool ActualizaActivosDetalle(const vsql::AbstractDataset& oDetalle, qint64 nActivo);

@@ -592,6 +592,21 @@ int TContaServicios::NuevaRemesa(int nOperacion, const QDate& dFecha, int nBanco
     return nResultado;
 }
 
+// ---------------------------------------------------------------- bill merging
+
+TContaServicios::TCarteraFusion TContaServicios::bCarteraFusion;
+
+bool TContaServicios::CarteraFusion(qint64 nTercero, const QList<qint64>& aIds, const QDate& dFecha, double nIngresos,
+                                    double nContado, int nFPagoID, const QList<QDate>& aFechas, const QList<double>& aImportes)
+{
+    VLM_TRACE;
+    if (!bCarteraFusion) {
+        ShowError(QStringLiteral("Fusión de efectos"), QStringLiteral("La cartera de efectos no está disponible"));
+        return false;
+    }
+    return bCarteraFusion(nTercero, aIds, dFecha, nIngresos, nContado, nFPagoID, aFechas, aImportes);
+}
+
 // ---------------------------------------------------------------- assets
 
 bool TContaServicios::ActualizaActivosDetalle(const vsql::AbstractDataset& oDetalle, qint64 nActivo)

@@ -438,14 +438,15 @@ std::shared_ptr<TVlmPreviewDC> TReport::dibuja()
         pintaLineas(oHeader, y);
         y += hCab * 0.5;
         p.setPen(Qt::black);
-        for (int i = 0; i < aTitle.size(); ++i) {
+        for (int i = 0; i < aTitle.size() && (!lCarta || nNum == nPage); ++i) {
             QFont f = oTitleFont;
             if (i > 0) {
                 f.setBold(false);
                 f.setPixelSize(oTitleFont.pixelSize() * 8 / 10);
             }
             p.setFont(f);
-            p.drawText(QRectF(kMargenX, y, nUtil, hTit), Qt::AlignHCenter | Qt::AlignVCenter, aTitle.at(i));
+            p.drawText(QRectF(kMargenX, y, nUtil, hTit), (lCarta ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter,
+                       aTitle.at(i));
             y += i == 0 ? hTit : hTit * 0.85;
         }
         y += hCab * 0.5;
@@ -530,6 +531,18 @@ std::shared_ptr<TVlmPreviewDC> TReport::dibuja()
             p.setPen(Qt::black);
         }
         y += hDatos;
+    }
+    if (!aCierre.isEmpty()) {
+        y += 2 * hDatos;
+        p.setFont(oData);
+        for (const QString& c : std::as_const(aCierre)) {
+            if (y + hDatos > yPie && lAlgo) {
+                cierraPagina();
+                abrePagina();
+            }
+            p.drawText(QRectF(kMargenX, y, nUtil, hDatos), Qt::AlignLeft | Qt::AlignVCenter, c);
+            y += hDatos;
+        }
     }
     cierraPagina();
     return oDC;

@@ -92,6 +92,11 @@ public:
     bool lLandscape = false;  // forced; otherwise landscape only when the columns need it
     bool lGrid = false;       // thin rules between lines
     int nPage = 1;            // number of the first page
+    // A letter rather than a listing: the title lines go at the left margin
+    // and only on the first page, and aCierre follows the last row after
+    // two empty lines ("Atentamente,").
+    bool lCarta = false;
+    QStringList aCierre;
     // In page units (1/720 inch) or in points; "Arial", "Arial Narrow" and
     // "Courier New" print in the installed fonts of their class.
     QFont oTitleFont, oHeaderFont, oDataFont, oTotalFont;

@@ -42,7 +42,9 @@ TEST(EmpresaPrueba, UnPrimerTrimestreCuadradoSobreElPlanDeCuentas)
     EXPECT_EQ(OSRV->Empresa(), "Empresa de Prueba");
     EXPECT_EQ(OSRV->Periodo(), 2024);
     EXPECT_EQ(OSRV->Nif(), "B12345674");
-    EXPECT_EQ(db.scalar("SELECT count(DISTINCT Asiento) FROM Apuntes").toInt(), 35);
+    // The journal's own entries (the portfolio's invoices and bill operations apart).
+    EXPECT_EQ(db.scalar("SELECT count(DISTINCT Asiento) FROM Apuntes WHERE Asiento NOT IN (SELECT Asiento FROM Facturas) "
+                        "AND Asiento NOT IN (SELECT AsientoGen FROM Efectos WHERE AsientoGen IS NOT NULL)").toInt(), 35);
     EXPECT_EQ(db.scalar("SELECT min(Fecha) || ' ' || max(Fecha) FROM Apuntes").toString(), "2024-01-02 2024-03-28");
     // Every entry balances, and so does the whole journal in Saldos.
     EXPECT_EQ(db.scalar("SELECT count(*) FROM (SELECT Asiento FROM Apuntes GROUP BY Asiento "

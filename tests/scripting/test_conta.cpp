@@ -217,3 +217,39 @@ TEST(ScriptProgram, MsgArrayWithoutDataTellsAndReturnsZero)
     ASSERT_EQ(oRec->aShown.size(), 1);
     EXPECT_EQ(oRec->aShown[0].cText, QStringLiteral("Matriz sin datos, imposible continuar"));
 }
+
+// Bills reach scripts through the services object: an operation changes a
+// bill's state and the bill object undoes it.
+TEST_F(ScriptConta, EfectosDesdeUnProceso)
+{
+    oCo.db().run("UPDATE Config SET DiarioEfeComCob = '4', CarteraConDetalle = 0");
+    OSRV->oRSConfig()->Load();
+    oCo.db().run("INSERT INTO Apuntes (Asiento, Diario, Fecha, Cuenta, Concepto, Tipo, Importe, FPagoID, FecVencim) "
+                 "VALUES (900, '1', '2024-03-01', '4300000001', 'Fra. 9', 'D', 50, 7, '2024-04-01')");
+    const qint64 nId = count("SELECT MAX(ID) FROM Apuntes");
+    const QString cId = QString::number(nId);
+    const Value v = f.run({"FUNCTION Main()",
+                           "  LOCAL oOp := OSRV:NuevoEfectoOper(), lOk, oEf",
+                           "  oOp:nTipo := 1",
+                           "  oOp:nApunte := " + cId,
+                           "  oOp:dFechaApu := SToD( '20240310' )",
+                           "  oOp:nEstadoOld := 0",
+                           "  oOp:nEstadoNew := 1",
+                           "  lOk := oOp:GrabaEfecto()",
+                           "  oOp:End()",
+                           "  oEf := oConta:CargaEfecto( " + cId + " )",
+                           "RETURN { lOk, oEf:nEstadoID, oEf:AnteriorEstado(), oEf:BorraUltimoEstado(), oEf:nEstadoID, "
+                           "oConta:CargaRemesa( 77 ):cError }"},
+                          QStringLiteral("Main"));
+    ASSERT_EQ(s(f.oScript.cError), "");
+    ASSERT_TRUE(v.isArray()) << s(v.toString());
+    const auto& a = v.array()->items;
+    ASSERT_EQ(a.size(), 6u);
+    EXPECT_TRUE(a[0].toBool());
+    EXPECT_EQ(a[1].toInt(), 1);
+    EXPECT_EQ(a[2].toInt(), 0);
+    EXPECT_TRUE(a[3].toBool());
+    EXPECT_EQ(a[4].toInt(), 0);
+    EXPECT_EQ(s(a[5].toString()), "Remesa: 77 no encontrada");
+    EXPECT_EQ(count("SELECT count(*) FROM Efectos"), 0);
+}
