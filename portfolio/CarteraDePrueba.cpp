@@ -76,8 +76,8 @@ bool CarteraDePrueba(int nAnio, QString* pError)
                               "INSERT OR IGNORE INTO Cuentas (Codigo, Nombre, Tipo) VALUES ('6000000000', 'Compras de mercaderías', 'D')",
                               "INSERT OR IGNORE INTO Cuentas (Codigo, Nombre, Tipo) VALUES ('6240000000', 'Transportes', 'D')"})
             oDs->run(QString::fromUtf8(c));
-        oDs->run(QStringLiteral("INSERT OR REPLACE INTO Bancos (Codigo, Nombre, Plaza, Swift, SufRem, CodIban, CodBanco, CodSuc, "
-                                "CodDC, CodCuenta, CtaConta) VALUES (1, 'Banco Cantábrico', 'Santander', 'CANTES2SXXX', '001', "
+        oDs->run(QStringLiteral("INSERT INTO Bancos (Codigo, Nombre, Plaza, Swift, SufRem, CodIban, CodBanco, CodSuc, "
+                                "CodDC, CodCuenta, CtaConta) VALUES (2, 'Banco Cantábrico', 'Santander', 'CANTES2SXXX', '001', "
                                 "'ES68', '2048', '2000', '61', '3400123456', '5720000001')"));
         for (const Tercero& t : aTerceros) {
             oDs->run(QStringLiteral("INSERT OR IGNORE INTO Cuentas (Codigo, Nombre, Tipo) VALUES (?, ?, ?)"),
@@ -142,18 +142,18 @@ bool CarteraDePrueba(int nAnio, QString* pError)
         // The receivables: one collected directly, the others ready for the bank.
         paso(0, 1, 0, d(2, 5));
         paso(0, 4, 1, d(2, 15));
-        paso(0, 7, 4, d(3, 4), 1);
+        paso(0, 7, 4, d(3, 4), 2);
         for (int i : {1, 2, 3})
             paso(i, 1, 0, d(3, 13));
 
         // A collection remittance of the three bills, sent to the bank.
-        oDs->run(QStringLiteral("INSERT INTO Remesas (Operacion, Fecha, BancoID, Observ) VALUES (1, ?, 1, ?)"),
+        oDs->run(QStringLiteral("INSERT INTO Remesas (Operacion, Fecha, BancoID, Observ) VALUES (1, ?, 2, ?)"),
                  {d(3, 14), QStringLiteral("Remesa de recibos de marzo")});
         const qint64 nCobro = oDs->scalar(QStringLiteral("SELECT MAX(RemesaID) FROM Remesas")).toLongLong();
         for (int i : {1, 2, 3})
             oDs->run(QStringLiteral("UPDATE Apuntes SET RemesaID = ? WHERE ID = ?"), {nCobro, aEfectos.at(i)});
         // A transfer remittance of the three suppliers' bills.
-        oDs->run(QStringLiteral("INSERT INTO Remesas (Operacion, Fecha, BancoID, Observ) VALUES (5, ?, 1, ?)"),
+        oDs->run(QStringLiteral("INSERT INTO Remesas (Operacion, Fecha, BancoID, Observ) VALUES (5, ?, 2, ?)"),
                  {d(3, 25), QStringLiteral("Pagos a proveedores de fin de mes")});
         const qint64 nPagos = oDs->scalar(QStringLiteral("SELECT MAX(RemesaID) FROM Remesas")).toLongLong();
         for (int i : {4, 5, 6})

@@ -14,7 +14,6 @@
 #include "services/TContaServicios.h"
 #include "services/TScriptGuard.h"
 #include "shell/CommonFunctions.h"
-#include "shell/TFrmBrwSelect.h"
 #include "shell/TFrmMainLink.h"
 
 #include <QDir>
@@ -912,22 +911,6 @@ void ScrRegisterProgramFunctions(Runtime& rt)
     // Documents.
     reg(rt, "TASIENTOCONTABLE", [](Runtime&, Args& a) -> Value { return nuevoAsiento(a.integer(0)); });
     reg(rt, "TFACTURACONTABLE", [](Runtime&, Args& a) -> Value { return nuevaFactura(a.integer(0), a.logical(1)); });
-
-    // The pick-and-show windows.
-    reg(rt, "MSGARRAY", [](Runtime& r, Args& a) -> Value {
-        QStringList aHeaders;
-        for (const QVariant& u : a[1].toVariant().toList())
-            aHeaders << u.toString();
-        return Value::fromVariant(MSGARRAY(a[0].toVariant().toList(), aHeaders,
-                                           textOf(r, a, 2, QStringLiteral("Tabulon: MsgArray function")), a.logical(3)));
-    });
-    reg(rt, "MSGDATASET", [](Runtime& r, Args& a) -> Value {
-        auto* o = dynamic_cast<HostObject*>(a[0].isObject() ? a[0].object() : nullptr);
-        if (!o || o->hostClass() != datasetClass())
-            return Value::fromVariant(false);
-        return Value::fromVariant(MSGDATASET(static_cast<HostObjectOf<TCursor>&>(*o).value.ds,
-                                             textOf(r, a, 1, QStringLiteral("Tabulon: MsgDataset function"))));
-    });
 
     // Message boxes.
     reg(rt, "VLMMSGINFO", [](Runtime& r, Args& a) -> Value {

@@ -59,6 +59,13 @@ namespace {
 
 TFrmMain* g_oMainWindow = nullptr;
 
+// Full path of the open company file.
+QString rutaEmpresa()
+{
+    const QString c = OSRV ? OSRV->Fichero() : QString();
+    return c.isEmpty() || QFileInfo(c).isAbsolute() ? c : OSRV->cDataDir() + c;
+}
+
 // What opening a company asks of the screen: the login dialog over the
 // main window, the company chooser and the title.
 class TEmpresaUiMain : public IEmpresaUi {

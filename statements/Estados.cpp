@@ -1,3 +1,4 @@
+#include "masters/Buscadores.h"
 #include "statements/Estados.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/TContaServicios.h"
@@ -73,6 +74,8 @@ void ProcAnulaCierre(QWidget*)
 
 void RegistraPaginasEstados()
 {
+    // The account fields of the balance dialogs open the account picker.
+    RegistraSelectores();
     TPageRegistry::RegisterAction(QStringLiteral("BalComprobacion"), &balance<TFrmBalComprobacion>);
     TPageRegistry::RegisterAction(QStringLiteral("BalSumas"), &balance<TFrmBalSumas>);
     TPageRegistry::RegisterAction(QStringLiteral("BalMovimientos"), &balance<TFrmBalMovPeriodo>);

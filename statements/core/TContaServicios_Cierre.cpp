@@ -8,6 +8,7 @@
 // Amounts are taken from the trial balance in whole cents and written
 // rounded: a line is never 0,00 and never negative, so the official journal
 // shows each balance brought to zero on the side that does it.
+#include "services/CursorOcupado.h"
 #include "services/TContaServicios.h"
 #include "services/Importes.h"
 #include "services/TContaDatasets.h"
@@ -30,7 +31,7 @@ public:
 
     bool Ejecuta(const std::function<void(TMyDataSource&)>& bPasos)
     {
-        ContaDatasets::TCursorOcupado oCursor;
+        const TCursorOcupado oCursor;
         const bool lMostrar = m_oSrv.lShowErrors;
         m_oSrv.lShowErrors = false;
         const bool lOk = m_oSrv.EnTransaccion(m_cTitulo, true, bPasos);

@@ -208,16 +208,6 @@ TEST(ScriptProgram, FailureOfTheProgramsOwnCodeIsARunTimeError)
     Runtime::instance().unregisterFunction(QStringLiteral("TEST_FALLAPROGRAMA"));
 }
 
-TEST(ScriptProgram, MsgArrayWithoutDataTellsAndReturnsZero)
-{
-    TScrFixture f;
-    TScopedRecordingPresenter oRec;
-    const Value v = f.run({"FUNCTION Main()", "RETURN MsgArray( {}, { 'Cuenta' } )"}, QStringLiteral("Main"));
-    EXPECT_EQ(v.toInt(), 0) << s(f.oScript.cError);
-    ASSERT_EQ(oRec->aShown.size(), 1);
-    EXPECT_EQ(oRec->aShown[0].cText, QStringLiteral("Matriz sin datos, imposible continuar"));
-}
-
 // Bills reach scripts through the services object: an operation changes a
 // bill's state and the bill object undoes it.
 TEST_F(ScriptConta, EfectosDesdeUnProceso)
