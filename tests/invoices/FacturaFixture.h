@@ -5,6 +5,7 @@
 // what a save wrote.
 #include "invoices/TFacturaContable.h"
 #include "platform/ui/VlmMsg.h"
+#include "services/Importes.h"
 #include "services/TContaServicios.h"
 #include "services/TMyDataSource.h"
 #include "tests/support/TTestCompany.h"
@@ -27,7 +28,7 @@ struct Linea {
     double nImporte = 0;
     bool operator==(const Linea& o) const
     {
-        return cCuenta == o.cCuenta && cTipo == o.cTipo && qRound64(nImporte * 100) == qRound64(o.nImporte * 100);
+        return cCuenta == o.cCuenta && cTipo == o.cTipo && Importes::Centimos(nImporte) == Importes::Centimos(o.nImporte);
     }
 };
 

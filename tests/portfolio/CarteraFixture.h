@@ -5,6 +5,7 @@
 // that post a bill, dump the books and check Saldos against the lines.
 #include "journal/TAsientoContable.h"
 #include "platform/ui/VlmMsg.h"
+#include "services/Importes.h"
 #include "services/TContaServicios.h"
 #include "services/TMyDataSource.h"
 #include "tests/support/TTestCompany.h"
@@ -25,7 +26,7 @@ struct Linea {
     double nImporte = 0;
     bool operator==(const Linea& o) const
     {
-        return cTipo == o.cTipo && cCuenta == o.cCuenta && qRound64(nImporte * 100) == qRound64(o.nImporte * 100);
+        return cTipo == o.cTipo && cCuenta == o.cCuenta && Importes::Centimos(nImporte) == Importes::Centimos(o.nImporte);
     }
 };
 inline std::ostream& operator<<(std::ostream& os, const Linea& l)

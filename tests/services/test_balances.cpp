@@ -3,6 +3,7 @@
 #include "platform/sql/SqlDatabase.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/CursorOcupado.h"
+#include "services/Importes.h"
 #include "services/Pitido.h"
 #include "services/TContaDatasets.h"
 #include "services/TSqliteContaServicios.h"
@@ -170,8 +171,8 @@ TEST_F(BalancesTest, LinesOnAnAccountMissingFromTheChartStayAndTheTotalsEqualThe
     qint64 nDebe = 0, nHaber = 0;
     QString cNombre;
     for (int i = 0; i < oBal->rowCount(); ++i) {
-        nDebe += qRound64(oBal->value(i, "DEBE").toDouble() * 100);
-        nHaber += qRound64(oBal->value(i, "HABER").toDouble() * 100);
+        nDebe += Importes::Centimos(oBal->value(i, "DEBE").toDouble());
+        nHaber += Importes::Centimos(oBal->value(i, "HABER").toDouble());
         if (oBal->value(i, "CUENTA").toString() == QStringLiteral("7770000009"))
             cNombre = oBal->value(i, 1).toString();
     }
@@ -249,7 +250,7 @@ TEST_F(BalancesTest, LedgerRunningBalanceIsExactToTheCentOverTenThousandLines)
             const double n = aImportes[i % 8];
             const bool lHaber = (i % 3) == 0;
             linea(1000 + i, "1", QDate(2024, 1, 1).addDays(i / 30).toString("yyyy-MM-dd"), "5700000001", lHaber ? "H" : "D", n);
-            nCentimos += (lHaber ? -1 : 1) * qRound64(n * 100);
+            nCentimos += (lHaber ? -1 : 1) * Importes::Centimos(n);
             aEsperado << nCentimos;
         }
         oTx.commit();
