@@ -1,4 +1,6 @@
+#include "assets/TFldActivosTipo.h"
 #include "banks/RegistraBancos.h"
+#include "journal/GrabadorAsientos.h"
 #include "journal/editor/TFldAsiento.h"
 #include "journal/pages/TFldApuntes.h"
 #include "masters/Buscadores.h"
@@ -28,5 +30,8 @@ int main(int argc, char** argv)
     RegistraPaginasEstados();
     // The bill merge the services object offers.
     RegistraCartera();
+    // The entry saver of the services object's postings, and the asset pages.
+    RegistraGrabadorAsientos();
+    RegistraActivos();
     return MAIN(argc, argv);
 }

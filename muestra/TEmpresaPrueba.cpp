@@ -1,4 +1,5 @@
 #include "muestra/TEmpresaPrueba.h"
+#include "assets/core/ActivosDePrueba.h"
 #include "masters/core/MuestraMaestros.h"
 #include "portfolio/CarteraDePrueba.h"
 
@@ -200,6 +201,9 @@ bool TEmpresaPrueba::Crea(int nPeriodo, QString* pError)
     // The portfolio: invoices with bills in several states and two remittances.
     if (lOk)
         lOk = CarteraDePrueba(nPeriodo, &cMotivo);
+    // The fixed assets with their schedules.
+    if (lOk)
+        lOk = ActivosDePrueba(nPeriodo, &cMotivo);
     if (!lOk && cMotivo.isEmpty())
         cMotivo = OSRV->cErrorMsg;
     OSRV->CerrarEmpresa(false);

@@ -235,8 +235,10 @@ public:
     bool BorraAsiento(qint64 nAsiento, bool lTrans = true);
     // Every entry with lines in that journal on that day.
     bool BorraDiario(const QString& cDiario, const QDate& dFecha);
-    // An asset with posted depreciation is refused: false, nothing shown.
-    bool BorraActivo(qint64 nActivo, bool lTrans = true);
+    // An asset with posted depreciation is refused (false, the reason in
+    // cErrorMsg, nothing shown) unless lConDotaciones: the caller has warned
+    // that its entries stay and the user agreed; schedule and asset go.
+    bool BorraActivo(qint64 nActivo, bool lTrans = true, bool lConDotaciones = false);
     // Every movement of the company (masters stay), after a ".bak" copy of
     // the file when there are lines; no copy, no deletion.
     bool BorraMovimientos();
@@ -267,7 +269,27 @@ public:
     static TCarteraFusion bCarteraFusion;
     // Stores the unposted rows (ASIENTO empty) of an asset's schedule
     // (fields ASIENTO, PERIODO, IMPORTE, DIAS); posted rows stay.
-    bool ActualizaActivosDetalle(const vsql::AbstractDataset& oDetalle, qint64 nActivo);
+    bool ActualizaActivosDetalle(const vsql::AbstractDataset& oDetalle, qint64 nActivo, bool lTrans = true);
+    // Posts the company year's unposted quotas (a zero quota is skipped): one
+    // entry of journal "M" each, dated dFecha, debit the type's CuentaDot and
+    // credit its CuentaAcum, the row marked with the entry's number; all in
+    // one transaction. bProgreso gets (0, rows) first, then (row, rows) as
+    // each row is walked.
+    using TProgreso = std::function<void(int nPaso, int nMax)>;
+    bool ActivoGeneraDotEj(const QDate& dFecha, const TProgreso& bProgreso = {});
+    // The entry saver ActivoGeneraDotEj posts through: it saves one entry
+    // inside the caller's transaction and gives its number, or 0 and why
+    // (nothing shown). The journal library installs it at start, as it owns
+    // the entry class.
+    struct TLineaAsiento {
+        QString cCuenta;
+        QString cTexto;
+        QString cTipo;  // "D" or "H"
+        double nImporte = 0;
+    };
+    using TGrabadorAsiento = std::function<qint64(const QString& cDiario, const QDate& dFecha,
+                                                  const QList<TLineaAsiento>& aLineas, QString& cMotivo)>;
+    static TGrabadorAsiento bGrabaAsiento;
     // Deletes the company year's depreciation entries and unmarks their rows.
     bool ActivoAnulaDotEj();
     // Renumbers the bank rules nSalto, 2 x nSalto, ... keeping their order.

@@ -370,17 +370,22 @@ bool TContaServicios::BorraDiario(const QString& cDiario, const QDate& dFecha)
     });
 }
 
-bool TContaServicios::BorraActivo(qint64 nActivo, bool lTrans)
+bool TContaServicios::BorraActivo(qint64 nActivo, bool lTrans, bool lConDotaciones)
 {
     VLM_TRACE;
     bool lBorrado = false;
     const bool lOk = EnTransaccion(QStringLiteral("Borrado de activo"), lTrans, [&](TMyDataSource& oDs) {
-        if (activoUtilizado(oDs, nActivo))
+        // The entries of posted quotas are the user's to reverse: only a
+        // caller that has warned about them and been told yes goes on.
+        if (!lConDotaciones && activoUtilizado(oDs, nActivo))
             return;
         oDs.run(QStringLiteral("DELETE FROM ActivosApuntes WHERE Activo = ?"), {nActivo});
         oDs.run(QStringLiteral("DELETE FROM Activos WHERE Id = ?"), {nActivo});
         lBorrado = true;
     });
+    if (lOk && !lBorrado)
+        cErrorMsg = QStringLiteral("El activo ") + QString::number(nActivo)
+            + QStringLiteral(" tiene dotaciones contabilizadas. No se puede borrar.");
     return lOk && lBorrado;
 }
 
@@ -609,10 +614,10 @@ bool TContaServicios::CarteraFusion(qint64 nTercero, const QList<qint64>& aIds, 
 
 // ---------------------------------------------------------------- assets
 
-bool TContaServicios::ActualizaActivosDetalle(const vsql::AbstractDataset& oDetalle, qint64 nActivo)
+bool TContaServicios::ActualizaActivosDetalle(const vsql::AbstractDataset& oDetalle, qint64 nActivo, bool lTrans)
 {
     VLM_TRACE;
-    return EnTransaccion(QStringLiteral("Actualización del detalle de activo"), true, [&](TMyDataSource& oDs) {
+    return EnTransaccion(QStringLiteral("Actualización del detalle de activo"), lTrans, [&](TMyDataSource& oDs) {
         oDs.run(QStringLiteral("DELETE FROM ActivosApuntes WHERE Activo = ? AND ( Asiento IS NULL OR Asiento = 0 )"),
                 {nActivo});
         for (int i = 0; i < oDetalle.rowCount(); ++i) {
@@ -624,6 +629,60 @@ bool TContaServicios::ActualizaActivosDetalle(const vsql::AbstractDataset& oDeta
                      oDetalle.value(i, QStringLiteral("DIAS"))});
         }
     });
+}
+
+TContaServicios::TGrabadorAsiento TContaServicios::bGrabaAsiento;
+
+bool TContaServicios::ActivoGeneraDotEj(const QDate& dFecha, const TProgreso& bProgreso)
+{
+    VLM_TRACE;
+    const QString cTitulo = QStringLiteral("Generar amortización del ejercicio en curso");
+    if (!bGrabaAsiento) {
+        ShowError(cTitulo, QStringLiteral("El asiento contable no está disponible"));
+        return false;
+    }
+    const int nAnio = Periodo();
+    QList<QVariantList> aFilas;
+    if (!EnTransaccion(cTitulo, false, [&](TMyDataSource& oDs) {
+            aFilas = oDs.queryArray(
+                QStringLiteral("SELECT AA.ID, AA.Importe, A.Nombre, AT.CuentaDot, AT.CuentaAcum FROM ActivosApuntes AA "
+                               "INNER JOIN Activos AS A ON AA.Activo = A.Id "
+                               "INNER JOIN ActivosTipo AS AT ON A.Tipo = AT.ActivoID "
+                               "WHERE AA.Periodo = ? AND ( AA.Asiento = 0 OR AA.Asiento IS NULL ) ORDER BY AA.Activo, AA.ID"),
+                {nAnio});
+        }))
+        return false;
+    const int nMax = static_cast<int>(aFilas.size());
+    if (bProgreso)
+        bProgreso(0, nMax);
+    const bool lOk = EnTransaccion(cTitulo, true, [&](TMyDataSource& oDs) {
+        const TCursorOcupado oCursor;
+        for (int i = 0; i < nMax; ++i) {
+            const QVariantList& aFila = aFilas.at(i);
+            const double nImporte = Importes::Redondea(aFila.at(1).toDouble());
+            if (!Importes::EsCero(nImporte)) {
+                const QString cTexto = QStringLiteral("Amortización ") + aFila.at(2).toString();
+                QString cMotivo;
+                const qint64 nAsiento = bGrabaAsiento(QStringLiteral("M"), dFecha,
+                                                      {{aFila.at(3).toString(), cTexto, QStringLiteral("D"), nImporte},
+                                                       {aFila.at(4).toString(), cTexto, QStringLiteral("H"), nImporte}},
+                                                      cMotivo);
+                if (nAsiento <= 0)
+                    throw vsql::SqlError(cTexto + QStringLiteral(": ") + cMotivo.trimmed());
+                oDs.run(QStringLiteral("UPDATE ActivosApuntes SET Asiento = ? WHERE ID = ?"), {nAsiento, aFila.at(0)});
+            }
+            if (bProgreso)
+                bProgreso(i + 1, nMax);
+        }
+    });
+    // The rollback took back the entry numbers the settings row had cached.
+    if (!lOk && m_oRSConfig) {
+        try {
+            m_oRSConfig->Load();
+        } catch (const vsql::SqlError&) {
+        }
+    }
+    return lOk;
 }
 
 bool TContaServicios::ActivoAnulaDotEj()

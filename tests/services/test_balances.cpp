@@ -481,6 +481,7 @@ TEST_F(BalancesTest, EveryOtherDatasetReadsItsRowsWithoutAnError)
     oCo.db().run("INSERT INTO Notas (AsientoID, Nota) VALUES (2, 'Nota')");
     oCo.db().run("INSERT INTO Remesas (Operacion, Fecha) VALUES (1, '2024-03-01'), (1, '2023-03-01'), (2, '2024-03-01')");
     oCo.db().run("UPDATE Apuntes SET EstadoID = 6, FecVencim = '2024-03-15' WHERE Asiento = 3 AND Tipo = 'H'");
+    oCo.db().run("DELETE FROM ActivosTipo");  // only the type made here
     oCo.db().run("INSERT INTO ActivosTipo (ActivoID, Nombre) VALUES (1, 'Mobiliario')");
     oCo.db().run("INSERT INTO Activos (ID, Nombre, Tipo, FechaCompra, ValorCompra) VALUES (1, 'Mesa', 1, '2024-01-10', 1000), "
                  "(2, 'Silla', 1, '2024-01-10', 100)");

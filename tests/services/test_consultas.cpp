@@ -65,6 +65,7 @@ TEST(Consultas, ExistenceTable)
     oDs.run("INSERT INTO Efectos (ApunteID, Asiento, Tipo) VALUES (1, 3, 1)");
     oDs.run("INSERT INTO Etiquetas (Nombre) VALUES ('Revisar')");
     oDs.run("INSERT INTO ApuntesEtiquetas (Asiento, Etiqueta) VALUES (4, 'Revisar')");
+    oDs.run("DELETE FROM ActivosTipo");  // only the type made here
     oDs.run("INSERT INTO ActivosTipo (ActivoID, Nombre) VALUES (3, 'Mobiliario')");
     oDs.run("INSERT INTO Activos (ID, Nombre, Tipo) VALUES (1, 'Mesa', 3)");
     oDs.run("INSERT INTO ActivosApuntes (Activo, Periodo, Importe, Asiento) VALUES (1, 2023, 10, 0), (1, 2024, 10, 9)");

@@ -1,0 +1,21 @@
+#pragma once
+// The small data-bound edits the asset windows share.
+
+#include <QString>
+
+class QDoubleSpinBox;
+class QSpinBox;
+class QToolButton;
+class QWidget;
+class TVlmDbEdit;
+
+namespace ControlesActivos {
+
+// An amount bound to a column: two decimals, "1.234,56", up to nMax.
+QDoubleSpinBox* EditImporte(QWidget* oPadre, const QString& cCampo, double nMax = 999999999.99);
+// A whole number bound to a column, of at most nDigitos digits.
+QSpinBox* EditEntero(QWidget* oPadre, const QString& cCampo, int nDigitos);
+// A ledger account bound to a column, with its search button (the account picker).
+TVlmDbEdit* EditCuenta(QWidget* oPadre, const QString& cCampo, QToolButton*& oBtn);
+
+}  // namespace ControlesActivos
