@@ -28,24 +28,6 @@ QDoubleSpinBox* EditImporte(QWidget* oPadre, const QString& cCampo, double nMax)
     return e;
 }
 
-QSpinBox* EditEntero(QWidget* oPadre, const QString& cCampo, int nDigitos)
-{
-    struct TDbEntero : public QSpinBox, public TVlmDataAware {
-        using QSpinBox::QSpinBox;
-    };
-    auto* e = new TDbEntero(oPadre);
-    e->cDataField = cCampo;
-    e->setObjectName(QStringLiteral("Ed") + cCampo);
-    int nMax = 1;
-    for (int i = 0; i < nDigitos; ++i)
-        nMax *= 10;
-    e->setRange(0, nMax - 1);
-    e->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    e->setAlignment(Qt::AlignRight);
-    e->setFixedWidth(e->fontMetrics().averageCharWidth() * (nDigitos + 2) + 22);
-    return e;
-}
-
 TVlmDbEdit* EditCuenta(QWidget* oPadre, const QString& cCampo, QToolButton*& oBtn)
 {
     auto* e = new TVlmDbEdit(oPadre);

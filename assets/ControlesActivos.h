@@ -4,7 +4,6 @@
 #include <QString>
 
 class QDoubleSpinBox;
-class QSpinBox;
 class QToolButton;
 class QWidget;
 class TVlmDbEdit;
@@ -13,8 +12,6 @@ namespace ControlesActivos {
 
 // An amount bound to a column: two decimals, "1.234,56", up to nMax.
 QDoubleSpinBox* EditImporte(QWidget* oPadre, const QString& cCampo, double nMax = 999999999.99);
-// A whole number bound to a column, of at most nDigitos digits.
-QSpinBox* EditEntero(QWidget* oPadre, const QString& cCampo, int nDigitos);
 // A ledger account bound to a column, with its search button (the account picker).
 TVlmDbEdit* EditCuenta(QWidget* oPadre, const QString& cCampo, QToolButton*& oBtn);
 

@@ -3,10 +3,10 @@
 #include "assets/TFldActivosTipo.h"
 #include "assets/TFrmActivos.h"
 #include "components/TVlmControls.h"
-#include "components/VlmIconos.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/Importes.h"
 #include "services/TContaServicios.h"
+#include "shell/BotonesDialogo.h"
 #include "shell/TFormDataset.h"
 #include "shell/TFrmMainLink.h"
 #include "shell/TPageRegistry.h"
@@ -238,24 +238,12 @@ TFrmActivosDot::TFrmActivosDot(QWidget* oParent) : TForm(oParent)
     oProgreso->setRange(0, oLibro ? oLibro->rowCount() : 0);
     oProgreso->setValue(0);
     v->addWidget(oProgreso);
-    auto* b = new QHBoxLayout;
-    b->addStretch(1);
-    const QColor oTinta = palette().color(QPalette::ButtonText);
-    oBtnAceptar = new TVlmButton(QStringLiteral("Aceptar"), this);
-    oBtnAceptar->setObjectName(QStringLiteral("BtnOk"));
-    oBtnAceptar->setIcon(vlmIcono(QStringLiteral("check"), oTinta, 18));
-    oBtnAceptar->setDefault(true);
-    oBtnAceptar->setMinimumWidth(110);
-    oBtnCancelar = new TVlmButton(QStringLiteral("Cancelar"), this);
-    oBtnCancelar->setObjectName(QStringLiteral("BtnCancel"));
-    oBtnCancelar->setIcon(vlmIcono(QStringLiteral("cancel"), oTinta, 18));
-    oBtnCancelar->setMinimumWidth(110);
-    b->addWidget(oBtnAceptar);
-    b->addWidget(oBtnCancelar);
-    v->addLayout(b);
+    const TBotonesDialogo oBotones = BotonesDialogo(this, QStringLiteral("Aceptar"), QStringLiteral("Cancelar"),
+                                                    [this] { BtnOkClick(); });
+    oBtnAceptar = oBotones.oOk;
+    oBtnCancelar = oBotones.oCancel;
+    v->addLayout(oBotones.oFila);
     setFixedSize(sizeHint().expandedTo(QSize(fontMetrics().averageCharWidth() * 50, 0)));
-    connect(oBtnAceptar, &QAbstractButton::clicked, this, [this] { BtnOkClick(); });
-    connect(oBtnCancelar, &QAbstractButton::clicked, this, [this] { done(2); });
     connect(oEdFecha, &QDateEdit::editingFinished, this, [this] {
         if (!oBtnCancelar->hasFocus() && !oBtnCancelar->underMouse())
             FechaValida();

@@ -7,7 +7,7 @@
 
 class QDateEdit;
 class QProgressBar;
-class TVlmButton;
+class QPushButton;
 
 class TFldActivos : public TFldMaestro {
     Q_OBJECT
@@ -36,8 +36,8 @@ public:
     explicit TFrmActivosDot(QWidget* oParent = nullptr);
     QDateEdit* oEdFecha = nullptr;
     QProgressBar* oProgreso = nullptr;
-    TVlmButton* oBtnAceptar = nullptr;
-    TVlmButton* oBtnCancelar = nullptr;
+    QPushButton* oBtnAceptar = nullptr;
+    QPushButton* oBtnCancelar = nullptr;
     // The date lies in the company year; otherwise "Fecha fuera de rango" and the focus stays.
     bool FechaValida();
     void BtnOkClick();

@@ -110,7 +110,7 @@ TFrmActivosTipo::TFrmActivosTipo(QWidget* oParent, std::shared_ptr<TFormDataset>
     oGrpValores = new TVlmGroupBox(QStringLiteral("Valores máximos de amortización"), this);
     auto* gv = new QGridLayout(oGrpValores);
     oEdCoef = ControlesActivos::EditImporte(oGrpValores, QStringLiteral("CoefMax"), 99.99);
-    oEdPer = ControlesActivos::EditEntero(oGrpValores, QStringLiteral("PerMax"), 3);
+    oEdPer = TFrmMaestro::EditNumero(oGrpValores, QStringLiteral("PerMax"), 3);
     gv->addWidget(new TVlmLabel(QStringLiteral("Coeficiente:"), oGrpValores), 0, 0, Qt::AlignRight);
     gv->addWidget(oEdCoef, 0, 1, Qt::AlignLeft);
     gv->addWidget(new TVlmLabel(QStringLiteral("Años:"), oGrpValores), 1, 0, Qt::AlignRight);

@@ -135,7 +135,7 @@ TFrmActivos::TFrmActivos(QWidget* oParent, std::shared_ptr<TFormDataset> oDs)
     for (int i = 0; i < aMetodos.size(); ++i)
         oCboMetodo->addItem(aMetodos.at(i), i + 1);
     gm->addWidget(oCboMetodo, 0, 0, 1, 4, Qt::AlignLeft);
-    oEdAnios = ControlesActivos::EditEntero(oPagMetodo, QStringLiteral("ANIOS"), 3);
+    oEdAnios = TFrmMaestro::EditNumero(oPagMetodo, QStringLiteral("ANIOS"), 3);
     oLblRango = new TVlmLabel(QString(), oPagMetodo);
     oLblRango->setObjectName(QStringLiteral("LblRango"));
     gm->addWidget(new TVlmLabel(QStringLiteral("Años de vida:"), oPagMetodo), 1, 0, Qt::AlignRight);
@@ -145,7 +145,7 @@ TFrmActivos::TFrmActivos(QWidget* oParent, std::shared_ptr<TFormDataset> oDs)
     vm->addLayout(gm);
     auto* oGrpLineal = new TVlmGroupBox(QStringLiteral("Sólo para método lineal o de cuotas fijas"), oPagMetodo);
     auto* gl = new QGridLayout(oGrpLineal);
-    oEdHoras = ControlesActivos::EditEntero(oGrpLineal, QStringLiteral("HORASDIA"), 2);
+    oEdHoras = TFrmMaestro::EditNumero(oGrpLineal, QStringLiteral("HORASDIA"), 2);
     oLblCoef = valor(oGrpLineal, QStringLiteral("LblCoef"));
     oLblCoef->setMinimumWidth(oLblCoef->fontMetrics().horizontalAdvance(QStringLiteral("999,99")) + 16);
     gl->addWidget(new TVlmLabel(QStringLiteral("Horas de uso diario:"), oGrpLineal), 0, 0, Qt::AlignRight);

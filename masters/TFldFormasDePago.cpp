@@ -12,30 +12,6 @@
 #include <QSpinBox>
 #include <QTimer>
 
-namespace {
-
-// A whole-number edit bound to a column, of at most nDigitos digits.
-QSpinBox* editNumero(QWidget* oPadre, const QString& cCampo, int nDigitos, const QString& cAyuda)
-{
-    struct TDbNumero : public QSpinBox, public TVlmDataAware {
-        using QSpinBox::QSpinBox;
-    };
-    auto* e = new TDbNumero(oPadre);
-    e->cDataField = cCampo;
-    e->setObjectName(QStringLiteral("Ed") + cCampo);
-    int nMax = 1;
-    for (int i = 0; i < nDigitos; ++i)
-        nMax *= 10;
-    e->setRange(0, nMax - 1);
-    e->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    e->setAlignment(Qt::AlignRight);
-    e->setFixedWidth(e->fontMetrics().averageCharWidth() * (nDigitos + 1) + 22);
-    e->setToolTip(cAyuda);
-    return e;
-}
-
-}  // namespace
-
 TFldFormasDePago::TFldFormasDePago(TVlmTabsFolder* oFolder, TFormFolder* oFromPage)
     : TFldMaestro(oFolder, oFromPage, QStringLiteral("Formas de pago"), QStringLiteral("FormasDePago"), 104050,
                   QStringLiteral("FormasDePago"), QStringLiteral("FPagoID"), QStringLiteral("FPagoID"))
@@ -111,14 +87,14 @@ TFrmFormasDePago::TFrmFormasDePago(QWidget* oParent, std::shared_ptr<TFormDatase
     // The terms: instalments on one row, cash and the maximum offset below.
     auto* oPlazos = new QGridLayout;
     oPlazos->setHorizontalSpacing(8);
-    oEdVencimientos = editNumero(this, QStringLiteral("Vencimientos"), 1, QStringLiteral("Número total de vencimientos aplazados"));
-    auto* oEdDesp = editNumero(this, QStringLiteral("Desplazamiento"), 2,
+    oEdVencimientos = TFrmMaestro::EditNumero(this, QStringLiteral("Vencimientos"), 1, QStringLiteral("Número total de vencimientos aplazados"));
+    auto* oEdDesp = TFrmMaestro::EditNumero(this, QStringLiteral("Desplazamiento"), 2,
                                QStringLiteral("Días desde la emisión de la factura al primer cobro"));
-    auto* oEdIntervalo = editNumero(this, QStringLiteral("Intervalo"), 2,
+    auto* oEdIntervalo = TFrmMaestro::EditNumero(this, QStringLiteral("Intervalo"), 2,
                                     QStringLiteral("Días entre vencimiento y vencimiento después del primero"));
-    auto* oEdEntrada = editNumero(this, QStringLiteral("Entrada"), 3, QStringLiteral("Porcentaje de pago al contado"));
+    auto* oEdEntrada = TFrmMaestro::EditNumero(this, QStringLiteral("Entrada"), 3, QStringLiteral("Porcentaje de pago al contado"));
     oEdEntrada->setRange(0, 100);
-    oEdDespMax = editNumero(this, QStringLiteral("DespMax"), 3,
+    oEdDespMax = TFrmMaestro::EditNumero(this, QStringLiteral("DespMax"), 3,
                             QStringLiteral("Días máximos de cualquier vencimiento sobre la fecha de la factura; "
                                            "0 para no usar este campo"));
     oPlazos->addWidget(new TVlmLabel(QStringLiteral("Total vencimientos:"), this), 0, 0, Qt::AlignRight);
@@ -142,7 +118,7 @@ TFrmFormasDePago::TFrmFormasDePago(QWidget* oParent, std::shared_ptr<TFormDatase
     oGrpDias->setMinimumWidth(fontMetrics().horizontalAdvance(oGrpDias->title()) + 40);
     auto* hDias = new QHBoxLayout(oGrpDias);
     for (int i = 1; i <= 3; ++i)
-        hDias->addWidget(editNumero(oGrpDias, QStringLiteral("DiaPago%1").arg(i), 2, QStringLiteral("Día de pago %1").arg(i)));
+        hDias->addWidget(TFrmMaestro::EditNumero(oGrpDias, QStringLiteral("DiaPago%1").arg(i), 2, QStringLiteral("Día de pago %1").arg(i)));
     hDias->addStretch(1);
     auto* oGrpEfecto = new TVlmGroupBox(QStringLiteral("Efecto"), this);
     auto* vEfecto = new QVBoxLayout(oGrpEfecto);

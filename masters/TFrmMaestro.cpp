@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 TFrmMaestro::TFrmMaestro(QWidget* oParent, std::shared_ptr<TFormDataset> oDs, const QString& cCaption, int nHelp)
@@ -112,4 +113,23 @@ void TFrmMaestro::BtnOkClick()
 {
     if (Muestra(Comprueba()))
         done(1);
+}
+
+QSpinBox* TFrmMaestro::EditNumero(QWidget* oPadre, const QString& cCampo, int nDigitos, const QString& cAyuda)
+{
+    struct TDbNumero : public QSpinBox, public TVlmDataAware {
+        using QSpinBox::QSpinBox;
+    };
+    auto* e = new TDbNumero(oPadre);
+    e->cDataField = cCampo;
+    e->setObjectName(QStringLiteral("Ed") + cCampo);
+    int nMax = 1;
+    for (int i = 0; i < nDigitos; ++i)
+        nMax *= 10;
+    e->setRange(0, nMax - 1);
+    e->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    e->setAlignment(Qt::AlignRight);
+    e->setFixedWidth(e->fontMetrics().averageCharWidth() * (nDigitos + 1) + 22);
+    e->setToolTip(cAyuda);
+    return e;
 }

@@ -9,6 +9,7 @@
 
 class QGridLayout;
 class QBoxLayout;
+class QSpinBox;
 class TVlmButton;
 class TVlmDbEdit;
 class TVlmLabel;
@@ -36,6 +37,8 @@ public:
     QString Texto(const QString& cCampo) const;
     // Shows a refusal (VLMMSGINFO) and focuses its control; true when there was none.
     bool Muestra(const TAviso& oAviso);
+    // A whole-number edit bound to a column, of at most nDigitos digits.
+    static QSpinBox* EditNumero(QWidget* oPadre, const QString& cCampo, int nDigitos, const QString& cAyuda = QString());
     // Buttons row; call at the end of CreateForm.
     void Botones();
 

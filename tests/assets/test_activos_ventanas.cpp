@@ -21,23 +21,12 @@
 #include "services/TMyDataSource.h"
 #include "shell/TPageRegistry.h"
 #include "tests/masters/ModalHelper.h"
+#include "tests/support/PaginaPrueba.h"
 #include "tests/support/TTestCompany.h"
 
 namespace {
 
 const QString kDescuadre = QStringLiteral("No está cuadrada la tabla de amortizaciones. Imposible continuar");
-
-template <class TPage>
-struct TPagina {
-    TVlmTabsFolder oFolder;
-    TPage* p = nullptr;
-    TPagina()
-    {
-        p = new TPage(&oFolder);
-        p->New();
-    }
-    TPage* operator->() { return p; }
-};
 
 struct VentanasActivos : ::testing::Test {
     TTestCompany oCo;  // company year 2024

@@ -25,24 +25,12 @@
 #include "services/TContaServicios.h"
 #include "services/TMyDataSource.h"
 #include "shell/TPageRegistry.h"
+#include "tests/support/PaginaPrueba.h"
 #include "tests/support/TTestCompany.h"
 
 namespace {
 
 const QString kSinDerechos = QStringLiteral("No tiene derechos suficientes para realizar esa acción");
-
-// A tab of the kind inside a folder of its own, rows read.
-template <class TPage>
-struct TPagina {
-    TVlmTabsFolder oFolder;
-    TPage* p = nullptr;
-    TPagina()
-    {
-        p = new TPage(&oFolder);
-        p->New();
-    }
-    TPage* operator->() { return p; }
-};
 
 int contar(const QString& cSql, const QVariantList& a = {})
 {

@@ -9,10 +9,12 @@
 #include "shell/StartUp.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 
@@ -65,6 +67,22 @@ bool rellenaEmpresa(const QStringList& aFilas, bool lDiario)
     if (lDiario)
         OSRV->SetUserRights(false, false, false);
     return true;
+}
+
+void dialogoModal(const std::function<void()>& bAbre, const std::function<void(QWidget*)>& bHaz, const QString& cNombre,
+                  int& nFallos)
+{
+    QTimer::singleShot(400, [bHaz, cNombre, &nFallos] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w) {
+            std::fprintf(stderr, "no se abrió el diálogo de %s\n", qPrintable(cNombre));
+            ++nFallos;
+            return;
+        }
+        bHaz(w);
+        static_cast<QDialog*>(w)->done(2);
+    });
+    bAbre();
 }
 
 bool guarda(QWidget* w, const QString& cFile)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include "platform/ui/VlmMsg.h"
 #include "shell/TFrmMain.h"
@@ -39,6 +40,12 @@ struct Escena {
 };
 
 bool guarda(QWidget* w, const QString& cFile);
+
+// Runs bAbre, which opens a modal dialog; once it shows, bHaz gets it (to
+// fill it and take its pictures) and the dialog is cancelled. A dialog that
+// did not open is told on stderr under cNombre and counted in nFallos.
+void dialogoModal(const std::function<void()>& bAbre, const std::function<void(QWidget*)>& bHaz, const QString& cNombre,
+                  int& nFallos);
 
 void espera(int nMs = 80);
 

@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QTabWidget>
-#include <QTimer>
 #include <cstdio>
 #include <functional>
 
@@ -34,24 +33,10 @@ QString fichero(const QString& c)
     return g_cOut + QLatin1Char('/') + c;
 }
 
-// Opens the tab's dialog (add or edit), lets bHaz fill it and take its
-// pictures, and cancels.
+// Opens the tab's dialog (add or edit) for bHaz to fill and take its pictures.
 void dialogo(TFldMaestro* p, bool lAlta, const QString& cNombre, std::function<void(QWidget*)> bHaz)
 {
-    QTimer::singleShot(400, [=] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w) {
-            std::fprintf(stderr, "no se abrió el diálogo de %s\n", qPrintable(cNombre));
-            ++g_nFallos;
-            return;
-        }
-        bHaz(w);
-        static_cast<QDialog*>(w)->done(2);
-    });
-    if (lAlta)
-        p->AddRecord();
-    else
-        p->EditRecord();
+    shot::dialogoModal([p, lAlta] { lAlta ? p->AddRecord() : p->EditRecord(); }, bHaz, cNombre, g_nFallos);
 }
 
 }  // namespace

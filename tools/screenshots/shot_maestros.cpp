@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDoubleSpinBox>
-#include <QTimer>
 #include <cstdio>
 #include <functional>
 
@@ -33,23 +32,14 @@ int g_nFallos = 0;
 // picture and cancels.
 void dialogo(TFldMaestro* p, bool lAlta, const QString& cFichero, std::function<void(QWidget*)> bPrepara = {})
 {
-    QTimer::singleShot(400, [=] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w) {
-            std::fprintf(stderr, "no se abrió el diálogo de %s\n", qPrintable(cFichero));
-            ++g_nFallos;
-            return;
-        }
-        if (bPrepara)
-            bPrepara(w);
-        shot::espera(250);
-        shot::guarda(w, g_cOut + QLatin1Char('/') + cFichero);
-        static_cast<QDialog*>(w)->done(2);
-    });
-    if (lAlta)
-        p->AddRecord();
-    else
-        p->EditRecord();
+    shot::dialogoModal([p, lAlta] { lAlta ? p->AddRecord() : p->EditRecord(); },
+                       [=](QWidget* w) {
+                           if (bPrepara)
+                               bPrepara(w);
+                           shot::espera(250);
+                           shot::guarda(w, g_cOut + QLatin1Char('/') + cFichero);
+                       },
+                       cFichero, g_nFallos);
 }
 
 }  // namespace
