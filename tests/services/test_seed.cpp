@@ -176,7 +176,8 @@ TEST_F(SeedTest, NaturesFollowTheChart)
 
     // A ledger account has the nature of its group, and that is the nature a
     // new account gets (GETTIPO), except the debit tax accounts 470-474 that
-    // sit in a credit-natured subgroup.
+    // sit in a credit-natured subgroup and the accumulated depreciation
+    // 280-282, credit accounts in the debit group 28 of the two-digit rule.
     const Dataset ds = db().query("SELECT Codigo, Tipo FROM Cuentas");
     for (int i = 0; i < ds.rowCount(); ++i) {
         const QString c = ds.value(i, 0).toString(), t = ds.value(i, 1).toString();
@@ -184,6 +185,8 @@ TEST_F(SeedTest, NaturesFollowTheChart)
         const int n3 = c.left(3).toInt();
         if (n3 >= 470 && n3 <= 474)
             EXPECT_EQ(t.toStdString(), "D") << c.toStdString();
+        else if (n3 >= 280 && n3 <= 282)
+            EXPECT_EQ(t.toStdString(), "H") << c.toStdString();
         else
             EXPECT_EQ(t.toStdString(), GETTIPO(c).toStdString()) << c.toStdString();
     }
