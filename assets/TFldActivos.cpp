@@ -124,29 +124,31 @@ std::unique_ptr<TReport> TFldActivos::Report()
         r->nPage = o->nPrnPage() + 1;
     r->oDataset = oDs;
     const QString cImporte = QStringLiteral("@E 999,999,999.99");
-    auto columna = [&](const QString& cTitulo, std::function<QVariant(const TRptRow&)> b, bool lNegrita) {
-        TRptColumn c = Columna(cTitulo, std::move(b), 13, Qt::AlignRight | Qt::AlignVCenter);
+    auto columna = [&](const QString& cTitulo, std::function<QVariant(const TRptRow&)> b) {
+        // Wide enough for the titles and for totals of hundreds of millions.
+        TRptColumn c = Columna(cTitulo, std::move(b), 16, Qt::AlignRight | Qt::AlignVCenter);
         c.cPicture = cImporte;
         c.lTotal = true;
-        c.lBold = lNegrita;
         return c;
     };
-    TRptColumn cCod = Columna(QStringLiteral("Código"), TReport::Field(QStringLiteral("Id")), 6, Qt::AlignRight | Qt::AlignVCenter);
+    // The code as a whole number: the listing reads it as a double.
+    TRptColumn cCod = Columna(QStringLiteral("Código"),
+                              [](const TRptRow& o) { return QString::number(o.Field(QStringLiteral("Id")).toLongLong()); }, 6,
+                              Qt::AlignRight | Qt::AlignVCenter);
     cCod.nTitleAlign = Qt::AlignCenter;
     r->AddColumn(cCod);
     r->AddColumn(Columna(QStringLiteral("Nombre"), TReport::Field(QStringLiteral("Nombre")), 40));
     r->AddColumn(Columna(QStringLiteral("Fec. Compra"),
-                         [](const TRptRow& o) { return fecha(o.Field(QStringLiteral("FechaCompra"))); }, 10,
+                         [](const TRptRow& o) { return fecha(o.Field(QStringLiteral("FechaCompra"))); }, 12,
                          Qt::AlignCenter));
-    r->AddColumn(columna(QStringLiteral("Valor compra"), TReport::Field(QStringLiteral("ValorCompra")), false));
-    r->AddColumn(columna(QStringLiteral("Valor residual"), TReport::Field(QStringLiteral("ValorResidual")), true));
-    r->AddColumn(columna(QStringLiteral("Valor Amortizado"), TReport::Field(QStringLiteral("Amortizado")), true));
+    r->AddColumn(columna(QStringLiteral("Valor compra"), TReport::Field(QStringLiteral("ValorCompra"))));
+    r->AddColumn(columna(QStringLiteral("Valor residual"), TReport::Field(QStringLiteral("ValorResidual"))));
+    r->AddColumn(columna(QStringLiteral("Valor Amortizado"), TReport::Field(QStringLiteral("Amortizado"))));
     r->AddColumn(columna(QStringLiteral("Valor Neto"),
                          [](const TRptRow& o) {
                              return Importes::DeCentimos(Importes::Centimos(o.Field(QStringLiteral("ValorCompra")).toDouble())
                                                          - Importes::Centimos(o.Field(QStringLiteral("Amortizado")).toDouble()));
-                         },
-                         true));
+                         }));
     TRptGroup g;
     g.bGroup = TReport::Field(QStringLiteral("Tipo"));
     g.bHeader = [oDs](const QVariant& u) {
@@ -242,8 +244,10 @@ TFrmActivosDot::TFrmActivosDot(QWidget* oParent) : TForm(oParent)
                                                     [this] { BtnOkClick(); });
     oBtnAceptar = oBotones.oOk;
     oBtnCancelar = oBotones.oCancel;
+    oBtnAceptar->setMinimumWidth(110);
+    oBtnCancelar->setMinimumWidth(110);
     v->addLayout(oBotones.oFila);
-    setFixedSize(sizeHint().expandedTo(QSize(fontMetrics().averageCharWidth() * 50, 0)));
+    setFixedSize(sizeHint().expandedTo(QSize(fontMetrics().averageCharWidth() * 60, 0)));
     connect(oEdFecha, &QDateEdit::editingFinished, this, [this] {
         if (!oBtnCancelar->hasFocus() && !oBtnCancelar->underMouse())
             FechaValida();

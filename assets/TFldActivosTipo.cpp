@@ -127,6 +127,8 @@ TFrmActivosTipo::TFrmActivosTipo(QWidget* oParent, std::shared_ptr<TFormDataset>
     gc->addWidget(oEdCtaAcum, 1, 1);
     gc->addWidget(oBtnCtaAcum, 1, 2, Qt::AlignLeft);
     gc->setColumnStretch(3, 1);
+    for (TVlmGroupBox* g : {oGrpValores, oGrpCuentas})
+        g->setMinimumWidth(fontMetrics().horizontalAdvance(g->title()) + 40);
     oGrupos->addWidget(oGrpValores);
     oGrupos->addWidget(oGrpCuentas, 1);
     oCuerpo->addLayout(oGrupos);

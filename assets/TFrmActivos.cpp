@@ -360,6 +360,8 @@ void TFrmActivos::inicio()
 {
     m_nTipoAnterior = oCboTipo->currentIndex();
     CheckTipo();
+    if (!lArren && oCboMetodo->currentData().toInt() == Lineal && tipo())
+        oLblCoef->setText(Importes::Formato(CoeficienteLineal(datos())));
     cargaTabla();
     Totales();
     cambiaBaja();

@@ -288,3 +288,26 @@ TEST_F(VentanasActivos, AssetTypesDialogAndGuards)
     EXPECT_EQ(oRec->aShown.last().cText, QStringLiteral("Existen activos que utilizan este tipo. Imposible de borrar."));
     EXPECT_EQ(entero("SELECT count(*) FROM ActivosTipo WHERE ActivoID = 30"), 1);
 }
+
+// The asset book: the assets in service whose type exists, grouped by type.
+TEST_F(VentanasActivos, AssetBookGroupsTheAssetsInServiceByType)
+{
+    activo(1, 30, {{2024, 250, 77}, {2025, 750, 0}});
+    activo(2, 23, {{2024, 1000, 0}}, 1000);
+    activo(3, 30, {{2024, 1000, 0}});
+    activo(4, 99, {{2024, 1000, 0}});  // its type does not exist
+    db().run("UPDATE Activos SET FechaBaja = '2024-05-31' WHERE ID = 3");
+    TPagina<TFldActivos> oPag;
+    const std::unique_ptr<TReport> oRep = oPag->Report();
+    ASSERT_TRUE(oRep);
+    EXPECT_EQ(oRep->aTitle, QStringList{"*** Listado de Activos ***"});
+    EXPECT_EQ(oRep->cJobName(), QStringLiteral("Tabulon: Libro de Activos"));
+    QStringList aLineas;
+    for (const TReport::TLinea& l : oRep->aLineas())
+        aLineas << (l.nTipo == TReport::TLinea::Datos ? l.aTextos.join(QLatin1Char('|')) : l.cEtiqueta);
+    EXPECT_EQ(aLineas.value(0), QStringLiteral("Mobiliario"));
+    EXPECT_EQ(aLineas.value(1), QStringLiteral("2|Portátil|01-01-2024|1.000,00|0,00|0,00|1.000,00"));
+    EXPECT_EQ(aLineas.value(3), QStringLiteral("Equipos informáticos"));
+    EXPECT_EQ(aLineas.value(4), QStringLiteral("1|Portátil|01-01-2024|1.000,00|0,00|250,00|750,00"));
+    EXPECT_EQ(aLineas.size(), 7) << aLineas.join(QLatin1Char('\n')).toStdString();
+}
