@@ -69,6 +69,19 @@ bool rellenaEmpresa(const QStringList& aFilas, bool lDiario)
     return true;
 }
 
+TFormFolder* abrePestana(TFrmMain& oMain, const QString& cKey, const QString& cFile, int& nFallos)
+{
+    TFormFolder* p = oMain.OpenFolderPage(cKey, true, true);
+    if (!p) {
+        std::fprintf(stderr, "no se abrió la pestaña %s\n", qPrintable(cKey));
+        ++nFallos;
+        return nullptr;
+    }
+    espera(300);
+    guarda(&oMain, cFile);
+    return p;
+}
+
 void dialogoModal(const std::function<void()>& bAbre, const std::function<void(QWidget*)>& bHaz, const QString& cNombre,
                   int& nFallos)
 {

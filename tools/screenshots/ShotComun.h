@@ -13,6 +13,7 @@
 #include "shell/TFrmMain.h"
 
 class QWidget;
+class TFormFolder;
 
 namespace shot {
 
@@ -40,6 +41,10 @@ struct Escena {
 };
 
 bool guarda(QWidget* w, const QString& cFile);
+
+// Opens the tab of cKey in the main window and takes its picture in cFile;
+// nullptr (told on stderr, counted in nFallos) when it did not open.
+TFormFolder* abrePestana(TFrmMain& oMain, const QString& cKey, const QString& cFile, int& nFallos);
 
 // Runs bAbre, which opens a modal dialog; once it shows, bHaz gets it (to
 // fill it and take its pictures) and the dialog is cancelled. A dialog that

@@ -60,15 +60,8 @@ int main(int argc, char** argv)
         return 1;
     }
     auto abre = [&](const char* cKey) {
-        auto* p = qobject_cast<TFldMaestro*>(oMain.OpenFolderPage(QString::fromLatin1(cKey), true, true));
-        if (!p) {
-            std::fprintf(stderr, "no se abrió la pestaña %s\n", cKey);
-            ++g_nFallos;
-            return p;
-        }
-        shot::espera(300);
-        shot::guarda(&oMain, fichero(QStringLiteral("activos_pestana_") + QString::fromLatin1(cKey) + QStringLiteral(".png")));
-        return p;
+        return qobject_cast<TFldMaestro*>(
+            shot::abrePestana(oMain, QString::fromLatin1(cKey), fichero(QStringLiteral("activos_pestana_") + QString::fromLatin1(cKey) + QStringLiteral(".png")), g_nFallos));
     };
 
     if (auto* p = abre("ActivosTipo")) {
