@@ -118,7 +118,7 @@ QString TReport::Transform(const QVariant& uValue, const QString& cPicture)
     if (uValue.typeId() == QMetaType::Bool)
         return uValue.toBool() ? QStringLiteral("Sí") : QStringLiteral("No");
     if (!esNumero(uValue) || (cTpl.isEmpty() && !cFunc.contains(QLatin1Char('E')))) {
-        QString c = esNumero(uValue) ? QLocale(QLocale::Spanish, QLocale::Spain).toString(uValue.toDouble(), 'f', -1)
+        QString c = esNumero(uValue) ? QLocale(QLocale::Spanish, QLocale::Spain).toString(uValue.toDouble(), 'f', QLocale::FloatingPointShortest)
                                      : uValue.toString();
         if (esNumero(uValue))
             c.remove(QLatin1Char('.'));

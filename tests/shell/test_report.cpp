@@ -113,6 +113,10 @@ TEST(Report, PicturesFormatAmountsDatesAndTexts)
         {2.5, QStringLiteral("9999"), QStringLiteral("3")},
         {QStringLiteral("abc"), QStringLiteral("@!"), QStringLiteral("ABC")},
         {QDate(2024, 3, 9), QString(), QStringLiteral("09-03-2024")},
+        // No picture: the number as it is, without padding decimals or thousands points.
+        {2000.0, QString(), QStringLiteral("2000")},
+        {1234.5, QString(), QStringLiteral("1234,5")},
+        {qlonglong(42), QString(), QStringLiteral("42")},
     };
     for (const Caso& c : aCasos)
         EXPECT_EQ(TReport::Transform(c.uValor, c.cPicture), c.cEsperado) << c.cPicture.toStdString();
