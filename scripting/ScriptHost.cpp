@@ -72,6 +72,20 @@ Value hashOf(const TCiHash& h)
 
 Value recordOf(const std::optional<TCiHash>& r) { return r ? hashOf(*r) : Value(); }
 
+Value rowsOf(const QList<QVariantList>& a)
+{
+    std::vector<Value> v;
+    v.reserve(size_t(a.size()));
+    for (const QVariantList& r : a) {
+        std::vector<Value> row;
+        row.reserve(size_t(r.size()));
+        for (const QVariant& x : r)
+            row.push_back(Value::fromVariant(x));
+        v.push_back(Value::newArray(std::move(row)));
+    }
+    return Value::newArray(std::move(v));
+}
+
 Value listOf(const QStringList& a)
 {
     std::vector<Value> v;
@@ -816,6 +830,9 @@ HostClassPtr serviciosClass()
         m("ARRAYCONCEPTOS", [](Runtime& rt, HostObject&, Args&) -> Value { return listOf(srv(rt).ArrayConceptos()); });
         m("ARRAYFORMASDEPAGO", [](Runtime& rt, HostObject&, Args&) -> Value { return listOf(srv(rt).ArrayFormasDePago()); });
         m("ARRAYCUENTASAGRUPACION", [](Runtime& rt, HostObject&, Args&) -> Value { return listOf(srv(rt).ArrayCuentasAgrupacion()); });
+        m("ARRAYTIPOSIVA", [](Runtime& rt, HostObject&, Args& a) -> Value { return rowsOf(srv(rt).ArrayTiposIva(a.str(0))); });
+        m("ARRAYTIPOSIVASOP", [](Runtime& rt, HostObject&, Args&) -> Value { return rowsOf(srv(rt).ArrayTiposIvaSop()); });
+        m("ARRAYTIPOSIVAREP", [](Runtime& rt, HostObject&, Args&) -> Value { return rowsOf(srv(rt).ArrayTiposIvaRep()); });
         m("ARRAYBANCOS", [](Runtime& rt, HostObject&, Args& a) -> Value { return listOf(srv(rt).ArrayBancos(a.logical(0, true))); });
         m("BALCOMPROBACION", [](Runtime& rt, HostObject&, Args& a) -> Value {
             return datasetOf(srv(rt).BalComprobacion(int(a.integer(0)), int(a.integer(1, 12)), a.logical(2), a.logical(3, true), a.str(4), a.str(5)));

@@ -89,6 +89,22 @@ TEST_F(ScriptConta, ProcessSavesABalancedEntry)
     EXPECT_DOUBLE_EQ(h.toNumber(), 121.0);
 }
 
+TEST_F(ScriptConta, VatTypeListsReachTheScriptAsRows)
+{
+    const Value v = f.run({"FUNCTION Main()", "  LOCAL aSop := oConta:ArrayTiposIvaSop(), aRep := oConta:ArrayTiposIvaRep()",
+                           "RETURN { Len( aSop ), Len( aRep ), Len( oConta:ArrayTiposIva( 's' ) ), aSop[1][1], Len( aSop[1] ) }"},
+                          QStringLiteral("Main"));
+    ASSERT_TRUE(v.isArray()) << s(f.oScript.cError);
+    const auto& a = v.array()->items;
+    EXPECT_EQ(a[0].toInt(), OSRV->ArrayTiposIvaSop().size());
+    EXPECT_EQ(a[1].toInt(), OSRV->ArrayTiposIvaRep().size());
+    EXPECT_GT(a[0].toInt(), 0);
+    EXPECT_GT(a[1].toInt(), 0);
+    EXPECT_EQ(a[2].toInt(), a[0].toInt());
+    EXPECT_EQ(a[3].toInt(), OSRV->ArrayTiposIvaSop().first().value(0).toLongLong());
+    EXPECT_EQ(a[4].toInt(), 14);
+}
+
 TEST_F(ScriptConta, CallersDefaultsUseTheScriptFolder)
 {
     qunsetenv("INCLUDE");
