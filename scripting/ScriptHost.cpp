@@ -468,6 +468,21 @@ Value nuevaFactura(qint64 nAsiento = 0, bool lSilencioso = false)
 
 // ------------------------------------------------------------------ bills and remittances
 
+// The closing, error test and error box every portfolio object offers a script.
+template <class T>
+void bindCierreYError(HostClass& k)
+{
+    k.method(QStringLiteral("END"), [](Runtime&, HostObject& o, Args&) -> Value {
+        objOf<T>(o).End();
+        return Value();
+    });
+    k.method(QStringLiteral("ISERROR"), [](Runtime&, HostObject& o, Args&) -> Value { return objOf<T>(o).IsError(); });
+    k.method(QStringLiteral("SHOWERROR"), [](Runtime&, HostObject& o, Args& a) -> Value {
+        objOf<T>(o).ShowError(a.str(0));
+        return Value();
+    });
+}
+
 HostClassPtr efectoOperClass()
 {
     static HostClassPtr c = [] {
@@ -505,10 +520,6 @@ HostClassPtr efectoOperClass()
             objOf<E>(o).NuevoEfecto();
             return Value(o.shared_from_this());
         });
-        k->method(QStringLiteral("END"), [](Runtime&, HostObject& o, Args&) -> Value {
-            objOf<E>(o).End();
-            return Value();
-        });
         k->method(QStringLiteral("GRABAEFECTO"), [](Runtime&, HostObject& o, Args& a) -> Value {
             return objOf<E>(o).GrabaEfecto(a.logical(0, true));
         });
@@ -516,11 +527,7 @@ HostClassPtr efectoOperClass()
         k->method(QStringLiteral("MEZCLACUENTA"), [](Runtime&, HostObject& o, Args& a) -> Value {
             return objOf<E>(o).MezClaCuenta(a.str(0), FORMATCUENTA(a.str(1)));
         });
-        k->method(QStringLiteral("ISERROR"), [](Runtime&, HostObject& o, Args&) -> Value { return objOf<E>(o).IsError(); });
-        k->method(QStringLiteral("SHOWERROR"), [](Runtime&, HostObject& o, Args& a) -> Value {
-            objOf<E>(o).ShowError(a.str(0));
-            return Value();
-        });
+        bindCierreYError<E>(*k);
         return HostClassPtr(k);
     }();
     return c;
@@ -561,15 +568,7 @@ HostClassPtr efectoClass()
         k->method(QStringLiteral("GETOPERS"), [](Runtime&, HostObject& o, Args& a) -> Value {
             return datasetOf(objOf<E>(o).GetOpers(a.logical(0)));
         });
-        k->method(QStringLiteral("END"), [](Runtime&, HostObject& o, Args&) -> Value {
-            objOf<E>(o).End();
-            return Value();
-        });
-        k->method(QStringLiteral("ISERROR"), [](Runtime&, HostObject& o, Args&) -> Value { return objOf<E>(o).IsError(); });
-        k->method(QStringLiteral("SHOWERROR"), [](Runtime&, HostObject& o, Args& a) -> Value {
-            objOf<E>(o).ShowError(a.str(0));
-            return Value();
-        });
+        bindCierreYError<E>(*k);
         return HostClassPtr(k);
     }();
     return c;
@@ -631,15 +630,7 @@ HostClassPtr remesaClass()
         m("EXPORTTRANSFER", [](Runtime&, HostObject& o, Args& a) -> Value {
             return objOf<R>(o).ExportTransfer(a.str(0), dateOf(a, 1), a.logical(2));
         });
-        m("END", [](Runtime&, HostObject& o, Args&) -> Value {
-            objOf<R>(o).End();
-            return Value();
-        });
-        m("ISERROR", [](Runtime&, HostObject& o, Args&) -> Value { return objOf<R>(o).IsError(); });
-        m("SHOWERROR", [](Runtime&, HostObject& o, Args& a) -> Value {
-            objOf<R>(o).ShowError(a.str(0));
-            return Value();
-        });
+        bindCierreYError<R>(*k);
         return HostClassPtr(k);
     }();
     return c;
