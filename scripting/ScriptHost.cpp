@@ -15,6 +15,7 @@
 #include "services/TScriptGuard.h"
 #include "shell/CommonFunctions.h"
 #include "shell/TFrmMainLink.h"
+#include "shell/VentanasProceso.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -919,6 +920,22 @@ void ScrRegisterProgramFunctions(Runtime& rt)
     // Documents.
     reg(rt, "TASIENTOCONTABLE", [](Runtime&, Args& a) -> Value { return nuevoAsiento(a.integer(0)); });
     reg(rt, "TFACTURACONTABLE", [](Runtime&, Args& a) -> Value { return nuevaFactura(a.integer(0), a.logical(1)); });
+
+    // The pick-and-show windows, through what the window layer installed.
+    reg(rt, "MSGARRAY", [](Runtime& r, Args& a) -> Value {
+        const auto& fn = VentanasProceso().MsgArray;
+        if (!fn)
+            return Value(qint64(0));
+        return Value(qint64(fn(a[0].deref().toVariant().toList(), stringsOf(a[1]),
+                               textOf(r, a, 2, QStringLiteral("Tabulon: MsgArray function")), a.logical(3))));
+    });
+    reg(rt, "MSGDATASET", [](Runtime& r, Args& a) -> Value {
+        const auto& fn = VentanasProceso().MsgDataset;
+        auto* o = dynamic_cast<HostObject*>(a[0].isObject() ? a[0].object() : nullptr);
+        if (!fn || !o || o->hostClass() != datasetClass())
+            return false;
+        return fn(static_cast<HostObjectOf<TCursor>&>(*o).value.ds, textOf(r, a, 1, QStringLiteral("Tabulon: MsgDataset function")));
+    });
 
     // Message boxes.
     reg(rt, "VLMMSGINFO", [](Runtime& r, Args& a) -> Value {

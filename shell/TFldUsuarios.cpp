@@ -18,6 +18,7 @@
 #include <QSortFilterProxyModel>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -137,6 +138,17 @@ void TFldUsuarios::CreateForm()
     SetBrowseView(new TVistaUsuarios(this));
     oBrowse->setItemDelegate(new TMarcaDelegate(oBrowse));
     oMain->addWidget(oBrowse, 1);
+    // The name takes the room the three tick columns do not need; the
+    // columns exist once the page has opened its rows.
+    QTimer::singleShot(0, this, [this] {
+        QHeaderView* h = oBrowse->horizontalHeader();
+        if (h->count() < 2)
+            return;
+        h->setStretchLastSection(false);
+        for (int i = 2; i < h->count(); ++i)
+            h->setSectionResizeMode(i, QHeaderView::ResizeToContents);
+        h->setSectionResizeMode(1, QHeaderView::Stretch);
+    });
 }
 
 void TFldUsuarios::SetOptionLists()

@@ -56,7 +56,7 @@ TFrmBalBase::TFrmBalBase(TTipoBalance nTipo, QWidget* oParent) : TFormPrint(oPar
     oBtnOk->setDefault(true);
     oBtnOk->setMinimumWidth(100);
     oBtnCancel = new TVlmButton(QStringLiteral("Cancelar"), this);
-    oBtnCancel->setIcon(vlmIcono(QStringLiteral("delete"), palette().color(QPalette::ButtonText), 16));
+    oBtnCancel->setIcon(vlmIcono(QStringLiteral("cancel"), palette().color(QPalette::ButtonText), 16));
     oBtnCancel->setMinimumWidth(100);
     connect(oBtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
     connect(oBtnCancel, &QPushButton::clicked, this, [this] { done(2); });
