@@ -51,8 +51,12 @@ struct Books {
             vsql::Transaction oTx(oDb);
             for (const QString& c : TemplateDb::masterOnlyTables())
                 oDb.run(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(c));
-            oDb.run("INSERT INTO Config (Nombre, Periodo, Version, TipPyG, TipBalSit, FecRangoIni, FecRangoFin) VALUES (?, ?, ?, 3, 3, ?, ?)",
-                    {"Empresa de pruebas de velocidad", kYear, TemplateDb::DbVersion, QDate(kYear, 1, 1), QDate(kYear, 12, 31)});
+            // The entry counter stands on the last generated entry, so entries the
+            // program saves later (closing, bills) never reuse a number.
+            oDb.run("INSERT INTO Config (Nombre, Periodo, Version, TipPyG, TipBalSit, FecRangoIni, FecRangoFin, AsientoID) "
+                    "VALUES (?, ?, ?, 3, 3, ?, ?, ?)",
+                    {"Empresa de pruebas de velocidad", kYear, TemplateDb::DbVersion, QDate(kYear, 1, 1), QDate(kYear, 12, 31),
+                     kLines / 4 + 1});
             // 2,000 accounts spread over the chart's 3-digit groups.
             QStringList aGroups;
             vsql::Statement stG = oDb.prepare("SELECT Codigo FROM CtasAgrup WHERE length(Codigo) = 3 ORDER BY Codigo");
