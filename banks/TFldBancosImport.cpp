@@ -8,7 +8,7 @@
 #include "services/Importes.h"
 #include "services/TContaServicios.h"
 #include "banks/core/LectorBancos.h"
-#include "shell/MsgArray.h"
+#include "shell/TFrmBrwSelect.h"
 #include "shell/TFrmMainLink.h"
 #include "shell/TPageRegistry.h"
 #include "shell/TReport.h"
@@ -555,9 +555,9 @@ void RegistraPaginasBancosImport()
     RegisterPage<TFldBancosImport>(QStringLiteral("BancosImport"));
     // Several partial balances equal to the books': the user says which one.
     SetElegirPunto([](const QList<TPuntoSaldo>& aPuntos) {
-        QList<QVariantList> a;
+        QVariantList a;
         for (const TPuntoSaldo& p : aPuntos)
-            a.append({p.dFecha, Importes::DeCentimos(p.nSaldo), p.nSaltados});
+            a.append(QVariant(QVariantList{p.dFecha, Importes::DeCentimos(p.nSaldo), p.nSaltados}));
         const int n = MSGARRAY(a, {QStringLiteral("Fecha"), QStringLiteral("Saldo"), QStringLiteral("Movimientos saltados")},
                                QStringLiteral("Varios saldos parciales coinciden con el saldo del banco: elija desde dónde importar"));
         return n - 1;

@@ -5,7 +5,7 @@
 #include "platform/ui/VlmMsg.h"
 #include "services/Importes.h"
 #include "services/TContaServicios.h"
-#include "shell/MsgArray.h"
+#include "shell/TFrmBrwSelect.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -144,7 +144,10 @@ void TFrmBancosImport::Info()
         VLMMSGSTOP(cError, QStringLiteral("Error en importación de apuntes bancarios"));
         return;
     }
-    MSGARRAY(a, bancos::CabecerasInfo(), bancos::TituloInfo(), true);
+    QVariantList aFilas;
+    for (const QVariantList& r : a)
+        aFilas.append(QVariant(r));
+    MSGARRAY(aFilas, bancos::CabecerasInfo(), bancos::TituloInfo(), true);
 }
 
 bool TFrmBancosImport::Run(QList<QVariantList>& aFilas, QString& cBanco, double& nSaldo, QString& cDiario, QString& cCuenta)

@@ -2,7 +2,9 @@
 // 2024 over 2,000 accounts spread across the chart's 3-digit groups, entries
 // of four lines, the first 2,000 lines an opening entry ("A"), one line in
 // ten on the bank account 5720000001, on a keyed file opened through the
-// services object as a company (about 15 s to build).
+// services object as a company (about 15 s to build). A bench that needs
+// more in the same books (bills, banks, settings) passes a step that runs
+// inside the building transaction, after the lines.
 #pragma once
 #include <benchmark/benchmark.h>
 #include <QDate>
@@ -10,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <functional>
 #include "platform/sql/SqlDatabase.h"
 #include "services/DbKey.h"
 #include "services/TSqliteContaServicios.h"
@@ -28,7 +31,10 @@ struct Books {
     QString cError;
     double nSecondsToBuild = 0;
 
-    Books()
+    // aAccounts: the 2,000 generated accounts, the bank's first.
+    using Extra = std::function<void(vsql::Database& oDb, const QStringList& aAccounts)>;
+
+    explicit Books(const Extra& fnExtra = {})
     {
         QElapsedTimer t;
         t.start();
@@ -45,8 +51,12 @@ struct Books {
             vsql::Transaction oTx(oDb);
             for (const QString& c : TemplateDb::masterOnlyTables())
                 oDb.run(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(c));
-            oDb.run("INSERT INTO Config (Nombre, Periodo, Version, TipPyG, TipBalSit, FecRangoIni, FecRangoFin) VALUES (?, ?, ?, 3, 3, ?, ?)",
-                    {"Empresa de pruebas de velocidad", kYear, TemplateDb::DbVersion, QDate(kYear, 1, 1), QDate(kYear, 12, 31)});
+            // The entry counter stands on the last generated entry, so entries the
+            // program saves later (closing, bills) never reuse a number.
+            oDb.run("INSERT INTO Config (Nombre, Periodo, Version, TipPyG, TipBalSit, FecRangoIni, FecRangoFin, AsientoID) "
+                    "VALUES (?, ?, ?, 3, 3, ?, ?, ?)",
+                    {"Empresa de pruebas de velocidad", kYear, TemplateDb::DbVersion, QDate(kYear, 1, 1), QDate(kYear, 12, 31),
+                     kLines / 4 + 1});
             // 2,000 accounts spread over the chart's 3-digit groups.
             QStringList aGroups;
             vsql::Statement stG = oDb.prepare("SELECT Codigo FROM CtasAgrup WHERE length(Codigo) = 3 ORDER BY Codigo");
@@ -81,10 +91,12 @@ struct Books {
                 st.bind(6, rng.bounded(1, 10000000) / 100.0);
                 st.run();
             }
+            if (fnExtra)
+                fnExtra(oDb, aAccounts);
             oTx.commit();
         }
         OSRV = new TSqliteContaServicios(QStringList{QStringLiteral("bench"), QStringLiteral("/D"), oDir.path()});
-        OSRV->lShowErrors = false;
+        OSRV->lShowErrors = OSRV->lShowWarnings = OSRV->lShowInfo = false;
         if (!OSRV->AbrirConexionEmpresa(cPath))
             cError = OSRV->cErrorMsg;
         nSecondsToBuild = t.nsecsElapsed() / 1e9;
@@ -96,16 +108,16 @@ struct Books {
     }
 };
 
-Books& books()
+inline Books& books()
 {
     static Books o;
     return o;
 }
 
-bool ready(benchmark::State& state)
+inline bool ready(benchmark::State& state, Books& oBooks = books())
 {
-    if (!books().cError.isEmpty()) {
-        state.SkipWithError(books().cError.toStdString().c_str());
+    if (!oBooks.cError.isEmpty()) {
+        state.SkipWithError(oBooks.cError.toStdString().c_str());
         return false;
     }
     return true;

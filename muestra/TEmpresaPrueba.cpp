@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -34,6 +35,7 @@ struct TCuenta {
 // shipped chart.
 const TCuenta kCuentas[] = {
     {"1000000000", "Capital social"},
+    {"1290000000", "Resultado del ejercicio"},
     {"2170000000", "Equipos para procesos de información"},
     {"4000000001", "Papelería Ibérica, S.L."},
     {"4000000002", "Suministros Levante, S.A."},
@@ -43,6 +45,7 @@ const TCuenta kCuentas[] = {
     {"4300000002", "Hostelería del Sur, S.L."},
     {"4300000003", "Comercial Almansa, S.L."},
     {"4650000000", "Remuneraciones pendientes de pago"},
+    {"4750000000", "Hacienda Pública, acreedora por IVA"},
     {"4760000000", "Organismos de la Seguridad Social, acreedores"},
     {"6000000000", "Compras de mercaderías"},
     {"6210000000", "Arrendamientos y cánones"},
@@ -61,61 +64,126 @@ struct TLinea {
 struct TAsientoMuestra {
     int nMes;
     int nDia;
-    const char* cConcepto;
+    QString cConcepto;
     QList<TLinea> aLineas;
 };
 
-// A small trading company's first quarter: the partners' capital, purchases
-// and sales with VAT at 21 %, their payments and collections, the rent, the
-// electricity, one computer, the payroll with its social security and
-// withholding, and the bank's fees.
-QList<TAsientoMuestra> asientos()
+// One month of a small trading company: the rent, a purchase and a sale
+// with VAT at 21 %, the electricity, the collection and the payments, the
+// payroll with its social security and withholding, and the bank's fees.
+void mes(QList<TAsientoMuestra>& a, int m, double nCompra, double nVenta, double nLuz, const QString& cFraCompra,
+         const char* cProveedor, const QString& cFraVenta, const char* cCliente)
+{
+    const double nIvaCompra = Importes::Redondea(nCompra * 0.21);
+    const double nIvaVenta = Importes::Redondea(nVenta * 0.21);
+    const double nIvaLuz = Importes::Redondea(nLuz * 0.21);
+    a << TAsientoMuestra{m, 3, "Alquiler del local", {{"6210000000", "D", 850}, {"4720002100", "D", 178.5}, {"4100000001", "H", 1028.5}}};
+    a << TAsientoMuestra{m, 5, "Pago alquiler del local", {{"4100000001", "D", 1028.5}, {"5720000000", "H", 1028.5}}};
+    a << TAsientoMuestra{m, 8, cFraCompra,
+                         {{"6000000000", "D", nCompra}, {"4720002100", "D", nIvaCompra},
+                          {cProveedor, "H", Importes::Redondea(nCompra + nIvaCompra)}}};
+    a << TAsientoMuestra{m, 12, cFraVenta,
+                         {{cCliente, "D", Importes::Redondea(nVenta + nIvaVenta)}, {"7000000000", "H", nVenta},
+                          {"4770002100", "H", nIvaVenta}}};
+    a << TAsientoMuestra{m, 16, "Factura de electricidad",
+                         {{"6280000000", "D", nLuz}, {"4720002100", "D", nIvaLuz}, {"4100000002", "H", Importes::Redondea(nLuz + nIvaLuz)}}};
+    a << TAsientoMuestra{m, 20, "Cobro por banco",
+                         {{"5720000000", "D", Importes::Redondea(nVenta + nIvaVenta)}, {cCliente, "H", Importes::Redondea(nVenta + nIvaVenta)}}};
+    a << TAsientoMuestra{m, 22, "Pago por banco",
+                         {{cProveedor, "D", Importes::Redondea(nCompra + nIvaCompra)}, {"5720000000", "H", Importes::Redondea(nCompra + nIvaCompra)}}};
+    a << TAsientoMuestra{m, 22, "Domiciliación electricidad",
+                         {{"4100000002", "D", Importes::Redondea(nLuz + nIvaLuz)}, {"5720000000", "H", Importes::Redondea(nLuz + nIvaLuz)}}};
+    a << TAsientoMuestra{m, 28, "Nómina del mes",
+                         {{"6400000000", "D", 2100}, {"6420000000", "D", 667.8}, {"4760000000", "H", 801.15},
+                          {"4751000000", "H", 252}, {"4650000000", "H", 1714.65}}};
+    a << TAsientoMuestra{m, 28, "Pago nómina", {{"4650000000", "D", 1714.65}, {"5720000000", "H", 1714.65}}};
+    a << TAsientoMuestra{m, 28, "Comisión mantenimiento cuenta", {{"6260000000", "D", 12.5}, {"5720000000", "H", 12.5}}};
+}
+
+const char* const kFraCompra[] = {"Fra. PI-0012 Papelería Ibérica", "Fra. SL-2207 Suministros Levante",
+                                  "Fra. PI-0031 Papelería Ibérica"};
+const char* const kProveedor[] = {"4000000001", "4000000002", "4000000001"};
+const char* const kCliente[] = {"4300000001", "4300000002", "4300000003"};
+
+// The year before, whole: the partners' capital, twelve months, one
+// computer, the social security paid each month, and each quarter the VAT
+// settlement (paid the month after) and the withholding paid; the last
+// quarter's VAT and withholding are still owed at the end of the year.
+QList<TAsientoMuestra> anioAnterior()
 {
     QList<TAsientoMuestra> a;
-    a << TAsientoMuestra{1, 2, "Aportación de capital de los socios",
-                         {{"5720000000", "D", 30000}, {"1000000000", "H", 30000}}};
-    // Per month: purchase, sale, rent, electricity, collection, payment, payroll, fees.
+    a << TAsientoMuestra{1, 2, "Aportación de capital de los socios", {{"5720000000", "D", 30000}, {"1000000000", "H", 30000}}};
+    const double aCompra[] = {3980, 3510.3, 4875.2, 4120, 4390.65, 5010, 3650.8, 2980.4, 4470.15, 4820, 5130.35, 4210};
+    const double aVenta[] = {6420, 6985.5, 8740.3, 7315, 7960.8, 9210.45, 8120, 6240.6, 8015.2, 8470, 9390.75, 10120.3};
+    const double aLuz[] = {192.3, 205.74, 181.05, 160.4, 149.87, 171.2, 214.66, 228.3, 176.9, 158.25, 183.6, 199.42};
+    double nIvaSop = 0, nIvaRep = 0;
+    for (int m = 1; m <= 12; ++m) {
+        const int i = (m - 1) % 3;
+        const QString cFraCompra = i == 1 ? QStringLiteral("Fra. SL-%1 Suministros Levante").arg(2100 + m)
+                                          : QStringLiteral("Fra. PI-%1 Papelería Ibérica").arg(m, 4, 10, QLatin1Char('0'));
+        mes(a, m, aCompra[m - 1], aVenta[m - 1], aLuz[m - 1], cFraCompra, kProveedor[i], QStringLiteral("Fra. venta %1").arg(m),
+            kCliente[i]);
+        a << TAsientoMuestra{m, 28, "Pago Seguridad Social", {{"4760000000", "D", 801.15}, {"5720000000", "H", 801.15}}};
+        if (m == 2)
+            a << TAsientoMuestra{2, 14, "Ordenador para la oficina",
+                                 {{"2170000000", "D", 1150}, {"4720002100", "D", 241.5}, {"5720000000", "H", 1391.5}}};
+        nIvaSop += 178.5 + Importes::Redondea(aCompra[m - 1] * 0.21) + Importes::Redondea(aLuz[m - 1] * 0.21) + (m == 2 ? 241.5 : 0);
+        nIvaRep += Importes::Redondea(aVenta[m - 1] * 0.21);
+        if (m % 3 == 0) {
+            nIvaSop = Importes::Redondea(nIvaSop);
+            nIvaRep = Importes::Redondea(nIvaRep);
+            const double nCuota = Importes::Redondea(nIvaRep - nIvaSop);
+            a << TAsientoMuestra{m, QDate(2001, m, 1).daysInMonth(), "Liquidación de IVA del trimestre",
+                                 {{"4770002100", "D", nIvaRep}, {"4720002100", "H", nIvaSop}, {"4750000000", "H", nCuota}}};
+            if (m < 12) {
+                a << TAsientoMuestra{m + 1, 20, "Pago de IVA del trimestre", {{"4750000000", "D", nCuota}, {"5720000000", "H", nCuota}}};
+                a << TAsientoMuestra{m + 1, 20, "Pago de retenciones del trimestre",
+                                     {{"4751000000", "D", 756}, {"5720000000", "H", 756}}};
+            }
+            nIvaSop = nIvaRep = 0;
+        }
+    }
+    return a;
+}
+
+// The current year's first quarter, opened from the year before.
+QList<TAsientoMuestra> primerTrimestre()
+{
+    QList<TAsientoMuestra> a;
     const double aCompra[] = {4200, 3650.4, 5120.75};
     const double aVenta[] = {6800, 7345.6, 9120.35};
     const double aLuz[] = {186.42, 201.18, 174.9};
-    const char* aFraCompra[] = {"Fra. PI-0012 Papelería Ibérica", "Fra. SL-2207 Suministros Levante",
-                                "Fra. PI-0031 Papelería Ibérica"};
-    const char* aProveedor[] = {"4000000001", "4000000002", "4000000001"};
-    const char* aFraVenta[] = {"Fra. venta 1", "Fra. venta 2", "Fra. venta 3"};
-    const char* aCliente[] = {"4300000001", "4300000002", "4300000003"};
     for (int m = 1; m <= 3; ++m) {
-        const int i = m - 1;
-        const double nIvaCompra = Importes::Redondea(aCompra[i] * 0.21);
-        const double nIvaVenta = Importes::Redondea(aVenta[i] * 0.21);
-        const double nIvaLuz = Importes::Redondea(aLuz[i] * 0.21);
-        a << TAsientoMuestra{m, 3, "Alquiler del local",
-                             {{"6210000000", "D", 850}, {"4720002100", "D", 178.5}, {"4100000001", "H", 1028.5}}};
-        a << TAsientoMuestra{m, 5, "Pago alquiler del local", {{"4100000001", "D", 1028.5}, {"5720000000", "H", 1028.5}}};
-        a << TAsientoMuestra{m, 8, aFraCompra[i],
-                             {{"6000000000", "D", aCompra[i]}, {"4720002100", "D", nIvaCompra},
-                              {aProveedor[i], "H", Importes::Redondea(aCompra[i] + nIvaCompra)}}};
-        a << TAsientoMuestra{m, 12, aFraVenta[i],
-                             {{aCliente[i], "D", Importes::Redondea(aVenta[i] + nIvaVenta)}, {"7000000000", "H", aVenta[i]},
-                              {"4770002100", "H", nIvaVenta}}};
-        a << TAsientoMuestra{m, 16, "Factura de electricidad",
-                             {{"6280000000", "D", aLuz[i]}, {"4720002100", "D", nIvaLuz},
-                              {"4100000002", "H", Importes::Redondea(aLuz[i] + nIvaLuz)}}};
-        a << TAsientoMuestra{m, 20, "Cobro por banco", {{"5720000000", "D", Importes::Redondea(aVenta[i] + nIvaVenta)},
-                                                        {aCliente[i], "H", Importes::Redondea(aVenta[i] + nIvaVenta)}}};
-        a << TAsientoMuestra{m, 22, "Pago por banco", {{aProveedor[i], "D", Importes::Redondea(aCompra[i] + nIvaCompra)},
-                                                       {"5720000000", "H", Importes::Redondea(aCompra[i] + nIvaCompra)}}};
-        a << TAsientoMuestra{m, 22, "Domiciliación electricidad", {{"4100000002", "D", Importes::Redondea(aLuz[i] + nIvaLuz)},
-                                                                   {"5720000000", "H", Importes::Redondea(aLuz[i] + nIvaLuz)}}};
-        a << TAsientoMuestra{m, 28, "Nómina del mes",
-                             {{"6400000000", "D", 2100}, {"6420000000", "D", 667.8}, {"4760000000", "H", 801.15},
-                              {"4751000000", "H", 252}, {"4650000000", "H", 1714.65}}};
-        a << TAsientoMuestra{m, 28, "Pago nómina", {{"4650000000", "D", 1714.65}, {"5720000000", "H", 1714.65}}};
-        a << TAsientoMuestra{m, 28, "Comisión mantenimiento cuenta", {{"6260000000", "D", 12.5}, {"5720000000", "H", 12.5}}};
+        mes(a, m, aCompra[m - 1], aVenta[m - 1], aLuz[m - 1], QString::fromUtf8(kFraCompra[m - 1]), kProveedor[m - 1],
+            QStringLiteral("Fra. venta %1").arg(m),
+            kCliente[m - 1]);
         if (m == 2)
             a << TAsientoMuestra{2, 14, "Ordenador para la oficina",
                                  {{"2170000000", "D", 1150}, {"4720002100", "D", 241.5}, {"5720000000", "H", 1391.5}}};
     }
     return a;
+}
+
+// Posts the entries in journal "1" of the given year; the first failure's reason in cMotivo.
+bool graba(QList<TAsientoMuestra> aAsientos, int nAnio, QString& cMotivo)
+{
+    // In date order, so the entry numbers follow the dates.
+    std::stable_sort(aAsientos.begin(), aAsientos.end(), [](const TAsientoMuestra& a, const TAsientoMuestra& b) {
+        return a.nMes != b.nMes ? a.nMes < b.nMes : a.nDia < b.nDia;
+    });
+    for (const TAsientoMuestra& oMuestra : std::as_const(aAsientos)) {
+        TAsientoContable oAsiento;
+        oAsiento.cDiario = QStringLiteral("1");
+        oAsiento.dFecha = QDate(nAnio, oMuestra.nMes, oMuestra.nDia);
+        for (const TLinea& l : oMuestra.aLineas)
+            oAsiento.AddApunte(QString::fromLatin1(l.cCuenta), oMuestra.cConcepto,
+                               QString::fromLatin1(l.cTipo), l.nImporte);
+        if (!oAsiento.GrabaAsiento()) {
+            cMotivo = oAsiento.cError;
+            return false;
+        }
+    }
+    return true;
 }
 
 bool falla(QString* pError, const QString& cMotivo)
@@ -156,9 +224,10 @@ bool TEmpresaPrueba::Crea(int nPeriodo, QString* pError)
             o.setValue(QStringLiteral("Provincia"), QStringLiteral("Valencia"));
             o.setValue(QStringLiteral("CPostal"), QStringLiteral("46001"));
             o.setValue(QStringLiteral("TfFijo"), QStringLiteral("963000000"));
-            o.setValue(QStringLiteral("Periodo"), nPeriodo);
-            o.setValue(QStringLiteral("FecRangoIni"), QDate(nPeriodo, 1, 1));
-            o.setValue(QStringLiteral("FecRangoFin"), QDate(nPeriodo, 12, 31));
+            // The year before first: it is posted, regularised and closed below.
+            o.setValue(QStringLiteral("Periodo"), nPeriodo - 1);
+            o.setValue(QStringLiteral("FecRangoIni"), QDate(nPeriodo - 1, 1, 1));
+            o.setValue(QStringLiteral("FecRangoFin"), QDate(nPeriodo - 1, 12, 31));
         });
     for (const TCuenta& c : kCuentas) {
         if (!lOk)
@@ -171,19 +240,18 @@ bool TEmpresaPrueba::Crea(int nPeriodo, QString* pError)
             for (const QString& cSql : MuestraMaestros())
                 oDs.run(cSql);
         });
-    for (const TAsientoMuestra& oMuestra : asientos()) {
-        if (!lOk)
-            break;
-        TAsientoContable oAsiento;
-        oAsiento.cDiario = QStringLiteral("1");
-        oAsiento.dFecha = QDate(nPeriodo, oMuestra.nMes, oMuestra.nDia);
-        for (const TLinea& l : oMuestra.aLineas)
-            oAsiento.AddApunte(QString::fromLatin1(l.cCuenta), QString::fromUtf8(oMuestra.cConcepto),
-                               QString::fromLatin1(l.cTipo), l.nImporte);
-        lOk = oAsiento.GrabaAsiento();
-        if (!lOk)
-            cMotivo = oAsiento.cError;
-    }
+    // The year before, regularised and closed as a user does at year-end,
+    // so the current year opens from its balances; then its first quarter.
+    if (lOk)
+        lOk = graba(anioAnterior(), nPeriodo - 1, cMotivo);
+    if (lOk)
+        lOk = OSRV->Regulariza(QDate(nPeriodo - 1, 12, 31), QStringLiteral("1290000000"),
+                               QStringLiteral("Regularización del ejercicio ") + QString::number(nPeriodo - 1));
+    if (lOk)
+        lOk = OSRV->Cierra(QStringLiteral("Cierre del ejercicio ") + QString::number(nPeriodo - 1),
+                           QStringLiteral("Apertura del ejercicio ") + QString::number(nPeriodo));
+    if (lOk)
+        lOk = graba(primerTrimestre(), nPeriodo, cMotivo);
     // The customers, suppliers and creditors of the entries (their accounts
     // are taken by name) and a few hundred more third parties of every kind.
     if (lOk && !TTercerosMuestra::Crea(kTercerosGenerados, {&CHKNIF, &CHKCIF, &CHKIBAN}))

@@ -15,6 +15,7 @@
 #include "services/TScriptGuard.h"
 #include "shell/CommonFunctions.h"
 #include "shell/TFrmMainLink.h"
+#include "shell/VentanasProceso.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -71,6 +72,20 @@ Value hashOf(const TCiHash& h)
 }
 
 Value recordOf(const std::optional<TCiHash>& r) { return r ? hashOf(*r) : Value(); }
+
+Value rowsOf(const QList<QVariantList>& a)
+{
+    std::vector<Value> v;
+    v.reserve(size_t(a.size()));
+    for (const QVariantList& r : a) {
+        std::vector<Value> row;
+        row.reserve(size_t(r.size()));
+        for (const QVariant& x : r)
+            row.push_back(Value::fromVariant(x));
+        v.push_back(Value::newArray(std::move(row)));
+    }
+    return Value::newArray(std::move(v));
+}
 
 Value listOf(const QStringList& a)
 {
@@ -454,6 +469,21 @@ Value nuevaFactura(qint64 nAsiento = 0, bool lSilencioso = false)
 
 // ------------------------------------------------------------------ bills and remittances
 
+// The closing, error test and error box every portfolio object offers a script.
+template <class T>
+void bindCierreYError(HostClass& k)
+{
+    k.method(QStringLiteral("END"), [](Runtime&, HostObject& o, Args&) -> Value {
+        objOf<T>(o).End();
+        return Value();
+    });
+    k.method(QStringLiteral("ISERROR"), [](Runtime&, HostObject& o, Args&) -> Value { return objOf<T>(o).IsError(); });
+    k.method(QStringLiteral("SHOWERROR"), [](Runtime&, HostObject& o, Args& a) -> Value {
+        objOf<T>(o).ShowError(a.str(0));
+        return Value();
+    });
+}
+
 HostClassPtr efectoOperClass()
 {
     static HostClassPtr c = [] {
@@ -491,10 +521,6 @@ HostClassPtr efectoOperClass()
             objOf<E>(o).NuevoEfecto();
             return Value(o.shared_from_this());
         });
-        k->method(QStringLiteral("END"), [](Runtime&, HostObject& o, Args&) -> Value {
-            objOf<E>(o).End();
-            return Value();
-        });
         k->method(QStringLiteral("GRABAEFECTO"), [](Runtime&, HostObject& o, Args& a) -> Value {
             return objOf<E>(o).GrabaEfecto(a.logical(0, true));
         });
@@ -502,11 +528,7 @@ HostClassPtr efectoOperClass()
         k->method(QStringLiteral("MEZCLACUENTA"), [](Runtime&, HostObject& o, Args& a) -> Value {
             return objOf<E>(o).MezClaCuenta(a.str(0), FORMATCUENTA(a.str(1)));
         });
-        k->method(QStringLiteral("ISERROR"), [](Runtime&, HostObject& o, Args&) -> Value { return objOf<E>(o).IsError(); });
-        k->method(QStringLiteral("SHOWERROR"), [](Runtime&, HostObject& o, Args& a) -> Value {
-            objOf<E>(o).ShowError(a.str(0));
-            return Value();
-        });
+        bindCierreYError<E>(*k);
         return HostClassPtr(k);
     }();
     return c;
@@ -547,15 +569,7 @@ HostClassPtr efectoClass()
         k->method(QStringLiteral("GETOPERS"), [](Runtime&, HostObject& o, Args& a) -> Value {
             return datasetOf(objOf<E>(o).GetOpers(a.logical(0)));
         });
-        k->method(QStringLiteral("END"), [](Runtime&, HostObject& o, Args&) -> Value {
-            objOf<E>(o).End();
-            return Value();
-        });
-        k->method(QStringLiteral("ISERROR"), [](Runtime&, HostObject& o, Args&) -> Value { return objOf<E>(o).IsError(); });
-        k->method(QStringLiteral("SHOWERROR"), [](Runtime&, HostObject& o, Args& a) -> Value {
-            objOf<E>(o).ShowError(a.str(0));
-            return Value();
-        });
+        bindCierreYError<E>(*k);
         return HostClassPtr(k);
     }();
     return c;
@@ -617,15 +631,7 @@ HostClassPtr remesaClass()
         m("EXPORTTRANSFER", [](Runtime&, HostObject& o, Args& a) -> Value {
             return objOf<R>(o).ExportTransfer(a.str(0), dateOf(a, 1), a.logical(2));
         });
-        m("END", [](Runtime&, HostObject& o, Args&) -> Value {
-            objOf<R>(o).End();
-            return Value();
-        });
-        m("ISERROR", [](Runtime&, HostObject& o, Args&) -> Value { return objOf<R>(o).IsError(); });
-        m("SHOWERROR", [](Runtime&, HostObject& o, Args& a) -> Value {
-            objOf<R>(o).ShowError(a.str(0));
-            return Value();
-        });
+        bindCierreYError<R>(*k);
         return HostClassPtr(k);
     }();
     return c;
@@ -816,6 +822,9 @@ HostClassPtr serviciosClass()
         m("ARRAYCONCEPTOS", [](Runtime& rt, HostObject&, Args&) -> Value { return listOf(srv(rt).ArrayConceptos()); });
         m("ARRAYFORMASDEPAGO", [](Runtime& rt, HostObject&, Args&) -> Value { return listOf(srv(rt).ArrayFormasDePago()); });
         m("ARRAYCUENTASAGRUPACION", [](Runtime& rt, HostObject&, Args&) -> Value { return listOf(srv(rt).ArrayCuentasAgrupacion()); });
+        m("ARRAYTIPOSIVA", [](Runtime& rt, HostObject&, Args& a) -> Value { return rowsOf(srv(rt).ArrayTiposIva(a.str(0))); });
+        m("ARRAYTIPOSIVASOP", [](Runtime& rt, HostObject&, Args&) -> Value { return rowsOf(srv(rt).ArrayTiposIvaSop()); });
+        m("ARRAYTIPOSIVAREP", [](Runtime& rt, HostObject&, Args&) -> Value { return rowsOf(srv(rt).ArrayTiposIvaRep()); });
         m("ARRAYBANCOS", [](Runtime& rt, HostObject&, Args& a) -> Value { return listOf(srv(rt).ArrayBancos(a.logical(0, true))); });
         m("BALCOMPROBACION", [](Runtime& rt, HostObject&, Args& a) -> Value {
             return datasetOf(srv(rt).BalComprobacion(int(a.integer(0)), int(a.integer(1, 12)), a.logical(2), a.logical(3, true), a.str(4), a.str(5)));
@@ -911,6 +920,22 @@ void ScrRegisterProgramFunctions(Runtime& rt)
     // Documents.
     reg(rt, "TASIENTOCONTABLE", [](Runtime&, Args& a) -> Value { return nuevoAsiento(a.integer(0)); });
     reg(rt, "TFACTURACONTABLE", [](Runtime&, Args& a) -> Value { return nuevaFactura(a.integer(0), a.logical(1)); });
+
+    // The pick-and-show windows, through what the window layer installed.
+    reg(rt, "MSGARRAY", [](Runtime& r, Args& a) -> Value {
+        const auto& fn = VentanasProceso().MsgArray;
+        if (!fn)
+            return Value(qint64(0));
+        return Value(qint64(fn(a[0].deref().toVariant().toList(), stringsOf(a[1]),
+                               textOf(r, a, 2, QStringLiteral("Tabulon: MsgArray function")), a.logical(3))));
+    });
+    reg(rt, "MSGDATASET", [](Runtime& r, Args& a) -> Value {
+        const auto& fn = VentanasProceso().MsgDataset;
+        auto* o = dynamic_cast<HostObject*>(a[0].isObject() ? a[0].object() : nullptr);
+        if (!fn || !o || o->hostClass() != datasetClass())
+            return false;
+        return fn(static_cast<HostObjectOf<TCursor>&>(*o).value.ds, textOf(r, a, 1, QStringLiteral("Tabulon: MsgDataset function")));
+    });
 
     // Message boxes.
     reg(rt, "VLMMSGINFO", [](Runtime& r, Args& a) -> Value {

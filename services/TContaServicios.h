@@ -489,6 +489,9 @@ public:
     QStringList ArrayTipoRemesas(bool lConCodigo = true);
     QStringList ArrayBancos(bool lConCodigo = true, QStringList* aCuentas = nullptr);
     QList<QVariantList> ArrayTiposIva(const QString& cTipo);
+    // The input (received) and output (issued) VAT types, as the invoice editor reads them.
+    QList<QVariantList> ArrayTiposIvaSop() { return ArrayTiposIva(QStringLiteral("S")); }
+    QList<QVariantList> ArrayTiposIvaRep() { return ArrayTiposIva(QStringLiteral("R")); }
     QList<QVariantList> ArrayConsultasAnaliticas();
     // ---------------- end of account codes, counters, lookups and lists
 

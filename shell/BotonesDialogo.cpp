@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QPushButton>
 
 TBotonesDialogo BotonesDialogo(QDialog* oDlg, const QString& cOk, const QString& cCancel, std::function<void()> bAceptar)
 {
@@ -18,7 +19,11 @@ TBotonesDialogo BotonesDialogo(QDialog* oDlg, const QString& cOk, const QString&
     o.oOk->setDefault(true);
     o.oCancel = new TVlmButton(cCancel, oDlg);
     o.oCancel->setObjectName(QStringLiteral("BtnCancel"));
-    o.oCancel->setIcon(vlmIcono(QStringLiteral("delete"), oColor, 16));
+    o.oCancel->setIcon(vlmIcono(QStringLiteral("cancel"), oColor, 16));
+    // The themed button draws its icon and text without the style's margin:
+    // room for both, so "Cancelar" is never cut at the border.
+    for (QPushButton* b : {o.oOk, o.oCancel})
+        b->setMinimumWidth(b->sizeHint().width() + 12);
     o.oFila->addWidget(o.oOk);
     o.oFila->addWidget(o.oCancel);
     if (bAceptar)

@@ -32,6 +32,7 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QTimer>
+#include <QHash>
 #include <QTranslator>
 #include <QVBoxLayout>
 
@@ -44,6 +45,40 @@ QString cUsuarioSistema()
 
 } // namespace
 
+namespace {
+
+// Texts of Qt's file dialogs that its Spanish catalogue lacks (the kind of
+// entry in the "Tipo" column and the drives), asked before the catalogue.
+class TTraduccionesQtFaltantes : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* cContexto, const char* cTexto, const char* = nullptr, int = -1) const override
+    {
+        static const QHash<QByteArray, QString> hTextos{
+            {"QAbstractFileIconProvider|Folder", QStringLiteral("Carpeta")},
+            {"QAbstractFileIconProvider|File Folder", QStringLiteral("Carpeta")},
+            {"QAbstractFileIconProvider|Drive", QStringLiteral("Unidad")},
+            {"QAbstractFileIconProvider|File", QStringLiteral("Archivo")},
+            {"QAbstractFileIconProvider|%1 File", QStringLiteral("Archivo %1")},
+            {"QAbstractFileIconProvider|Shortcut", QStringLiteral("Acceso directo")},
+            {"QAbstractFileIconProvider|Unknown", QStringLiteral("Desconocido")},
+            {"QFileSystemModel|Date Modified", QStringLiteral("Fecha de modificación")},
+        };
+        return hTextos.value(QByteArray(cContexto) + '|' + QByteArray(cTexto));
+    }
+};
+
+} // namespace
+
+void FechasDelSistemaEnEspanol()
+{
+    // Qt's file dialogs write the files' dates in the system's format, read
+    // from the environment when first asked; a user's explicit LC_ALL wins.
+    if (qEnvironmentVariableIsEmpty("LC_ALL"))
+        qputenv("LC_TIME", "es_ES.UTF-8");
+}
+
 void CargaTraduccionQt()
 {
     // Once per application object: Qt's own file dialogs, standard buttons
@@ -55,6 +90,7 @@ void CargaTraduccionQt()
     if (o->load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"), QStringLiteral("_"),
                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(o);
+        QCoreApplication::installTranslator(new TTraduccionesQtFaltantes(app));
         app->setProperty("lQtEnEspanol", true);
     } else {
         delete o;
@@ -235,6 +271,7 @@ int MAIN(int argc, char** argv)
     umask(077);
 #endif
     AplicaEscalado(argc, argv);
+    FechasDelSistemaEnEspanol();
     QApplication app(argc, argv);
     RUNONINIT();
     QApplication::setApplicationName(QStringLiteral("Tabulon Local"));

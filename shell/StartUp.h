@@ -11,8 +11,12 @@ class QWidget;
 // Before anything else: Spanish messages and dates ("dd-mm-yyyy", four-digit
 // years), the global run-time error handler and its window.
 void RUNONINIT();
-// Qt's own dialogs and buttons in Spanish ("qtbase_es"); part of RUNONINIT.
+// Qt's own dialogs and buttons in Spanish ("qtbase_es", and the few texts
+// of the file dialogs it lacks); part of RUNONINIT.
 void CargaTraduccionQt();
+// Before the application object exists: the dates Qt's file dialogs show
+// in the system's format come out Spanish ("13/12/26 0:25").
+void FechasDelSistemaEnEspanol();
 // A "/D" folder that does not exist is created when the user agrees; one
 // that names a file, or that the user does not want created, ends the
 // program (false) with nothing written. True without "/D".

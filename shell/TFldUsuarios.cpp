@@ -18,6 +18,7 @@
 #include <QSortFilterProxyModel>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -134,51 +135,25 @@ void TFldUsuarios::CreateForm()
     auto* oMain = new QVBoxLayout(this);
     oBrowse = new TVlmDbBrowse(this);
     oBrowse->setObjectName(QStringLiteral("BrwUsuarios"));
-    auto* oVista = new TVistaUsuarios(this);
-    oVista->setSourceModel(oBrowse->datasetModel());
-    m_oVista = oVista;
-    oBrowse->setModel(oVista);
+    SetBrowseView(new TVistaUsuarios(this));
     oBrowse->setItemDelegate(new TMarcaDelegate(oBrowse));
-    oBrowse->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    oBrowse->setSortingEnabled(true);
-    oBrowse->setSelectionBehavior(QAbstractItemView::SelectRows);
-    oBrowse->setSelectionMode(QAbstractItemView::SingleSelection);
-    oBrowse->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    oBrowse->verticalHeader()->hide();
     oMain->addWidget(oBrowse, 1);
-    OnBrowseDblClick = [](TFormFolder* p) { p->EditRecord(); };
+    // The name takes the room the three tick columns do not need; the
+    // columns exist once the page has opened its rows.
+    QTimer::singleShot(0, this, [this] {
+        QHeaderView* h = oBrowse->horizontalHeader();
+        if (h->count() < 2)
+            return;
+        h->setStretchLastSection(false);
+        for (int i = 2; i < h->count(); ++i)
+            h->setSectionResizeMode(i, QHeaderView::ResizeToContents);
+        h->setSectionResizeMode(1, QHeaderView::Stretch);
+    });
 }
 
 void TFldUsuarios::SetOptionLists()
 {
     SetBasicOptionLists(false, true);
-}
-
-int TFldUsuarios::filaActual() const
-{
-    if (!oBrowse || !m_oVista || !oBrowse->currentIndex().isValid())
-        return -1;
-    return m_oVista->mapToSource(oBrowse->currentIndex()).row();
-}
-
-qint64 TFldUsuarios::CodigoActual() const
-{
-    const int n = filaActual();
-    return n >= 0 && oRSMain ? oRSMain->value(n, QStringLiteral("Codigo")).toLongLong() : 0;
-}
-
-void TFldUsuarios::SeleccionaCodigo(qint64 nCodigo)
-{
-    if (!oBrowse || !m_oVista || !oRSMain)
-        return;
-    const int nCol = oRSMain->columnIndex(QStringLiteral("Codigo"));
-    for (int r = 0; r < oRSMain->rowCount(); ++r)
-        if (oRSMain->value(r, nCol).toLongLong() == nCodigo) {
-            const QModelIndex ix = m_oVista->mapFromSource(oBrowse->datasetModel()->index(r, nCol));
-            if (ix.isValid())
-                oBrowse->setCurrentIndex(ix);
-            return;
-        }
 }
 
 void TFldUsuarios::AddRecord()
@@ -197,16 +172,10 @@ void TFldUsuarios::AddRecord()
 
 void TFldUsuarios::EditRecord()
 {
-    const int n = filaActual();
-    if (n < 0 || !oRSMain)
-        return;
-    const qint64 nCodigo = CodigoActual();
-    oRSMain->GoTo(n);
-    TFrmUsuarios oFrm(this, oRSMain);
-    if (oFrm.Edit()) {
-        SetData();
-        SeleccionaCodigo(nCodigo);
-    }
+    EditaFilaActual([this] {
+        TFrmUsuarios oFrm(this, oRSMain);
+        return oFrm.Edit();
+    });
 }
 
 void TFldUsuarios::DeleteRecord()

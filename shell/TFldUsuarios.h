@@ -27,13 +27,7 @@ public:
     void ExcelReport() override;
     std::unique_ptr<TReport> Report() const;
 
-    // The code of the selected user (0 when none).
-    qint64 CodigoActual() const;
-    void SeleccionaCodigo(qint64 nCodigo);
 
-private:
-    int filaActual() const;
-    QSortFilterProxyModel* m_oVista = nullptr;
 };
 
 // Registers the users tab under its key "Usuarios".

@@ -10,6 +10,7 @@
 #include "shell/TFrmMainLink.h"
 
 #include <QApplication>
+#include <QAbstractProxyModel>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -402,6 +403,64 @@ void TFormFolder::aplicaFiltro()
             for (auto it = m_hFiltros.cbegin(); it != m_hFiltros.cend() && lVisible; ++it)
                 lVisible = m->index(r, it.key()).data().toString().contains(it.value(), Qt::CaseInsensitive);
         oBrowse->setRowHidden(r, !lVisible);
+    }
+}
+
+void TFormFolder::SetBrowseView(QAbstractProxyModel* oVista)
+{
+    m_oVistaBrowse = oVista;
+    oVista->setSourceModel(oBrowse->datasetModel());
+    oBrowse->setModel(oVista);
+    oBrowse->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    oBrowse->setSortingEnabled(true);
+    oBrowse->setSelectionBehavior(QAbstractItemView::SelectRows);
+    oBrowse->setSelectionMode(QAbstractItemView::SingleSelection);
+    oBrowse->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    oBrowse->verticalHeader()->hide();
+    OnBrowseDblClick = [](TFormFolder* p) { p->EditRecord(); };
+}
+
+int TFormFolder::FilaActual() const
+{
+    if (!oBrowse || !oBrowse->currentIndex().isValid())
+        return -1;
+    return m_oVistaBrowse ? m_oVistaBrowse->mapToSource(oBrowse->currentIndex()).row() : oBrowse->currentIndex().row();
+}
+
+qint64 TFormFolder::CodigoActual(const QString& cCampo) const
+{
+    const int n = FilaActual();
+    return n >= 0 && oRSMain ? oRSMain->value(n, cCampo).toLongLong() : 0;
+}
+
+void TFormFolder::SeleccionaCodigo(qint64 nCodigo, const QString& cCampo)
+{
+    if (!oBrowse || !oRSMain)
+        return;
+    const int nCol = oRSMain->columnIndex(cCampo);
+    for (int r = 0; r < oRSMain->rowCount(); ++r)
+        if (oRSMain->value(r, nCol).toLongLong() == nCodigo) {
+            QModelIndex ix = oBrowse->datasetModel()->index(r, nCol);
+            if (m_oVistaBrowse)
+                ix = m_oVistaBrowse->mapFromSource(ix);
+            if (ix.isValid()) {
+                oBrowse->setCurrentIndex(ix);
+                oBrowse->scrollTo(ix);
+            }
+            return;
+        }
+}
+
+void TFormFolder::EditaFilaActual(const std::function<bool()>& fnEdita)
+{
+    const int n = FilaActual();
+    if (n < 0 || !oRSMain)
+        return;
+    const qint64 nCodigo = CodigoActual();
+    oRSMain->GoTo(n);
+    if (fnEdita()) {
+        SetData();
+        SeleccionaCodigo(nCodigo);
     }
 }
 

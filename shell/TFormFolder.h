@@ -13,6 +13,7 @@
 #include <optional>
 
 class IFrmMain;
+class QAbstractProxyModel;
 class TFormDataset;
 
 class TFormFolder : public TVlmTabsFolderPage {
@@ -76,6 +77,22 @@ public:
     void InsertComponent(QObject* o);
     void RemoveComponent(QObject* o);
     QFont GetFont();
+
+    // A grid showing a sorting view of the main dataset: SetBrowseView puts
+    // the view on the grid (whole rows selected, one at a time, read-only,
+    // in the dataset's order until a title is clicked, a double click edits).
+    // FilaActual is the dataset row under the grid's current row (-1 when
+    // none); CodigoActual its key (0 when none); SeleccionaCodigo makes the
+    // row with that key current and visible.
+    void SetBrowseView(QAbstractProxyModel* oVista);
+    int FilaActual() const;
+    qint64 CodigoActual(const QString& cCampo = QStringLiteral("Codigo")) const;
+    void SeleccionaCodigo(qint64 nCodigo, const QString& cCampo = QStringLiteral("Codigo"));
+    // Editing the current row: the dataset positioned on it, fnEdita opens the
+    // record dialog; when it saves, the rows are read again and the same key
+    // stays current.
+    void EditaFilaActual(const std::function<bool()>& fnEdita);
+
     void DefBrowseContextMenu(const QPoint& oPos, int nCol, int nRow);
 
     // The grid's filter row (F3, "&Buscar (F3)" and the context menu): an
@@ -116,4 +133,5 @@ private:
     bool m_lFreed = false;
     QHash<int, QString> m_hFiltros;
     QPointer<TBarraFiltros> m_oBarraFiltros;
+    QPointer<QAbstractProxyModel> m_oVistaBrowse;
 };

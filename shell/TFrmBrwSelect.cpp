@@ -7,9 +7,11 @@
 #include "platform/sql/DatasetModel.h"
 #include "platform/sql/MemDataset.h"
 #include "platform/ui/VlmMsg.h"
+#include "services/Importes.h"
 #include "services/TMsgArrayDatos.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -29,6 +31,23 @@ public:
         if (o == Qt::Horizontal && nRole == Qt::DisplayRole && s < aTitulos.size())
             return aTitulos.at(s);
         return QSortFilterProxyModel::headerData(s, o, nRole);
+    }
+    // Amounts as "1.234,56" and dates as "31-12-2024", numbers to the right;
+    // sorting still compares the stored values.
+    QVariant data(const QModelIndex& ix, int nRole) const override
+    {
+        if (nRole != Qt::DisplayRole && nRole != Qt::TextAlignmentRole)
+            return QSortFilterProxyModel::data(ix, nRole);
+        const QVariant v = QSortFilterProxyModel::data(ix, Qt::DisplayRole);
+        const int nTipo = v.typeId();
+        const bool lNumero = nTipo == QMetaType::Double || nTipo == QMetaType::Int || nTipo == QMetaType::LongLong;
+        if (nRole == Qt::TextAlignmentRole)
+            return lNumero ? QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter) : QSortFilterProxyModel::data(ix, nRole);
+        if (nTipo == QMetaType::Double)
+            return Importes::Formato(v.toDouble());
+        if (nTipo == QMetaType::QDate)
+            return v.toDate().toString(QStringLiteral("dd-MM-yyyy"));
+        return v;
     }
 };
 

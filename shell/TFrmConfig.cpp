@@ -1,6 +1,7 @@
 #include "shell/TFrmConfig.h"
 
 #include "components/TVlmControls.h"
+#include "components/VlmTheme.h"
 #include "shell/BotonesDialogo.h"
 #include "components/TVlmPrinter.h"
 #include "components/TVlmThemeManager.h"
@@ -90,6 +91,32 @@ TFrmConfig::TFrmConfig(TFrmMain* oMain) : TForm(oMain), m_oMain(oMain)
                                                              Qt::MatchFixedString)));
     oCboTema->setMinimumContentsLength(12);
     connect(oCboTema, &QComboBox::textActivated, this, [](const QString& c) { VLMTHEMEMANAGER()->SetTheme(c); });
+    // The window shows the chosen theme whole: its own background and texts
+    // too, not only the themed controls (white texts on a light window
+    // could not be read on a dark theme).
+    auto aplicaTema = [this, oTabs, oGeneral] {
+        QPalette p = QApplication::palette(this);
+        if (const TVlmColor n = VLMTHEMEMANAGER()->property(QStringLiteral("nClrPane"))) {
+            p.setColor(QPalette::Window, vlmQColor(*n));
+            p.setColor(QPalette::Base, vlmQColor(*n));
+        }
+        if (const TVlmColor n = VLMTHEMEMANAGER()->property(QStringLiteral("nClrText"))) {
+            p.setColor(QPalette::WindowText, vlmQColor(*n));
+            p.setColor(QPalette::Text, vlmQColor(*n));
+        }
+        setPalette(p);
+        oTabs->setPalette(p);
+        oGeneral->setAutoFillBackground(true);
+        oGeneral->setPalette(p);
+        oTabs->setStyleSheet(QStringLiteral("QTabWidget::pane { background: %1; border: 1px solid %3; }"
+                                            " QTabBar::tab { color: %2; background: %1; border: 1px solid %3;"
+                                            " border-bottom: none; padding: 4px 12px; }"
+                                            " QLabel { color: %2; }")
+                                 .arg(p.color(QPalette::Window).name(), p.color(QPalette::WindowText).name(),
+                                      p.color(QPalette::Mid).name()));
+    };
+    aplicaTema();
+    connect(VLMTHEMEMANAGER(), &TVlmThemeManager::themeChanged, this, aplicaTema);
     l1->addWidget(oTrkEscala, 0, 0, 1, 2);
     l1->addWidget(oLblEscala, 0, 2, 2, 1);
     l1->addWidget(oChkAuto, 1, 0, 1, 2);

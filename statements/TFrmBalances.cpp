@@ -56,7 +56,7 @@ TFrmBalBase::TFrmBalBase(TTipoBalance nTipo, QWidget* oParent) : TFormPrint(oPar
     oBtnOk->setDefault(true);
     oBtnOk->setMinimumWidth(100);
     oBtnCancel = new TVlmButton(QStringLiteral("Cancelar"), this);
-    oBtnCancel->setIcon(vlmIcono(QStringLiteral("delete"), palette().color(QPalette::ButtonText), 16));
+    oBtnCancel->setIcon(vlmIcono(QStringLiteral("cancel"), palette().color(QPalette::ButtonText), 16));
     oBtnCancel->setMinimumWidth(100);
     connect(oBtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
     connect(oBtnCancel, &QPushButton::clicked, this, [this] { done(2); });
@@ -133,6 +133,24 @@ TOpcionesBalance TFrmBalBase::Opciones() const
     o.lAntesRegul = oChkAntesRegul->isChecked();
     o.lSinCeros = oChkSinCeros->isChecked();
     o.nPagina = oSpPagina->value();
+    if (oChkSdoAnt)
+        o.lSdoAnt = oChkSdoAnt->isChecked();
+    if (oChkNivel3)
+        o.lSubNivel3 = oChkNivel3->isChecked();
+    if (oChkNivel4)
+        o.lSubNivel4 = oChkNivel4->isChecked();
+    if (oCtaDesde)
+        o.cCtaDesde = oCtaDesde->cCuenta();
+    if (oCtaHasta)
+        o.cCtaHasta = oCtaHasta->cCuenta();
+    if (oSpGrado)
+        o.nGrado = oSpGrado->value();
+    if (oChkSubNivel)
+        o.lSubNivel = oChkSubNivel->isChecked();
+    if (oCbMesDesde)
+        o.nMesDesde = oCbMesDesde->currentIndex() + 1;
+    if (oCbMesHasta)
+        o.nMesHasta = oCbMesHasta->currentIndex() + 1;
     return o;
 }
 
@@ -176,15 +194,6 @@ TFrmBalComprobacion::TFrmBalComprobacion(QWidget* oParent) : TFrmBalBase(TTipoBa
     Monta(gb);
 }
 
-TOpcionesBalance TFrmBalComprobacion::Opciones() const
-{
-    TOpcionesBalance o = TFrmBalBase::Opciones();
-    o.lSdoAnt = oChkSdoAnt->isChecked();
-    o.lSubNivel3 = oChkNivel3->isChecked();
-    o.lSubNivel4 = oChkNivel4->isChecked();
-    return o;
-}
-
 // ---------------------------------------------------------------- sums and balances
 
 TFrmBalSumas::TFrmBalSumas(QWidget* oParent) : TFrmBalBase(TTipoBalance::Sumas, oParent)
@@ -218,17 +227,6 @@ TFrmBalSumas::TFrmBalSumas(QWidget* oParent) : TFrmBalBase(TTipoBalance::Sumas, 
     Monta(w);
 }
 
-TOpcionesBalance TFrmBalSumas::Opciones() const
-{
-    TOpcionesBalance o = TFrmBalBase::Opciones();
-    o.cCtaDesde = oCtaDesde->cCuenta();
-    o.cCtaHasta = oCtaHasta->cCuenta();
-    o.nGrado = oSpGrado->value();
-    o.lSubNivel = oChkSubNivel->isChecked();
-    o.lSdoAnt = oChkSdoAnt->isChecked();
-    return o;
-}
-
 // ---------------------------------------------------------------- movements in a period
 
 TFrmBalMovPeriodo::TFrmBalMovPeriodo(QWidget* oParent) : TFrmBalBase(TTipoBalance::Movimientos, oParent)
@@ -251,12 +249,3 @@ TFrmBalMovPeriodo::TFrmBalMovPeriodo(QWidget* oParent) : TFrmBalBase(TTipoBalanc
     Monta(gb);
 }
 
-TOpcionesBalance TFrmBalMovPeriodo::Opciones() const
-{
-    TOpcionesBalance o = TFrmBalBase::Opciones();
-    o.nMesDesde = oCbMesDesde->currentIndex() + 1;
-    o.nMesHasta = oCbMesHasta->currentIndex() + 1;
-    o.nGrado = oSpGrado->value();
-    o.lSubNivel = oChkSubNivel->isChecked();
-    return o;
-}

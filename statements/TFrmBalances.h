@@ -22,7 +22,7 @@ public:
     // The year the caller sets (the company's year).
     void SetAnio(int nAnio);
     // The options as the controls hold them.
-    virtual TOpcionesBalance Opciones() const;
+    TOpcionesBalance Opciones() const;
     // Builds the listing and sends it to the chosen output; true when it went out.
     bool BtnOkClick();
 
@@ -36,6 +36,16 @@ public:
     TVlmRadio* oRadExcel = nullptr;
     TVlmButton* oBtnOk = nullptr;
     TVlmButton* oBtnCancel = nullptr;
+    // The extra options; each dialog makes only its own (the others stay null).
+    TVlmCheckBox* oChkSdoAnt = nullptr;     // trial balance, sums
+    TVlmCheckBox* oChkNivel3 = nullptr;     // trial balance
+    TVlmCheckBox* oChkNivel4 = nullptr;     // trial balance
+    TEdCuenta* oCtaDesde = nullptr;         // sums
+    TEdCuenta* oCtaHasta = nullptr;         // sums
+    TVlmUpDown* oSpGrado = nullptr;         // sums, movements
+    TVlmCheckBox* oChkSubNivel = nullptr;   // sums, movements
+    TVlmComboBox* oCbMesDesde = nullptr;    // movements
+    TVlmComboBox* oCbMesHasta = nullptr;    // movements
     // Where the spreadsheet goes without asking (tests and picture tools);
     // empty: a save dialog asks.
     QString cFicheroExcel;
@@ -49,35 +59,21 @@ protected:
     TTipoBalance m_nTipo;
 };
 
+// Each dialog only lays out its extra group; the options are read in the base.
 class TFrmBalComprobacion : public TFrmBalBase {
     Q_OBJECT
 public:
     explicit TFrmBalComprobacion(QWidget* oParent = nullptr);
-    TOpcionesBalance Opciones() const override;
-    TVlmCheckBox* oChkSdoAnt = nullptr;
-    TVlmCheckBox* oChkNivel3 = nullptr;
-    TVlmCheckBox* oChkNivel4 = nullptr;
 };
 
 class TFrmBalSumas : public TFrmBalBase {
     Q_OBJECT
 public:
     explicit TFrmBalSumas(QWidget* oParent = nullptr);
-    TOpcionesBalance Opciones() const override;
-    TEdCuenta* oCtaDesde = nullptr;
-    TEdCuenta* oCtaHasta = nullptr;
-    TVlmUpDown* oSpGrado = nullptr;
-    TVlmCheckBox* oChkSubNivel = nullptr;
-    TVlmCheckBox* oChkSdoAnt = nullptr;
 };
 
 class TFrmBalMovPeriodo : public TFrmBalBase {
     Q_OBJECT
 public:
     explicit TFrmBalMovPeriodo(QWidget* oParent = nullptr);
-    TOpcionesBalance Opciones() const override;
-    TVlmComboBox* oCbMesDesde = nullptr;
-    TVlmComboBox* oCbMesHasta = nullptr;
-    TVlmUpDown* oSpGrado = nullptr;
-    TVlmCheckBox* oChkSubNivel = nullptr;
 };

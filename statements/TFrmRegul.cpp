@@ -41,7 +41,7 @@ QHBoxLayout* botones(TVlmButton*& oOk, TVlmButton*& oCancel, QWidget* oParent)
     oOk->setDefault(true);
     oOk->setMinimumWidth(100);
     oCancel = new TVlmButton(QStringLiteral("Cancelar"), oParent);
-    oCancel->setIcon(vlmIcono(QStringLiteral("delete"), oParent->palette().color(QPalette::ButtonText), 16));
+    oCancel->setIcon(vlmIcono(QStringLiteral("cancel"), oParent->palette().color(QPalette::ButtonText), 16));
     oCancel->setMinimumWidth(100);
     auto* b = new QHBoxLayout;
     b->addStretch(1);

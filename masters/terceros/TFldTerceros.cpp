@@ -79,20 +79,11 @@ void TFldTerceros::CreateForm()
     oBrowse = new TVlmDbBrowse(this);
     oBrowse->setObjectName(QStringLiteral("BrwTerceros"));
     auto* oVista = new TVistaTerceros(this);
-    oVista->setSourceModel(oBrowse->datasetModel());
     oVista->setSortCaseSensitivity(Qt::CaseInsensitive);
-    m_oVista = oVista;
-    oBrowse->setModel(oVista);
     // In code order until the user clicks a title.
-    oBrowse->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    oBrowse->setSortingEnabled(true);
-    oBrowse->setSelectionBehavior(QAbstractItemView::SelectRows);
-    oBrowse->setSelectionMode(QAbstractItemView::SingleSelection);
-    oBrowse->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    oBrowse->verticalHeader()->hide();
+    SetBrowseView(oVista);
     oBrowse->horizontalHeader()->setStretchLastSection(true);
     oMain->addWidget(oBrowse, 1);
-    OnBrowseDblClick = [](TFormFolder* p) { p->EditRecord(); };
     // The columns exist once the page has opened its rows; a layout the
     // user saved has been restored by then and is kept.
     QTimer::singleShot(0, this, [this] {
@@ -109,35 +100,6 @@ void TFldTerceros::SetOptionLists()
     SetBasicOptionLists(false, true);
 }
 
-int TFldTerceros::filaActual() const
-{
-    if (!oBrowse || !m_oVista || !oBrowse->currentIndex().isValid())
-        return -1;
-    return m_oVista->mapToSource(oBrowse->currentIndex()).row();
-}
-
-qint64 TFldTerceros::CodigoActual() const
-{
-    const int n = filaActual();
-    return n >= 0 && oRSMain ? oRSMain->value(n, QStringLiteral("Codigo")).toLongLong() : 0;
-}
-
-void TFldTerceros::SeleccionaCodigo(qint64 nCodigo)
-{
-    if (!oBrowse || !m_oVista || !oRSMain)
-        return;
-    const int nCol = oRSMain->columnIndex(QStringLiteral("Codigo"));
-    for (int r = 0; r < oRSMain->rowCount(); ++r)
-        if (oRSMain->value(r, nCol).toLongLong() == nCodigo) {
-            const QModelIndex ix = m_oVista->mapFromSource(oBrowse->datasetModel()->index(r, nCol));
-            if (ix.isValid()) {
-                oBrowse->setCurrentIndex(ix);
-                oBrowse->scrollTo(ix);
-            }
-            return;
-        }
-}
-
 void TFldTerceros::AddRecord()
 {
     if (!oRSMain || !oRSMain->IsOpen())
@@ -152,16 +114,10 @@ void TFldTerceros::AddRecord()
 
 void TFldTerceros::EditRecord()
 {
-    const int n = filaActual();
-    if (n < 0 || !oRSMain)
-        return;
-    const qint64 nCodigo = CodigoActual();
-    oRSMain->GoTo(n);
-    TFrmTerceros oFrm(this, oRSMain);
-    if (oFrm.Edit()) {
-        SetData();
-        SeleccionaCodigo(nCodigo);
-    }
+    EditaFilaActual([this] {
+        TFrmTerceros oFrm(this, oRSMain);
+        return oFrm.Edit();
+    });
 }
 
 void TFldTerceros::DeleteRecord()
@@ -169,7 +125,7 @@ void TFldTerceros::DeleteRecord()
     if (SOLOLECTURA())
         return;
     const qint64 nCodigo = CodigoActual();
-    if (nCodigo <= 0 && filaActual() < 0)
+    if (nCodigo <= 0 && FilaActual() < 0)
         return;
     if (!TTerceroLogica::PuedeBorrar(nCodigo))
         return;

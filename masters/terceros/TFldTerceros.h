@@ -27,14 +27,7 @@ public:
     std::unique_ptr<TReport> Report() const;
     void RSMainCreate();
 
-    // The code of the selected row (0 when none) and selecting one.
-    qint64 CodigoActual() const;
-    void SeleccionaCodigo(qint64 nCodigo);
 
-private:
-    // The row of the main dataset under the grid's current row, -1 when none.
-    int filaActual() const;
-    QAbstractProxyModel* m_oVista = nullptr;
 };
 
 // Registers the tab under its key "Terceros" and gives the third-party

@@ -63,11 +63,16 @@ TFrmRemesasNorma34::TFrmRemesasNorma34(QWidget* oParent) : TForm(oParent)
     hf->addWidget(oEdiFile, 1);
     hf->addWidget(oBtnFile);
 
+    // The groups' titles follow the dialog's white, not the theme's text colour.
+    for (TVlmGroupBox* o : {oGrpDetalle, oGrpFichero})
+        o->setColor(QStringLiteral("nClrText"), 0xFFFFFF);
+
     oBtnOk = new TVlmButton(QStringLiteral("&Aceptar"), this);
+    oBtnOk->setIcon(vlmIcono(QStringLiteral("check"), palette().color(QPalette::ButtonText), 16));
     oBtnOk->setEnabled(false);
     oBtnOk->setDefault(true);
     oBtnCancel = new TVlmButton(QStringLiteral("&Cancelar"), this);
-    oBtnCancel->setIcon(vlmIcono(QStringLiteral("delete"), palette().color(QPalette::ButtonText), 16));
+    oBtnCancel->setIcon(vlmIcono(QStringLiteral("cancel"), palette().color(QPalette::ButtonText), 16));
 
     g->addWidget(oGrpDetalle, 0, 0);
     g->addWidget(oGrpFichero, 1, 0);

@@ -23,8 +23,10 @@ bool TRemesa::PrintTransfer(const QDate& dFec, const QString& cPdf)
                    QString(),
                    QStringLiteral("Muy Sres. nuestros,"),
                    QString(),
-                   QStringLiteral("Rogamos a Vds. se sirvan ordenar con cargo a nuestra cuenta ") + cCuenta
-                       + QStringLiteral(" las siguientes transferencias:")};
+                   // The sentence is wider than the page at the title's size: broken
+                   // after the account, as a letter would.
+                   QStringLiteral("Rogamos a Vds. se sirvan ordenar con cargo a nuestra cuenta ") + cCuenta,
+                   QStringLiteral("las siguientes transferencias:")};
     const QString cPostal = (OSRV->CPostal() + QLatin1Char(' ') + OSRV->Provincia()).trimmed();
     const QStringList aEmpresa = {QString(), QString(), QString(), QStringLiteral("  ") + OSRV->Empresa(),
                                   QStringLiteral("  ") + OSRV->Domicilio(), QStringLiteral("  ") + OSRV->Poblacion(),

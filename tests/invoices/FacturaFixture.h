@@ -5,11 +5,7 @@
 // what a save wrote.
 #include "invoices/TFacturaContable.h"
 #include "platform/ui/VlmMsg.h"
-#include "services/Importes.h"
-#include "services/TContaServicios.h"
-#include "services/TMyDataSource.h"
-#include "tests/support/TTestCompany.h"
-#include <gtest/gtest.h>
+#include "tests/support/LibrosFixture.h"
 
 namespace fac {
 
@@ -21,28 +17,15 @@ inline const QString kBanco = QStringLiteral("5720000000");
 inline const QString kIvaSop21 = QStringLiteral("4720002100");
 inline const QString kIvaRep21 = QStringLiteral("4770002100");
 
-// One stored journal line, as the tests compare it.
-struct Linea {
-    QString cCuenta;
-    QString cTipo;
-    double nImporte = 0;
-    bool operator==(const Linea& o) const
-    {
-        return cCuenta == o.cCuenta && cTipo == o.cTipo && Importes::Centimos(nImporte) == Importes::Centimos(o.nImporte);
-    }
-};
+using libros::Linea;
 
-inline std::ostream& operator<<(std::ostream& os, const Linea& l)
-{
-    return os << l.cTipo.toStdString() << ' ' << l.cCuenta.toStdString() << ' ' << l.nImporte;
-}
-
-class FacturaTest : public ::testing::Test {
+class FacturaTest : public libros::LibrosTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
-        OSRV->lShowErrors = false;
+        libros::LibrosTest::SetUp();
+        if (HasFatalFailure())
+            return;
         TMyDataSource& db = oCo.db();
         db.run("UPDATE Config SET DiarioFacRec = '3', DiarioFacEmi = '2', CtaRetenRec = '4751000000', "
                "CtaRetenEmi = '4730000000', CtaDirecto = '5720000000'");
@@ -52,8 +35,6 @@ protected:
         db.run("INSERT INTO Terceros (Codigo, Nombre, Proveedor, CuentaProveedor) VALUES (1, 'PROVEEDOR UNO', 1, '4000000001')");
         db.run("INSERT INTO Terceros (Codigo, Nombre, Cliente, CuentaCliente) VALUES (2, 'CLIENTE UNO', 1, '4300000001')");
     }
-
-    TMyDataSource& db() { return oCo.db(); }
 
     // Received, base 100.00 at 21 %, one due payment of 121.00.
     static void recibida(TFacturaContable& f)
@@ -86,21 +67,6 @@ protected:
         f.cTrasCta1 = kVentas;
     }
 
-    QList<Linea> lineas(qint64 nAsiento)
-    {
-        QList<Linea> a;
-        for (const QVariantList& r :
-             db().queryArray("SELECT Cuenta, Tipo, Importe FROM Apuntes WHERE Asiento = ? ORDER BY ID", {nAsiento}))
-            a << Linea{r.value(0).toString(), r.value(1).toString(), r.value(2).toDouble()};
-        return a;
-    }
-
-    qint64 cuenta(const QString& cSql, const QVariantList& aArgs = {})
-    {
-        return db().scalar(cSql, aArgs).toLongLong();
-    }
-
-    TTestCompany oCo;
 };
 
 } // namespace fac

@@ -4,6 +4,7 @@
 #include "banks/core/EjemploBancos.h"
 #include "muestra/TEmpresaPrueba.h"
 #include "platform/ui/VlmMsg.h"
+#include "services/Importes.h"
 #include "services/TContaServicios.h"
 #include "services/TMyDataSource.h"
 #include "tests/support/TTestCompany.h"
@@ -42,21 +43,29 @@ TEST(EmpresaPrueba, UnPrimerTrimestreCuadradoSobreElPlanDeCuentas)
     EXPECT_EQ(OSRV->Empresa(), "Empresa de Prueba");
     EXPECT_EQ(OSRV->Periodo(), 2024);
     EXPECT_EQ(OSRV->Nif(), "B12345674");
-    // The journal's own entries (the portfolio's invoices and bill operations apart).
-    EXPECT_EQ(db.scalar("SELECT count(DISTINCT Asiento) FROM Apuntes WHERE Asiento NOT IN (SELECT Asiento FROM Facturas) "
-                        "AND Asiento NOT IN (SELECT AsientoGen FROM Efectos WHERE AsientoGen IS NOT NULL)").toInt(), 35);
-    EXPECT_EQ(db.scalar("SELECT min(Fecha) || ' ' || max(Fecha) FROM Apuntes").toString(), "2024-01-02 2024-03-28");
+    // The year's own entries in the journal (the opening, the portfolio's
+    // invoices and bill operations apart).
+    EXPECT_EQ(db.scalar("SELECT count(DISTINCT Asiento) FROM Apuntes WHERE Fecha >= '2024-01-01' AND Diario <> 'A' "
+                        "AND Asiento NOT IN (SELECT Asiento FROM Facturas) "
+                        "AND Asiento NOT IN (SELECT AsientoGen FROM Efectos WHERE AsientoGen IS NOT NULL)").toInt(), 34);
+    EXPECT_EQ(db.scalar("SELECT min(Fecha) || ' ' || max(Fecha) FROM Apuntes WHERE Fecha >= '2024-01-01'").toString(),
+              "2024-01-01 2024-03-28");
     // Every entry balances, and so does the whole journal in Saldos.
     EXPECT_EQ(db.scalar("SELECT count(*) FROM (SELECT Asiento FROM Apuntes GROUP BY Asiento "
                         "HAVING round(sum(CASE Tipo WHEN 'D' THEN Importe ELSE -Importe END), 2) <> 0)").toInt(), 0);
     EXPECT_DOUBLE_EQ(db.scalar("SELECT round(sum(Debe) - sum(Haber), 2) FROM Saldos").toDouble(), 0.0);
     // Every line's account is in the chart.
     EXPECT_EQ(db.scalar("SELECT count(*) FROM Apuntes WHERE Cuenta NOT IN (SELECT Codigo FROM Cuentas)").toInt(), 0);
-    // The bank after a quarter: the capital, sales collected, purchases,
-    // rent, electricity, payroll and fees paid, one computer bought.
-    EXPECT_DOUBLE_EQ(db.scalar("SELECT round(sum(Debe) - sum(Haber), 2) FROM Saldos WHERE Cuenta = '5720000000'").toDouble(),
-                     30000 + 8228 + 8888.18 + 11035.62 - 5082 - 4416.98 - 6196.11 - 3 * 1028.5 - 225.57 - 243.43 - 211.63
-                         - 3 * 1714.65 - 3 * 12.5 - 1391.5);
+    // The bank after a quarter: what the year before left, sales collected,
+    // purchases, rent, electricity, payroll and fees paid, one computer bought.
+    const double nApertura =
+        db.scalar("SELECT round(sum(Debe) - sum(Haber), 2) FROM Saldos WHERE Cuenta = '5720000000' AND Diario = 'A' "
+                  "AND Periodo = 2024").toDouble();
+    EXPECT_GT(nApertura, 0);
+    EXPECT_DOUBLE_EQ(db.scalar("SELECT round(sum(Debe) - sum(Haber), 2) FROM Saldos WHERE Cuenta = '5720000000' "
+                               "AND Periodo = 2024").toDouble(),
+                     Importes::Redondea(nApertura + 8228 + 8888.18 + 11035.62 - 5082 - 4416.98 - 6196.11 - 3 * 1028.5 - 225.57
+                                        - 243.43 - 211.63 - 3 * 1714.65 - 3 * 12.5 - 1391.5));
     // The third parties: the entries' customers and suppliers on the
     // accounts of their names, and a few hundred more of every role.
     EXPECT_GT(db.scalar("SELECT count(*) FROM Terceros").toInt(), 300);
@@ -86,6 +95,44 @@ TEST(EmpresaPrueba, UnPrimerTrimestreCuadradoSobreElPlanDeCuentas)
     const auto aFilas = LOADFILEBANCOS(oCo.root() + bancos::FicheroExtractoEjemplo(), cCuenta, nDebe - nHaber, "1", "5720000000");
     EXPECT_EQ(aFilas.size(), 30) << cCuenta.toStdString();
     EXPECT_TRUE(oRec->aShown.isEmpty());
+}
+
+// A new user finds the year-end done: the year before posted whole,
+// regularised into the result account and closed, and the current year
+// opened from its balances.
+TEST(EmpresaPrueba, ElEjercicioAnteriorEstaCerradoYElActualAbiertoDeEl)
+{
+    TTestCompany oCo(soloMaestra());
+    ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+    QString cError;
+    ASSERT_TRUE(TEmpresaPrueba::Crea(2024, &cError)) << cError.toStdString();
+    ASSERT_TRUE(OSRV->AbrirEmpresa(TEmpresaPrueba::Fichero(), false));
+    TMyDataSource& db = *OSRV->GetDSEmpresa();
+    EXPECT_EQ(OSRV->Periodo(), 2024);
+    EXPECT_EQ(db.scalar("SELECT group_concat(Diario || ' ' || Fecha, ', ') FROM (SELECT DISTINCT Asiento, Diario, Fecha "
+                        "FROM Apuntes WHERE Diario IN ('R', 'C', 'A') ORDER BY Asiento)").toString(),
+              "R 2023-12-31, C 2023-12-31, A 2024-01-01");
+    // A whole year of entries before the closing.
+    EXPECT_EQ(db.scalar("SELECT count(DISTINCT substr(Fecha, 1, 7)) FROM Apuntes WHERE Fecha < '2024-01-01'").toInt(), 12);
+    // The regularisation left groups 6 and 7 at zero and the year's profit
+    // (income less expenses) on 1290000000.
+    auto saldo = [&](const char* cDonde) {
+        return db.scalar(QStringLiteral("SELECT coalesce(sum(CAST(round(Debe * 100) AS INTEGER) - CAST(round(Haber * 100) "
+                                        "AS INTEGER)), 0) FROM Saldos WHERE Periodo = 2023 AND ") + QString::fromLatin1(cDonde))
+            .toLongLong();
+    };
+    EXPECT_EQ(saldo("Diario NOT IN ('C') AND (Cuenta LIKE '6%' OR Cuenta LIKE '7%')"), 0);
+    const qint64 nResultado = -saldo("Diario NOT IN ('R', 'C') AND (Cuenta LIKE '6%' OR Cuenta LIKE '7%')");
+    EXPECT_GT(nResultado, 0);
+    EXPECT_EQ(-saldo("Diario = 'R' AND Cuenta = '1290000000'"), nResultado);
+    // The closing leaves every account of the year at zero, and the opening
+    // gives each the balance it had.
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM (SELECT Cuenta FROM Saldos WHERE Periodo = 2023 GROUP BY Cuenta "
+                        "HAVING round(sum(Debe) - sum(Haber), 2) <> 0)").toInt(), 0);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM (SELECT Cuenta FROM Saldos GROUP BY Cuenta HAVING "
+                        "round(sum(CASE WHEN Periodo = 2023 AND Diario <> 'C' THEN Debe - Haber ELSE 0 END), 2) <> "
+                        "round(sum(CASE WHEN Periodo = 2024 AND Diario = 'A' THEN Debe - Haber ELSE 0 END), 2))").toInt(), 0);
+    EXPECT_GT(db.scalar("SELECT count(*) FROM Apuntes WHERE Diario = 'A'").toInt(), 5);
 }
 
 TEST(EmpresaPrueba, NuncaSustituyeUnaEmpresaExistente)

@@ -5,11 +5,7 @@
 // that post a bill, dump the books and check Saldos against the lines.
 #include "journal/TAsientoContable.h"
 #include "platform/ui/VlmMsg.h"
-#include "services/Importes.h"
-#include "services/TContaServicios.h"
-#include "services/TMyDataSource.h"
-#include "tests/support/TTestCompany.h"
-#include <gtest/gtest.h>
+#include "tests/support/LibrosFixture.h"
 
 namespace cart {
 
@@ -20,26 +16,15 @@ inline const QString kBanco = QStringLiteral("5720000001");
 inline const QString kVentas = QStringLiteral("7000000000");
 inline const QString kCompras = QStringLiteral("6000000000");
 
-struct Linea {
-    QString cTipo;
-    QString cCuenta;
-    double nImporte = 0;
-    bool operator==(const Linea& o) const
-    {
-        return cTipo == o.cTipo && cCuenta == o.cCuenta && Importes::Centimos(nImporte) == Importes::Centimos(o.nImporte);
-    }
-};
-inline std::ostream& operator<<(std::ostream& os, const Linea& l)
-{
-    return os << l.cTipo.toStdString() << ' ' << l.cCuenta.toStdString() << ' ' << l.nImporte;
-}
+using libros::Linea;
 
-class CarteraTest : public ::testing::Test {
+class CarteraTest : public libros::LibrosTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
-        OSRV->lShowErrors = false;
+        libros::LibrosTest::SetUp();
+        if (HasFatalFailure())
+            return;
         TMyDataSource& d = db();
         d.run("UPDATE Config SET DiarioEfeComCob = '4', DiarioEfeComPag = '5', CtaDeuEfeDes = '5208000000', "
               "CtaSerBcoSim = '6260000000', CtaIntDtoEfe = '6650000000', CtaIngExtDevEfe = '7690000000', "
@@ -59,7 +44,6 @@ protected:
         d.run("INSERT INTO Bancos (Codigo, Nombre, Plaza, CtaConta, CodIban, CodBanco, CodSuc, CodDC, CodCuenta, SufRem) "
               "VALUES (1, 'Banco Uno', 'Madrid', '5720000001', 'ES76', '2100', '0001', '23', '0000000001', '000')");
     }
-    TMyDataSource& db() { return oCo.db(); }
 
     // Posts an entry with one bill line (receivable: debit on a 43/44
     // account; payable: credit on a 40/41 account) and its counterpart;
@@ -85,15 +69,6 @@ protected:
         a.AddApunte(lCobro ? kVentas : kCompras, b.cDescrip, cOtro, nImporte);
         EXPECT_TRUE(a.GrabaAsiento()) << a.cError.toStdString();
         return db().scalar("SELECT ID FROM Apuntes WHERE Asiento = ? AND Cuenta = ?", {a.nAsiento, cCuenta}).toLongLong();
-    }
-
-    QList<Linea> lineas(qint64 nAsiento)
-    {
-        QList<Linea> a;
-        for (const QVariantList& r :
-             db().queryArray("SELECT Tipo, Cuenta, Importe FROM Apuntes WHERE Asiento = ? ORDER BY ID", {nAsiento}))
-            a << Linea{r.value(0).toString(), r.value(1).toString(), r.value(2).toDouble()};
-        return a;
     }
 
     // Every movement table as text, to compare the books before and after.
@@ -133,7 +108,6 @@ protected:
         EXPECT_EQ(nSobran, 0);
     }
 
-    TTestCompany oCo;
     TScopedRecordingPresenter oMsgs;
     int nFactura = 0;
 };

@@ -83,7 +83,7 @@ TEST_F(Efectos, CaminosDeEstadosYDeshacer)
             if (p.cDebe.isEmpty()) {
                 EXPECT_TRUE(e.value(3).isNull());
             } else {
-                const QList<Linea> aEsperado = {{"D", p.cDebe, 1234.56}, {"H", p.cHaber, 1234.56}};
+                const QList<Linea> aEsperado = {{p.cDebe, "D", 1234.56}, {p.cHaber, "H", 1234.56}};
                 EXPECT_EQ(lineas(e.value(3).toLongLong()), aEsperado);
                 EXPECT_EQ(db().scalar("SELECT Diario || Fecha FROM Apuntes WHERE Asiento = ?", {e.value(3)}).toString(),
                           (oEf.nTipo == 1 ? QStringLiteral("4") : QStringLiteral("5")) + d.toString(Qt::ISODate));

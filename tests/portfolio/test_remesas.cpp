@@ -63,13 +63,13 @@ TEST_F(Remesas, GestionDeCobroCompleta)
     EXPECT_EQ(estado(b), 4);
     EXPECT_EQ(estado(c), 1);
     EXPECT_TRUE(db().scalar("SELECT RemesaID FROM Apuntes WHERE ID = ?", {c}).isNull());
-    EXPECT_EQ(lineas(ultimoGen(b)), (QList<Linea>{{"D", "4312000015", 100}, {"H", "4310000015", 100}}));
+    EXPECT_EQ(lineas(ultimoGen(b)), (QList<Linea>{{"4312000015", "D", 100}, {"4310000015", "H", 100}}));
     EXPECT_EQ(oR.GetEfectos()->rowCount(), 2);
 
     // Charges as a plain entry.
     ASSERT_TRUE(oR.CobrarGestionCobro(QDate(2024, 4, 12), 10)) << oR.cError.toStdString();
     EXPECT_EQ(oR.nEstado, 3);
-    EXPECT_EQ(lineas(oR.nAsiCobrada), (QList<Linea>{{"D", "6260000000", 10}, {"H", kBanco, 10}}));
+    EXPECT_EQ(lineas(oR.nAsiCobrada), (QList<Linea>{{"6260000000", "D", 10}, {kBanco, "H", 10}}));
     EXPECT_EQ(db().scalar("SELECT Concepto FROM Apuntes WHERE Asiento = ? LIMIT 1", {oR.nAsiCobrada}).toString(),
               QStringLiteral("Servicios bancarios por remesa ") + QString::number(nRem));
 
@@ -85,8 +85,8 @@ TEST_F(Remesas, GestionDeCobroCompleta)
     ASSERT_TRUE(oR.VencerGestionCobro(QDate(2024, 4, 25))) << oR.cError.toStdString();
     EXPECT_EQ(estado(a), 7);
     EXPECT_EQ(estado(b), 6);
-    EXPECT_EQ(lineas(ultimoGen(a)), (QList<Linea>{{"D", kBanco, 100}, {"H", "4312000015", 100}}));
-    EXPECT_EQ(lineas(ultimoGen(b)), (QList<Linea>{{"D", "4315000015", 100}, {"H", "4312000015", 100}}));
+    EXPECT_EQ(lineas(ultimoGen(a)), (QList<Linea>{{kBanco, "D", 100}, {"4312000015", "H", 100}}));
+    EXPECT_EQ(lineas(ultimoGen(b)), (QList<Linea>{{"4315000015", "D", 100}, {"4312000015", "H", 100}}));
     EXPECT_EQ(oR.nEstado, 4);
     TRemesa oOtra(nRem);
     EXPECT_EQ(oOtra.nEstado, 4);
@@ -154,17 +154,17 @@ TEST_F(Remesas, Descuento)
     TRemesa oR(nueva(2));
     ASSERT_TRUE(oR.Enviar(QDate(2024, 4, 10))) << oR.cError.toStdString();
     EXPECT_EQ(estado(a), 5);
-    EXPECT_EQ(lineas(ultimoGen(a)), (QList<Linea>{{"D", "4311000015", 300}, {"H", "4310000015", 300}}));
+    EXPECT_EQ(lineas(ultimoGen(a)), (QList<Linea>{{"4311000015", "D", 300}, {"4310000015", "H", 300}}));
     ASSERT_TRUE(oR.CobrarGestionDto(QDate(2024, 4, 11), 1000, 20, 5)) << oR.cError.toStdString();
-    EXPECT_EQ(lineas(oR.nAsiCobrada), (QList<Linea>{{"D", kBanco, 975}, {"D", "6650000000", 20}, {"D", "6260000000", 5},
-                                                    {"H", "5208000000", 1000}}));
+    EXPECT_EQ(lineas(oR.nAsiCobrada), (QList<Linea>{{kBanco, "D", 975}, {"6650000000", "D", 20}, {"6260000000", "D", 5},
+                                                    {"5208000000", "H", 1000}}));
     oR.GetEfectos()->setValue(0, "ESTADO", 2);
     ASSERT_TRUE(oR.VencerGestionDto(QDate(2024, 4, 25), 4)) << oR.cError.toStdString();
     EXPECT_EQ(estado(a), 6);
     EXPECT_EQ(estado(b), 7);
-    EXPECT_EQ(lineas(ultimoGen(a)), (QList<Linea>{{"D", "4315000015", 300}, {"H", "4311000015", 300}}));
-    EXPECT_EQ(lineas(ultimoGen(b)), (QList<Linea>{{"D", "5208000000", 700}, {"H", "4311000015", 700}}));
-    EXPECT_EQ(lineas(oR.nAsiVencida), (QList<Linea>{{"D", "5208000000", 300}, {"D", "6260000000", 4}, {"H", kBanco, 304}}));
+    EXPECT_EQ(lineas(ultimoGen(a)), (QList<Linea>{{"4315000015", "D", 300}, {"4311000015", "H", 300}}));
+    EXPECT_EQ(lineas(ultimoGen(b)), (QList<Linea>{{"5208000000", "D", 700}, {"4311000015", "H", 700}}));
+    EXPECT_EQ(lineas(oR.nAsiVencida), (QList<Linea>{{"5208000000", "D", 300}, {"6260000000", "D", 4}, {kBanco, "H", 304}}));
     EXPECT_DOUBLE_EQ(OSRV->GetSaldoCuenta(QStringLiteral("5208000000")), 0.0);
     saldosCuadran();
 }
@@ -178,7 +178,7 @@ TEST_F(Remesas, TransferenciasPagadasYVencidas)
     TRemesa oR(nueva(5));
     ASSERT_EQ(oR.GetEfectos()->rowCount(), 2);
     ASSERT_TRUE(oR.Enviar(QDate(2024, 4, 10)));
-    EXPECT_EQ(lineas(ultimoGen(a)), (QList<Linea>{{"D", kProveedor, 250}, {"H", "4012000003", 250}}));
+    EXPECT_EQ(lineas(ultimoGen(a)), (QList<Linea>{{kProveedor, "D", 250}, {"4012000003", "H", 250}}));
     ASSERT_TRUE(oR.PagarTransfer(QDate(2024, 4, 11), 0));
     EXPECT_EQ(oR.nEstado, 3);
     EXPECT_EQ(oR.Estado(3, false), QStringLiteral("Pagada"));
@@ -186,7 +186,7 @@ TEST_F(Remesas, TransferenciasPagadasYVencidas)
     ASSERT_TRUE(oR.VencerPagos(QDate(2024, 4, 11))) << oR.cError.toStdString();
     EXPECT_EQ(estado(a), 7);
     EXPECT_EQ(estado(b), 7);
-    EXPECT_EQ(lineas(ultimoGen(b)), (QList<Linea>{{"D", "4012000003", 50}, {"H", kBanco, 50}}));
+    EXPECT_EQ(lineas(ultimoGen(b)), (QList<Linea>{{"4012000003", "D", 50}, {kBanco, "H", 50}}));
     EXPECT_EQ(oR.nEstado, 4);
 }
 
@@ -196,7 +196,7 @@ TEST_F(Remesas, PagoConGastos)
     TRemesa oR(nueva(5));
     ASSERT_TRUE(oR.Enviar(QDate(2024, 4, 10)));
     ASSERT_TRUE(oR.PagarTransfer(QDate(2024, 4, 11), 3.5));
-    EXPECT_EQ(lineas(oR.nAsiCobrada), (QList<Linea>{{"D", "6260000000", 3.5}, {"H", kBanco, 3.5}}));
+    EXPECT_EQ(lineas(oR.nAsiCobrada), (QList<Linea>{{"6260000000", "D", 3.5}, {kBanco, "H", 3.5}}));
     EXPECT_EQ(db().scalar("SELECT Concepto FROM Apuntes WHERE Asiento = ? LIMIT 1", {oR.nAsiCobrada}).toString(),
               QStringLiteral("Transferencias remesa ") + QString::number(oR.nRemesaID()));
 }
@@ -289,8 +289,8 @@ TEST_F(Remesas, FusionDeEfectos)
         EXPECT_EQ(l[1].cCuenta, QStringLiteral("4315000015"));
     }
     const qint64 nAsi = db().scalar("SELECT MAX(Asiento) FROM Apuntes").toLongLong();
-    EXPECT_EQ(lineas(nAsi), (QList<Linea>{{"D", kCliente, 260}, {"D", kCliente, 260}, {"H", "7690000000", 20},
-                                          {"H", "4317000015", 500}}));
+    EXPECT_EQ(lineas(nAsi), (QList<Linea>{{kCliente, "D", 260}, {kCliente, "D", 260}, {"7690000000", "H", 20},
+                                          {"4317000015", "H", 500}}));
     EXPECT_EQ(db().scalar("SELECT GROUP_CONCAT(FecVencim || '/' || FPagoID || '/' || TerceroID || '/' || Concepto, ';') FROM "
                           "Apuntes WHERE Asiento = ? AND Tipo = 'D'",
                           {nAsi})

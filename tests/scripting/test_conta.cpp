@@ -3,8 +3,10 @@
 
 #include "ScrTestUtil.h"
 
+#include "platform/sql/Dataset.h"
 #include "platform/ui/VlmMsg.h"
 #include "scripting/ScriptHost.h"
+#include "shell/VentanasProceso.h"
 #include "services/DbKey.h"
 #include "services/TContaServicios.h"
 #include "services/TMyDataSource.h"
@@ -87,6 +89,22 @@ TEST_F(ScriptConta, ProcessSavesABalancedEntry)
                           QStringLiteral("Main"));
     EXPECT_EQ(s(f.oScript.cError), "");
     EXPECT_DOUBLE_EQ(h.toNumber(), 121.0);
+}
+
+TEST_F(ScriptConta, VatTypeListsReachTheScriptAsRows)
+{
+    const Value v = f.run({"FUNCTION Main()", "  LOCAL aSop := oConta:ArrayTiposIvaSop(), aRep := oConta:ArrayTiposIvaRep()",
+                           "RETURN { Len( aSop ), Len( aRep ), Len( oConta:ArrayTiposIva( 's' ) ), aSop[1][1], Len( aSop[1] ) }"},
+                          QStringLiteral("Main"));
+    ASSERT_TRUE(v.isArray()) << s(f.oScript.cError);
+    const auto& a = v.array()->items;
+    EXPECT_EQ(a[0].toInt(), OSRV->ArrayTiposIvaSop().size());
+    EXPECT_EQ(a[1].toInt(), OSRV->ArrayTiposIvaRep().size());
+    EXPECT_GT(a[0].toInt(), 0);
+    EXPECT_GT(a[1].toInt(), 0);
+    EXPECT_EQ(a[2].toInt(), a[0].toInt());
+    EXPECT_EQ(a[3].toInt(), OSRV->ArrayTiposIvaSop().first().value(0).toLongLong());
+    EXPECT_EQ(a[4].toInt(), 14);
 }
 
 TEST_F(ScriptConta, CallersDefaultsUseTheScriptFolder)
@@ -206,6 +224,49 @@ TEST(ScriptProgram, FailureOfTheProgramsOwnCodeIsARunTimeError)
                           QStringLiteral("Main"));
     EXPECT_EQ(s(v.toString()), "SQLITE");
     Runtime::instance().unregisterFunction(QStringLiteral("TEST_FALLAPROGRAMA"));
+}
+
+// The script engine links no windows: MSGARRAY and MSGDATASET go to what
+// the window layer installed, with the process's values and defaults.
+TEST_F(ScriptConta, PickWindowsGoThroughWhatTheWindowLayerInstalled)
+{
+    VentanasProceso() = {};
+    const Value vSin = f.run({"FUNCTION Main()", "RETURN { MsgArray( { { 1, 'a' } }, { 'N' } ), MsgDataset( NIL ) }"},
+                             QStringLiteral("Main"));
+    ASSERT_TRUE(vSin.isArray()) << s(f.oScript.cError);
+    EXPECT_EQ(vSin.array()->items[0].toInt(), 0);
+    EXPECT_FALSE(vSin.array()->items[1].toBool());
+
+    QVariantList aDatos;
+    QStringList aTitulos;
+    QString cTitulo, cTituloDs;
+    bool lSoloCerrar = false;
+    int nFilasDs = -1;
+    VentanasProceso().MsgArray = [&](const QVariantList& a, const QStringList& h, const QString& t, bool l) {
+        aDatos = a;
+        aTitulos = h;
+        cTitulo = t;
+        lSoloCerrar = l;
+        return 2;
+    };
+    VentanasProceso().MsgDataset = [&](std::shared_ptr<vsql::AbstractDataset> oDs, const QString& t) {
+        nFilasDs = oDs ? oDs->rowCount() : -1;
+        cTituloDs = t;
+        return true;
+    };
+    const Value v = f.run({"FUNCTION Main()", "  LOCAL n := MsgArray( { { 1, 'uno' }, { 2, 'dos' } }, { 'N', 'Texto' }, 'Elija', .T. )",
+                           "RETURN { n, MsgArray( { 'x' }, { 'L' } ), MsgDataset( oConta:DatasetCuentas() ) }"},
+                          QStringLiteral("Main"));
+    VentanasProceso() = {};
+    ASSERT_TRUE(v.isArray()) << s(f.oScript.cError);
+    EXPECT_EQ(v.array()->items[0].toInt(), 2);
+    EXPECT_TRUE(v.array()->items[2].toBool());
+    EXPECT_EQ(aTitulos, QStringList{QStringLiteral("L")});
+    EXPECT_EQ(cTitulo, QStringLiteral("Tabulon: MsgArray function"));  // the last call's default
+    EXPECT_FALSE(lSoloCerrar);
+    EXPECT_EQ(aDatos, QVariantList{QStringLiteral("x")});
+    EXPECT_EQ(cTituloDs, QStringLiteral("Tabulon: MsgDataset function"));
+    EXPECT_GE(nFilasDs, 0);
 }
 
 // Bills reach scripts through the services object: an operation changes a

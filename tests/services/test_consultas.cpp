@@ -344,6 +344,14 @@ TEST(Consultas, VatPercentagesAndAccounts)
     EXPECT_TRUE(aRep.contains("901"));
     ASSERT_FALSE(OSRV->ArrayTiposIva("S").isEmpty());
     EXPECT_EQ(OSRV->ArrayTiposIva("S").first().size(), 14);
+    // The invoice editor's two lists are those same rows, whole.
+    EXPECT_EQ(OSRV->ArrayTiposIvaSop(), OSRV->ArrayTiposIva("S"));
+    EXPECT_EQ(OSRV->ArrayTiposIvaRep(), OSRV->ArrayTiposIva("R"));
+    QStringList aRepCodigos;
+    for (const QVariantList& r : OSRV->ArrayTiposIvaRep())
+        aRepCodigos << r.value(0).toString();
+    EXPECT_TRUE(aRepCodigos.contains("901"));
+    EXPECT_FALSE(aRepCodigos.contains("902"));
 }
 
 TEST(Consultas, NotesColoursAndLists)

@@ -1,6 +1,8 @@
 // Start-up as a new user meets it: a "/D" folder that is missing or is a
 // file never sends the books elsewhere, and Qt's own dialogs speak Spanish.
 #include <gtest/gtest.h>
+#include <QFileIconProvider>
+#include <QTemporaryDir>
 
 #include "platform/ui/VlmMsg.h"
 #include "shell/StartUp.h"
@@ -68,4 +70,9 @@ TEST(Arranque, LosDialogosDeQtHablanEspanol)
     EXPECT_EQ(oCaja.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Cancelar"));
     EXPECT_EQ(oCaja.button(QDialogButtonBox::Save)->text().remove(QLatin1Char('&')), QStringLiteral("Guardar"));
     EXPECT_EQ(oCaja.button(QDialogButtonBox::Yes)->text().remove(QLatin1Char('&')), QStringLiteral("Sí"));
+    // The kind of a folder in the file dialog's "Tipo" column, which Qt's
+    // Spanish catalogue leaves in English.
+    QTemporaryDir oDir;
+    EXPECT_EQ(QFileIconProvider().type(QFileInfo(oDir.path())), QStringLiteral("Carpeta"));
+    EXPECT_EQ(QCoreApplication::translate("QFileSystemModel", "Date Modified"), QStringLiteral("Fecha de modificación"));
 }

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "components/TVlmControls.h"
+#include "components/TVlmThemeManager.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/TClaveUsuario.h"
 #include "services/TContaServicios.h"
@@ -11,6 +12,7 @@
 #include "shell/TFldUsuarios.h"
 #include "shell/TFormDataset.h"
 #include "shell/TFrmLogin.h"
+#include "shell/TFrmMain.h"
 #include "shell/TFrmUsuarios.h"
 #include "shell/TReport.h"
 #include "tests/masters/ModalHelper.h"
@@ -256,4 +258,46 @@ TEST_F(Usuarios, ReadOnlyUserSeesAcceptDisabled)
     EXPECT_FALSE(oFrm.Edit());
     EXPECT_EQ(oModal.nPasosHechos(), 1);
     EXPECT_FALSE(lOkEnabled);
+}
+
+// Opening a company that has users goes through the main window's login
+// dialog: a wrong password is told and refused (the company stays closed),
+// the right one opens it with that user's rights.
+TEST_F(Usuarios, OpeningACompanyAsksTheLoginDialog)
+{
+    usuario(1, QStringLiteral("Ana"), QStringLiteral("x"), true, false);
+    usuario(2, QStringLiteral("ana"), QStringLiteral("y"), false, true);
+    ASSERT_TRUE(OSRV->CerrarEmpresa(false));
+    struct TFinTema {
+        ~TFinTema() { vlmThemeManagerEnd(); }
+    } oFinTema;
+    TFrmMain oMain(false);
+    TScopedRecordingPresenter oRec;
+    TModalHelper oModal;
+    auto entra = [&](const QString& cNombre, const QString& cClave, bool lCancela) {
+        oModal.Paso([=](QWidget* w) {
+            auto* f = qobject_cast<TFrmLogin*>(w);
+            ASSERT_TRUE(f);
+            f->oEdNombre->setText(cNombre);
+            f->oEdClave->setText(cClave);
+            f->BtnOkClick();
+            if (lCancela && f->isVisible())
+                f->oBtnCancel->click();
+        });
+    };
+
+    entra(QStringLiteral("Ana"), QStringLiteral("y"), true);
+    EXPECT_FALSE(OSRV->AbrirEmpresa(QStringLiteral("Empresa.db"), false));
+    EXPECT_FALSE(OSRV->EstaConectado());
+    ASSERT_EQ(oRec->aShown.size(), 1);
+    EXPECT_EQ(oRec->aShown[0].cText, QStringLiteral("Usuario y/o clave incorrectos. Inténtelo de nuevo."));
+
+    entra(QStringLiteral("ana"), QStringLiteral("y"), false);
+    ASSERT_TRUE(OSRV->AbrirEmpresa(QStringLiteral("Empresa.db"), false));
+    EXPECT_TRUE(OSRV->EstaConectado());
+    EXPECT_EQ(OSRV->cLoginName(), QStringLiteral("ana"));
+    EXPECT_TRUE(OSRV->lUserReadOnly());
+    EXPECT_FALSE(OSRV->lUserAdmin());
+    EXPECT_EQ(oModal.nPasosHechos(), 2);
+    EXPECT_EQ(oModal.nInesperados(), 0) << oModal.aInesperados().join(", ").toStdString();
 }

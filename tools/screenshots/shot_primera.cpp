@@ -63,6 +63,7 @@ void pulsa(QWidget* w, const QString& cTexto)
 
 int main(int argc, char** argv)
 {
+    FechasDelSistemaEnEspanol();
     QApplication app(argc, argv);
     shot::inicia();
     RegistraPaginasDiario();

@@ -1,0 +1,7 @@
+#include "shell/VentanasProceso.h"
+
+TVentanasProceso& VentanasProceso()
+{
+    static TVentanasProceso o;
+    return o;
+}

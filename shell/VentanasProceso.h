@@ -1,0 +1,24 @@
+#pragma once
+// The pick-and-show windows user processes call (MSGARRAY over a list of
+// rows, MSGDATASET over a dataset). They are windows, so the window layer
+// installs them at start-up (RegistraDialogosComunes) and the script engine,
+// which links no widgets, calls them through here. Where nothing is
+// installed (a program without windows) MSGARRAY gives 0 and MSGDATASET false.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+namespace vsql {
+class AbstractDataset;
+}
+
+struct TVentanasProceso {
+    std::function<int(const QVariantList& aData, const QStringList& aHeaders, const QString& cTitle, bool lOnlyClose)> MsgArray;
+    std::function<bool(std::shared_ptr<vsql::AbstractDataset> oDataset, const QString& cTitle)> MsgDataset;
+};
+
+TVentanasProceso& VentanasProceso();
