@@ -96,7 +96,7 @@ TEST_F(FacturaVentana, ReceivedInvoiceTypedAndAcceptedPostsItsEntryAndReloads)
     QTRY_COMPARE_WITH_TIMEOUT(cuenta("SELECT count(*) FROM Facturas"), 1, 10000);
     EXPECT_EQ(oModal.nInesperados(), 0) << oModal.aInesperados().join(',').toStdString();
     EXPECT_TRUE(oRec->aShown.isEmpty()) << oRec->aShown.value(0).cText.toStdString();
-    EXPECT_EQ(lineas(nPrevisto), (QList<Linea>{{kCompras, "D", 100}, {kIvaSop21, "D", 21}, {kProveedor, "H", 121}}));
+    EXPECT_EQ(lineas(nPrevisto), (QList<Linea>{{kCompras, "D", 100}, {kProveedor, "H", 121}, {kIvaSop21, "D", 21}}));
     // Ready for the next invoice, on the issue date.
     QTRY_COMPARE_WITH_TIMEOUT(foco(), static_cast<QWidget*>(p->oDatFecha), 10000);
     EXPECT_TRUE(p->oEdDocum->text().isEmpty());
