@@ -233,12 +233,12 @@ void TFldFactura::CreateForm()
     }
     for (int i = 0; i < 3; ++i) {
         oCboTipIva[i] = new TVlmComboBox(gbImp);
-        oCboTipIva[i]->setMinimumWidth(260);
+        oCboTipIva[i]->setMinimumWidth(320);
         oCboTipIva[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        oCboTipIva[i]->setMinimumContentsLength(28);
-        oEdBase[i] = importeEdit(gbImp);
-        oEdIva[i] = importeEdit(gbImp, 95);
-        oEdRec[i] = importeEdit(gbImp, 95);
+        oCboTipIva[i]->setMinimumContentsLength(34);
+        oEdBase[i] = importeEdit(gbImp, 100);
+        oEdIva[i] = importeEdit(gbImp, 90);
+        oEdRec[i] = importeEdit(gbImp, 90);
         oEdIva[i]->setFocusPolicy(Qt::ClickFocus);
         oEdRec[i]->setFocusPolicy(Qt::ClickFocus);
         gI->addWidget(oCboTipIva[i], i + 1, 0);
@@ -270,7 +270,8 @@ void TFldFactura::CreateForm()
     gT->addWidget(etiqueta(QStringLiteral("Importe"), gbTras), 0, 2, Qt::AlignRight);
     for (int i = 0; i < 3; ++i) {
         oEdTrasCta[i] = edit(gbTras, 10, true);
-        oEdTrasCta[i]->setMaximumWidth(115);
+        oEdTrasCta[i]->setMinimumWidth(125);
+        oEdTrasCta[i]->setMaximumWidth(135);
         oEdTrasCta[i]->setToolTip(QStringLiteral("<b>Opciones de búsqueda</b><br>Código de la cuenta, con \".\" "
                                                  "rellenado con ceros, o parte de su nombre. F4 abre el buscador."));
         QAction* a = oEdTrasCta[i]->addAction(vlmIcono(QStringLiteral("busqueda"), palette().color(QPalette::Text), 16),
@@ -331,7 +332,8 @@ void TFldFactura::CreateForm()
     oChkDirecto->setToolTip(QStringLiteral("Se realiza igualmente el apunte de cobro o pago sobre la \r\ncuenta contable "
                                            "definida en la configuración de la empresa"));
     oEdCtaDirecto = edit(gbVto, 10, true);
-    oEdCtaDirecto->setMaximumWidth(115);
+    oEdCtaDirecto->setMinimumWidth(125);
+    oEdCtaDirecto->setMaximumWidth(135);
     oEdCtaDirecto->setEnabled(false);
     QAction* aDir = oEdCtaDirecto->addAction(vlmIcono(QStringLiteral("busqueda"), palette().color(QPalette::Text), 16),
                                              QLineEdit::TrailingPosition);
@@ -1115,6 +1117,14 @@ bool TFldFactura::eventFilter(QObject* o, QEvent* e)
         if (auto* le = qobject_cast<QLineEdit*>(o); le && le->property("importe").toBool() && k->key() == Qt::Key_Period
             && (k->modifiers() & Qt::KeypadModifier)) {
             le->insert(QStringLiteral(","));
+            return true;
+        }
+        // A date is one stop of the form: Tab leaves it instead of walking its sections.
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && qobject_cast<QDateEdit*>(w)) {
+            if (k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier))
+                focusNextChild();
+            else
+                focusPreviousChild();
             return true;
         }
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier

@@ -5,6 +5,7 @@
 #include "components/TVlmControls.h"
 #include "invoices/editor/TFldFactura.h"
 #include "masters/Buscadores.h"
+#include "masters/TFrmSelTercero.h"
 #include "tests/masters/ModalHelper.h"
 #include <QApplication>
 #include <QTest>
@@ -156,6 +157,34 @@ TEST_F(FacturaVentana, DuplicateDocumentIsRefused)
               QStringLiteral("Ya existe una factura de ese mismo Proveedor con el mismo número de documento"));
     QTRY_COMPARE_WITH_TIMEOUT(foco(), static_cast<QWidget*>(p->oEdDocum), 10000);
     EXPECT_EQ(cuenta("SELECT count(*) FROM Facturas"), 1);
+}
+
+TEST_F(FacturaVentana, PickerOnF4AndAmountsTypedWithTheKeypadPoint)
+{
+    TScopedRecordingPresenter oRec;
+    TModalHelper oModal;
+    tabHasta(p->oEdSujeto);
+    oModal.Paso([](QWidget* w) {
+        auto* f = qobject_cast<TFrmSelTercero*>(w);
+        ASSERT_NE(f, nullptr);
+        QTest::keyClick(f->oBrowse, Qt::Key_Return);  // the only supplier
+    });
+    QTest::keyClick(foco(), Qt::Key_F4);
+    QTRY_COMPARE_WITH_TIMEOUT(oModal.nPasosHechos(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p->oEdSujNom->Value().toString(), QStringLiteral("PROVEEDOR UNO"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(foco(), static_cast<QWidget*>(p->oEdConcep), 10000);
+    EXPECT_EQ(p->oCboFpago->currentText(), QStringLiteral("3: Transferencia 30 d."));
+    tabHasta(p->oEdBase[0]);
+    // Entering an amount selects it, so what is typed replaces it.
+    QTRY_COMPARE_WITH_TIMEOUT(p->oEdBase[0]->selectedText(), QStringLiteral("0,00"), 10000);
+    QTest::keyClicks(foco(), QStringLiteral("1234"));
+    QTest::keyClick(foco(), Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClicks(foco(), QStringLiteral("5"));
+    QTest::keyClick(foco(), Qt::Key_Tab);
+    QTRY_COMPARE_WITH_TIMEOUT(p->oEdBase[0]->text(), QStringLiteral("1.234,50"), 10000);
+    EXPECT_EQ(p->oEdIva[0]->text(), QStringLiteral("259,25"));
+    EXPECT_EQ(p->oEdTotalFra->Value().toString(), QStringLiteral("1.493,75"));
+    EXPECT_EQ(oModal.nInesperados(), 0);
 }
 
 } // namespace
