@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include "invoices/editor/TFacturaEditor.h"
 #include "platform/ui/VlmMsg.h"
+#include "services/TConfigRow.h"
 #include "services/TMyDataSource.h"
 
 namespace {
@@ -21,7 +22,7 @@ bool preparaFacturas(QString& cError)
     if (lHecho)
         return true;
     lHecho = true;
-    return OSRV->EnTransaccion(QStringLiteral("Facturas de medida"), true, [](TMyDataSource& ds) {
+    const bool lOk = OSRV->EnTransaccion(QStringLiteral("Facturas de medida"), true, [](TMyDataSource& ds) {
         ds.run("UPDATE Config SET DiarioFacRec = '3', DiarioFacEmi = '2', CtaRetenRec = '4751000000', TipIvaRec = 1, "
                "AsientoID = (SELECT max(Asiento) FROM Apuntes)");
         ds.run("INSERT OR IGNORE INTO Cuentas (Codigo, Nombre, Tipo) VALUES ('6230000000', 'Servicios profesionales', 'D'), "
@@ -54,7 +55,11 @@ bool preparaFacturas(QString& cError)
                          nBase * 1.21, d.addDays(30)});
             stF.run();
         }
-    }) || (cError = OSRV->cErrorMsg, false);
+    });
+    if (!lOk)
+        cError = OSRV->cErrorMsg;
+    OSRV->oRSConfig()->Load();
+    return lOk;
 }
 
 void BM_AceptarFactura(benchmark::State& state)
@@ -85,7 +90,8 @@ void BM_AceptarFactura(benchmark::State& state)
         e.AeatCheck();
         state.ResumeTiming();
         if (e.Graba() != TFacturaEditor::Grabado) {
-            state.SkipWithError(oQuiet->aShown.isEmpty() ? "no grabada" : oQuiet->aShown.last().cText.toStdString().c_str());
+            const QString c = oQuiet->aShown.isEmpty() ? e.oFactura.cError : oQuiet->aShown.last().cText;
+            state.SkipWithError(c.toStdString().c_str());
             return;
         }
     }

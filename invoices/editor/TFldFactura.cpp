@@ -102,7 +102,10 @@ void TFldFactura::CreateForm()
         auto* e = new TVlmNoEdit(p);
         if (lImporte) {
             e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            e->setMinimumWidth(110);
+            e->setMinimumWidth(105);
+        } else {
+            // A long name is cut rather than widening the page past the screen.
+            e->setMinimumWidth(70);
         }
         return e;
     };
@@ -233,9 +236,9 @@ void TFldFactura::CreateForm()
     }
     for (int i = 0; i < 3; ++i) {
         oCboTipIva[i] = new TVlmComboBox(gbImp);
-        oCboTipIva[i]->setMinimumWidth(320);
+        oCboTipIva[i]->setMinimumWidth(335);
         oCboTipIva[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        oCboTipIva[i]->setMinimumContentsLength(34);
+        oCboTipIva[i]->setMinimumContentsLength(30);
         oEdBase[i] = importeEdit(gbImp, 100);
         oEdIva[i] = importeEdit(gbImp, 90);
         oEdRec[i] = importeEdit(gbImp, 90);
@@ -279,7 +282,7 @@ void TFldFactura::CreateForm()
         a->setToolTip(QStringLiteral("Buscar cuenta (F4)"));
         connect(a, &QAction::triggered, this, [this, i] { buscaTrasCta(i); });
         oEdTrasNom[i] = noEdit(gbTras);
-        oEdTrasImp[i] = importeEdit(gbTras);
+        oEdTrasImp[i] = importeEdit(gbTras, 100);
         gT->addWidget(oEdTrasCta[i], i + 1, 0);
         gT->addWidget(oEdTrasNom[i], i + 1, 1);
         gT->addWidget(oEdTrasImp[i], i + 1, 2);
@@ -409,7 +412,8 @@ void TFldFactura::CreateForm()
         it->setCheckState(Qt::Unchecked);
     }
     oLbxEtiq->setEnabled(!oEd.aEtiquetasEmpresa.isEmpty());
-    oLbxEtiq->setMinimumWidth(150);
+    oLbxEtiq->setMinimumWidth(130);
+    oLbxEtiq->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     oHypEtiq = new TVlmHyperlink(QStringLiteral("Desmarcar todas"), gbEtq);
     vE->addWidget(oLbxEtiq, 1);
     vE->addWidget(oHypEtiq);

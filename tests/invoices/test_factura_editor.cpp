@@ -117,6 +117,44 @@ TEST_F(EditorFactura, ANewIssueDateRecomputesTheDuesAndKeepsTheirDates)
     EXPECT_FALSE(e.aVto[1].isValid());
 }
 
+TEST_F(EditorFactura, FieldExitsKeepWhatTheUserTyped)
+{
+    TFacturaEditor e;
+    alta(e);
+    e.aBase[0] = 100;
+    e.nPorRet = 15;
+    e.CambiaFpago(posFpago(e, 3));
+    ASSERT_DOUBLE_EQ(e.aPago[0], 106);  // 121 less 15 of withholding
+    // Withholding base typed: the quota from it, the dues again.
+    e.nBaseRet = 50;
+    e.CalculaRetencion(true);
+    e.CalculaVencimientos();
+    EXPECT_DOUBLE_EQ(e.nCuotaRet, 7.5);
+    EXPECT_DOUBLE_EQ(e.aPago[0], 113.5);
+    // Cash typed: kept, only the total of payments follows.
+    e.nContado = 13.5;
+    e.CalculaVencimientos(true);
+    EXPECT_DOUBLE_EQ(e.nContado, 13.5);
+    EXPECT_DOUBLE_EQ(e.aPago[0], 113.5);
+    EXPECT_DOUBLE_EQ(e.nTotalPagos, 127);
+    // A transfer amount typed: kept, only its total follows.
+    e.aTrasImp = {60, 40, 0};
+    e.CalculaTraspaso(true);
+    EXPECT_DOUBLE_EQ(e.aTrasImp[0], 60);
+    EXPECT_DOUBLE_EQ(e.nTrasTotal, 100);
+    // The full recalculation puts the base back on the first account.
+    e.aTrasImp = {60, 30, 0};
+    e.CalculaImportes();
+    EXPECT_DOUBLE_EQ(e.aTrasImp[0], 100);
+    EXPECT_DOUBLE_EQ(e.aTrasImp[1], 0);
+    // Quotas typed with the amounts box checked stay; the totals follow them.
+    e.lIvaNoCalc = true;
+    e.aIva[0] = 20;
+    e.CalculaImportes();
+    EXPECT_DOUBLE_EQ(e.aIva[0], 20);
+    EXPECT_DOUBLE_EQ(e.nTotalFra, 120);
+}
+
 // ---------------------------------------------------------------- rates and headers
 
 TEST_F(EditorFactura, RatesQuotasAndHeaders)
