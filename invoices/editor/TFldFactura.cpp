@@ -621,6 +621,9 @@ void TFldFactura::CreateForm()
 
     for (auto it = m_hSalidas.constBegin(); it != m_hSalidas.constEnd(); ++it)
         it.key()->installEventFilter(this);
+    for (QWidget* w : {static_cast<QWidget*>(oBtnCancel), static_cast<QWidget*>(oRadRecibida),
+                       static_cast<QWidget*>(oRadEmitida)})
+        w->installEventFilter(this);
     InvertColors();
     Muestra();
 }
@@ -1121,6 +1124,16 @@ bool TFldFactura::eventFilter(QObject* o, QEvent* e)
         if (auto* le = qobject_cast<QLineEdit*>(o); le && le->property("importe").toBool() && k->key() == Qt::Key_Period
             && (k->modifiers() & Qt::KeypadModifier)) {
             le->insert(QStringLiteral(","));
+            return true;
+        }
+        // Tab goes round the form, as in a dialog, never out to the tabs of the folder.
+        if (k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier) && w == oBtnCancel) {
+            (oRadEmitida->isChecked() ? oRadEmitida : oRadRecibida)->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if ((k->key() == Qt::Key_Backtab || (k->key() == Qt::Key_Tab && (k->modifiers() & Qt::ShiftModifier)))
+            && (w == oRadRecibida || w == oRadEmitida)) {
+            oBtnCancel->setFocus(Qt::BacktabFocusReason);
             return true;
         }
         // A date is one stop of the form: Tab leaves it instead of walking its sections.

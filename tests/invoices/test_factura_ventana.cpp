@@ -4,6 +4,9 @@
 #include "FacturaFixture.h"
 #include "components/TVlmControls.h"
 #include "invoices/editor/TFldFactura.h"
+#include "journal/editor/TFldAsiento.h"
+#include "shell/TFrmMain.h"
+#include "shell/TPageRegistry.h"
 #include "masters/Buscadores.h"
 #include "masters/TFrmSelTercero.h"
 #include "tests/masters/ModalHelper.h"
@@ -185,6 +188,54 @@ TEST_F(FacturaVentana, PickerOnF4AndAmountsTypedWithTheKeypadPoint)
     EXPECT_EQ(p->oEdIva[0]->text(), QStringLiteral("259,25"));
     EXPECT_EQ(p->oEdTotalFra->Value().toString(), QStringLiteral("1.493,75"));
     EXPECT_EQ(oModal.nInesperados(), 0);
+
+    // With the user's Enter navigation, Enter moves on like Tab.
+    qApp->setProperty("lIntroNav", true);
+    tabHasta(p->oEdDocum);
+    QTest::keyClick(foco(), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(foco(), static_cast<QWidget*>(p->oEdAbona), 10000);
+    qApp->setProperty("lIntroNav", QVariant());
+
+    // The deferred recalculation runs after the current event.
+    p->oEd.aBase[0] = 200;
+    p->ForzarRecalculo();
+    EXPECT_EQ(p->oEdTotalFra->Value().toString(), QStringLiteral("1.493,75"));
+    p->oEdBase[0]->setText(QStringLiteral("200"));
+    QTRY_COMPARE_WITH_TIMEOUT(p->oEdTotalFra->Value().toString(), QStringLiteral("242,00"), 10000);
+}
+
+// The contract the journal pages and EDITASIENTO use: the page by its key,
+// Alta by name with the issue date from the "dFecha" property, and an
+// invoice's entry opened in the invoice editor.
+TEST_F(FacturaVentana, OpenedByKeyFromTheJournalAndFromAnInvoiceEntry)
+{
+    TScopedRecordingPresenter oRec;
+    TFacturaContable f;
+    recibida(f);
+    ASSERT_TRUE(f.GrabarFactura());
+    RegistraPaginasFacturas();
+    ASSERT_TRUE(TPageRegistry::HasPage(QStringLiteral("Factura")));
+    TFrmMain oMain(false);
+    oMain.resize(1366, 768);
+    oMain.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&oMain));
+
+    auto* pAlta = qobject_cast<TFldFactura*>(oMain.OpenFolderPage(QStringLiteral("Factura"), false));
+    ASSERT_NE(pAlta, nullptr);
+    pAlta->setProperty("dFecha", QDate(2024, 7, 1));
+    ASSERT_TRUE(QMetaObject::invokeMethod(pAlta, "Alta", Qt::DirectConnection));
+    EXPECT_EQ(pAlta->oEd.cCaption, QStringLiteral("Nueva factura"));
+    EXPECT_EQ(pAlta->oDatFecha->date(), QDate(2024, 7, 1));
+    EXPECT_TRUE(pAlta->oRadRecibida->isChecked());
+
+    ASSERT_TRUE(EDITASIENTO(f.nAsiento));
+    auto* pEdit = qobject_cast<TFldFactura*>(oMain.CurrentPage());
+    ASSERT_NE(pEdit, nullptr);
+    EXPECT_NE(pEdit, pAlta);
+    EXPECT_EQ(pEdit->oEd.cCaption, QStringLiteral("Edición de factura"));
+    EXPECT_EQ(pEdit->oEdDocum->text(), QStringLiteral("F-17"));
+    EXPECT_FALSE(pEdit->oChkNoAsiento->isEnabled());
+    EXPECT_TRUE(oRec->aShown.isEmpty()) << oRec->aShown.value(0).cText.toStdString();
 }
 
 } // namespace
