@@ -5,6 +5,7 @@
 #include "components/TVlmControls.h"
 #include "invoices/editor/TFldFactura.h"
 #include "journal/editor/TFldAsiento.h"
+#include "journal/pages/TFldApuntes.h"
 #include "shell/TFrmMain.h"
 #include "shell/TPageRegistry.h"
 #include "masters/Buscadores.h"
@@ -227,6 +228,13 @@ TEST_F(FacturaVentana, OpenedByKeyFromTheJournalAndFromAnInvoiceEntry)
     EXPECT_EQ(pAlta->oEd.cCaption, QStringLiteral("Nueva factura"));
     EXPECT_EQ(pAlta->oDatFecha->date(), QDate(2024, 7, 1));
     EXPECT_TRUE(pAlta->oRadRecibida->isChecked());
+    // "Mostrar diario": the received invoices' journal on the issue date.
+    RegistraPaginasApuntes();
+    pAlta->VerDiario();
+    auto* pDiario = qobject_cast<TFldApuntes*>(oMain.CurrentPage());
+    ASSERT_NE(pDiario, nullptr);
+    EXPECT_EQ(pDiario->oDiario.cTipo, QStringLiteral("3"));
+    EXPECT_EQ(pDiario->oDiario.dDia, QDate(2024, 7, 1));
 
     ASSERT_TRUE(EDITASIENTO(f.nAsiento));
     auto* pEdit = qobject_cast<TFldFactura*>(oMain.CurrentPage());
