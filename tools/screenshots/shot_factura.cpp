@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QTest>
-#include <QTimer>
 #include <cstdio>
 
 using shot::espera;
@@ -43,17 +42,6 @@ void hasta(QWidget* w)
         QTest::keyClick(foco(), Qt::Key_Tab);
         espera(20);
     }
-}
-
-// A modal window shown after nMs is saved to the file and closed.
-void guardaModal(const QString& cFile)
-{
-    QTimer::singleShot(700, [cFile] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            guarda(w->window(), cFile);
-            w->close();
-        }
-    });
 }
 
 } // namespace
@@ -116,12 +104,13 @@ int main(int argc, char** argv)
         return 0;
 
     // ---- the key windows over it
-    guardaModal(cOut + QStringLiteral("/factura_clave_regimen.png"));
-    p->oBtnClaveReg->click();
-    espera(200);
-    guardaModal(cOut + QStringLiteral("/factura_info_adicional.png"));
-    p->oBtnAeatInfo->click();
-    espera(200);
+    int nFallos = 0;
+    const auto modal = [&](TVlmButton* oBtn, const QString& cFichero) {
+        shot::dialogoModal([oBtn] { oBtn->click(); },
+                           [&](QWidget* w) { guarda(w->window(), cOut + cFichero); }, cFichero, nFallos);
+    };
+    modal(p->oBtnClaveReg, QStringLiteral("/factura_clave_regimen.png"));
+    modal(p->oBtnAeatInfo, QStringLiteral("/factura_info_adicional.png"));
 
     // ---- issued
     auto* q = qobject_cast<TFldFactura*>(oMain.OpenFolderPage(QStringLiteral("Factura"), false));
@@ -145,5 +134,5 @@ int main(int argc, char** argv)
     espera(200);
     std::printf("emitida: total %s, aceptar %d\n", qPrintable(q->oEdTotalFra->Value().toString()), q->oBtnOk->isEnabled());
     guarda(&oMain, cOut + QStringLiteral("/factura_emitida.png"));
-    return 0;
+    return nFallos == 0 ? 0 : 1;
 }
