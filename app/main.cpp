@@ -1,5 +1,6 @@
 #include "assets/TFldActivosTipo.h"
 #include "banks/RegistraBancos.h"
+#include "invoices/editor/TFldFactura.h"
 #include "journal/GrabadorAsientos.h"
 #include "journal/editor/TFldAsiento.h"
 #include "journal/pages/TFldApuntes.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     RegistraSelectores();
     RegistraPaginasDiario();
     RegistraPaginasApuntes();
+    RegistraPaginasFacturas();
     RegistraPaginasEmpresas();
     RegistraPaginasTerceros();
     RegistraPaginasMaestros();

@@ -28,6 +28,7 @@ struct TMovimientoBanco {
     QString cEntSal;       // "E" income, anything else payment
     QString cCuenta;       // the bank's ledger account
     QString cDiario;       // the journal of the bank form
+    QString cDocumento;    // the movement's document text
 };
 
 class TAsientoEditor {
