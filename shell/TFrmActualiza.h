@@ -19,6 +19,12 @@ public:
     TActualizador oAct;   // nEmpresas, cError and lWorking live here
     int nPagina() const;  // 1 to 4
 
+    // The wizard's pages, shared with the server-edition updater: a note in
+    // a titled group (its label in *pTexto), and the status group with its
+    // line and progress bar.
+    static QWidget* PaginaNota(const QString& cTitulo, const QString& cHtml, QLabel** pTexto = nullptr);
+    static QWidget* GrupoEstado(QWidget* oParent, QLabel*& oLabel, QProgressBar*& oBarra);
+
     TVlmButton* oBtnLeft = nullptr;   // "Abortar", then "Anterior"
     TVlmButton* oBtnRight = nullptr;  // "Siguiente", finally "Salir"
     QTableWidget* oGrid = nullptr;    // companies found (page 2)

@@ -1,6 +1,11 @@
 // The server-edition updater on a keyed SQLite company: the template's
 // server statements and the version in one transaction, then the template
 // becomes the master with the old one kept in "BAK_".
+#include "components/TVlmControls.h"
+#include "maintenance/TFrmActualizaMariaDB.h"
+#include <QLabel>
+#include <QTimer>
+#include <QtTest/QTest>
 #include "maintenance/core/TActualizaMariaDB.h"
 #include "platform/sql/SqlDatabase.h"
 #include "platform/ui/VlmMsg.h"
@@ -111,4 +116,49 @@ TEST_F(ActualizaMariaDB, SinPlantilla)
     TActualizaMariaDB o(*OSRV);
     EXPECT_FALSE(o.Actualizar());
     EXPECT_EQ(o.cError, QStringLiteral("Error al conectar con ") + cDefecto);
+}
+
+// ---------------------------------------------------------------- the wizard
+
+TEST_F(ActualizaMariaDB, ElAsistenteRecorreSusTresPaginas)
+{
+    Version(22);
+    Plantilla({{22, QString()}, {23, QStringLiteral("CREATE TABLE Nueva23 (x INTEGER);")}});
+    TFrmActualizaMariaDB f;
+    f.show();
+    EXPECT_EQ(f.nPagina(), 1);
+    EXPECT_EQ(f.oBtnLeft->text(), QStringLiteral("Abortar"));
+    QTest::mouseClick(f.oBtnRight, Qt::LeftButton);
+    EXPECT_EQ(f.nPagina(), 2);
+    EXPECT_EQ(f.oLblEstado->text(), QStringLiteral("Proceso terminado"));
+    EXPECT_EQ(f.oProgreso->value(), f.oProgreso->maximum());
+    EXPECT_TRUE(f.oBtnLeft->isHidden());
+    EXPECT_EQ(f.nResultado, 1);
+    QTest::mouseClick(f.oBtnRight, Qt::LeftButton);
+    EXPECT_EQ(f.nPagina(), 3);
+    EXPECT_EQ(f.oBtnRight->text(), QStringLiteral("Finalizar"));
+    EXPECT_TRUE(f.oLblFinal->text().startsWith(QStringLiteral("<b>¡Enhorabuena!</b>")));
+    QTest::mouseClick(f.oBtnRight, Qt::LeftButton);
+    EXPECT_EQ(f.result(), 1);
+    EXPECT_EQ(VersionEmpresa(), 23);
+}
+
+TEST_F(ActualizaMariaDB, ConUnFalloLaNotaFinalLoDiceYElMensajeVuelve)
+{
+    Version(22);
+    Plantilla({{22, QString()}, {23, QStringLiteral("INSERT INTO NoExiste VALUES (1);")}});
+    QString cMsg = QStringLiteral("Actualización pendiente");
+    bool lDevuelto = true;
+    QTimer::singleShot(0, [&] {
+        auto* f = qobject_cast<TFrmActualizaMariaDB*>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        QTest::mouseClick(f->oBtnRight, Qt::LeftButton);
+        QTest::mouseClick(f->oBtnRight, Qt::LeftButton);
+        EXPECT_TRUE(f->oLblFinal->text().startsWith(QStringLiteral("<b>¡Error en la actualización!</b>.")));
+        QTest::mouseClick(f->oBtnRight, Qt::LeftButton);
+    });
+    lDevuelto = ACTUALIZAMARIADB(cMsg);
+    EXPECT_FALSE(lDevuelto);
+    EXPECT_TRUE(cMsg.contains(QStringLiteral("NoExiste"))) << cMsg.toStdString();
+    EXPECT_EQ(VersionEmpresa(), 22);
 }

@@ -1,6 +1,11 @@
 // Backups to a folder and to an FTP server, and their restore: round trips
 // give the same books, a damaged backup changes nothing, a cancelled or
 // failed backup leaves the previous one whole.
+#include "components/TVlmControls.h"
+#include "maintenance/TFrmCopiasSeg.h"
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QtTest/QTest>
 #include "maintenance/core/TCopiasSeg.h"
 #include "platform/net/TFtpCliente.h"
 #include "platform/sql/SqlDatabase.h"
@@ -308,4 +313,33 @@ TEST_F(CopiasFtp, ConexionYCarpetasRechazadas)
     // Nothing was sent: the server holds only the base folder, empty.
     EXPECT_TRUE(QDir(oSrv.Raiz() + QStringLiteral("/copias")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_TRUE(QDir(oSrv.Raiz()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot) == QStringList{QStringLiteral("copias")});
+}
+
+// ---------------------------------------------------------------- the dialog
+
+TEST_F(Copias, ElDialogoGuardaEnCarpetaYNoSeCierraMientrasTrabaja)
+{
+    OSRV->oRSConfig()->setValue(QStringLiteral("DF_FtpSubFolder"), QStringLiteral("diaria"));
+    TFrmCopiasSeg f;
+    f.show();
+    EXPECT_EQ(f.oEdFolder->text(), QStringLiteral("diaria"));
+    EXPECT_EQ(f.oEdLocal->text(), QString());
+
+    // While a transfer runs the dialog stays; a yes asks it to stop.
+    f.oCopias.lWorking = true;
+    oRec->answer(VLM_SI);
+    f.close();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.oCopias.lStop);
+    EXPECT_EQ(textos(*oRec).last(), QStringLiteral("¿Desea cancelar la operación?"));
+    f.oCopias.lWorking = false;
+    f.oCopias.lStop = false;
+
+    f.oEdLocal->setText(oDestino.path());
+    QTest::mouseClick(f.oBtnLocalSave, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.isVisible(), 30000);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(textos(*oRec).last(), QStringLiteral("Copia de seguridad realizada correctamente"));
+    EXPECT_TRUE(f.oGrpLocal->isEnabled());
+    EXPECT_EQ(librosDe(cCopia), cLibros);
 }
