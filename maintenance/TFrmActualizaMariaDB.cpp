@@ -45,7 +45,7 @@ TFrmActualizaMariaDB::TFrmActualizaMariaDB(const QString& cError, QWidget* oPare
 void TFrmActualizaMariaDB::CreateForm()
 {
     setWindowTitle(QStringLiteral("Actualización de Tabulon"));
-    resize(560, 340);
+    resize(560, 250);
     auto* oMain = new QVBoxLayout(this);
     m_oPages = new QStackedWidget(this);
     oMain->addWidget(m_oPages, 1);
@@ -93,8 +93,11 @@ void TFrmActualizaMariaDB::Actualizar()
     oBtnLeft->hide();
     if (lOk)
         nResultado = 1;
-    else
+    else {
         oLblFinal->setText(kFallo);
+        // What failed, in the status line the user is looking at.
+        oLblEstado->setText(oAct.cError);
+    }
 }
 
 void TFrmActualizaMariaDB::BtnRightClick()

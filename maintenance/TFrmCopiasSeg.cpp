@@ -94,6 +94,8 @@ void TFrmCopiasSeg::CreateForm()
     l->addWidget(oPgBar);
     setMinimumWidth(560);
 
+    for (TVlmButton* b : {oBtnFtpSave, oBtnFtpRestore, oBtnLocalSave, oBtnLocalRestore})
+        b->setMinimumWidth(b->sizeHint().width() + 24);
     connect(oBtnFtpSave, &QPushButton::clicked, this, &TFrmCopiasSeg::BtnFtpSaveClick);
     connect(oBtnFtpRestore, &QPushButton::clicked, this, &TFrmCopiasSeg::BtnFtpRestoreClick);
     connect(oBtnLocalSave, &QPushButton::clicked, this, &TFrmCopiasSeg::BtnLocalSaveClick);

@@ -38,11 +38,13 @@ void TFrmRepara::CreateForm()
     oChkRegenera->setText(QStringLiteral("Forzar regeneración de saldos"));
     l->addWidget(oChkRegenera);
     for (const QString& c : TRepara::Pasos()) {
+        // An indicator, not a button: it takes no clicks nor focus, but keeps
+        // its colours (a disabled button would grey them out).
         auto* b = new TVlmButton(c, this);
-        b->setEnabled(false);
+        b->setAttribute(Qt::WA_TransparentForMouseEvents);
+        b->setFocusPolicy(Qt::NoFocus);
         b->setIconSize(QSize(24, 24));
         b->setMinimumHeight(34);
-        b->setStyleSheet(QStringLiteral("text-align: left; padding-left: 8px;"));
         aPasos << b;
         m_aEstados << Espera;
         l->addWidget(b);
@@ -92,6 +94,8 @@ void TFrmRepara::BtnMainClick()
     for (int i = 0; i < aPasos.size(); ++i) {
         muestra(i, EnCurso);
         QCoreApplication::processEvents();
+        if (OnPaso)
+            OnPaso(i);
         bool lOk = false;
         try {
             lOk = oRepara.Paso(i);

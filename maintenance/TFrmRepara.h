@@ -30,6 +30,8 @@ public:
     // How "Errores" shows the log: the desktop's viewer for text files.
     // Replaceable, so tests do not start one.
     static std::function<void(const QString& cFichero)>& AbreFichero();
+    // Told when a step starts, with its indicator already showing it.
+    std::function<void(int nPaso)> OnPaso;
 
 public slots:
     void BtnMainClick();
