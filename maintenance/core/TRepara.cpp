@@ -3,7 +3,11 @@
 #include "services/Importes.h"
 #include "services/TMyDataSource.h"
 
+#include <QDate>
 #include <QHash>
+
+#include <algorithm>
+#include <tuple>
 #include <QSet>
 
 namespace {
@@ -76,45 +80,83 @@ bool TRepara::CuentasHuerfanas()
 
 bool TRepara::DiariosIncompletos()
 {
-    bool lOk = true;
+    // Summed here, in whole cents, from one pass over the year's lines:
+    // grouping a million lines by entry in the database costs a sort of
+    // all of them.
+    struct TAsiento {
+        qint64 nCentimos = 0;
+        QString cFecha, cDiario;
+    };
+    QHash<qint64, TAsiento> hAsientos;
     vsql::Statement st = m_oDs.prepare(
-        QStringLiteral("SELECT Asiento, Fecha, Diario, SUM( CASE WHEN Tipo = 'D'  THEN Importe ELSE -Importe END ) "
-                       "as Importe FROM Apuntes WHERE Fecha BETWEEN ? AND ? GROUP BY Asiento ORDER BY Asiento"),
+        QStringLiteral("SELECT Asiento, Fecha, Diario, Tipo, Importe FROM Apuntes WHERE Fecha BETWEEN ? AND ?"),
         {desde(), hasta()});
     while (st.next()) {
-        if (Importes::EsCero(st.columnDouble(3)))
-            continue;
-        const QString cFecha = QDate::fromString(st.value(1).toString().left(10), QStringLiteral("yyyy-MM-dd"))
-                                   .toString(QStringLiteral("dd-MM-yyyy"));
-        log(QStringLiteral("Diario incompleto en fecha ") + cFecha + QStringLiteral(", diario: ")
-            + st.value(2).toString() + QStringLiteral(", asiento: ") + st.value(0).toString());
-        lOk = false;
+        const qint64 nAsiento = st.columnInt64(0);
+        auto it = hAsientos.find(nAsiento);
+        if (it == hAsientos.end()) {
+            it = hAsientos.insert(nAsiento, TAsiento());
+            it->cFecha = st.value(1).toString();
+            it->cDiario = st.value(2).toString();
+        }
+        int nLen = 0;
+        const char* pTipo = st.columnUtf8(3, &nLen);
+        const qint64 n = Importes::Centimos(st.columnDouble(4));
+        it->nCentimos += nLen > 0 && pTipo[0] == 'D' ? n : -n;
     }
-    return lOk;
+    QList<qint64> aDescuadrados;
+    for (auto it = hAsientos.cbegin(); it != hAsientos.cend(); ++it)
+        if (it->nCentimos != 0)
+            aDescuadrados << it.key();
+    std::sort(aDescuadrados.begin(), aDescuadrados.end());
+    for (qint64 nAsiento : aDescuadrados) {
+        const TAsiento& o = hAsientos[nAsiento];
+        const QString cFecha = QDate::fromString(o.cFecha.left(10), QStringLiteral("yyyy-MM-dd")).toString(QStringLiteral("dd-MM-yyyy"));
+        log(QStringLiteral("Diario incompleto en fecha ") + cFecha + QStringLiteral(", diario: ") + o.cDiario
+            + QStringLiteral(", asiento: ") + QString::number(nAsiento));
+    }
+    return aDescuadrados.isEmpty();
 }
 
 QList<TTotalSaldo> TRepara::TotalesDiario()
 {
-    // The date parts come from the text, as the triggers that keep Saldos
-    // take them: both sides group the same lines the same way.
+    // The sums in whole cents, each line rounded as the triggers that keep
+    // Saldos round it, and the month from the date's text as they take it;
+    // one pass over the lines instead of a sort of all of them.
+    struct TSuma {
+        int nIndice = 0;
+        qint64 nDebe = 0, nHaber = 0;
+    };
+    QHash<QString, TSuma> hSumas;
     QList<TTotalSaldo> a;
     vsql::Statement st = m_oDs.prepare(
-        QStringLiteral("SELECT Cuenta, Diario, CAST(substr(Fecha, 1, 4) AS INTEGER) AS Periodo, "
-                       "CAST(substr(Fecha, 6, 2) AS INTEGER) AS Mes, "
-                       "SUM( CASE WHEN Tipo = 'D' THEN Importe ELSE 0 END ) AS Debe, "
-                       "SUM( CASE WHEN Tipo = 'D' THEN 0 ELSE Importe END ) AS Haber FROM Apuntes "
-                       "WHERE Fecha BETWEEN ? AND ? GROUP BY Cuenta, Diario, Periodo, Mes ORDER BY Cuenta"),
+        QStringLiteral("SELECT Cuenta, Diario, Fecha, Tipo, Importe FROM Apuntes WHERE Fecha BETWEEN ? AND ?"),
         {desde(), hasta()});
     while (st.next()) {
-        TTotalSaldo o;
-        o.cCuenta = st.value(0).toString();
-        o.cDiario = st.value(1).toString();
-        o.nPeriodo = static_cast<int>(st.columnInt64(2));
-        o.nMes = static_cast<int>(st.columnInt64(3));
-        o.nDebe = Importes::Redondea(st.columnDouble(4));
-        o.nHaber = Importes::Redondea(st.columnDouble(5));
-        a << o;
+        int nLen = 0;
+        const char* p = st.columnUtf8(0, &nLen);
+        const QString cCuenta = QString::fromUtf8(p, nLen);
+        p = st.columnUtf8(1, &nLen);
+        const QString cDiario = QString::fromUtf8(p, nLen);
+        p = st.columnUtf8(2, &nLen);
+        const QByteArray aFecha(p, nLen);
+        const int nPeriodo = aFecha.left(4).toInt(), nMes = aFecha.mid(5, 2).toInt();
+        auto it = hSumas.find(clave(cCuenta, cDiario, nMes));
+        if (it == hSumas.end()) {
+            it = hSumas.insert(clave(cCuenta, cDiario, nMes), TSuma{static_cast<int>(a.size())});
+            a << TTotalSaldo{cCuenta, cDiario, nPeriodo, nMes, 0, 0};
+        }
+        p = st.columnUtf8(3, &nLen);
+        const qint64 n = Importes::Centimos(st.columnDouble(4));
+        (nLen > 0 && p[0] == 'D' ? it->nDebe : it->nHaber) += n;
     }
+    for (const TSuma& o : std::as_const(hSumas)) {
+        a[o.nIndice].nDebe = Importes::DeCentimos(o.nDebe);
+        a[o.nIndice].nHaber = Importes::DeCentimos(o.nHaber);
+    }
+    std::sort(a.begin(), a.end(), [](const TTotalSaldo& x, const TTotalSaldo& y) {
+        return std::tie(x.cCuenta, x.cDiario, x.nMes) < std::tie(y.cCuenta, y.cDiario, y.nMes);
+    });
     return a;
 }
 
@@ -224,5 +266,10 @@ bool TRepara::Reindex()
     // somebody else's work, so it is not even tried then.
     if (m_oDs.inTransaction())
         return false;
-    return m_oDs.tryRun(QStringLiteral("VACUUM"));
+    // The copy VACUUM makes is kept in memory: on big books writing it to a
+    // temporary file, encrypted, takes longer than the compaction itself.
+    m_oDs.tryRun(QStringLiteral("PRAGMA temp_store = MEMORY"));
+    const bool lOk = m_oDs.tryRun(QStringLiteral("VACUUM"));
+    m_oDs.tryRun(QStringLiteral("PRAGMA temp_store = DEFAULT"));
+    return lOk;
 }
