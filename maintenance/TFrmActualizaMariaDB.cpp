@@ -61,13 +61,7 @@ void TFrmActualizaMariaDB::CreateForm()
     m_oPages->addWidget(p2);
     m_oPages->addWidget(TFrmActualiza::PaginaNota(QStringLiteral("Informe del proceso"), kExito, &oLblFinal));
 
-    auto* oBotones = new QHBoxLayout;
-    oBtnLeft = new TVlmButton(QStringLiteral("Abortar"), this);
-    oBtnRight = new TVlmButton(QStringLiteral("Siguiente"), this);
-    oBotones->addWidget(oBtnLeft);
-    oBotones->addStretch();
-    oBotones->addWidget(oBtnRight);
-    oMain->addLayout(oBotones);
+    oMain->addLayout(TFrmActualiza::Botones(this, oBtnLeft, oBtnRight));
     connect(oBtnLeft, &QPushButton::clicked, this, &TFrmActualizaMariaDB::BtnLeftClick);
     connect(oBtnRight, &QPushButton::clicked, this, &TFrmActualizaMariaDB::BtnRightClick);
     oBtnRight->setDefault(true);

@@ -91,13 +91,7 @@ void TFrmActualiza::CreateForm()
         "establecerlos.<br><br>"
         "Le recomendamos guardar los ficheros antiguos en otro lugar.")));
 
-    auto* oBotones = new QHBoxLayout;
-    oBtnLeft = new TVlmButton(QStringLiteral("Abortar"), this);
-    oBtnRight = new TVlmButton(QStringLiteral("Siguiente"), this);
-    oBotones->addWidget(oBtnLeft);
-    oBotones->addStretch();
-    oBotones->addWidget(oBtnRight);
-    oMain->addLayout(oBotones);
+    oMain->addLayout(Botones(this, oBtnLeft, oBtnRight));
     connect(oBtnLeft, &QPushButton::clicked, this, &TFrmActualiza::BtnLeftClick);
     connect(oBtnRight, &QPushButton::clicked, this, &TFrmActualiza::BtnRightClick);
     oBtnRight->setDefault(true);
@@ -120,6 +114,17 @@ QWidget* TFrmActualiza::PaginaNota(const QString& cTitulo, const QString& cHtml,
     if (pTexto)
         *pTexto = oTxt;
     return p;
+}
+
+QHBoxLayout* TFrmActualiza::Botones(QWidget* oParent, TVlmButton*& oLeft, TVlmButton*& oRight)
+{
+    auto* l = new QHBoxLayout;
+    oLeft = new TVlmButton(QStringLiteral("Abortar"), oParent);
+    oRight = new TVlmButton(QStringLiteral("Siguiente"), oParent);
+    l->addWidget(oLeft);
+    l->addStretch();
+    l->addWidget(oRight);
+    return l;
 }
 
 QWidget* TFrmActualiza::GrupoEstado(QWidget* oParent, QLabel*& oLabel, QProgressBar*& oBarra)

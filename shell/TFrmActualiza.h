@@ -5,6 +5,7 @@
 #include "services/Actualiza.h"
 #include "shell/TForm.h"
 
+class QHBoxLayout;
 class QLabel;
 class QProgressBar;
 class QStackedWidget;
@@ -24,6 +25,8 @@ public:
     // line and progress bar.
     static QWidget* PaginaNota(const QString& cTitulo, const QString& cHtml, QLabel** pTexto = nullptr);
     static QWidget* GrupoEstado(QWidget* oParent, QLabel*& oLabel, QProgressBar*& oBarra);
+    // The row of the two buttons: "Abortar" on the left, "Siguiente" on the right.
+    static QHBoxLayout* Botones(QWidget* oParent, TVlmButton*& oLeft, TVlmButton*& oRight);
 
     TVlmButton* oBtnLeft = nullptr;   // "Abortar", then "Anterior"
     TVlmButton* oBtnRight = nullptr;  // "Siguiente", finally "Salir"

@@ -446,25 +446,19 @@ bool abreOVuelve(TContaServicios& oSrv, const QString& cEmpresa)
 }
 }  // namespace
 
-bool TCopiasSeg::RestaurarLocal(const QString& cCarpeta)
+bool TCopiasSeg::restaura(const std::function<bool(const QString& cEmpresa)>& bValida,
+                          const std::function<bool(const QString& cEmpresa, const QString& cRes)>& bTrae)
 {
     if (!VLMMSGYESNO(QStringLiteral("¿Esta seguro que desea restaurar la copia de seguridad?")))
         return false;
-    if (!ValidLocal(cCarpeta))
-        return false;
     const QString cEmpresa = FicheroEmpresa();
-    if (cEmpresa.isEmpty() || !VlmZip::IsPlainName(QFileInfo(cEmpresa).fileName()))
+    if (cEmpresa.isEmpty() || !VlmZip::IsPlainName(QFileInfo(cEmpresa).fileName()) || !bValida(cEmpresa))
         return false;
-    const QString cOrigen = QDir::toNativeSeparators(conBarra(cCarpeta.trimmed()) + QFileInfo(cEmpresa).fileName());
-    if (!QFileInfo::exists(cOrigen)) {
-        VLMMSGINFO(QStringLiteral("No se encontró el fichero a restaurar: ") + cOrigen);
-        return false;
-    }
     if (bCerrarPaginas && !bCerrarPaginas())
         return false;
     m_oSrv.CerrarEmpresa();
     const QString cRes = oTemporalRes(cEmpresa);
-    bool lOk = LocalReceiveFile(cOrigen, cRes) && Sustituye(cRes, cEmpresa);
+    bool lOk = bTrae(cEmpresa, cRes) && Sustituye(cRes, cEmpresa);
     QFile::remove(cRes);
     if (lOk)
         lOk = abreOVuelve(m_oSrv, cEmpresa);
@@ -475,28 +469,29 @@ bool TCopiasSeg::RestaurarLocal(const QString& cCarpeta)
     return lOk;
 }
 
+bool TCopiasSeg::RestaurarLocal(const QString& cCarpeta)
+{
+    const auto origen = [&](const QString& cEmpresa) {
+        return QDir::toNativeSeparators(conBarra(cCarpeta.trimmed()) + QFileInfo(cEmpresa).fileName());
+    };
+    return restaura(
+        [&](const QString& cEmpresa) {
+            if (!ValidLocal(cCarpeta))
+                return false;
+            if (QFileInfo::exists(origen(cEmpresa)))
+                return true;
+            VLMMSGINFO(QStringLiteral("No se encontró el fichero a restaurar: ") + origen(cEmpresa));
+            return false;
+        },
+        [&](const QString& cEmpresa, const QString& cRes) { return LocalReceiveFile(origen(cEmpresa), cRes); });
+}
+
 bool TCopiasSeg::RestaurarFTP(const QString& cSubcarpeta)
 {
-    if (!VLMMSGYESNO(QStringLiteral("¿Esta seguro que desea restaurar la copia de seguridad?")))
-        return false;
-    if (!ValidFTP(cSubcarpeta))
-        return false;
-    const QString cEmpresa = FicheroEmpresa();
-    if (cEmpresa.isEmpty() || !VlmZip::IsPlainName(QFileInfo(cEmpresa).fileName()))
-        return false;
-    if (bCerrarPaginas && !bCerrarPaginas())
-        return false;
-    m_oSrv.CerrarEmpresa();
-    const QString cRes = oTemporalRes(cEmpresa);
-    bool lOk = FTPReceiveFile(conBarra(cTarget) + QFileInfo(cEmpresa).fileName(), cRes) && Sustituye(cRes, cEmpresa);
-    QFile::remove(cRes);
-    if (lOk)
-        lOk = abreOVuelve(m_oSrv, cEmpresa);
-    else
-        m_oSrv.AbrirEmpresa(cEmpresa);
-    if (lOk)
-        VLMMSGINFO(kRestaurado);
-    return lOk;
+    return restaura([&](const QString&) { return ValidFTP(cSubcarpeta); },
+                    [&](const QString& cEmpresa, const QString& cRes) {
+                        return FTPReceiveFile(conBarra(cTarget) + QFileInfo(cEmpresa).fileName(), cRes);
+                    });
 }
 
 QString TCopiasSeg::oTemporalRes(const QString& cEmpresa)

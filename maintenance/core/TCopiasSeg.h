@@ -77,6 +77,11 @@ private:
     bool transfiere(TModo nModo, const QString& cOrigen, const QString& cDestino);
     // Closes pages and company, runs bTrabajo, reopens the company.
     bool conEmpresaCerrada(const std::function<bool(const QString& cEmpresa)>& bTrabajo);
+    // A restore: the question, bValida (the source is there), pages and
+    // company closed, bTrae fetches into the temporary file, Sustituye,
+    // the company reopened (its ".bak" put back when the restored one fails).
+    bool restaura(const std::function<bool(const QString& cEmpresa)>& bValida,
+                  const std::function<bool(const QString& cEmpresa, const QString& cRes)>& bTrae);
     // A consistent copy of the (closed) company in a temporary file of the
     // data folder; empty on failure (shown).
     QString copiaConsistente(const QString& cEmpresa);

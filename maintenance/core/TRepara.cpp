@@ -64,18 +64,22 @@ bool TRepara::Paso(int nPaso)
     }
 }
 
-bool TRepara::CuentasHuerfanas()
+bool TRepara::faltantes(const QString& cSql, const QString& cTexto)
 {
     bool lOk = true;
-    vsql::Statement st = m_oDs.prepare(
-        QStringLiteral("SELECT A.CUENTA, C.NOMBRE AS NOMBRE FROM Apuntes AS A LEFT OUTER JOIN Cuentas AS C "
-                       "ON A.CUENTA = C.CODIGO WHERE A.FECHA BETWEEN ? AND ? AND C.CODIGO IS NULL"),
-        {desde(), hasta()});
+    vsql::Statement st = m_oDs.prepare(cSql, {desde(), hasta()});
     while (st.next()) {
-        log(QStringLiteral("No se encontró la cuenta auxiliar ") + st.value(0).toString());
+        log(cTexto + st.value(0).toString());
         lOk = false;
     }
     return lOk;
+}
+
+bool TRepara::CuentasHuerfanas()
+{
+    return faltantes(QStringLiteral("SELECT A.CUENTA, C.NOMBRE AS NOMBRE FROM Apuntes AS A LEFT OUTER JOIN Cuentas AS C "
+                                    "ON A.CUENTA = C.CODIGO WHERE A.FECHA BETWEEN ? AND ? AND C.CODIGO IS NULL"),
+                     QStringLiteral("No se encontró la cuenta auxiliar "));
 }
 
 bool TRepara::DiariosIncompletos()
@@ -248,16 +252,9 @@ bool TRepara::RegeneraSaldos(const QList<TTotalSaldo>& aTotales, int nPeriodo)
 
 bool TRepara::ControlTerceros()
 {
-    bool lOk = true;
-    vsql::Statement st = m_oDs.prepare(
-        QStringLiteral("SELECT f.Sujeto AS Sujeto, t.Nombre AS Nombre FROM Facturas f LEFT OUTER JOIN Terceros t "
-                       "ON f.sujeto = t.codigo WHERE f.Fecha BETWEEN ? AND ? AND t.codigo IS NULL"),
-        {desde(), hasta()});
-    while (st.next()) {
-        log(QStringLiteral("No se encontró la cuenta de tercero ") + st.value(0).toString());
-        lOk = false;
-    }
-    return lOk;
+    return faltantes(QStringLiteral("SELECT f.Sujeto AS Sujeto, t.Nombre AS Nombre FROM Facturas f LEFT OUTER JOIN "
+                                    "Terceros t ON f.sujeto = t.codigo WHERE f.Fecha BETWEEN ? AND ? AND t.codigo IS NULL"),
+                     QStringLiteral("No se encontró la cuenta de tercero "));
 }
 
 bool TRepara::Reindex()

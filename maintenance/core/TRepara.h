@@ -46,6 +46,8 @@ public:
     bool Paso(int nPaso);
 
 private:
+    // Logs cTexto + the first column of every row of cSql (the year's dates bound).
+    bool faltantes(const QString& cSql, const QString& cTexto);
     void log(const QString& c) { cErrorLog += c + QStringLiteral("\r\n"); }
     QString desde() const;
     QString hasta() const;
