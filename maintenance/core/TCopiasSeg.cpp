@@ -422,7 +422,14 @@ bool TCopiasSeg::Sustituye(const QString& cTemporal, const QString& cEmpresa)
         return false;
     }
     // The company as it was goes to ".bak" whole before anything replaces it.
+    // A rollback journal left beside it belongs to the old file: renamed
+    // over, the new file would be "rolled back" with the old one's pages.
     const QFileInfo oEmp(cEmpresa);
+    if (QFileInfo::exists(cEmpresa + QStringLiteral("-journal"))) {
+        QFile::remove(cTemporal);
+        VLMMSGINFO(QStringLiteral("Error en copia local de fichero temporal restaurado"));
+        return false;
+    }
     const QString cBak = oEmp.absolutePath() + QLatin1Char('/') + oEmp.completeBaseName() + QStringLiteral(".bak");
     if (!copiaEntera(cEmpresa, cBak) || !reemplaza(cTemporal, cEmpresa)) {
         QFile::remove(cTemporal);
