@@ -4,6 +4,7 @@
 #include "journal/GrabadorAsientos.h"
 #include "journal/editor/TFldAsiento.h"
 #include "journal/pages/TFldApuntes.h"
+#include "maintenance/RegistraMantenimiento.h"
 #include "masters/Buscadores.h"
 #include "masters/RegistraMaestros.h"
 #include "masters/empresas/TFldEmpresas.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     RegistraPaginasTerceros();
     RegistraPaginasMaestros();
     RegistraPaginasBancos();
+    RegistraMantenimiento();
     RegistraDialogosComunes();
     TPageRegistry::RegisterAction(QStringLiteral("PrimeraEjecucion"),
                                   [](QWidget*) { TEmpresaPrueba::OfrecePrimeraEjecucion(); });

@@ -1,5 +1,7 @@
 #include "services/Actualiza.h"
 
+#include <filesystem>
+
 #include "platform/error/VlmError.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/DbKey.h"
@@ -383,13 +385,15 @@ void TActualizador::reemplazaGeneral()
         VLMMSGALERT(QStringLiteral("No se pudo realizar copia de respaldo del fichero General.db"));
         return;
     }
+    // The template takes the master's place in one step: there is never a
+    // moment without a master.
     bool lOk = false;
     for (int i = 0; i < 5 && !lOk; ++i) {
         if (i > 0)
             QThread::msleep(100);
-        if (QFileInfo::exists(cGeneral) && !QFile::remove(cGeneral))
-            continue;
-        lOk = QFile::rename(cDefecto, cGeneral);
+        std::error_code e;
+        std::filesystem::rename(QFile::encodeName(cDefecto).toStdString(), QFile::encodeName(cGeneral).toStdString(), e);
+        lOk = !e;
     }
     if (!lOk)
         VLMMSGALERT(QStringLiteral("No se pudo renombrar el fichero Default.db como General.db. Hágalo manualmente."));

@@ -89,3 +89,8 @@ bool GrabaPreferencias(TIniFile& oIni, const TPreferenciasUsuario& o, bool lEmpr
     lOk = IniSet(oIni, Theme, o.cColorTheme) && lOk;
     return lOk;
 }
+
+QString IniPrograma::CaFicheroFtp(const QString& cRootDir)
+{
+    return IniGet(TIniFile(ProgramSettingsFile(cRootDir)), FtpCaFichero).toString().trimmed();
+}

@@ -71,6 +71,10 @@ namespace IniPrograma {
 TIniEntry UltimaFecha();
 // Folder last used for tax-agency files.
 TIniEntry DirectorioAeat();
+// PEM file of the authorities trusted for FTP over TLS; empty: the system's.
+inline const TIniEntry FtpCaFichero{QStringLiteral("FTP"), QStringLiteral("CAFile"), QString()};
+// Its value in "Tabulon.ini" of that data root.
+QString CaFicheroFtp(const QString& cRootDir);
 
 } // namespace IniPrograma
 

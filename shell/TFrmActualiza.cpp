@@ -48,24 +48,13 @@ void TFrmActualiza::CreateForm()
     oMain->addWidget(m_oPages, 1);
 
     // Page 1: the note.
-    auto* p1 = new QWidget;
-    auto* l1 = new QVBoxLayout(p1);
-    auto* oNota = new TVlmGroupBox(QStringLiteral("Nota importante"), p1);
-    auto* lNota = new QVBoxLayout(oNota);
-    auto* oTxt = new TVlmLabel(oNota);
-    oTxt->setWordWrap(true);
-    oTxt->setTextFormat(Qt::RichText);
-    oTxt->setText(QStringLiteral(
+    m_oPages->addWidget(PaginaNota(QStringLiteral("Nota importante"), QStringLiteral(
         "Esta versión de Tabulon trae una nueva versión de las bases de datos. Todas las bases de datos de empresa "
         "deben actualizarse a la nueva versión antes de poder utilizarlas.<br><br>"
         "Cada empresa es un fichero con la extensión <b>db</b> en la carpeta de datos, que puede moverse o copiarse "
         "como cualquier otro fichero.<br><br>"
         "Si aborta el proceso, deberá volver a la versión anterior de Tabulon para seguir trabajando con sus "
-        "empresas actuales."));
-    lNota->addWidget(oTxt);
-    l1->addWidget(oNota);
-    l1->addStretch();
-    m_oPages->addWidget(p1);
+        "empresas actuales.")));
 
     // Page 2: the companies found.
     auto* p2 = new QWidget;
@@ -87,48 +76,67 @@ void TFrmActualiza::CreateForm()
     l3->addWidget(new TVlmLabel(kEmpresas, p3));
     oGridEstado = nuevoGrid(p3);
     l3->addWidget(oGridEstado, 1);
-    auto* oInf3 = new TVlmGroupBox(QStringLiteral("Informe de estado"), p3);
-    auto* lInf3 = new QVBoxLayout(oInf3);
-    oLblEstado3 = new TVlmLabel(QStringLiteral("Procesando ..."), oInf3);
-    oLblEstado3->setWordWrap(true);
-    oProgreso = new TVlmProgressBar(oInf3);
-    lInf3->addWidget(oLblEstado3);
-    lInf3->addWidget(oProgreso);
+    auto* oInf3 = GrupoEstado(p3, oLblEstado3, oProgreso);
+    oLblEstado3->setText(QStringLiteral("Procesando ..."));
     l3->addWidget(oInf3);
     m_oPages->addWidget(p3);
 
     // Page 4: the closing note.
-    auto* p4 = new QWidget;
-    auto* l4 = new QVBoxLayout(p4);
-    auto* oInf4 = new TVlmGroupBox(QStringLiteral("Informe del proceso"), p4);
-    auto* lInf4 = new QVBoxLayout(oInf4);
-    auto* oFin = new TVlmLabel(oInf4);
-    oFin->setWordWrap(true);
-    oFin->setTextFormat(Qt::RichText);
-    oFin->setText(QStringLiteral(
+    m_oPages->addWidget(PaginaNota(QStringLiteral("Informe del proceso"), QStringLiteral(
         "<b>¡Enhorabuena!</b> El proceso de actualización se ha realizado con éxito y todas sus bases de datos de "
         "empresas están actualizadas a la nueva versión de Tabulon.<br><br>"
         "Antes de la actualización se hizo una copia de seguridad de las empresas en la carpeta \"Bak_\" con la fecha "
         "de hoy, dentro de la carpeta de datos.<br><br>"
         "Los valores por defecto para nuevas empresas se han restaurado desde la nueva plantilla y deberá volver a "
         "establecerlos.<br><br>"
-        "Le recomendamos guardar los ficheros antiguos en otro lugar."));
-    lInf4->addWidget(oFin);
-    l4->addWidget(oInf4);
-    l4->addStretch();
-    m_oPages->addWidget(p4);
+        "Le recomendamos guardar los ficheros antiguos en otro lugar.")));
 
-    auto* oBotones = new QHBoxLayout;
-    oBtnLeft = new TVlmButton(QStringLiteral("Abortar"), this);
-    oBtnRight = new TVlmButton(QStringLiteral("Siguiente"), this);
-    oBotones->addWidget(oBtnLeft);
-    oBotones->addStretch();
-    oBotones->addWidget(oBtnRight);
-    oMain->addLayout(oBotones);
+    oMain->addLayout(Botones(this, oBtnLeft, oBtnRight));
     connect(oBtnLeft, &QPushButton::clicked, this, &TFrmActualiza::BtnLeftClick);
     connect(oBtnRight, &QPushButton::clicked, this, &TFrmActualiza::BtnRightClick);
     oBtnRight->setDefault(true);
     irA(1);
+}
+
+QWidget* TFrmActualiza::PaginaNota(const QString& cTitulo, const QString& cHtml, QLabel** pTexto)
+{
+    auto* p = new QWidget;
+    auto* l = new QVBoxLayout(p);
+    auto* oGrupo = new TVlmGroupBox(cTitulo, p);
+    auto* lGrupo = new QVBoxLayout(oGrupo);
+    auto* oTxt = new TVlmLabel(oGrupo);
+    oTxt->setWordWrap(true);
+    oTxt->setTextFormat(Qt::RichText);
+    oTxt->setText(cHtml);
+    lGrupo->addWidget(oTxt);
+    l->addWidget(oGrupo);
+    l->addStretch();
+    if (pTexto)
+        *pTexto = oTxt;
+    return p;
+}
+
+QHBoxLayout* TFrmActualiza::Botones(QWidget* oParent, TVlmButton*& oLeft, TVlmButton*& oRight)
+{
+    auto* l = new QHBoxLayout;
+    oLeft = new TVlmButton(QStringLiteral("Abortar"), oParent);
+    oRight = new TVlmButton(QStringLiteral("Siguiente"), oParent);
+    l->addWidget(oLeft);
+    l->addStretch();
+    l->addWidget(oRight);
+    return l;
+}
+
+QWidget* TFrmActualiza::GrupoEstado(QWidget* oParent, QLabel*& oLabel, QProgressBar*& oBarra)
+{
+    auto* oGrupo = new TVlmGroupBox(QStringLiteral("Informe de estado"), oParent);
+    auto* l = new QVBoxLayout(oGrupo);
+    oLabel = new TVlmLabel(oGrupo);
+    oLabel->setWordWrap(true);
+    oBarra = new TVlmProgressBar(oGrupo);
+    l->addWidget(oLabel);
+    l->addWidget(oBarra);
+    return oGrupo;
 }
 
 int TFrmActualiza::nPagina() const

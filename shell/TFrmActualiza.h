@@ -5,6 +5,7 @@
 #include "services/Actualiza.h"
 #include "shell/TForm.h"
 
+class QHBoxLayout;
 class QLabel;
 class QProgressBar;
 class QStackedWidget;
@@ -18,6 +19,14 @@ public:
 
     TActualizador oAct;   // nEmpresas, cError and lWorking live here
     int nPagina() const;  // 1 to 4
+
+    // The wizard's pages, shared with the server-edition updater: a note in
+    // a titled group (its label in *pTexto), and the status group with its
+    // line and progress bar.
+    static QWidget* PaginaNota(const QString& cTitulo, const QString& cHtml, QLabel** pTexto = nullptr);
+    static QWidget* GrupoEstado(QWidget* oParent, QLabel*& oLabel, QProgressBar*& oBarra);
+    // The row of the two buttons: "Abortar" on the left, "Siguiente" on the right.
+    static QHBoxLayout* Botones(QWidget* oParent, TVlmButton*& oLeft, TVlmButton*& oRight);
 
     TVlmButton* oBtnLeft = nullptr;   // "Abortar", then "Anterior"
     TVlmButton* oBtnRight = nullptr;  // "Siguiente", finally "Salir"

@@ -8,6 +8,7 @@
 #include "services/Cuentas.h"
 #include "services/TConfigRow.h"
 #include "services/TContaServicios.h"
+#include "shell/SettingsFiles.h"
 #include "shell/TFormFolder.h"
 
 #include <QApplication>
@@ -553,6 +554,8 @@ void TFrmEmpresas::BtnTestFTPClick()
     oFtp.cUsuario = texto("FTPUSER");
     oFtp.cClave = texto("FTPPASSWORD");
     oFtp.cCarpeta = oEdCarpeta->text();
+    if (OSRV)
+        oFtp.cCaFichero = IniPrograma::CaFicheroFtp(OSRV->cRootDir());
 
     // The test file: one of the program's own pictures.
     QByteArray aPng;

@@ -1,11 +1,13 @@
 #pragma once
 // The FTP test of the company dialog, without widgets: writes a small file
 // into the company's FTP folder to prove the connection, and deletes it
-// afterwards. The password goes to the connection only; it is never
-// logged nor put in a message.
+// afterwards. It goes through the program's one FTP client
+// (platform/net/TFtpCliente); the password goes to the connection only.
 
 #include <QByteArray>
 #include <QString>
+
+class TFtpCliente;
 
 class TPruebaFtp {
 public:
@@ -13,6 +15,7 @@ public:
     QString cUsuario;
     QString cClave;
     QString cCarpeta;   // as typed; Carpeta() gives it with its separators
+    QString cCaFichero; // authorities trusted for TLS; empty: the system's
     int nEsperaMs = 3000;
 
     // The test file's name in the folder.
@@ -28,6 +31,5 @@ public:
     bool Borra() const;
 
 private:
-    QByteArray url(const QString& cFichero) const;
-    QString servidor() const;
+    void prepara(TFtpCliente& o) const;
 };

@@ -21,6 +21,7 @@
 #include "masters/empresas/TFldEmpresas.h"
 #include "masters/empresas/TFrmEmpresas.h"
 #include "masters/empresas/TPruebaFtp.h"
+#include "tests/support/ServidorFtp.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/TConfigRow.h"
 #include "services/TContaServicios.h"
@@ -149,6 +150,28 @@ TEST(DatosEmpresa, FtpTestAsksForEachFieldAndReportsAFailedConnection)
     EXPECT_EQ(ed("FTPFOLDER")->text(), QStringLiteral("/copias"));
     for (const auto& m : oRec->aShown)
         EXPECT_FALSE(m.cText.contains(QStringLiteral("s3creta")));
+}
+
+TEST(DatosEmpresa, FtpTestWritesAndDeletesItsFileOnARealServer)
+{
+    if (!TServidorFtp::Disponible())
+        GTEST_SKIP() << "python3-pyftpdlib no está instalado";
+    TServidorFtp s;
+    ASSERT_TRUE(s.Arranca()) << s.cError.toStdString();
+    ASSERT_TRUE(QDir().mkpath(s.Raiz() + QStringLiteral("/copias")));
+    TPruebaFtp o;
+    o.cServidor = QStringLiteral("ftp://") + s.Servidor();
+    o.cUsuario = s.cUsuario;
+    o.cClave = s.cClave;
+    o.cCarpeta = QStringLiteral("copias");
+    o.nEsperaMs = 10000;
+    EXPECT_EQ(o.Sube(QByteArray("png")), QString());
+    const QString cFichero = s.Raiz() + QStringLiteral("/copias/") + TPruebaFtp::FicheroPrueba();
+    EXPECT_TRUE(QFile::exists(cFichero));
+    EXPECT_TRUE(o.Borra());
+    EXPECT_FALSE(QFile::exists(cFichero));
+    o.cCarpeta = QStringLiteral("no-existe");
+    EXPECT_EQ(o.Sube(QByteArray("png")), QStringLiteral("No se pudo acceder a la carpeta /no-existe/ del servidor FTP"));
 }
 
 // ---------------------------------------------------------------- the tab over a data root

@@ -1,0 +1,272 @@
+#include "maintenance/core/TRepara.h"
+
+#include "services/Importes.h"
+#include "services/TMyDataSource.h"
+
+#include <QDate>
+#include <QHash>
+
+#include <algorithm>
+#include <tuple>
+#include <QSet>
+
+namespace {
+
+// Account, journal and month of a Saldos row or of a group of the journal.
+QString clave(const QString& cCuenta, const QString& cDiario, int nMes)
+{
+    return cCuenta + QLatin1Char('\x1f') + cDiario + QLatin1Char('\x1f') + QString::number(nMes);
+}
+
+QString partes(const QString& cCuenta, const QString& cDiario, int nPeriodo, int nMes)
+{
+    return cCuenta + QStringLiteral(", diario: ") + cDiario + QStringLiteral(", periodo: ") + QString::number(nPeriodo)
+           + QStringLiteral(", mes: ") + QString::number(nMes);
+}
+
+struct TFilaSaldo {
+    QString cCuenta, cDiario;
+    int nMes = 0;
+    double nDebe = 0, nHaber = 0;
+    int nFilas = 0;
+    bool lVista = false;
+};
+
+}  // namespace
+
+QString TRepara::desde() const
+{
+    return QStringLiteral("%1-01-01").arg(m_nPeriodo, 4, 10, QLatin1Char('0'));
+}
+
+QString TRepara::hasta() const
+{
+    return QStringLiteral("%1-12-31").arg(m_nPeriodo, 4, 10, QLatin1Char('0'));
+}
+
+QStringList TRepara::Pasos()
+{
+    return {QStringLiteral("Control de apuntes contables huerfanos"), QStringLiteral("Control de diarios incompletos"),
+            QStringLiteral("Control de saldos en cuentas de agrupación"),
+            QStringLiteral("Control de existencia de terceros"),
+            QStringLiteral("Indexación y compactación de la base de datos")};
+}
+
+bool TRepara::Paso(int nPaso)
+{
+    switch (nPaso) {
+    case 0: return CuentasHuerfanas();
+    case 1: return DiariosIncompletos();
+    case 2: return ControlSaldos();
+    case 3: return ControlTerceros();
+    case 4: return Reindex();
+    default: return false;
+    }
+}
+
+bool TRepara::faltantes(const QString& cSql, const QString& cTexto)
+{
+    bool lOk = true;
+    vsql::Statement st = m_oDs.prepare(cSql, {desde(), hasta()});
+    while (st.next()) {
+        log(cTexto + st.value(0).toString());
+        lOk = false;
+    }
+    return lOk;
+}
+
+bool TRepara::CuentasHuerfanas()
+{
+    return faltantes(QStringLiteral("SELECT A.CUENTA, C.NOMBRE AS NOMBRE FROM Apuntes AS A LEFT OUTER JOIN Cuentas AS C "
+                                    "ON A.CUENTA = C.CODIGO WHERE A.FECHA BETWEEN ? AND ? AND C.CODIGO IS NULL"),
+                     QStringLiteral("No se encontró la cuenta auxiliar "));
+}
+
+bool TRepara::DiariosIncompletos()
+{
+    // Summed here, in whole cents, from one pass over the year's lines:
+    // grouping a million lines by entry in the database costs a sort of
+    // all of them.
+    struct TAsiento {
+        qint64 nCentimos = 0;
+        QString cFecha, cDiario;
+    };
+    QHash<qint64, TAsiento> hAsientos;
+    vsql::Statement st = m_oDs.prepare(
+        QStringLiteral("SELECT Asiento, Fecha, Diario, Tipo, Importe FROM Apuntes WHERE Fecha BETWEEN ? AND ?"),
+        {desde(), hasta()});
+    while (st.next()) {
+        const qint64 nAsiento = st.columnInt64(0);
+        auto it = hAsientos.find(nAsiento);
+        if (it == hAsientos.end()) {
+            it = hAsientos.insert(nAsiento, TAsiento());
+            it->cFecha = st.value(1).toString();
+            it->cDiario = st.value(2).toString();
+        }
+        int nLen = 0;
+        const char* pTipo = st.columnUtf8(3, &nLen);
+        const qint64 n = Importes::Centimos(st.columnDouble(4));
+        it->nCentimos += nLen > 0 && pTipo[0] == 'D' ? n : -n;
+    }
+    QList<qint64> aDescuadrados;
+    for (auto it = hAsientos.cbegin(); it != hAsientos.cend(); ++it)
+        if (it->nCentimos != 0)
+            aDescuadrados << it.key();
+    std::sort(aDescuadrados.begin(), aDescuadrados.end());
+    for (qint64 nAsiento : aDescuadrados) {
+        const TAsiento& o = hAsientos[nAsiento];
+        const QString cFecha = QDate::fromString(o.cFecha.left(10), QStringLiteral("yyyy-MM-dd")).toString(QStringLiteral("dd-MM-yyyy"));
+        log(QStringLiteral("Diario incompleto en fecha ") + cFecha + QStringLiteral(", diario: ") + o.cDiario
+            + QStringLiteral(", asiento: ") + QString::number(nAsiento));
+    }
+    return aDescuadrados.isEmpty();
+}
+
+QList<TTotalSaldo> TRepara::TotalesDiario()
+{
+    // The sums in whole cents, each line rounded as the triggers that keep
+    // Saldos round it, and the month from the date's text as they take it;
+    // one pass over the lines instead of a sort of all of them.
+    struct TSuma {
+        int nIndice = 0;
+        qint64 nDebe = 0, nHaber = 0;
+    };
+    QHash<QString, TSuma> hSumas;
+    QList<TTotalSaldo> a;
+    vsql::Statement st = m_oDs.prepare(
+        QStringLiteral("SELECT Cuenta, Diario, Fecha, Tipo, Importe FROM Apuntes WHERE Fecha BETWEEN ? AND ?"),
+        {desde(), hasta()});
+    while (st.next()) {
+        int nLen = 0;
+        const char* p = st.columnUtf8(0, &nLen);
+        const QString cCuenta = QString::fromUtf8(p, nLen);
+        p = st.columnUtf8(1, &nLen);
+        const QString cDiario = QString::fromUtf8(p, nLen);
+        p = st.columnUtf8(2, &nLen);
+        const QByteArray aFecha(p, nLen);
+        const int nPeriodo = aFecha.left(4).toInt(), nMes = aFecha.mid(5, 2).toInt();
+        auto it = hSumas.find(clave(cCuenta, cDiario, nMes));
+        if (it == hSumas.end()) {
+            it = hSumas.insert(clave(cCuenta, cDiario, nMes), TSuma{static_cast<int>(a.size())});
+            a << TTotalSaldo{cCuenta, cDiario, nPeriodo, nMes, 0, 0};
+        }
+        p = st.columnUtf8(3, &nLen);
+        const qint64 n = Importes::Centimos(st.columnDouble(4));
+        (nLen > 0 && p[0] == 'D' ? it->nDebe : it->nHaber) += n;
+    }
+    for (const TSuma& o : std::as_const(hSumas)) {
+        a[o.nIndice].nDebe = Importes::DeCentimos(o.nDebe);
+        a[o.nIndice].nHaber = Importes::DeCentimos(o.nHaber);
+    }
+    std::sort(a.begin(), a.end(), [](const TTotalSaldo& x, const TTotalSaldo& y) {
+        return std::tie(x.cCuenta, x.cDiario, x.nMes) < std::tie(y.cCuenta, y.cDiario, y.nMes);
+    });
+    return a;
+}
+
+bool TRepara::ControlSaldos()
+{
+    const QList<TTotalSaldo> aTotales = TotalesDiario();
+    // The stored rows of the year, read once: a lookup per group would cost
+    // a query per account and month on big books.
+    QHash<QString, TFilaSaldo> hSaldos;
+    {
+        vsql::Statement st = m_oDs.prepare(
+            QStringLiteral("SELECT Cuenta, Diario, Mes, Debe, Haber FROM Saldos WHERE Periodo = ?"), {m_nPeriodo});
+        while (st.next()) {
+            const QString cCuenta = st.value(0).toString(), cDiario = st.value(1).toString();
+            const int nMes = static_cast<int>(st.columnInt64(2));
+            TFilaSaldo& o = hSaldos[clave(cCuenta, cDiario, nMes)];
+            o.cCuenta = cCuenta;
+            o.cDiario = cDiario;
+            o.nMes = nMes;
+            o.nDebe = st.columnDouble(3);
+            o.nHaber = st.columnDouble(4);
+            ++o.nFilas;
+        }
+    }
+    bool lFallo = false;
+    for (const TTotalSaldo& t : aTotales) {
+        const auto it = hSaldos.find(clave(t.cCuenta, t.cDiario, t.nMes));
+        const QString cPartes = partes(t.cCuenta, t.cDiario, t.nPeriodo, t.nMes);
+        if (it == hSaldos.end()) {
+            log(QStringLiteral("No se encontró saldo para cuenta ") + cPartes);
+            lFallo = true;
+            continue;
+        }
+        it->lVista = true;
+        if (it->nFilas > 1) {
+            log(QStringLiteral("Demasiadas entradas en saldo para cuenta ") + cPartes);
+            lFallo = true;
+            continue;
+        }
+        const auto compara = [&](const char* cLado, double nReal, double nSaldo) {
+            if (Importes::Iguales(nReal, nSaldo))
+                return;
+            log(QStringLiteral("Error en saldo %1 cuenta ").arg(QLatin1String(cLado)) + cPartes
+                + QStringLiteral(", real: ") + Importes::Formato(nReal) + QStringLiteral(" saldo: ")
+                + Importes::Formato(Importes::Redondea(nSaldo)));
+            lFallo = true;
+        };
+        compara("debe", t.nDebe, it->nDebe);
+        compara("haber", t.nHaber, it->nHaber);
+    }
+    // A row of a month without lines would otherwise pass unseen and put a
+    // wrong balance into every listing.
+    for (const TFilaSaldo& o : std::as_const(hSaldos)) {
+        if (o.lVista)
+            continue;
+        log(QStringLiteral("Saldo sin apuntes para cuenta ") + partes(o.cCuenta, o.cDiario, m_nPeriodo, o.nMes));
+        lFallo = true;
+    }
+    if (lFallo || lForzar) {
+        if (RegeneraSaldos(aTotales, m_nPeriodo))
+            log(QStringLiteral("Se han regenerado completamente los saldos de todas las cuentas con éxito."));
+        else
+            log(QStringLiteral("Se intento regenerar los saldos de las cuentas pero no fue posible. "));
+    }
+    return !lFallo;
+}
+
+bool TRepara::RegeneraSaldos(const QList<TTotalSaldo>& aTotales, int nPeriodo)
+{
+    try {
+        vsql::Transaction oTrans(m_oDs);
+        m_oDs.run(QStringLiteral("DELETE FROM Saldos WHERE Periodo = ?"), {nPeriodo});
+        vsql::Statement st = m_oDs.prepare(QStringLiteral(
+            "INSERT INTO Saldos( Cuenta, Periodo, Mes, Diario, Debe, Haber ) VALUES ( ?, ?, ?, ?, ?, ? )"));
+        for (const TTotalSaldo& t : aTotales) {
+            if (t.nPeriodo != nPeriodo)
+                continue;
+            st.reset();
+            st.bind(1, t.cCuenta).bind(2, t.nPeriodo).bind(3, t.nMes).bind(4, t.cDiario).bind(5, t.nDebe).bind(6, t.nHaber);
+            st.run();
+        }
+        oTrans.commit();
+        return true;
+    } catch (const vsql::SqlError& e) {
+        m_oDs.RecordError(e.message(), QStringLiteral("INSERT INTO Saldos"), e.code());
+        return false;
+    }
+}
+
+bool TRepara::ControlTerceros()
+{
+    return faltantes(QStringLiteral("SELECT f.Sujeto AS Sujeto, t.Nombre AS Nombre FROM Facturas f LEFT OUTER JOIN "
+                                    "Terceros t ON f.sujeto = t.codigo WHERE f.Fecha BETWEEN ? AND ? AND t.codigo IS NULL"),
+                     QStringLiteral("No se encontró la cuenta de tercero "));
+}
+
+bool TRepara::Reindex()
+{
+    // VACUUM cannot run inside a transaction; it would fail half-way through
+    // somebody else's work, so it is not even tried then.
+    if (m_oDs.inTransaction())
+        return false;
+    // The copy VACUUM makes is kept in memory: on big books writing it to a
+    // temporary file, encrypted, takes longer than the compaction itself.
+    m_oDs.tryRun(QStringLiteral("PRAGMA temp_store = MEMORY"));
+    const bool lOk = m_oDs.tryRun(QStringLiteral("VACUUM"));
+    m_oDs.tryRun(QStringLiteral("PRAGMA temp_store = DEFAULT"));
+    return lOk;
+}
