@@ -248,6 +248,7 @@ void TReport::lineas()
             m_aLineas << l;
         if (o.lBlankAfter) {
             TLinea b;
+            b.nColor = VLM_WHITE;  // no shading on the empty line
             b.nFila = nUltimaFila;
             for (int c = 0; c < nCols; ++c) {
                 b.aTextos << QString();
@@ -521,8 +522,10 @@ std::shared_ptr<TVlmPreviewDC> TReport::dibuja()
                 if (nF < 0 || nF >= aFuentes.size())
                     f.setBold(aColumns.at(c).lBold);
                 p.setFont(f);
-                const double w = c == l.oEstilo.nSpan ? nRight - aX[c] : aW[c];
-                p.drawText(QRectF(aX[c], y, w, hLinea), alinea(aColumns.at(c), l.aValores.value(c)) | Qt::AlignVCenter,
+                // A spanning text reads from the column's left edge.
+                const bool lSpan = c == l.oEstilo.nSpan;
+                p.drawText(QRectF(aX[c], y, lSpan ? nRight - aX[c] : aW[c], hLinea),
+                           (lSpan ? Qt::AlignLeft : alinea(aColumns.at(c), l.aValores.value(c))) | Qt::AlignVCenter,
                            l.aTextos.value(c));
             }
             break;

@@ -88,13 +88,16 @@ void TFldExtracto::CreateForm()
     hBtn->addWidget(oBtnAnterior);
     hBtn->addWidget(oBtnSiguiente);
     g->addLayout(hBtn, 0, 2);
+    g->setColumnStretch(1, 1);
     oCab->addWidget(gbCta, 3);
 
     auto* gbFec = new TVlmGroupBox(QStringLiteral("Fechas"), this);
     auto* gf = new QGridLayout(gbFec);
     oDtDesde = fecha(gbFec, oExtracto.dDesde);
     oDtHasta = fecha(gbFec, oExtracto.dHasta);
-    gf->addWidget(new TVlmLabel(QStringLiteral("&Desde:"), gbFec), 0, 0);
+    auto* lblDesde = new TVlmLabel(QStringLiteral("&Desde:"), gbFec);
+    lblDesde->setBuddy(oDtDesde);
+    gf->addWidget(lblDesde, 0, 0);
     gf->addWidget(oDtDesde, 0, 1);
     gf->addWidget(new TVlmLabel(QStringLiteral("Hasta:"), gbFec), 1, 0);
     gf->addWidget(oDtHasta, 1, 1);
@@ -364,7 +367,7 @@ void TFldExtracto::SetOptionLists()
         return;
     o->SetOptionList(IFrmMain::Mantenimiento,
                      {opcion(QStringLiteral("&Editar apunte"), QStringLiteral("edit"), [this] { EditRecord(); }),
-                      opcion(QStringLiteral("&Mostrar diario"), QStringLiteral("diario"), [this] { ShowDiario(); }),
+                      opcion(QStringLiteral("&Mostrar diario"), QStringLiteral("diarios"), [this] { ShowDiario(); }),
                       opcion(QStringLiteral("&Buscar (F3)"), QStringLiteral("view"), [this] { AlternaFiltro(); }),
                       opcion(QStringLiteral("Ir al primer registro"), QStringLiteral("up"),
                              [this] {

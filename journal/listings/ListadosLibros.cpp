@@ -82,13 +82,14 @@ std::unique_ptr<TReport> ListadoExtractos(const TOpcionesExtracto& o, const vsql
     r->nPage = std::max(1, o.nPagina);
     r->lGrandTotal = false;
     const QString cPic = QStringLiteral("@E 999,999,999.99");
-    r->AddColumn({{QStringLiteral("Fecha")}, TReport::Col(eFecha), 8, Qt::AlignRight, QStringLiteral("99-99-9999")});
-    r->AddColumn({{QStringLiteral("Diario")}, TReport::Col(eDiario), 4, Qt::AlignHCenter, QStringLiteral("@!")});
+    // Widths in the installed narrow font: a whole date and whole headings.
+    r->AddColumn({{QStringLiteral("Fecha")}, TReport::Col(eFecha), 10, Qt::AlignRight, QStringLiteral("99-99-9999")});
+    r->AddColumn({{QStringLiteral("Diario")}, TReport::Col(eDiario), 6, Qt::AlignHCenter, QStringLiteral("@!")});
     r->AddColumn({{QStringLiteral("Descripción")}, TReport::Col(eDesc), 40, Qt::AlignLeft});
-    r->AddColumn({{QStringLiteral("Importe Debe")}, TReport::Col(eDebe), 12, Qt::AlignRight, cPic, true});
-    r->AddColumn({{QStringLiteral("Importe Haber")}, TReport::Col(eHaber), 12, Qt::AlignRight, cPic, true});
-    r->AddColumn({{QStringLiteral("Saldo")}, TReport::Col(eSaldo), 12, Qt::AlignRight, cPic});
-    r->AddColumn({{QStringLiteral("Asiento")}, TReport::Col(eAsiento), 9, Qt::AlignRight, QStringLiteral("9,999,999")});
+    r->AddColumn({{QStringLiteral("Importe Debe")}, TReport::Col(eDebe), 14, Qt::AlignRight, cPic, true});
+    r->AddColumn({{QStringLiteral("Importe Haber")}, TReport::Col(eHaber), 14, Qt::AlignRight, cPic, true});
+    r->AddColumn({{QStringLiteral("Saldo")}, TReport::Col(eSaldo), 14, Qt::AlignRight, cPic});
+    r->AddColumn({{QStringLiteral("Asiento")}, TReport::Col(eAsiento), 9, Qt::AlignRight, QStringLiteral("@E 9,999,999")});
 
     const int kCuenta = oFilas.columnIndex(QStringLiteral("Cuenta")), kNombre = oFilas.columnIndex(QStringLiteral("Nombre")),
               kFecha = oFilas.columnIndex(QStringLiteral("Fecha")), kDiario = oFilas.columnIndex(QStringLiteral("Diario")),
@@ -235,12 +236,12 @@ std::unique_ptr<TReport> ListadoLibroDiario(const TOpcionesDiario& o, const vsql
     r->oHeader = {TRptLine{}};
     r->nPage = std::max(1, o.nPagina);
     const QString cPic = QStringLiteral("@E 99,999,999.99");
-    r->AddColumn({{QStringLiteral("Fecha")}, TReport::Col(dFecha), 8, Qt::AlignRight, QStringLiteral("99-99-9999")});
+    r->AddColumn({{QStringLiteral("Fecha")}, TReport::Col(dFecha), 10, Qt::AlignRight, QStringLiteral("99-99-9999")});
     r->AddColumn({{QStringLiteral("Doc.")}, TReport::Col(dDocum), 4, Qt::AlignRight, QStringLiteral("@E 999")});
-    r->AddColumn({{QStringLiteral("Cuenta")}, TReport::Col(dCuenta), 9, Qt::AlignLeft});
+    r->AddColumn({{QStringLiteral("Cuenta")}, TReport::Col(dCuenta), 11, Qt::AlignLeft});
     r->AddColumn({{QStringLiteral("Descripción / Nombre de la Cuenta")}, TReport::Col(dDesc), 40, Qt::AlignLeft});
-    r->AddColumn({{QStringLiteral("Debe")}, TReport::Col(dDebe), 10, Qt::AlignRight, cPic, true});
-    r->AddColumn({{QStringLiteral("Haber")}, TReport::Col(dHaber), 10, Qt::AlignRight, cPic, true});
+    r->AddColumn({{QStringLiteral("Debe")}, TReport::Col(dDebe), 13, Qt::AlignRight, cPic, true});
+    r->AddColumn({{QStringLiteral("Haber")}, TReport::Col(dHaber), 13, Qt::AlignRight, cPic, true});
     if (o.lNumAsiento)
         r->AddColumn({{QStringLiteral("Nº asiento")}, TReport::Col(dAsiento), 9, Qt::AlignRight, QStringLiteral("@E 9,999,999")});
 
