@@ -2,7 +2,18 @@
 
 #include "components/TVlmControls.h"
 
+#include <QDate>
 #include <QHBoxLayout>
+
+TVlmDateEdit* CampoFecha(QWidget* oParent, const QDate& d)
+{
+    auto* o = new TVlmDateEdit(oParent);
+    o->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    o->setCalendarPopup(true);
+    o->setDate(d);
+    o->setMinimumWidth(125);
+    return o;
+}
 
 TEnlacesPeriodo::TEnlacesPeriodo(QWidget* oParent, const QString& cRotulo) : QWidget(oParent)
 {

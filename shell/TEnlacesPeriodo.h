@@ -6,7 +6,12 @@
 #include <QWidget>
 #include <functional>
 
+class QDate;
+class TVlmDateEdit;
 class TVlmHyperlink;
+
+// A date field of a range: "dd-mm-yyyy" with its calendar.
+TVlmDateEdit* CampoFecha(QWidget* oParent, const QDate& d);
 
 class TEnlacesPeriodo : public QWidget {
     Q_OBJECT

@@ -20,14 +20,8 @@ TFrmEmpFecRango::TFrmEmpFecRango(QWidget* oParent) : TForm(oParent)
     auto* gb = new TVlmGroupBox(QStringLiteral("Rango de fechas"), this);
     auto* g = new QGridLayout(gb);
     const auto [dIni, dFin] = RangoTrabajo();
-    for (TVlmDateEdit** p : {&oDtIni, &oDtFin}) {
-        *p = new TVlmDateEdit(gb);
-        (*p)->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        (*p)->setCalendarPopup(true);
-        (*p)->setMinimumWidth(130);
-    }
-    oDtIni->setDate(dIni);
-    oDtFin->setDate(dFin);
+    oDtIni = CampoFecha(gb, dIni);
+    oDtFin = CampoFecha(gb, dFin);
     g->addWidget(new TVlmLabel(QStringLiteral("Inicial:"), gb), 0, 0);
     g->addWidget(oDtIni, 0, 1);
     g->addWidget(new TVlmLabel(QStringLiteral("Final:"), gb), 1, 0);

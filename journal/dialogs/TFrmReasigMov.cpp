@@ -5,6 +5,7 @@
 #include "platform/ui/VlmMsg.h"
 #include "services/TContaServicios.h"
 #include "shell/BotonesDialogo.h"
+#include "shell/TEnlacesPeriodo.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -17,16 +18,6 @@ const char* const kNota =
     "registros que pueden estar involucrados pero que el cambio no se hace automáticamente y deberá hacerlo usted, como son: "
     "Cuentas de amortización de Activos y Claves de Iva.\r\n\r\n<b>Es muy importante que realice una copia de seguridad "
     "antes de lanzar este proceso</b>.";
-
-TVlmDateEdit* fecha(QWidget* p, const QDate& d)
-{
-    auto* o = new TVlmDateEdit(p);
-    o->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    o->setCalendarPopup(true);
-    o->setDate(d);
-    o->setMinimumWidth(120);
-    return o;
-}
 } // namespace
 
 TFrmReasigMov::TFrmReasigMov(QWidget* oParent) : TForm(oParent)
@@ -50,8 +41,8 @@ TFrmReasigMov::TFrmReasigMov(QWidget* oParent) : TForm(oParent)
     auto* h = new QHBoxLayout;
     auto* gbFec = new TVlmGroupBox(QStringLiteral("Rango de fechas"), this);
     auto* gf = new QGridLayout(gbFec);
-    oDtFecIni = fecha(gbFec, QDate(nAnio, 1, 1));
-    oDtFecFin = fecha(gbFec, QDate(nAnio, 12, 31));
+    oDtFecIni = CampoFecha(gbFec, QDate(nAnio, 1, 1));
+    oDtFecFin = CampoFecha(gbFec, QDate(nAnio, 12, 31));
     gf->addWidget(new TVlmLabel(QStringLiteral("Inicial:"), gbFec), 0, 0);
     gf->addWidget(oDtFecIni, 0, 1);
     gf->addWidget(new TVlmLabel(QStringLiteral("Final:"), gbFec), 1, 0);

@@ -18,31 +18,6 @@
 
 namespace {
 
-TOpcion opcion(const QString& cCaption, const QString& cIcon, std::function<void()> bAction, bool lDisponible = true)
-{
-    return TOpcion{cCaption, cIcon, lDisponible ? std::move(bAction) : std::function<void()>()};
-}
-
-TVlmNoEdit* importe(QWidget* oParent, const QString& cPicture)
-{
-    auto* o = new TVlmNoEdit(oParent);
-    o->setPicture(cPicture);
-    o->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    o->setMinimumWidth(120);
-    return o;
-}
-
-TVlmDateEdit* fecha(QWidget* p, const QDate& d)
-{
-    auto* o = new TVlmDateEdit(p);
-    o->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    o->setCalendarPopup(true);
-    o->setDate(d);
-    o->setFocusPolicy(Qt::ClickFocus);  // not in the tab order
-    o->setMinimumWidth(120);
-    return o;
-}
-
 void colorSigno(TVlmNoEdit* o, double n)
 {
     switch (TVistaExtracto::Signo(n)) {
@@ -93,8 +68,11 @@ void TFldExtracto::CreateForm()
 
     auto* gbFec = new TVlmGroupBox(QStringLiteral("Fechas"), this);
     auto* gf = new QGridLayout(gbFec);
-    oDtDesde = fecha(gbFec, oExtracto.dDesde);
-    oDtHasta = fecha(gbFec, oExtracto.dHasta);
+    oDtDesde = CampoFecha(gbFec, oExtracto.dDesde);
+    oDtHasta = CampoFecha(gbFec, oExtracto.dHasta);
+    // The dates are not in the tab order: the code is what is typed.
+    oDtDesde->setFocusPolicy(Qt::ClickFocus);
+    oDtHasta->setFocusPolicy(Qt::ClickFocus);
     auto* lblDesde = new TVlmLabel(QStringLiteral("&Desde:"), gbFec);
     lblDesde->setBuddy(oDtDesde);
     gf->addWidget(lblDesde, 0, 0);
@@ -108,10 +86,10 @@ void TFldExtracto::CreateForm()
 
     auto* gbTot = new TVlmGroupBox(QStringLiteral("Totales"), this);
     auto* gt = new QGridLayout(gbTot);
-    oEdDebe = importe(gbTot, QStringLiteral("@E 9,999,999.99"));
-    oEdHaber = importe(gbTot, QStringLiteral("@E 9,999,999.99"));
-    oEdDifer = importe(gbTot, QStringLiteral("@E 999,999,999.99"));
-    oEdSaldoFin = importe(gbTot, QStringLiteral("@E 999,999,999.99"));
+    oEdDebe = NuevoImporte(gbTot, QStringLiteral("@E 9,999,999.99"));
+    oEdHaber = NuevoImporte(gbTot, QStringLiteral("@E 9,999,999.99"));
+    oEdDifer = NuevoImporte(gbTot, QStringLiteral("@E 999,999,999.99"));
+    oEdSaldoFin = NuevoImporte(gbTot, QStringLiteral("@E 999,999,999.99"));
     gt->addWidget(new TVlmLabel(QStringLiteral("Total Debe:"), gbTot), 0, 0);
     gt->addWidget(oEdDebe, 0, 1);
     gt->addWidget(new TVlmLabel(QStringLiteral("Total Haber:"), gbTot), 1, 0);
@@ -140,7 +118,7 @@ void TFldExtracto::CreateForm()
     oBrowse->setColumnWidth(4, 40);
     oBrowse->setShowGrid(true);
     oMain->addWidget(oBrowse, 1);
-    OnBrowseContextMenu = [this](TFormFolder*, const QPoint& oPos, int nCol, int nRow) { menuRejilla(oPos, nCol, nRow); };
+    OnBrowseContextMenu = [this](TFormFolder*, const QPoint& oPos, int nCol, int nRow) { MenuRejilla(oPos, nCol, nRow); };
     OnBrowseDblClick = [this](TFormFolder*) { EditRecord(); };
 
     connect(oEdCuenta, &TEdCuenta::Cambiada, this, &TFldExtracto::cuentaCambiada);
@@ -326,70 +304,27 @@ void TFldExtracto::keyPressEvent(QKeyEvent* e)
     TFldApuntesBase::keyPressEvent(e);
 }
 
-void TFldExtracto::menuRejilla(const QPoint& oPos, int nCol, int nRow)
-{
-    if (nCol < 0 || nRow < 0)
-        return;
-    const QModelIndex ix = m_oModelo->index(nRow, nCol);
-    oBrowse->setCurrentIndex(ix);
-    const QString cValor = ix.data().toString();
-    QMenu oMenu(this);
-    connect(oMenu.addAction(QStringLiteral("Filtrar por esta columna")), &QAction::triggered, this, [this, nCol, cValor] {
-        SetFilterBar(true);
-        QuitaFiltros();
-        FiltraColumna(nCol, cValor);
-    });
-    const TModeloApuntes::Clase nClase = m_oModelo->aColumnas()[nCol].nClase;
-    if (nClase == TModeloApuntes::Conciliado) {
-        oMenu.addSeparator();
-        QAction* a = oMenu.addAction(QStringLiteral("Cambia estado conciliado"));
-        a->setCheckable(true);
-        a->setChecked(oExtracto.oDs->value(nRow, QStringLiteral("PUNTEO")).toBool());
-        connect(a, &QAction::triggered, this, [this] { EstadoConciliado(); });
-    } else if (nClase == TModeloApuntes::Color) {
-        oMenu.addSeparator();
-        for (int n = 0; n <= 6; ++n) {
-            QAction* a = oMenu.addAction(QStringLiteral("&%1").arg(n));
-            const unsigned c = TVistaApuntes::ColorFondo(n);
-            QPixmap px(12, 12);
-            px.fill(QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF));
-            a->setIcon(QIcon(px));
-            connect(a, &QAction::triggered, this, [this, n] { CambiaColor(n); });
-        }
-    }
-    oMenu.exec(oPos);
-}
-
 void TFldExtracto::SetOptionLists()
 {
     IFrmMain* o = oFrmMain();
     if (!o)
         return;
     o->SetOptionList(IFrmMain::Mantenimiento,
-                     {opcion(QStringLiteral("&Editar apunte"), QStringLiteral("edit"), [this] { EditRecord(); }),
-                      opcion(QStringLiteral("&Mostrar diario"), QStringLiteral("diarios"), [this] { ShowDiario(); }),
-                      opcion(QStringLiteral("&Buscar (F3)"), QStringLiteral("view"), [this] { AlternaFiltro(); }),
-                      opcion(QStringLiteral("Ir al primer registro"), QStringLiteral("up"),
-                             [this] {
-                                 if (m_oModelo->rowCount() > 0)
-                                     oBrowse->setCurrentIndex(m_oModelo->index(0, qMax(0, oBrowse->currentIndex().column())));
-                             }),
-                      opcion(QStringLiteral("Ir al último registro"), QStringLiteral("down"), [this] {
-                          if (m_oModelo->rowCount() > 0)
-                              oBrowse->setCurrentIndex(
-                                  m_oModelo->index(m_oModelo->rowCount() - 1, qMax(0, oBrowse->currentIndex().column())));
-                      })});
-    o->SetOptionList(IFrmMain::Informes, {opcion(QStringLiteral("&Imprimir listado"), QStringLiteral("printer"), [this] { Report(1); }),
-                                          opcion(QStringLiteral("Pre&visualizar listado"), QStringLiteral("preview"), [this] { Report(2); }),
-                                          opcion(QStringLiteral("Exportar a E&xcel"), QStringLiteral("excel"), [this] { Report(3); })});
-    QList<TOpcion> aOtros{opcion(QStringLiteral("Cambiar es&tado conciliado"), QStringLiteral("edit"), [this] { EstadoConciliado(); }),
-                          opcion(QStringLiteral("Extracto completo"), QStringLiteral("edit"), [this] { ConciliarExtracto(); }),
-                          opcion(QStringLiteral("Otros &datos del asiento"), QStringLiteral("info"), [this] { SetOtrosDatos(); },
+                     {Opcion(QStringLiteral("&Editar apunte"), QStringLiteral("edit"), [this] { EditRecord(); }),
+                      Opcion(QStringLiteral("&Mostrar diario"), QStringLiteral("diarios"), [this] { ShowDiario(); }),
+                      Opcion(QStringLiteral("&Buscar (F3)"), QStringLiteral("view"), [this] { AlternaFiltro(); }),
+                      OpcionPrimero(), OpcionUltimo()});
+    o->SetOptionList(IFrmMain::Informes, {Opcion(QStringLiteral("&Imprimir listado"), QStringLiteral("printer"), [this] { Report(1); }),
+                                          Opcion(QStringLiteral("Pre&visualizar listado"), QStringLiteral("preview"), [this] { Report(2); }),
+                                          Opcion(QStringLiteral("Exportar a E&xcel"), QStringLiteral("excel"), [this] { Report(3); })});
+    QList<TOpcion> aOtros{Opcion(QStringLiteral("Cambiar es&tado conciliado"), QStringLiteral("edit"), [this] { EstadoConciliado(); }),
+                          Opcion(QStringLiteral("Extracto completo"), QStringLiteral("edit"), [this] { ConciliarExtracto(); }),
+                          Opcion(QStringLiteral("Otros &datos del asiento"), QStringLiteral("info"), [this] { SetOtrosDatos(); },
                                  lHayNotas())};
     aOtros.last().lSeparator = true;
-    aOtros << opcion(QStringLiteral("&Refrescar datos"), QStringLiteral("refresh"), [this] { SetData(); })
-           << opcion(QStringLiteral("A&yuda"), QStringLiteral("help"), [this] { Ayuda(); })
-           << opcion(QStringLiteral("Cerrar pesta&ña"), QStringLiteral("door"), [this] { Close(); });
+    aOtros << Opcion(QStringLiteral("&Refrescar datos"), QStringLiteral("refresh"), [this] { SetData(); })
+           << Opcion(QStringLiteral("A&yuda"), QStringLiteral("help"), [this] { Ayuda(); })
+           << Opcion(QStringLiteral("Cerrar pesta&ña"), QStringLiteral("door"), [this] { Close(); });
     o->SetOptionList(IFrmMain::Otros, aOtros);
     SetInfoGroup();
 }

@@ -41,7 +41,8 @@ public:
     void SetOtrosDatos();
     void EstadoConciliado();
     void ConciliarExtracto();
-    void CambiaColor(int nColor);
+    void CambiaColor(int nColor) override;
+    void ConciliaFila() override { EstadoConciliado(); }
     void Report(int nTipo);
     void PrintReport() override { Report(1); }
     void PreviewReport() override { Report(2); }
@@ -57,6 +58,5 @@ protected:
 
 private:
     void cuentaCambiada(const QString& cCodigo, const QString& cNombre);
-    void menuRejilla(const QPoint& oPos, int nCol, int nRow);
     bool m_lCargando = false;
 };

@@ -22,16 +22,6 @@ int anioEmpresa()
     return OSRV && OSRV->Periodo() > 0 ? OSRV->Periodo() : QDate::currentDate().year();
 }
 
-TVlmDateEdit* fecha(QWidget* p, const QDate& d)
-{
-    auto* o = new TVlmDateEdit(p);
-    o->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    o->setCalendarPopup(true);
-    o->setDate(d);
-    o->setMinimumWidth(120);
-    return o;
-}
-
 bool duplexImpresora()
 {
     const QString cPrn = FrmMainWindow() ? FrmMainWindow()->cPrinter : QString();
@@ -48,8 +38,8 @@ QWidget* TFrmLibroPrint::GrupoFechas()
     auto* gb = new TVlmGroupBox(QStringLiteral("Rango de fechas"), this);
     auto* g = new QGridLayout(gb);
     const auto [dIni, dFin] = TVistaExtracto::RangoPeriodo(anioEmpresa(), 0);
-    oDtFecIni = fecha(gb, dIni);
-    oDtFecFin = fecha(gb, dFin);
+    oDtFecIni = CampoFecha(gb, dIni);
+    oDtFecFin = CampoFecha(gb, dFin);
     g->addWidget(new TVlmLabel(QStringLiteral("Inicial:"), gb), 0, 0);
     g->addWidget(oDtFecIni, 0, 1);
     g->addWidget(new TVlmLabel(QStringLiteral("Final:"), gb), 1, 0);
@@ -62,6 +52,28 @@ QWidget* TFrmLibroPrint::GrupoFechas()
     };
     g->addWidget(oEnlaces, 2, 0, 1, 2);
     return gb;
+}
+
+QWidget* TFrmLibroPrint::GrupoImpresion()
+{
+    auto* gbImp = new TVlmGroupBox(QStringLiteral("Impresión"), this);
+    auto* hi = new QHBoxLayout(gbImp);
+    oSpPagina = new TVlmUpDown(gbImp);
+    oSpPagina->setRange(1, 9999999);
+    oSpPagina->setValue(1);
+    oSpPagina->setMinimumWidth(oSpPagina->fontMetrics().horizontalAdvance(QStringLiteral("99999999")) + 30);
+    hi->addWidget(new TVlmLabel(QStringLiteral("Nº de página inicial:"), gbImp));
+    hi->addWidget(oSpPagina);
+    hi->addStretch(1);
+    return gbImp;
+}
+
+void TFrmLibroPrint::Botones(QBoxLayout* v, std::function<void()> bAceptar)
+{
+    const TBotonesDialogo b = BotonesDialogo(this, QStringLiteral("&Aceptar"), QStringLiteral("Cancelar"), std::move(bAceptar));
+    oBtnOk = b.oOk;
+    oBtnCancel = b.oCancel;
+    v->addLayout(b.oFila);
 }
 
 bool TFrmLibroPrint::Salida(TReport& oRep)
@@ -102,20 +114,9 @@ TFrmExtractoPrint::TFrmExtractoPrint(QWidget* oParent) : TFrmLibroPrint(oParent)
         vo->addWidget(c);
     h->addWidget(gbOpc, 1);
     v->addLayout(h);
-    auto* gbImp = new TVlmGroupBox(QStringLiteral("Impresión"), this);
-    auto* hi = new QHBoxLayout(gbImp);
-    oSpPagina = new TVlmUpDown(gbImp);
-    oSpPagina->setRange(1, 9999999);
-    oSpPagina->setMinimumWidth(oSpPagina->fontMetrics().horizontalAdvance(QStringLiteral("99999999")) + 30);
-    oEdNumPag = oSpPagina;
-    hi->addWidget(new TVlmLabel(QStringLiteral("Nº de página inicial:"), gbImp));
-    hi->addWidget(oSpPagina);
-    hi->addStretch(1);
-    v->addWidget(gbImp);
-    const TBotonesDialogo b = BotonesDialogo(this, QStringLiteral("&Aceptar"), QStringLiteral("Cancelar"), [this] { BtnOKClick(); });
-    oBtnOk = b.oOk;
-    oBtnCancel = b.oCancel;
-    v->addLayout(b.oFila);
+    v->addWidget(GrupoImpresion());
+    oEdNumPag = oSpPagina;  // proposes the page after the last one printed
+    Botones(v, [this] { BtnOKClick(); });
     SetTipo(1);
 }
 
@@ -194,21 +195,15 @@ TFrmDiarioPrint::TFrmDiarioPrint(QWidget* oParent) : TFrmLibroPrint(oParent)
     for (auto* c : {oChkSubAsiento, oChkSubFecha, oChkSaltoFecha, oChkNumAsiento, oChkColores})
         vo->addWidget(c);
     v->addWidget(gbOpc);
-    auto* gbImp = new TVlmGroupBox(QStringLiteral("Impresión"), this);
-    auto* hi = new QHBoxLayout(gbImp);
-    oSpPagina = new TVlmUpDown(gbImp);
-    oSpPagina->setRange(1, 9999999);
-    oSpPagina->setValue(1);
-    oSpPagina->setMinimumWidth(oSpPagina->fontMetrics().horizontalAdvance(QStringLiteral("99999999")) + 30);
-    hi->addWidget(new TVlmLabel(QStringLiteral("Nº de página inicial:"), gbImp));
-    hi->addWidget(oSpPagina);
-    hi->addStretch(1);
-    v->addWidget(gbImp);
-    const TBotonesDialogo b = BotonesDialogo(this, QStringLiteral("&Aceptar"), QStringLiteral("Cancelar"), [this] { BtnOKClick(); });
-    oBtnOk = b.oOk;
-    oBtnCancel = b.oCancel;
-    v->addLayout(b.oFila);
+    v->addWidget(GrupoImpresion());
+    Botones(v, [this] { BtnOKClick(); });
     SetTipo(1);
+}
+
+void TFrmDiarioPrint::showEvent(QShowEvent* e)
+{
+    TFrmLibroPrint::showEvent(e);
+    oDtFecIni->setFocus();
 }
 
 void TFrmDiarioPrint::SetTipo(int nTipo)

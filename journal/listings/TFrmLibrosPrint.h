@@ -15,6 +15,7 @@ class TVlmCheckBox;
 class TVlmComboBox;
 class TVlmDateEdit;
 class TVlmUpDown;
+class QBoxLayout;
 class QPushButton;
 
 // What both dialogs share: the kind of output and where it goes.
@@ -44,6 +45,9 @@ protected:
     bool Salida(TReport& oRep);
     // The period links and the dates of the range group.
     QWidget* GrupoFechas();
+    // "Nº de página inicial:" and the accept and cancel buttons.
+    QWidget* GrupoImpresion();
+    void Botones(QBoxLayout* v, std::function<void()> bAceptar);
     int m_nTipo = 1;
 };
 
@@ -87,4 +91,7 @@ public:
     void Report(const vsql::AbstractDataset& oFilas, const QString& cDiario);
     // The chosen journal, or every journal with lines ("Todos"), then hides.
     void BtnOKClick();
+
+protected:
+    void showEvent(QShowEvent* e) override;
 };

@@ -319,6 +319,66 @@ bool TFldApuntesBase::EditaNota()
     return property("lNotaAceptada").toBool();
 }
 
+void TFldApuntesBase::MenuRejilla(const QPoint& oPos, int nCol, int nRow)
+{
+    if (nCol < 0 || nRow < 0)
+        return;
+    const QModelIndex ix = m_oModelo->index(nRow, nCol);
+    oBrowse->setCurrentIndex(ix);
+    const QString cValor = ix.data().toString();
+    QMenu oMenu(this);
+    connect(oMenu.addAction(QStringLiteral("Filtrar por esta columna")), &QAction::triggered, this, [this, nCol, cValor] {
+        SetFilterBar(true);
+        QuitaFiltros();
+        FiltraColumna(nCol, cValor);
+    });
+    const TModeloApuntes::Clase nClase = m_oModelo->aColumnas()[nCol].nClase;
+    if (nClase == TModeloApuntes::Conciliado) {
+        oMenu.addSeparator();
+        QAction* a = oMenu.addAction(QStringLiteral("Cambia estado conciliado"));
+        a->setCheckable(true);
+        a->setChecked(oVista().oDs->value(nRow, QStringLiteral("PUNTEO")).toBool());
+        connect(a, &QAction::triggered, this, [this] { ConciliaFila(); });
+    } else if (nClase == TModeloApuntes::Color) {
+        oMenu.addSeparator();
+        for (int n = 0; n <= 6; ++n) {
+            QAction* a = oMenu.addAction(QStringLiteral("&%1").arg(n));
+            const unsigned c = TVistaApuntes::ColorFondo(n);
+            QPixmap px(12, 12);
+            px.fill(QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF));
+            a->setIcon(QIcon(px));
+            connect(a, &QAction::triggered, this, [this, n] { CambiaColor(n); });
+        }
+    }
+    oMenu.exec(oPos);
+}
+
+TOpcion TFldApuntesBase::OpcionPrimero()
+{
+    return opcion(QStringLiteral("Ir al primer registro"), QStringLiteral("up"), [this] {
+        if (m_oModelo->rowCount() > 0)
+            oBrowse->setCurrentIndex(m_oModelo->index(0, qMax(0, oBrowse->currentIndex().column())));
+    });
+}
+
+TOpcion TFldApuntesBase::OpcionUltimo()
+{
+    return opcion(QStringLiteral("Ir al último registro"), QStringLiteral("down"), [this] {
+        if (m_oModelo->rowCount() > 0)
+            oBrowse->setCurrentIndex(m_oModelo->index(m_oModelo->rowCount() - 1, qMax(0, oBrowse->currentIndex().column())));
+    });
+}
+
+TOpcion TFldApuntesBase::Opcion(const QString& cCaption, const QString& cIcon, std::function<void()> bAction, bool lDisponible)
+{
+    return opcion(cCaption, cIcon, std::move(bAction), lDisponible);
+}
+
+TVlmNoEdit* TFldApuntesBase::NuevoImporte(QWidget* oParent, const QString& cPicture)
+{
+    return importe(oParent, cPicture);
+}
+
 QList<TOpcion> TFldApuntesBase::opcionesMantenimiento()
 {
     return {opcion(QStringLiteral("Añadir &asiento"), QStringLiteral("add"), [this] { AddAsiento(); }),
@@ -330,17 +390,8 @@ QList<TOpcion> TFldApuntesBase::opcionesMantenimiento()
             opcion(QStringLiteral("&Suprimir"), QStringLiteral("delete"), [this] { DeleteRecord(); }),
             opcion(QStringLiteral("&Buscar (F3)"), QStringLiteral("view"),
                    [this] { AlternaFiltro(); }),
-            opcion(QStringLiteral("Ir al primer registro"), QStringLiteral("up"),
-                   [this] {
-                       if (m_oModelo->rowCount() > 0)
-                           oBrowse->setCurrentIndex(m_oModelo->index(0, qMax(0, oBrowse->currentIndex().column())));
-                   }),
-            opcion(QStringLiteral("Ir al último registro"), QStringLiteral("down"),
-                   [this] {
-                       if (m_oModelo->rowCount() > 0)
-                           oBrowse->setCurrentIndex(
-                               m_oModelo->index(m_oModelo->rowCount() - 1, qMax(0, oBrowse->currentIndex().column())));
-                   }),
+            OpcionPrimero(),
+            OpcionUltimo(),
             opcion(QStringLiteral("&Mostrar extracto"), QStringLiteral("extractos"), [this] { VerExtracto(); },
                    TPageRegistry::HasPage(QStringLiteral("Extracto")))};
 }
@@ -419,7 +470,7 @@ void TFldApuntes::CreateForm()
                  {QStringLiteral("Color"), QStringLiteral("COLOR"), TModeloApuntes::Color}});
     oBrowse->setColumnWidth(4, 40);
     oMain->addWidget(oBrowse, 1);
-    OnBrowseContextMenu = [this](TFormFolder*, const QPoint& oPos, int nCol, int nRow) { menuRejilla(oPos, nCol, nRow); };
+    OnBrowseContextMenu = [this](TFormFolder*, const QPoint& oPos, int nCol, int nRow) { MenuRejilla(oPos, nCol, nRow); };
 
     connect(oCboTipo, &QComboBox::currentTextChanged, this, [this](const QString& c) {
         if (m_lCargando)
@@ -572,40 +623,6 @@ void TFldApuntes::keyPressEvent(QKeyEvent* e)
         return;
     }
     TFldApuntesBase::keyPressEvent(e);
-}
-
-void TFldApuntes::menuRejilla(const QPoint& oPos, int nCol, int nRow)
-{
-    if (nCol < 0 || nRow < 0)
-        return;
-    const QModelIndex ix = m_oModelo->index(nRow, nCol);
-    oBrowse->setCurrentIndex(ix);
-    const QString cValor = ix.data().toString();
-    QMenu oMenu(this);
-    connect(oMenu.addAction(QStringLiteral("Filtrar por esta columna")), &QAction::triggered, this, [this, nCol, cValor] {
-        SetFilterBar(true);
-        QuitaFiltros();
-        FiltraColumna(nCol, cValor);
-    });
-    const TModeloApuntes::Clase nClase = m_oModelo->aColumnas()[nCol].nClase;
-    if (nClase == TModeloApuntes::Conciliado) {
-        oMenu.addSeparator();
-        QAction* a = oMenu.addAction(QStringLiteral("Cambia estado conciliado"));
-        a->setCheckable(true);
-        a->setChecked(oDiario.oDs->value(nRow, QStringLiteral("PUNTEO")).toBool());
-        connect(a, &QAction::triggered, this, [this] { EstadoConciliado(QDate::currentDate()); });
-    } else if (nClase == TModeloApuntes::Color) {
-        oMenu.addSeparator();
-        for (int n = 0; n <= 6; ++n) {
-            QAction* a = oMenu.addAction(QStringLiteral("&%1").arg(n));
-            const unsigned c = TVistaApuntes::ColorFondo(n);
-            QPixmap px(12, 12);
-            px.fill(QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF));
-            a->setIcon(QIcon(px));
-            connect(a, &QAction::triggered, this, [this, n] { CambiaColor(n); });
-        }
-    }
-    oMenu.exec(oPos);
 }
 
 void TFldApuntes::SetOptionLists()

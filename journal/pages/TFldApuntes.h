@@ -60,6 +60,18 @@ public:
     // when the program has it ("EDITNOTA"); true when it was accepted.
     bool EditaNota();
     static bool lHayNotas();
+    // The cell menu of the grid: filter by the cell; on the reconciled
+    // column the mark (ConciliaFila), on the colour column the codes 0 to 6
+    // (CambiaColor).
+    void MenuRejilla(const QPoint& oPos, int nCol, int nRow);
+    virtual void ConciliaFila() {}
+    virtual void CambiaColor(int nColor) {}
+    // Options and controls the pages share.
+    TOpcion OpcionPrimero();
+    TOpcion OpcionUltimo();
+    // An option whose page or dialog is not in the program yet: disabled.
+    static TOpcion Opcion(const QString& cCaption, const QString& cIcon, std::function<void()> bAction, bool lDisponible = true);
+    static TVlmNoEdit* NuevoImporte(QWidget* oParent, const QString& cPicture);
 
     // The editor page of a key, opened from this page (it refreshes this
     // one after saving); nullptr when the key has no page.
@@ -102,7 +114,8 @@ public:
     void DiarioAnterior();
     void DiarioSiguiente();
     void DeleteDiario();
-    void CambiaColor(int nColor);
+    void CambiaColor(int nColor) override;
+    void ConciliaFila() override { EstadoConciliado(QDate::currentDate()); }
     void SetOtrosDatos();
     // The notes button: the journals and dates of the entries with notes;
     // the chosen one is shown.
@@ -126,7 +139,6 @@ protected:
 
 private:
     void carga(int nMover);
-    void menuRejilla(const QPoint& oPos, int nCol, int nRow);
     bool m_lCargando = false;
 };
 

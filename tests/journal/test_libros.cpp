@@ -12,6 +12,9 @@
 #include "journal/TAsientoContable.h"
 #include "journal/dialogs/TFrmCobPagDirecto.h"
 #include "journal/dialogs/TFrmConcAsist.h"
+#include "journal/dialogs/TFrmEmpFecRango.h"
+#include "journal/dialogs/TFrmReasigMov.h"
+#include "shell/TEnlacesPeriodo.h"
 #include "journal/ledger/TFldExtracto.h"
 #include "journal/listings/ListadosLibros.h"
 #include "journal/listings/TFrmLibrosPrint.h"
@@ -22,9 +25,12 @@
 #include "services/TMyDataSource.h"
 #include "shell/TPageRegistry.h"
 #include "shell/TReport.h"
+#include "tests/journal/LibrosFixture.h"
 #include "tests/support/TTestCompany.h"
 
 namespace {
+
+using libros::Graba;
 
 class LibrosVentanas : public ::testing::Test {
 protected:
@@ -32,21 +38,8 @@ protected:
     {
         ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
         OSRV->SetUserRights(false, false, false);
-        oCo.db().run(QStringLiteral("INSERT OR IGNORE INTO Cuentas (Codigo, Nombre, Tipo) VALUES "
-                                    "('5720000001', 'Banco Uno', 'D'), ('4300000001', 'Cliente Uno', 'D'), "
-                                    "('4300000002', 'Cliente Dos', 'D')"));
+        libros::CreaCuentas(oCo.db());
         RegistraPaginasApuntes();
-    }
-    static qint64 Graba(const QDate& d, double n, const QString& cLadoBanco = QStringLiteral("D"),
-                        const QString& cContra = QStringLiteral("4300000001"), const QString& cDiario = QStringLiteral("1"))
-    {
-        TAsientoContable o;
-        o.cDiario = cDiario;
-        o.dFecha = d;
-        o.AddApunte("5720000001", QStringLiteral("Movimiento"), cLadoBanco, n);
-        o.AddApunte(cContra, QStringLiteral("Movimiento"), cLadoBanco == QLatin1String("D") ? "H" : "D", n);
-        EXPECT_TRUE(o.GrabaAsiento()) << o.cError.toStdString();
-        return o.nAsiento;
     }
     static const TReport::TLinea* Linea(TReport& r, int nCol, const QString& cTexto)
     {
@@ -375,4 +368,82 @@ TEST_F(LibrosVentanas, AssistantLetsTheUserChooseEvenWithoutAMovement)
     EXPECT_EQ(cMsg, QStringLiteral("ERROR: No se resolvió la ambigüedad de la operación."));
     EXPECT_EQ(oModal.nPasosHechos(), 2);
     EXPECT_EQ(oModal.nInesperados(), 0);
+}
+
+// ---------------------------------------------------------------- small dialogs
+
+TEST_F(LibrosVentanas, ReassignmentDialogStaysOpenOnTheSameAccountAndClosesAfterTheRun)
+{
+    Graba(QDate(2024, 3, 1), 10);
+    TScopedRecordingPresenter oRec;
+    TModalHelper oModal;
+    bool lAbiertoTrasError = false;
+    oModal.Paso([&](QWidget* w) {
+        auto* f = qobject_cast<TFrmReasigMov*>(w);
+        ASSERT_TRUE(f);
+        f->oEdCtaOrg->oEdit->setText(QStringLiteral("430.1"));
+        f->oEdCtaDes->oEdit->setText(QStringLiteral("4300000001"));
+        f->oBtnOk->click();
+        lAbiertoTrasError = f->isVisible();
+        f->oEdCtaDes->oEdit->setText(QStringLiteral("430.2"));
+        f->oBtnOk->click();
+    });
+    ASSERT_TRUE(TPageRegistry::RunAction(QStringLiteral("Reasignacion"), nullptr));
+    QTRY_COMPARE_WITH_TIMEOUT(oModal.nPasosHechos(), 1, 20000);
+    EXPECT_TRUE(lAbiertoTrasError);
+    ASSERT_EQ(oRec->aShown.size(), 2);
+    EXPECT_EQ(oRec->aShown[0].cText, QStringLiteral("La cuenta origen y destino no pueden ser la misma"));
+    EXPECT_EQ(oRec->aShown[1].cText, QStringLiteral("Proceso de reasignación realizado con éxito."));
+    EXPECT_EQ(oCo.db().scalar(QStringLiteral("SELECT count(*) FROM Apuntes WHERE Cuenta = '4300000002'")).toInt(), 1);
+}
+
+TEST_F(LibrosVentanas, WorkingRangeDialogShowsTheStoredRangeAndStoresAQuarter)
+{
+    TModalHelper oModal;
+    QDate dIni, dFin;
+    oModal.Paso([&](QWidget* w) {
+        auto* f = qobject_cast<TFrmEmpFecRango*>(w);
+        ASSERT_TRUE(f);
+        dIni = f->oDtIni->date();
+        dFin = f->oDtFin->date();
+        f->oEnlaces->Pulsa(3);
+        f->oBtnOk->click();
+    });
+    ASSERT_TRUE(TPageRegistry::RunAction(QStringLiteral("RangoTrabajo"), nullptr));
+    QTRY_COMPARE_WITH_TIMEOUT(oModal.nPasosHechos(), 1, 20000);
+    EXPECT_EQ(dIni, QDate(2024, 1, 1));
+    EXPECT_EQ(dFin, QDate(2024, 12, 31));
+    EXPECT_EQ(OSRV->FechaMin(), QDate(2024, 7, 1));
+    EXPECT_EQ(OSRV->FechaMax(), QDate(2024, 9, 30));
+}
+
+TEST_F(LibrosVentanas, ReconcilingTheWholeDayMarksTheRowsTheGridShows)
+{
+    Graba(QDate(2024, 3, 1), 10);
+    Graba(QDate(2024, 3, 1), 20);
+    TVlmTabsFolder oFolder;
+    auto* p = new TFldApuntes(&oFolder);
+    p->cKey = QStringLiteral("Apuntes");
+    p->New();
+    p->oDatFecha->setDate(QDate(2024, 3, 1));
+    ASSERT_EQ(p->oBrowse->model()->rowCount(), 4);
+    // Only the bank's lines shown.
+    p->SetFilterBar(true);
+    p->FiltraColumna(1, QStringLiteral("5720000001"));
+    ASSERT_EQ(p->FilasVisibles().size(), 2);
+    TModalHelper oModal;
+    QString cTitulo;
+    oModal.Paso([&](QWidget* w) {
+        auto* f = qobject_cast<TFrmCobPagDirecto*>(w);
+        ASSERT_TRUE(f);
+        cTitulo = f->windowTitle();
+        EXPECT_EQ(f->dPago(), QDate::currentDate());
+        f->SetPago(QDate(2024, 3, 2));
+        f->oBtnOk->click();
+    });
+    p->ConciliarTodo(QStringLiteral(" al diario completo"));
+    QTRY_COMPARE_WITH_TIMEOUT(oModal.nPasosHechos(), 1, 20000);
+    EXPECT_EQ(cTitulo, QStringLiteral("Cambiar estado conciliado al diario completo"));
+    EXPECT_EQ(oCo.db().scalar(QStringLiteral("SELECT group_concat(Cuenta) FROM Apuntes WHERE Punteo <> 0 AND FecPago LIKE '2024-03-02%'")).toString(),
+              QStringLiteral("5720000001,5720000001"));
 }

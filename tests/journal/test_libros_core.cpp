@@ -8,10 +8,13 @@
 #include "services/Importes.h"
 #include "services/TContaServicios.h"
 #include "services/TMyDataSource.h"
+#include "tests/journal/LibrosFixture.h"
 #include "tests/support/TTestCompany.h"
 #include <gtest/gtest.h>
 
 namespace {
+
+using libros::Graba;
 
 class Libros : public ::testing::Test {
 protected:
@@ -19,22 +22,7 @@ protected:
     {
         ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
         OSRV->SetUserRights(false, false, false);
-        oCo.db().run(QStringLiteral("INSERT OR IGNORE INTO Cuentas (Codigo, Nombre, Tipo) VALUES "
-                                    "('5720000001', 'Banco Uno', 'D'), ('4300000001', 'Cliente Uno', 'D'), "
-                                    "('4300000002', 'Cliente Dos', 'D'), ('7000000001', 'Ventas', 'H')"));
-    }
-    // An entry of two lines: the bank against cContra on the given side of the bank.
-    static qint64 Graba(const QDate& d, double n, const QString& cLadoBanco = QStringLiteral("D"),
-                        const QString& cContra = QStringLiteral("4300000001"), const QString& cDiario = QStringLiteral("1"))
-    {
-        TAsientoContable o;
-        o.cDiario = cDiario;
-        o.dFecha = d;
-        const QString cOtro = cLadoBanco == QLatin1String("D") ? QStringLiteral("H") : QStringLiteral("D");
-        o.AddApunte("5720000001", QStringLiteral("Movimiento"), cLadoBanco, n);
-        o.AddApunte(cContra, QStringLiteral("Movimiento"), cOtro, n);
-        EXPECT_TRUE(o.GrabaAsiento()) << o.cError.toStdString();
-        return o.nAsiento;
+        libros::CreaCuentas(oCo.db());
     }
     TVistaExtracto Extracto(const QString& cCta, const QDate& d1, const QDate& d2)
     {

@@ -8,7 +8,6 @@
 
 #include "ShotComun.h"
 
-#include "components/TVlmPreview.h"
 #include "journal/dialogs/TFrmCobPagDirecto.h"
 #include "journal/dialogs/TFrmConcAsist.h"
 #include "journal/dialogs/TFrmEmpFecRango.h"
@@ -69,28 +68,6 @@ QStringList filasBanco()
     return a;
 }
 
-void vistaPrevia(TFrmMain& oMain, TReport& oRep, const QString& cFile)
-{
-    QDialog* d = vlmShowPreview(oRep.Build(), &oMain, false);
-    if (!d)
-        return;
-    d->resize(1100, 800);
-    shot::espera(400);
-    shot::guarda(d, cFile);
-    d->close();
-    d->deleteLater();
-    shot::espera(100);
-}
-
-void dialogo(QWidget& o, const QString& cFile)
-{
-    o.show();
-    o.adjustSize();
-    shot::espera(300);
-    shot::guarda(&o, cFile);
-    o.close();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -127,7 +104,7 @@ int main(int argc, char** argv)
         TFrmExtractoPrint o(&oMain);
         o.SetTipo(2);
         o.oEdCodigoIni->SetCuenta(QStringLiteral("4300000101"), QStringLiteral("Distribuciones Norte, S.A."));
-        dialogo(o, cOut + QStringLiteral("/extracto_dialogo.png"));
+        shot::dialogo(o, cOut + QStringLiteral("/extracto_dialogo.png"));
     }
     TOpcionesExtracto oExt;
     oExt.cCtaIni = QStringLiteral("4300000101");
@@ -137,17 +114,17 @@ int main(int argc, char** argv)
     oExt.nTipo = 2;
     oExt.lTachar = true;
     if (auto r = ListadoExtractos(oExt))
-        vistaPrevia(oMain, *r, cOut + QStringLiteral("/extracto_listado_salto.png"));
+        shot::vistaPrevia(&oMain, *r, cOut + QStringLiteral("/extracto_listado_salto.png"));
     oExt.lSalto = false;
     if (auto r = ListadoExtractos(oExt))
-        vistaPrevia(oMain, *r, cOut + QStringLiteral("/extracto_listado_seguido.png"));
+        shot::vistaPrevia(&oMain, *r, cOut + QStringLiteral("/extracto_listado_seguido.png"));
 
     {
         TFrmDiarioPrint o(&oMain);
         o.SetTipo(2);
         o.oChkSubAsiento->setChecked(true);
         o.oChkSubFecha->setChecked(true);
-        dialogo(o, cOut + QStringLiteral("/diario_dialogo.png"));
+        shot::dialogo(o, cOut + QStringLiteral("/diario_dialogo.png"));
     }
     TOpcionesDiario oDia;
     oDia.dDesde = QDate(2024, 3, 1);
@@ -156,23 +133,23 @@ int main(int argc, char** argv)
     oDia.nTipo = 2;
     if (auto oDs = OSRV->ListadoDiario(oDia.dDesde, oDia.dHasta, QStringLiteral("1"))) {
         auto r = ListadoLibroDiario(oDia, *oDs);
-        vistaPrevia(oMain, *r, cOut + QStringLiteral("/diario_listado.png"));
+        shot::vistaPrevia(&oMain, *r, cOut + QStringLiteral("/diario_listado.png"));
     }
 
     {
         TFrmReasigMov o(&oMain);
         o.oEdCtaOrg->SetCuenta(QStringLiteral("4300000101"), QStringLiteral("Distribuciones Norte, S.A."));
         o.oEdCtaDes->SetCuenta(QStringLiteral("4300000102"), QStringLiteral("Comercial Levante, S.L."));
-        dialogo(o, cOut + QStringLiteral("/reasignacion.png"));
+        shot::dialogo(o, cOut + QStringLiteral("/reasignacion.png"));
     }
     {
         TFrmEmpFecRango o(&oMain);
-        dialogo(o, cOut + QStringLiteral("/rango_trabajo.png"));
+        shot::dialogo(o, cOut + QStringLiteral("/rango_trabajo.png"));
     }
     {
         TFrmCobPagDirecto o(&oMain);
         o.SetPago(QDate(2024, 6, 14));
-        dialogo(o, cOut + QStringLiteral("/cambiar_conciliado.png"));
+        shot::dialogo(o, cOut + QStringLiteral("/cambiar_conciliado.png"));
     }
     {
         // Three open lines of the same amount on three customers.
