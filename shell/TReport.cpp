@@ -496,6 +496,7 @@ std::shared_ptr<TVlmPreviewDC> TReport::dibuja()
         aFuentes << fuenteDePagina(f);
     abrePagina(m_aLineas.isEmpty() ? nullptr : &m_aLineas.first());
     bool lAlgo = false;
+    int nFuenteActual = -99, nPaginaFuente = -1;
     for (TLinea& l : m_aLineas) {
         const double hLinea = hDatos * std::max(1.0, l.oEstilo.nHeight);
         const bool lLleno = y + hLinea > yPie - hCab * 0.5
@@ -513,15 +514,28 @@ std::shared_ptr<TVlmPreviewDC> TReport::dibuja()
         switch (l.nTipo) {
         case TLinea::Datos: {
             ++nEnPagina;
+            if (nPaginaFuente != nNum) {
+                nFuenteActual = -99;  // a new page's painter
+                nPaginaFuente = nNum;
+            }
             const bool lSombra = l.nColor < 0 || (l.nColor != VLM_WHITE && (nEnPagina % 2) == 1);
             if (lSombra && l.nColor != VLM_WHITE && l.nColor != -VLM_WHITE)
                 p.fillRect(rLinea, deWin(l.nColor));
             for (int c = 0; c < nCols; ++c) {
+                // Long books are mostly empty cells and one font: neither is
+                // drawn nor set again.
+                if (l.aTextos.value(c).isEmpty())
+                    continue;
                 const int nF = l.aFuentes.value(c, -1);
-                QFont f = nF >= 0 && nF < aFuentes.size() ? aFuentes.at(nF) : oData;
-                if (nF < 0 || nF >= aFuentes.size())
-                    f.setBold(aColumns.at(c).lBold);
-                p.setFont(f);
+                const bool lPropia = nF >= 0 && nF < aFuentes.size();
+                const int nClave = lPropia ? nF : (aColumns.at(c).lBold ? -2 : -1);
+                if (nClave != nFuenteActual) {
+                    QFont f = lPropia ? aFuentes.at(nF) : oData;
+                    if (!lPropia)
+                        f.setBold(aColumns.at(c).lBold);
+                    p.setFont(f);
+                    nFuenteActual = nClave;
+                }
                 // A spanning text reads from the column's left edge.
                 const bool lSpan = c == l.oEstilo.nSpan;
                 p.drawText(QRectF(aX[c], y, lSpan ? nRight - aX[c] : aW[c], hLinea),
@@ -531,6 +545,7 @@ std::shared_ptr<TVlmPreviewDC> TReport::dibuja()
             break;
         }
         case TLinea::CabGrupo: {
+            nFuenteActual = -99;
             QFont f = oData;
             f.setBold(true);
             p.setFont(f);
@@ -539,6 +554,7 @@ std::shared_ptr<TVlmPreviewDC> TReport::dibuja()
         }
         case TLinea::PieGrupo:
         case TLinea::Total: {
+            nFuenteActual = -99;
             const bool lTotal = l.nTipo == TLinea::Total;
             int nPrimera = nCols;
             for (int c = 0; c < nCols; ++c)

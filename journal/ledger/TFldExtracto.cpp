@@ -177,7 +177,7 @@ void TFldExtracto::SetData()
 
 void TFldExtracto::CalculaTotales()
 {
-    oExtracto.CalculaTotales();
+    // The view added them up when it read the rows.
     oEdDebe->setValue(oExtracto.nDebe);
     oEdHaber->setValue(oExtracto.nHaber);
     oEdDifer->setValue(oExtracto.nDifer);

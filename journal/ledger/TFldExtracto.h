@@ -34,6 +34,7 @@ public:
     void CuentaAnterior();
     void CuentaSiguiente();
     void SetPeriodo(int nEnlace);
+    // Shows the totals the view added up when it read the rows.
     void CalculaTotales() override;
     void GetCuentaInfo() override {}
     // A new journal page on the row's journal and date.
