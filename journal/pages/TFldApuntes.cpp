@@ -3,6 +3,7 @@
 #include "components/TVlmControls.h"
 #include "components/VlmIconos.h"
 #include "journal/dialogs/TFrmCobPagDirecto.h"
+#include "journal/dialogs/TFrmConcAsist.h"
 #include "journal/dialogs/TFrmEmpFecRango.h"
 #include "journal/dialogs/TFrmReasigMov.h"
 #include "journal/editor/TFldAsiento.h"
@@ -19,6 +20,7 @@
 #include "shell/TPageRegistry.h"
 #include "shell/TReport.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -787,6 +789,10 @@ void RegistraPaginasApuntes()
 
 void RegistraDialogosLibros()
 {
+    // Bank postings in assisted mode ask the user among several lines.
+    TAsientoContable::bElegirPorDefecto = [](const QList<QPair<qint64, QString>>& aCandidatos) {
+        return TFrmConcAsist::Elector(QApplication::activeWindow())(aCandidatos);
+    };
     TPageRegistry::RegisterAction(QStringLiteral("Reasignacion"), [](QWidget* oMain) {
         TFrmReasigMov o(oMain);
         o.ShowModal();

@@ -366,7 +366,14 @@ TEST_F(LibrosVentanas, AssistantLetsTheUserChooseEvenWithoutAMovement)
     QString cCuenta = QStringLiteral("43"), cMsg;
     EXPECT_FALSE(oAsi.Puntea(cCuenta, 33, QStringLiteral("D"), QDate(2024, 12, 31), cMsg, true, TFrmConcAsist::Elector(nullptr, m)));
     EXPECT_EQ(cMsg, QStringLiteral("ERROR: No se resolvió la ambigüedad de la operación."));
-    EXPECT_EQ(oModal.nPasosHechos(), 2);
+    // A posting that gives no choice of its own (a rule's script) gets the
+    // assistant too; accepting the first candidate reconciles it.
+    oModal.Paso([](QWidget* w) { qobject_cast<TFrmConcAsist*>(w)->oBtnOk->click(); });
+    cCuenta = QStringLiteral("43");
+    cMsg.clear();
+    EXPECT_TRUE(oAsi.Puntea(cCuenta, 33, QStringLiteral("D"), QDate(2024, 12, 31), cMsg, true));
+    EXPECT_EQ(cCuenta, QStringLiteral("4300000001"));
+    EXPECT_EQ(oModal.nPasosHechos(), 3);
     EXPECT_EQ(oModal.nInesperados(), 0);
 }
 
