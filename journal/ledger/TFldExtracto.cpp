@@ -64,7 +64,8 @@ void TFldExtracto::CreateForm()
     hBtn->addWidget(oBtnSiguiente);
     g->addLayout(hBtn, 0, 2);
     g->setColumnStretch(1, 1);
-    oCab->addWidget(gbCta, 3);
+    oEdCuenta->oNombre->setMinimumWidth(340);  // a bank's long name whole
+    oCab->addWidget(gbCta, 4);
 
     auto* gbFec = new TVlmGroupBox(QStringLiteral("Fechas"), this);
     auto* gf = new QGridLayout(gbFec);
@@ -98,7 +99,7 @@ void TFldExtracto::CreateForm()
     gt->addWidget(oEdDifer, 0, 3);
     gt->addWidget(new TVlmLabel(QStringLiteral("Saldo:"), gbTot), 1, 2);
     gt->addWidget(oEdSaldoFin, 1, 3);
-    oCab->addWidget(gbTot, 2);
+    oCab->addWidget(gbTot, 1);
     oMain->addLayout(oCab);
 
     creaRejilla({{QStringLiteral("Nota"), QStringLiteral("NOTA"), TModeloApuntes::Nota},
