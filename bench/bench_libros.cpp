@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <memory>
 #include "bench/LibrosBench.h"
+#include "bench/MemoriaBench.h"
 #include "components/TVlmControls.h"
 #include "journal/ledger/TFldExtracto.h"
 #include "journal/listings/ListadosLibros.h"
@@ -22,27 +23,10 @@
 
 namespace {
 
-long procStatus(const char* cKey)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray aKey(cKey);
-    for (const QByteArray& aLine : f.readAll().split('\n'))
-        if (aLine.startsWith(aKey))
-            return aLine.mid(aKey.size()).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 // The peak resident size from now on, and how much it rose (MB).
 struct TPico {
     long nAntes = procStatus("VmRSS:");
-    TPico()
-    {
-        QFile f(QStringLiteral("/proc/self/clear_refs"));
-        if (f.open(QIODevice::WriteOnly))
-            f.write("5");
-    }
+    TPico() { resetPeak(); }
     double nMB() const { return (procStatus("VmHWM:") - nAntes) / 1024.0; }
 };
 

@@ -243,8 +243,7 @@ void TReport::lineas()
                                    : QString());
             aSumas[g][c] = 0;
         }
-        // A null footer text: a group that prints no footer.
-        if (lHayTotal && !l.cEtiqueta.isNull())
+        if (lHayTotal && !(o.lNullNoFooter && l.cEtiqueta.isNull()))
             m_aLineas << l;
         if (o.lBlankAfter) {
             TLinea b;

@@ -55,6 +55,7 @@ struct TRptGroup {
     std::function<QString(const QVariant&)> bFooter;
     bool lEject = false;  // each group starts on a new page
     bool lBlankAfter = false;  // an empty line after the group's footer
+    bool lNullNoFooter = false;  // a null footer text prints no footer line
     std::function<void(const QVariant&)> bPostGroup;
 };
 

@@ -168,6 +168,7 @@ std::unique_ptr<TReport> ListadoExtractos(const TOpcionesExtracto& o, const vsql
     gCuenta.bGroup = TReport::Col(eCuenta);
     gCuenta.bHeader = [](const QVariant&) { return QString(); };
     gCuenta.bFooter = [](const QVariant&) { return QString(); };
+    gCuenta.lNullNoFooter = true;
     gCuenta.lEject = lSalto;
     r->AddGroup(gCuenta);
     TRptGroup gParte;
@@ -176,6 +177,7 @@ std::unique_ptr<TReport> ListadoExtractos(const TOpcionesExtracto& o, const vsql
     gParte.bFooter = [](const QVariant& u) {
         return u.toString().endsWith(QLatin1Char('L')) ? QStringLiteral("Total periodo ...") : QString();
     };
+    gParte.lNullNoFooter = true;
     r->AddGroup(gParte);
     r->bStyle = [lHoja](const TRptRow& f) {
         TRptStyle e;
