@@ -64,7 +64,6 @@ void TFldExtracto::CreateForm()
     hBtn->addWidget(oBtnSiguiente);
     g->addLayout(hBtn, 0, 2);
     g->setColumnStretch(1, 1);
-    oEdCuenta->oNombre->setMinimumWidth(340);  // a bank's long name whole
     oCab->addWidget(gbCta, 4);
 
     auto* gbFec = new TVlmGroupBox(QStringLiteral("Fechas"), this);
