@@ -20,29 +20,9 @@
 #include "services/TSqliteContaServicios.h"
 #include "services/TemplateDb.h"
 #include "bench/LibrosBench.h"
+#include "bench/MemoriaBench.h"
 
 namespace {
-
-// Memory of the process as the kernel counts it (kB): the resident size
-// now and its peak, which can be reset to measure one call.
-long procStatus(const char* cKey)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray aKey(cKey);
-    for (const QByteArray& aLine : f.readAll().split('\n'))
-        if (aLine.startsWith(aKey))
-            return aLine.mid(aKey.size()).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
 
 void BM_BalComprobacion(benchmark::State& state)
 {

@@ -652,9 +652,12 @@ bool TAsientoContable::GrabarCriterioCaja()
 
 // ---------------------------------------------------------------- reconciliation
 
+TAsientoContable::TElegirPunteo TAsientoContable::bElegirPorDefecto;
+
 bool TAsientoContable::Puntea(QString& cCuenta, double nImporte, const QString& cTipo, const QDate& dHasta, QString& cMsg,
-                              bool lAsistido, const TElegirPunteo& bElegir)
+                              bool lAsistido, const TElegirPunteo& bElegirDado)
 {
+    const TElegirPunteo& bElegir = bElegirDado ? bElegirDado : bElegirPorDefecto;
     if (!hayEmpresa())
         return false;
     const QList<QPair<qint64, QString>> aCand = OSRV->BuscaCuentaParaPunteo(cCuenta, nImporte, cTipo, dHasta);

@@ -78,6 +78,10 @@ public:
     // the user through this: it gets the candidates (line id, account) and
     // returns the index chosen, or -1 when the user cancelled.
     using TElegirPunteo = std::function<int(const QList<QPair<qint64, QString>>& aCandidatos)>;
+    // The choice Puntea asks in assisted mode when its caller gives none:
+    // the assisted reconciliation window, installed by the journal's
+    // windows (empty without a screen).
+    static TElegirPunteo bElegirPorDefecto;
 
     TAsientoContable();
     // Loads that entry (CargaAsiento); test lError.

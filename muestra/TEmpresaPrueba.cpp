@@ -5,6 +5,7 @@
 
 #include "banks/core/EjemploBancos.h"
 #include "journal/TAsientoContable.h"
+#include "journal/ledger/TVistaExtracto.h"
 #include "masters/core/TTercerosMuestra.h"
 #include "platform/sql/Dataset.h"
 #include "platform/ui/VlmMsg.h"
@@ -186,6 +187,29 @@ bool graba(QList<TAsientoMuestra> aAsientos, int nAnio, QString& cMotivo)
     return true;
 }
 
+bool MarcasBanco(int nPeriodo)
+{
+    TVistaExtracto v;
+    v.cCodigo = QStringLiteral("5720000000");
+    v.dDesde = QDate(nPeriodo, 1, 1);
+    v.dHasta = QDate(nPeriodo, 3, 1).addDays(-1);
+    v.SetData();
+    QList<int> aFilas;
+    for (int r = 1; r < v.nFilas(); ++r)
+        aFilas << r;
+    if (!v.ConciliaFilas(aFilas, v.dHasta))
+        return false;
+    v.dHasta = QDate(nPeriodo, 12, 31);
+    v.SetData();
+    for (int r = 1; r < v.nFilas(); ++r) {
+        const QString c = v.oDs->value(r, QStringLiteral("CONCEPTO")).toString();
+        const int nColor = c.startsWith(QStringLiteral("Pago alquiler")) ? 1 : c.startsWith(QStringLiteral("Pago nómina")) ? 4 : 0;
+        if (nColor && !OSRV->CambiaEstadoColor(v.nAsiento(r), nColor))
+            return false;
+    }
+    return true;
+}
+
 bool falla(QString* pError, const QString& cMotivo)
 {
     if (pError)
@@ -252,6 +276,10 @@ bool TEmpresaPrueba::Crea(int nPeriodo, QString* pError)
                            QStringLiteral("Apertura del ejercicio ") + QString::number(nPeriodo));
     if (lOk)
         lOk = graba(primerTrimestre(), nPeriodo, cMotivo);
+    // The bank's January and February lines reconciled at the end of February, and
+    // the rent and payroll entries coloured, as a user marks them.
+    if (lOk)
+        lOk = MarcasBanco(nPeriodo);
     // The customers, suppliers and creditors of the entries (their accounts
     // are taken by name) and a few hundred more third parties of every kind.
     if (lOk && !TTercerosMuestra::Crea(kTercerosGenerados, {&CHKNIF, &CHKCIF, &CHKIBAN}))

@@ -228,12 +228,14 @@ void TReport::lineas()
     for (const TRptColumn& c : aColumns)
         lHayTotal = lHayTotal || c.lTotal;
     bool lPrimera = true;
+    int nUltimaFila = -1;
 
     auto pie = [&](int g) {
         TLinea l;
         l.nTipo = TLinea::PieGrupo;
         const TRptGroup& o = aGroups.at(g);
         l.cEtiqueta = o.bFooter ? o.bFooter(aValorGrupo.at(g)) : QStringLiteral("Total ") + aValorGrupo.at(g).toString();
+        l.nFila = nUltimaFila;
         for (int c = 0; c < nCols; ++c) {
             const TRptColumn& k = aColumns.at(c);
             l.aValores << (k.lTotal ? QVariant(aSumas[g][c]) : QVariant());
@@ -241,8 +243,19 @@ void TReport::lineas()
                                    : QString());
             aSumas[g][c] = 0;
         }
-        if (lHayTotal)
+        if (lHayTotal && !(o.lNullNoFooter && l.cEtiqueta.isNull()))
             m_aLineas << l;
+        if (o.lBlankAfter) {
+            TLinea b;
+            b.nColor = VLM_WHITE;  // no shading on the empty line
+            b.nFila = nUltimaFila;
+            for (int c = 0; c < nCols; ++c) {
+                b.aTextos << QString();
+                b.aValores << QVariant();
+                b.aFuentes << -1;
+            }
+            m_aLineas << b;
+        }
         if (o.bPostGroup)
             o.bPostGroup(aValorGrupo.at(g));
     };
@@ -274,6 +287,7 @@ void TReport::lineas()
             l.nTipo = TLinea::CabGrupo;
             l.cEtiqueta = aGroups.at(g).bHeader ? aGroups.at(g).bHeader(aNuevos[g]) : aNuevos[g].toString();
             l.lSalto = aGroups.at(g).lEject && !lPrimera;
+            l.nFila = i;
             // A null header text: a group shown only by its subtotal.
             if (!l.cEtiqueta.isNull() || l.lSalto)
                 m_aLineas << l;
@@ -283,12 +297,16 @@ void TReport::lineas()
             ChangeLineColor(bColor(r));
         TLinea l;
         l.nColor = nClrLined;
+        l.nFila = nUltimaFila = i;
+        if (bStyle)
+            l.oEstilo = bStyle(r);
         for (int c = 0; c < nCols; ++c) {
             const TRptColumn& k = aColumns.at(c);
             const QVariant v = k.bData ? k.bData(r) : QVariant();
             l.aValores << v;
             l.aTextos << Transform(v, k.cPicture);
-            if (k.lTotal) {
+            l.aFuentes << (bFont ? bFont(r, c) : -1);
+            if (k.lTotal && !l.oEstilo.lNoTotal) {
                 const double n = v.toDouble();
                 aTotal[c] += n;
                 for (int g = 0; g < nGrupos; ++g)
@@ -300,7 +318,7 @@ void TReport::lineas()
     if (!lPrimera)
         for (int g = nGrupos - 1; g >= 0; --g)
             pie(g);
-    if (lHayTotal) {
+    if (lHayTotal && lGrandTotal) {
         TLinea l;
         l.nTipo = TLinea::Total;
         l.cEtiqueta = cTotalText;
@@ -427,7 +445,10 @@ std::shared_ptr<TVlmPreviewDC> TReport::dibuja()
         oDC->AddPage(oPic, QSizeF(nPageW, nPageH));
         ++nNum;
     };
-    auto abrePagina = [&] {
+    auto abrePagina = [&](const TLinea* pSig) {
+        QStringList aTit = aTitle;
+        if (bPageTitle && pSig && pSig->nFila >= 0 && oDataset)
+            bPageTitle(aTit, TRptRow{oDataset.get(), pSig->nFila});
         oPic = QPicture();
         p.begin(&oPic);
         p.setRenderHint(QPainter::TextAntialiasing);
@@ -438,16 +459,16 @@ std::shared_ptr<TVlmPreviewDC> TReport::dibuja()
         pintaLineas(oHeader, y);
         y += hCab * 0.5;
         p.setPen(Qt::black);
-        for (int i = 0; i < aTitle.size() && (!lCarta || nNum == nPage); ++i) {
+        for (int i = 0; i < aTit.size() && (!lCarta || nNum == nPage); ++i) {
             QFont f = oTitleFont;
-            if (i > 0) {
+            if (i != nTitleBold) {
                 f.setBold(false);
                 f.setPixelSize(oTitleFont.pixelSize() * 8 / 10);
             }
             p.setFont(f);
             p.drawText(QRectF(kMargenX, y, nUtil, hTit), (lCarta ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter,
-                       aTitle.at(i));
-            y += i == 0 ? hTit : hTit * 0.85;
+                       aTit.at(i));
+            y += i == nTitleBold ? hTit : hTit * 0.85;
         }
         y += hCab * 0.5;
         if (nTitFilas > 0) {
@@ -469,33 +490,61 @@ std::shared_ptr<TVlmPreviewDC> TReport::dibuja()
         p.setPen(Qt::black);
     };
 
-    abrePagina();
+    QList<QFont> aFuentes;
+    for (const QFont& f : std::as_const(aFonts))
+        aFuentes << fuenteDePagina(f);
+    abrePagina(m_aLineas.isEmpty() ? nullptr : &m_aLineas.first());
     bool lAlgo = false;
+    int nFuenteActual = -99, nPaginaFuente = -1;
     for (TLinea& l : m_aLineas) {
-        const bool lLleno = y + hDatos > yPie - hCab * 0.5;
+        const double hLinea = hDatos * std::max(1.0, l.oEstilo.nHeight);
+        const bool lLleno = y + hLinea > yPie - hCab * 0.5
+            || (l.oEstilo.nKeep > 0 && y + hDatos * l.oEstilo.nKeep > yPie - hCab * 0.5);
         if ((lLleno || l.lSalto) && lAlgo) {
             cierraPagina();
-            abrePagina();
+            abrePagina(&l);
         }
         lAlgo = true;
         l.nPagina = nNum;
-        const QRectF rLinea(kMargenX, y, x - nChar - kMargenX, hDatos);
+        // A group header without text only starts the page.
+        if (l.nTipo == TLinea::CabGrupo && l.cEtiqueta.isNull())
+            continue;
+        const QRectF rLinea(kMargenX, y, x - nChar - kMargenX, hLinea);
         switch (l.nTipo) {
         case TLinea::Datos: {
             ++nEnPagina;
+            if (nPaginaFuente != nNum) {
+                nFuenteActual = -99;  // a new page's painter
+                nPaginaFuente = nNum;
+            }
             const bool lSombra = l.nColor < 0 || (l.nColor != VLM_WHITE && (nEnPagina % 2) == 1);
             if (lSombra && l.nColor != VLM_WHITE && l.nColor != -VLM_WHITE)
                 p.fillRect(rLinea, deWin(l.nColor));
             for (int c = 0; c < nCols; ++c) {
-                QFont f = oData;
-                f.setBold(aColumns.at(c).lBold);
-                p.setFont(f);
-                p.drawText(QRectF(aX[c], y, aW[c], hDatos), alinea(aColumns.at(c), l.aValores.value(c)) | Qt::AlignVCenter,
+                // Long books are mostly empty cells and one font: neither is
+                // drawn nor set again.
+                if (l.aTextos.value(c).isEmpty())
+                    continue;
+                const int nF = l.aFuentes.value(c, -1);
+                const bool lPropia = nF >= 0 && nF < aFuentes.size();
+                const int nClave = lPropia ? nF : (aColumns.at(c).lBold ? -2 : -1);
+                if (nClave != nFuenteActual) {
+                    QFont f = lPropia ? aFuentes.at(nF) : oData;
+                    if (!lPropia)
+                        f.setBold(aColumns.at(c).lBold);
+                    p.setFont(f);
+                    nFuenteActual = nClave;
+                }
+                // A spanning text reads from the column's left edge.
+                const bool lSpan = c == l.oEstilo.nSpan;
+                p.drawText(QRectF(aX[c], y, lSpan ? nRight - aX[c] : aW[c], hLinea),
+                           (lSpan ? Qt::AlignLeft : alinea(aColumns.at(c), l.aValores.value(c))) | Qt::AlignVCenter,
                            l.aTextos.value(c));
             }
             break;
         }
         case TLinea::CabGrupo: {
+            nFuenteActual = -99;
             QFont f = oData;
             f.setBold(true);
             p.setFont(f);
@@ -504,6 +553,7 @@ std::shared_ptr<TVlmPreviewDC> TReport::dibuja()
         }
         case TLinea::PieGrupo:
         case TLinea::Total: {
+            nFuenteActual = -99;
             const bool lTotal = l.nTipo == TLinea::Total;
             int nPrimera = nCols;
             for (int c = 0; c < nCols; ++c)
@@ -530,7 +580,7 @@ std::shared_ptr<TVlmPreviewDC> TReport::dibuja()
             p.drawLine(rLinea.bottomLeft(), rLinea.bottomRight());
             p.setPen(Qt::black);
         }
-        y += hDatos;
+        y += hLinea;
     }
     if (!aCierre.isEmpty()) {
         y += 2 * hDatos;
@@ -538,7 +588,7 @@ std::shared_ptr<TVlmPreviewDC> TReport::dibuja()
         for (const QString& c : std::as_const(aCierre)) {
             if (y + hDatos > yPie && lAlgo) {
                 cierraPagina();
-                abrePagina();
+                abrePagina(nullptr);
             }
             p.drawText(QRectF(kMargenX, y, nUtil, hDatos), Qt::AlignLeft | Qt::AlignVCenter, c);
             y += hDatos;

@@ -54,7 +54,17 @@ struct TRptGroup {
     std::function<QString(const QVariant&)> bHeader;
     std::function<QString(const QVariant&)> bFooter;
     bool lEject = false;  // each group starts on a new page
+    bool lBlankAfter = false;  // an empty line after the group's footer
+    bool lNullNoFooter = false;  // a null footer text prints no footer line
     std::function<void(const QVariant&)> bPostGroup;
+};
+
+// How one row prints, beyond its texts (TReport::bStyle).
+struct TRptStyle {
+    double nHeight = 1;      // in data lines
+    int nKeep = 0;           // a new page first when fewer lines than this are left
+    bool lNoTotal = false;   // its amounts add to no subtotal or total
+    int nSpan = -1;          // this column's text may run to the right margin
 };
 
 // A header or footer line, evaluated per page (the page number is given).
@@ -89,6 +99,15 @@ public:
     std::function<bool(const TRptRow&)> bFor;     // rows left out when false
     std::function<int(const TRptRow&)> bColor;    // row colour index (0 none) through ChangeLineColor
     QString cTotalText = QStringLiteral("Total general");
+    bool lGrandTotal = true;  // false: no total line at the end
+    // Fonts a cell may take instead of the data font: bFont gives an index
+    // into aFonts (out of range: the data font).
+    QList<QFont> aFonts;
+    std::function<int(const TRptRow&, int nCol)> bFont;
+    std::function<TRptStyle(const TRptRow&)> bStyle;
+    // Title lines set per page from the first row the page prints.
+    std::function<void(QStringList& aTitle, const TRptRow& oRow)> bPageTitle;
+    int nTitleBold = 0;  // the title line printed in the title font
     bool lLandscape = false;  // forced; otherwise landscape only when the columns need it
     bool lGrid = false;       // thin rules between lines
     int nPage = 1;            // number of the first page
@@ -145,6 +164,9 @@ public:
         qint64 nColor = 0;       // shading in force
         bool lSalto = false;     // starts a new page
         int nPagina = 0;
+        int nFila = -1;          // the dataset row (for footers: the group's last)
+        QList<int> aFuentes;     // per column: an index into aFonts, -1 the data font
+        TRptStyle oEstilo;
     };
     const QList<TLinea>& aLineas();
 

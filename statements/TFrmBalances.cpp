@@ -4,7 +4,7 @@
 #include "components/VlmIconos.h"
 #include "services/TContaServicios.h"
 #include "shell/TReport.h"
-#include "statements/TEdCuenta.h"
+#include "masters/TEdCuenta.h"
 #include "statements/TListadoBalance.h"
 #include <QApplication>
 #include <QGridLayout>

@@ -5,7 +5,7 @@
 #include "platform/ui/VlmMsg.h"
 #include "services/TContaServicios.h"
 #include "shell/ScreenFunctions.h"
-#include "statements/TEdCuenta.h"
+#include "masters/TEdCuenta.h"
 #include "statements/core/Ejercicio.h"
 #include <QApplication>
 #include <QGridLayout>

@@ -2,15 +2,25 @@
 
 #include "components/TVlmControls.h"
 #include "components/VlmIconos.h"
+#include "journal/dialogs/TFrmCobPagDirecto.h"
+#include "journal/dialogs/TFrmConcAsist.h"
+#include "journal/dialogs/TFrmEmpFecRango.h"
+#include "journal/dialogs/TFrmReasigMov.h"
 #include "journal/editor/TFldAsiento.h"
+#include "journal/ledger/TFldExtracto.h"
+#include "journal/listings/TFrmLibrosPrint.h"
 #include "platform/ui/VlmMsg.h"
+#include "services/CursorOcupado.h"
 #include "services/TContaServicios.h"
+#include "shell/TFrmBrwSelect.h"
+#include "platform/sql/Dataset.h"
 #include "shell/ScreenFunctions.h"
 #include "shell/TFrmMain.h"
 #include "shell/TFrmMainLink.h"
 #include "shell/TPageRegistry.h"
 #include "shell/TReport.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -253,6 +263,124 @@ void TFldApuntesBase::VerExtracto()
         QMetaObject::invokeMethod(p, "CargaCuenta", Qt::DirectConnection, Q_ARG(QString, cCta), Q_ARG(QString, cNom));
 }
 
+QList<int> TFldApuntesBase::FilasVisibles() const
+{
+    QList<int> a;
+    for (int r = 0; r < oVista().nFilas(); ++r)
+        if (!oBrowse || !oBrowse->isRowHidden(r))
+            a << r;
+    return a;
+}
+
+void TFldApuntesBase::EstadoConciliado(const QDate& dInicial)
+{
+    const int r = nFilaActual();
+    if (SOLOLECTURA() || r < 0 || oVista().nId(r) <= 0)
+        return;
+    QDate d;
+    if (!TFrmCobPagDirecto::Pide(this, QString(), dInicial, d))
+        return;
+    if (oVista().CambiaConciliado(r, d))
+        oBrowse->viewport()->update();
+}
+
+void TFldApuntesBase::ConciliarTodo(const QString& cSufijo)
+{
+    if (SOLOLECTURA() || oVista().nFilas() == 0)
+        return;
+    QDate d;
+    if (!TFrmCobPagDirecto::Pide(this, cSufijo, QDate::currentDate(), d))
+        return;
+    const QModelIndex ix = oBrowse->currentIndex();
+    {
+        const TCursorOcupado oCursor;
+        oVista().ConciliaFilas(FilasVisibles(), d);
+    }
+    m_oModelo->Refresca();
+    if (ix.isValid())
+        oBrowse->setCurrentIndex(m_oModelo->index(ix.row(), ix.column()));
+}
+
+bool TFldApuntesBase::lHayNotas()
+{
+    return TPageRegistry::HasAction(QStringLiteral("EDITNOTA"));
+}
+
+bool TFldApuntesBase::EditaNota()
+{
+    const int r = nFilaActual();
+    if (!lHayNotas() || SOLOLECTURA() || r < 0 || oVista().nAsiento(r) <= 0)
+        return false;
+    // The notes dialog is reached by name: it reads the entry and the title
+    // from the page's properties and leaves its answer in two more.
+    setProperty("nAsiento", oVista().nAsiento(r));
+    setProperty("cTitulo", QStringLiteral("Otros datos del Asiento"));
+    setProperty("lNotaAceptada", false);
+    setProperty("lTieneNota", false);
+    TPageRegistry::RunAction(QStringLiteral("EDITNOTA"), this);
+    return property("lNotaAceptada").toBool();
+}
+
+void TFldApuntesBase::MenuRejilla(const QPoint& oPos, int nCol, int nRow)
+{
+    if (nCol < 0 || nRow < 0)
+        return;
+    const QModelIndex ix = m_oModelo->index(nRow, nCol);
+    oBrowse->setCurrentIndex(ix);
+    const QString cValor = ix.data().toString();
+    QMenu oMenu(this);
+    connect(oMenu.addAction(QStringLiteral("Filtrar por esta columna")), &QAction::triggered, this, [this, nCol, cValor] {
+        SetFilterBar(true);
+        QuitaFiltros();
+        FiltraColumna(nCol, cValor);
+    });
+    const TModeloApuntes::Clase nClase = m_oModelo->aColumnas()[nCol].nClase;
+    if (nClase == TModeloApuntes::Conciliado) {
+        oMenu.addSeparator();
+        QAction* a = oMenu.addAction(QStringLiteral("Cambia estado conciliado"));
+        a->setCheckable(true);
+        a->setChecked(oVista().oDs->value(nRow, QStringLiteral("PUNTEO")).toBool());
+        connect(a, &QAction::triggered, this, [this] { ConciliaFila(); });
+    } else if (nClase == TModeloApuntes::Color) {
+        oMenu.addSeparator();
+        for (int n = 0; n <= 6; ++n) {
+            QAction* a = oMenu.addAction(QStringLiteral("&%1").arg(n));
+            const unsigned c = TVistaApuntes::ColorFondo(n);
+            QPixmap px(12, 12);
+            px.fill(QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF));
+            a->setIcon(QIcon(px));
+            connect(a, &QAction::triggered, this, [this, n] { CambiaColor(n); });
+        }
+    }
+    oMenu.exec(oPos);
+}
+
+TOpcion TFldApuntesBase::OpcionPrimero()
+{
+    return opcion(QStringLiteral("Ir al primer registro"), QStringLiteral("up"), [this] {
+        if (m_oModelo->rowCount() > 0)
+            oBrowse->setCurrentIndex(m_oModelo->index(0, qMax(0, oBrowse->currentIndex().column())));
+    });
+}
+
+TOpcion TFldApuntesBase::OpcionUltimo()
+{
+    return opcion(QStringLiteral("Ir al último registro"), QStringLiteral("down"), [this] {
+        if (m_oModelo->rowCount() > 0)
+            oBrowse->setCurrentIndex(m_oModelo->index(m_oModelo->rowCount() - 1, qMax(0, oBrowse->currentIndex().column())));
+    });
+}
+
+TOpcion TFldApuntesBase::Opcion(const QString& cCaption, const QString& cIcon, std::function<void()> bAction, bool lDisponible)
+{
+    return opcion(cCaption, cIcon, std::move(bAction), lDisponible);
+}
+
+TVlmNoEdit* TFldApuntesBase::NuevoImporte(QWidget* oParent, const QString& cPicture)
+{
+    return importe(oParent, cPicture);
+}
+
 QList<TOpcion> TFldApuntesBase::opcionesMantenimiento()
 {
     return {opcion(QStringLiteral("Añadir &asiento"), QStringLiteral("add"), [this] { AddAsiento(); }),
@@ -264,17 +392,8 @@ QList<TOpcion> TFldApuntesBase::opcionesMantenimiento()
             opcion(QStringLiteral("&Suprimir"), QStringLiteral("delete"), [this] { DeleteRecord(); }),
             opcion(QStringLiteral("&Buscar (F3)"), QStringLiteral("view"),
                    [this] { AlternaFiltro(); }),
-            opcion(QStringLiteral("Ir al primer registro"), QStringLiteral("up"),
-                   [this] {
-                       if (m_oModelo->rowCount() > 0)
-                           oBrowse->setCurrentIndex(m_oModelo->index(0, qMax(0, oBrowse->currentIndex().column())));
-                   }),
-            opcion(QStringLiteral("Ir al último registro"), QStringLiteral("down"),
-                   [this] {
-                       if (m_oModelo->rowCount() > 0)
-                           oBrowse->setCurrentIndex(
-                               m_oModelo->index(m_oModelo->rowCount() - 1, qMax(0, oBrowse->currentIndex().column())));
-                   }),
+            OpcionPrimero(),
+            OpcionUltimo(),
             opcion(QStringLiteral("&Mostrar extracto"), QStringLiteral("extractos"), [this] { VerExtracto(); },
                    TPageRegistry::HasPage(QStringLiteral("Extracto")))};
 }
@@ -318,12 +437,9 @@ void TFldApuntes::CreateForm()
     oBtnSiguiente = new TVlmButton(gbDia);
     oBtnSiguiente->setIcon(vlmIcono(QStringLiteral("media_step_forward"), palette().color(QPalette::ButtonText), 16));
     oBtnSiguiente->setToolTip(QStringLiteral("O pulse 'S'"));
-    // The dates with notes are chosen in a pick-from-grid dialog the
-    // program does not have yet.
     oBtnNotas = new TVlmButton(gbDia);
     oBtnNotas->setIcon(vlmIcono(QStringLiteral("busqueda"), palette().color(QPalette::ButtonText), 16));
     oBtnNotas->setToolTip(QStringLiteral("Mostrar fechas con apuntes que tengan notas"));
-    oBtnNotas->setEnabled(false);
     for (TVlmButton* b : {oBtnAnterior, oBtnSiguiente, oBtnNotas}) {
         b->setFocusPolicy(Qt::NoFocus);
         b->setFixedWidth(34);
@@ -356,7 +472,7 @@ void TFldApuntes::CreateForm()
                  {QStringLiteral("Color"), QStringLiteral("COLOR"), TModeloApuntes::Color}});
     oBrowse->setColumnWidth(4, 40);
     oMain->addWidget(oBrowse, 1);
-    OnBrowseContextMenu = [this](TFormFolder*, const QPoint& oPos, int nCol, int nRow) { menuRejilla(oPos, nCol, nRow); };
+    OnBrowseContextMenu = [this](TFormFolder*, const QPoint& oPos, int nCol, int nRow) { MenuRejilla(oPos, nCol, nRow); };
 
     connect(oCboTipo, &QComboBox::currentTextChanged, this, [this](const QString& c) {
         if (m_lCargando)
@@ -372,6 +488,11 @@ void TFldApuntes::CreateForm()
     });
     connect(oBtnAnterior, &QPushButton::clicked, this, &TFldApuntes::DiarioAnterior);
     connect(oBtnSiguiente, &QPushButton::clicked, this, &TFldApuntes::DiarioSiguiente);
+    connect(oBtnNotas, &QPushButton::clicked, this, &TFldApuntes::FechasConNotas);
+    connect(oBrowse, &QAbstractItemView::clicked, this, [this](const QModelIndex& ix) {
+        if (ix.isValid() && m_oModelo->aColumnas().value(ix.column()).nClase == TModeloApuntes::Nota)
+            SetOtrosDatos();
+    });
     carga(0);
 }
 
@@ -408,6 +529,64 @@ void TFldApuntes::DeleteDiario()
 {
     if (oDiario.BorraDiario())
         muestraDatos();
+}
+
+void TFldApuntes::SetOtrosDatos()
+{
+    const int r = nFilaActual();
+    if (!EditaNota())
+        return;
+    // Every line of the entry shows whether the entry now has a note.
+    const qint64 n = oDiario.nAsiento(r);
+    const bool lNota = property("lTieneNota").toBool();
+    for (int i = 0; i < oDiario.nFilas(); ++i)
+        if (oDiario.nAsiento(i) == n)
+            oDiario.oDs->setValue(i, QStringLiteral("NOTA"), lNota);
+    oBrowse->viewport()->update();
+}
+
+void TFldApuntes::FechasConNotas()
+{
+    if (!OSRV)
+        return;
+    const vsql::Dataset oNotas = OSRV->ApuntesConNotas();
+    // Shown with the screen's dates; the chosen row gives journal and date.
+    QList<QVariantList> aFilas;
+    QList<QDate> aFechas;
+    for (int r = 0; r < oNotas.rowCount(); ++r) {
+        const QVariant u = oNotas.value(r, 1);
+        const QDate d = u.typeId() == QMetaType::QDate ? u.toDate() : QDate::fromString(u.toString().left(10), Qt::ISODate);
+        aFechas << d;
+        aFilas << QVariantList{oNotas.value(r, 0).toString().trimmed(), d.toString(QStringLiteral("dd-MM-yyyy")),
+                               oNotas.value(r, 2).toString().simplified()};
+    }
+    auto oDs = std::make_shared<vsql::Dataset>(QStringList{QStringLiteral("DIARIO"), QStringLiteral("FECHA"), QStringLiteral("NOTA")},
+                                               QStringList(3), aFilas);
+    TFrmBrwSelect oFrm(this);
+    oFrm.setWindowTitle(QStringLiteral("Apuntes con notas"));
+    oFrm.SetDataset(oDs, {QStringLiteral("Diario"), QStringLiteral("Fecha"), QStringLiteral("Nota")});
+    if (oFrm.ShowModal() != 1)
+        return;
+    const int r = oFrm.nFilaElegida();
+    if (r < 0 || r >= aFechas.size() || !aFechas.at(r).isValid())
+        return;
+    oDiario.cTipo = aFilas.at(r).at(0).toString();
+    oDiario.dDia = aFechas.at(r);
+    carga(0);
+}
+
+void TFldApuntes::Report(int nTipo)
+{
+    // Made on the first request and kept hidden: it keeps its choices and
+    // the next page number while the page lives.
+    if (!oDlgPrint) {
+        oDlgPrint = new TFrmDiarioPrint(this);
+        oDlgPrint->oDtFecIni->setDate(oDiario.dDia);
+        oDlgPrint->oDtFecFin->setDate(oDiario.dDia);
+        oDlgPrint->SetDiario(oDiario.cTipo);
+    }
+    oDlgPrint->SetTipo(nTipo);
+    oDlgPrint->ShowModal();
 }
 
 void TFldApuntes::CambiaColor(int nColor)
@@ -448,56 +627,22 @@ void TFldApuntes::keyPressEvent(QKeyEvent* e)
     TFldApuntesBase::keyPressEvent(e);
 }
 
-void TFldApuntes::menuRejilla(const QPoint& oPos, int nCol, int nRow)
-{
-    if (nCol < 0 || nRow < 0)
-        return;
-    const QModelIndex ix = m_oModelo->index(nRow, nCol);
-    oBrowse->setCurrentIndex(ix);
-    const QString cValor = ix.data().toString();
-    QMenu oMenu(this);
-    connect(oMenu.addAction(QStringLiteral("Filtrar por esta columna")), &QAction::triggered, this, [this, nCol, cValor] {
-        SetFilterBar(true);
-        QuitaFiltros();
-        FiltraColumna(nCol, cValor);
-    });
-    const TModeloApuntes::Clase nClase = m_oModelo->aColumnas()[nCol].nClase;
-    if (nClase == TModeloApuntes::Conciliado) {
-        // The reconciliation date is asked in a dialog the program does not
-        // have yet.
-        oMenu.addSeparator();
-        QAction* a = oMenu.addAction(QStringLiteral("Cambia estado conciliado"));
-        a->setCheckable(true);
-        a->setChecked(ix.data(Qt::UserRole).toBool());
-        a->setEnabled(false);
-    } else if (nClase == TModeloApuntes::Color) {
-        oMenu.addSeparator();
-        for (int n = 0; n <= 6; ++n) {
-            QAction* a = oMenu.addAction(QStringLiteral("&%1").arg(n));
-            const unsigned c = TVistaApuntes::ColorFondo(n);
-            QPixmap px(12, 12);
-            px.fill(QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF));
-            a->setIcon(QIcon(px));
-            connect(a, &QAction::triggered, this, [this, n] { CambiaColor(n); });
-        }
-    }
-    oMenu.exec(oPos);
-}
-
 void TFldApuntes::SetOptionLists()
 {
     IFrmMain* o = oFrmMain();
     if (!o)
         return;
     o->SetOptionList(IFrmMain::Mantenimiento, opcionesMantenimiento());
-    // The journal print dialog is not in the program yet.
-    o->SetOptionList(IFrmMain::Informes, {opcion(QStringLiteral("&Imprimir listado"), QStringLiteral("printer"), {}, false),
-                                          opcion(QStringLiteral("Pre&visualizar listado"), QStringLiteral("preview"), {}, false),
-                                          opcion(QStringLiteral("Exportar a E&xcel"), QStringLiteral("excel"), {}, false)});
+    o->SetOptionList(IFrmMain::Informes, {opcion(QStringLiteral("&Imprimir listado"), QStringLiteral("printer"), [this] { Report(1); }),
+                                          opcion(QStringLiteral("Pre&visualizar listado"), QStringLiteral("preview"), [this] { Report(2); }),
+                                          opcion(QStringLiteral("Exportar a E&xcel"), QStringLiteral("excel"), [this] { Report(3); })});
     QList<TOpcion> aOtros{opcion(QStringLiteral("B&orrar el diario activo"), QStringLiteral("delete"), [this] { DeleteDiario(); }),
-                          opcion(QStringLiteral("Cambiar es&tado conciliado"), QStringLiteral("edit"), {}, false),
-                          opcion(QStringLiteral("Diario completo"), QStringLiteral("edit"), {}, false),
-                          opcion(QStringLiteral("Otros &datos del asiento"), QStringLiteral("info"), {}, false)};
+                          opcion(QStringLiteral("Cambiar es&tado conciliado"), QStringLiteral("edit"),
+                                 [this] { EstadoConciliado(QDate::currentDate()); }),
+                          opcion(QStringLiteral("Diario completo"), QStringLiteral("edit"),
+                                 [this] { ConciliarTodo(QStringLiteral(" al diario completo")); }),
+                          opcion(QStringLiteral("Otros &datos del asiento"), QStringLiteral("info"), [this] { SetOtrosDatos(); },
+                                 lHayNotas())};
     aOtros.last().lSeparator = true;
     aOtros << opcion(QStringLiteral("&Refrescar datos"), QStringLiteral("refresh"), [this] { SetData(); })
            << opcion(QStringLiteral("A&yuda"), QStringLiteral("help"), [this] { Ayuda(); })
@@ -638,4 +783,22 @@ void RegistraPaginasApuntes()
 {
     RegisterPage<TFldApuntes>(QStringLiteral("Apuntes"));
     RegisterPage<TFldSesion>(QStringLiteral("Sesion"));
+    RegisterPage<TFldExtracto>(QStringLiteral("Extracto"));
+    RegistraDialogosLibros();
+}
+
+void RegistraDialogosLibros()
+{
+    // Bank postings in assisted mode ask the user among several lines.
+    TAsientoContable::bElegirPorDefecto = [](const QList<QPair<qint64, QString>>& aCandidatos) {
+        return TFrmConcAsist::Elector(QApplication::activeWindow())(aCandidatos);
+    };
+    TPageRegistry::RegisterAction(QStringLiteral("Reasignacion"), [](QWidget* oMain) {
+        TFrmReasigMov o(oMain);
+        o.ShowModal();
+    });
+    TPageRegistry::RegisterAction(QStringLiteral("RangoTrabajo"), [](QWidget* oMain) {
+        TFrmEmpFecRango o(oMain);
+        o.ShowModal();
+    });
 }

@@ -11,9 +11,7 @@
 // through their Q_INVOKABLE Alta(), "Extracto" loads an account through its
 // Q_INVOKABLE CargaCuenta(QString code, QString name). While a key is not
 // registered its entry in the option lists stays disabled. So do the
-// operations whose dialogs are not part of the program yet (the journal
-// print, the notes of an entry, the reconciliation date, the dates with
-// notes).
+// notes of an entry while the notes dialog ("EDITNOTA") is not registered.
 
 #include "journal/pages/TModeloApuntes.h"
 #include "journal/pages/TVistaApuntes.h"
@@ -22,6 +20,7 @@
 #include <memory>
 
 class TVlmNoEdit;
+class TFrmDiarioPrint;
 
 // What both pages share: the grid over the lines, the active account and
 // the totals, opening the editors.
@@ -41,7 +40,7 @@ public:
     TVlmNoEdit* oEdHaber = nullptr;
     TVlmNoEdit* oEdDifer = nullptr;
 
-    void CalculaTotales();
+    virtual void CalculaTotales();
     virtual void GetCuentaInfo();
     // New documents; nothing for a read-only user.
     void AddAsiento();
@@ -51,6 +50,28 @@ public:
     void EditRecord() override;
     void DeleteRecord() override;
     void VerExtracto();
+    // The rows the grid shows (its filter applies).
+    QList<int> FilasVisibles() const;
+    // Reconciliation of the current row or of every row shown, asking the
+    // day first ("Cambiar estado conciliado"); dInicial presets it.
+    void EstadoConciliado(const QDate& dInicial);
+    void ConciliarTodo(const QString& cSufijo);
+    // "Otros datos del asiento": the notes dialog of the current row's entry,
+    // when the program has it ("EDITNOTA"); true when it was accepted.
+    bool EditaNota();
+    static bool lHayNotas();
+    // The cell menu of the grid: filter by the cell; on the reconciled
+    // column the mark (ConciliaFila), on the colour column the codes 0 to 6
+    // (CambiaColor).
+    void MenuRejilla(const QPoint& oPos, int nCol, int nRow);
+    virtual void ConciliaFila() {}
+    virtual void CambiaColor(int nColor) {}
+    // Options and controls the pages share.
+    TOpcion OpcionPrimero();
+    TOpcion OpcionUltimo();
+    // An option whose page or dialog is not in the program yet: disabled.
+    static TOpcion Opcion(const QString& cCaption, const QString& cIcon, std::function<void()> bAction, bool lDisponible = true);
+    static TVlmNoEdit* NuevoImporte(QWidget* oParent, const QString& cPicture);
 
     // The editor page of a key, opened from this page (it refreshes this
     // one after saving); nullptr when the key has no page.
@@ -93,7 +114,19 @@ public:
     void DiarioAnterior();
     void DiarioSiguiente();
     void DeleteDiario();
-    void CambiaColor(int nColor);
+    void CambiaColor(int nColor) override;
+    void ConciliaFila() override { EstadoConciliado(QDate::currentDate()); }
+    void SetOtrosDatos();
+    // The notes button: the journals and dates of the entries with notes;
+    // the chosen one is shown.
+    void FechasConNotas();
+    // The journal book of the page's journal and date (nTipo 1 prints, 2
+    // previews, 3 exports), through a print dialog kept while the page lives.
+    void Report(int nTipo);
+    void PrintReport() override { Report(1); }
+    void PreviewReport() override { Report(2); }
+    void ExcelReport() override { Report(3); }
+    TFrmDiarioPrint* oDlgPrint = nullptr;
     void SetOptionLists() override;
 
 protected:
@@ -106,7 +139,6 @@ protected:
 
 private:
     void carga(int nMover);
-    void menuRejilla(const QPoint& oPos, int nCol, int nRow);
     bool m_lCargando = false;
 };
 
@@ -144,5 +176,9 @@ protected:
     QDate dFechaNueva() const override;
 };
 
-// Registers both pages under their keys ("Apuntes", "Sesion").
+// Registers the pages of the journal's lines under their keys ("Apuntes",
+// "Sesion", "Extracto") and the books' dialogs under their actions
+// ("Reasignacion", "RangoTrabajo").
 void RegistraPaginasApuntes();
+// The dialogs' actions alone.
+void RegistraDialogosLibros();

@@ -4,6 +4,8 @@
 #include "services/Importes.h"
 #include "services/TContaServicios.h"
 #include "shell/TFrmMainLink.h"
+#include "platform/sql/SqlDatabase.h"
+#include "services/TMyDataSource.h"
 
 namespace {
 
@@ -75,6 +77,11 @@ QDate TVistaApuntes::dFecha(int nFila) const
     return u.typeId() == QMetaType::QDate ? u.toDate() : QDate::fromString(u.toString().left(10), Qt::ISODate);
 }
 
+qint64 TVistaApuntes::nId(int nFila) const
+{
+    return nFila >= 0 && nFila < nFilas() ? oDs->value(nFila, QStringLiteral("ID")).toLongLong() : 0;
+}
+
 TVistaApuntes::Destino TVistaApuntes::DestinoEdicion(int nFila) const
 {
     if (nFila < 0 || nFila >= nFilas())
@@ -105,6 +112,57 @@ bool TVistaApuntes::CambiaColor(int nFila, int nColor)
     for (int r = 0; r < nFilas(); ++r)
         if (oDs->value(r, nAsi).toLongLong() == n)
             oDs->setValue(r, nCol, nColor > 0 ? nColor : 0);
+    return true;
+}
+
+bool TVistaApuntes::CambiaConciliado(int nFila, const QDate& dPago)
+{
+    if (nId(nFila) <= 0)
+        return false;
+    return ConciliaFilas({nFila}, dPago);
+}
+
+bool TVistaApuntes::ConciliaFilas(const QList<int>& aFilas, const QDate& dPago)
+{
+    if (SOLOLECTURA() || !OSRV)
+        return false;
+    QList<int> aMarcar;
+    for (int r : aFilas)
+        if (nId(r) > 0)
+            aMarcar << r;
+    if (aMarcar.isEmpty())
+        return false;
+    const bool lConc = dPago.isValid();
+    // One transaction for the whole day or ledger: a refusal half-way
+    // (a trigger, a full disk) leaves every line as it was. The refusal is
+    // told once, by the outer writer.
+    const bool lOk = OSRV->EnTransaccion(QStringLiteral("Cambio de estado de conciliación"), true, [&](TMyDataSource&) {
+        struct TCallado {
+            bool lAntes = OSRV->lShowErrors;
+            TCallado() { OSRV->lShowErrors = false; }
+            ~TCallado() { OSRV->lShowErrors = lAntes; }
+        };
+        QString cMotivo;
+        bool lFallo = false;
+        {
+            const TCallado oCallado;
+            for (int r : std::as_const(aMarcar))
+                if (!OSRV->CambiaEstadoConc(nId(r), lConc, dPago, false)) {
+                    cMotivo = OSRV->cErrorMsg.section(QStringLiteral("\r\n\r\n"), 1);
+                    lFallo = true;
+                    break;
+                }
+        }
+        if (lFallo)
+            throw vsql::SqlError(cMotivo);
+    });
+    if (!lOk)
+        return false;
+    const int nPunteo = oDs->fieldIndex(QStringLiteral("PUNTEO")), nPago = oDs->fieldIndex(QStringLiteral("FECPAGO"));
+    for (int r : std::as_const(aMarcar)) {
+        oDs->setValue(r, nPunteo, lConc);
+        oDs->setValue(r, nPago, lConc ? QVariant(dPago) : QVariant());
+    }
     return true;
 }
 

@@ -27,7 +27,7 @@ public:
 
     // Reads the lines again; then the totals and the active account of row 0.
     virtual bool SetData() = 0;
-    void CalculaTotales();
+    virtual void CalculaTotales();
     void GetCuentaInfo(int nFila);
 
     int nFilas() const { return oDs->rowCount(); }
@@ -35,11 +35,12 @@ public:
     QString cCuenta(int nFila) const;
     QString cDiario(int nFila) const;
     QDate dFecha(int nFila) const;
+    qint64 nId(int nFila) const;
 
     // What editing a row opens: nothing (no such row), the invoice editor
     // for an invoice's line, the entry editor for any other.
     enum Destino { Nada, EditorAsiento, EditorFactura };
-    Destino DestinoEdicion(int nFila) const;
+    virtual Destino DestinoEdicion(int nFila) const;
 
     // Asks and deletes the whole entry of the row; true when it was
     // deleted and the lines read again.
@@ -49,6 +50,14 @@ public:
     // and on every row of it; false (nothing changed) for a read-only user,
     // without rows or when the books refuse it.
     bool CambiaColor(int nFila, int nColor);
+
+    // Reconciliation marks. A valid date reconciles the line and takes it as
+    // the payment date; an empty one clears both. The row shows the result
+    // only when the books took it. Lines without an id (the ledger's opening
+    // row) are left out; nothing for a read-only user.
+    bool CambiaConciliado(int nFila, const QDate& dPago);
+    // Every row given, in one transaction: all of them or none.
+    bool ConciliaFilas(const QList<int>& aFilas, const QDate& dPago);
 
     // Background of an entry colour code, as 0xRRGGBB; 0 and codes out of
     // range give white (no colour).

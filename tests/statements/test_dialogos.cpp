@@ -12,7 +12,7 @@
 #include "shell/TFrmMain.h"
 #include "shell/TPageRegistry.h"
 #include "statements/Estados.h"
-#include "statements/TEdCuenta.h"
+#include "masters/TEdCuenta.h"
 #include "statements/TFrmBalances.h"
 #include "statements/TFrmRegul.h"
 #include "tests/masters/ModalHelper.h"

@@ -1,5 +1,6 @@
 #include "ShotComun.h"
 
+#include "components/TVlmPreview.h"
 #include "components/VlmLook.h"
 #include "platform/ui/VlmMsg.h"
 #include "muestra/TEmpresaPrueba.h"
@@ -7,6 +8,7 @@
 #include "services/TSqliteContaServicios.h"
 #include "services/TemplateDb.h"
 #include "shell/StartUp.h"
+#include "shell/TReport.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -103,6 +105,28 @@ bool guarda(QWidget* w, const QString& cFile)
     const bool lOk = w->grab().save(cFile);
     std::printf("%s %s\n", lOk ? "escrita" : "ERROR", qPrintable(cFile));
     return lOk;
+}
+
+void vistaPrevia(QWidget* oParent, TReport& oRep, const QString& cFile)
+{
+    QDialog* d = vlmShowPreview(oRep.Build(), oParent, false);
+    if (!d)
+        return;
+    d->resize(1100, 800);
+    espera(400);
+    guarda(d, cFile);
+    d->close();
+    d->deleteLater();
+    espera(100);
+}
+
+void dialogo(QWidget& o, const QString& cFile)
+{
+    o.show();
+    o.adjustSize();
+    espera(300);
+    guarda(&o, cFile);
+    o.close();
 }
 
 void espera(int nMs)

@@ -14,6 +14,7 @@
 
 class QWidget;
 class TFormFolder;
+class TReport;
 
 namespace shot {
 
@@ -51,6 +52,10 @@ TFormFolder* abrePestana(TFrmMain& oMain, const QString& cKey, const QString& cF
 // did not open is told on stderr under cNombre and counted in nFallos.
 void dialogoModal(const std::function<void()>& bAbre, const std::function<void(QWidget*)>& bHaz, const QString& cNombre,
                   int& nFallos);
+// A listing's preview over oParent, its first page saved, then closed.
+void vistaPrevia(QWidget* oParent, TReport& oRep, const QString& cFile);
+// A dialog shown at its own size, saved, then closed.
+void dialogo(QWidget& o, const QString& cFile);
 
 void espera(int nMs = 80);
 

@@ -117,15 +117,7 @@ void vistaPrevia(TFrmMain& oMain, const TOpcionesBalance& o, const QString& cFil
     auto oRep = ListadoBalance(o);
     if (!oRep)
         return;
-    QDialog* d = vlmShowPreview(oRep->Build(), &oMain, false);
-    if (!d)
-        return;
-    d->resize(1100, 780);
-    shot::espera(400);
-    shot::guarda(d, cFile);
-    d->close();
-    d->deleteLater();
-    shot::espera(100);
+    shot::vistaPrevia(&oMain, *oRep, cFile);
 }
 
 template <class TDialogo>

@@ -1,5 +1,6 @@
 #pragma once
-// An account-code field of the statement dialogs: a 10-character upper-case
+// The account-code field of the dialogs and pages that take an account or
+// a range of accounts (ledger, listings, reassignment, statements): a 10-character upper-case
 // edit, its search button and the account's name beside it. On leaving, a
 // typed code is normalised with FORMATCUENTA ("129." becomes 1290000000)
 // and, when at least nMinimo characters long, looked up with BUSCACUENTA:
@@ -28,6 +29,13 @@ public:
     // What leaving the edit does (also run by the dialogs before they accept).
     void Sale();
     void Busca();
+    // The search hints shown over the edit ("Opciones de búsqueda").
+    static QString TextoAyuda();
+
+signals:
+    // The edit was left or the picker chose: the code and name now shown
+    // (an empty name when the code was not found or is empty).
+    void Cambiada(const QString& cCodigo, const QString& cNombre);
 
 private:
     QString m_cSinCuenta;

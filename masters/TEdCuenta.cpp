@@ -1,4 +1,4 @@
-#include "statements/TEdCuenta.h"
+#include "masters/TEdCuenta.h"
 #include "components/TVlmControls.h"
 #include "components/VlmIconos.h"
 #include "masters/Buscadores.h"
@@ -12,6 +12,7 @@ TEdCuenta::TEdCuenta(const QString& cSinCuenta, int nMinimo, QWidget* oParent)
     h->setContentsMargins(0, 0, 0, 0);
     oEdit = new TVlmEdit(this);
     oEdit->setMaxLength(10);
+    oEdit->setToolTip(QStringLiteral("<b>Opciones de búsqueda</b>") + TextoAyuda().toHtmlEscaped().replace(QStringLiteral("\r\n"), QStringLiteral("<br>")));
     oEdit->setFixedWidth(oEdit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 18);
     oBtnBuscar = new TVlmButton(this);
     oBtnBuscar->setIcon(vlmIcono(QStringLiteral("busqueda"), palette().color(QPalette::ButtonText), 16));
@@ -31,6 +32,15 @@ TEdCuenta::TEdCuenta(const QString& cSinCuenta, int nMinimo, QWidget* oParent)
     });
     connect(oEdit, &QLineEdit::editingFinished, this, &TEdCuenta::Sale);
     connect(oBtnBuscar, &QPushButton::clicked, this, &TEdCuenta::Busca);
+}
+
+QString TEdCuenta::TextoAyuda()
+{
+    return QStringLiteral(
+        "\r\n- Si introduce un número se buscará por cuenta contable que comience con dicho número.\r\n- Si introduce '.' en "
+        "la cuenta. Dicho '.' será sustituido por ceros hasta completar la longitud de la cuenta. \r\n- Si introduce un texto se "
+        "buscará por el nombre de la cuenta en cualquier posición. \r\n   Si desea forzar a que comience por ese texto incluya "
+        "'%' al final");
 }
 
 QString TEdCuenta::cCuenta() const
@@ -59,16 +69,19 @@ void TEdCuenta::Sale()
     m_cComprobado = cTecleado;
     if (cTecleado.isEmpty() || cTecleado.size() < m_nMinimo) {
         oNombre->setValue(m_cSinCuenta);
+        emit Cambiada(cTecleado, QString());
         return;
     }
     m_lBuscando = true;
     QString cCodigo = cTecleado, cNom;
     double nSaldo = 0;
-    if (BUSCACUENTA(cCodigo, cNom, nSaldo) && !cCodigo.isEmpty())
+    const bool lHay = BUSCACUENTA(cCodigo, cNom, nSaldo) && !cCodigo.isEmpty();
+    if (lHay)
         SetCuenta(cCodigo, cNom);
     else
         oNombre->setValue(m_cSinCuenta);  // the typed code stays: it still bounds as typed
     m_lBuscando = false;
+    emit Cambiada(lHay ? cCodigo : cTecleado, lHay ? cNom : QString());
 }
 
 void TEdCuenta::Busca()
@@ -76,8 +89,11 @@ void TEdCuenta::Busca()
     m_lBuscando = true;
     QString cCodigo = FORMATCUENTA(oEdit->text().trimmed()), cNom;
     double nSaldo = 0;
-    if (BUSCACUENTA(cCodigo, cNom, nSaldo, true) && !cCodigo.isEmpty())
+    const bool lHay = BUSCACUENTA(cCodigo, cNom, nSaldo, true) && !cCodigo.isEmpty();
+    if (lHay)
         SetCuenta(cCodigo, cNom);
     m_lBuscando = false;
     oEdit->setFocus();
+    if (lHay)
+        emit Cambiada(cCodigo, cNom);
 }
