@@ -283,6 +283,10 @@ void TReport::lineas()
             ChangeLineColor(bColor(r));
         TLinea l;
         l.nColor = nClrLined;
+        l.nFila = i;
+        l.lNegrita = bBold && bBold(r);
+        l.lRegla = bRule && bRule(r);
+        l.lSalto = bEject && bEject(r) && !m_aLineas.isEmpty();
         for (int c = 0; c < nCols; ++c) {
             const TRptColumn& k = aColumns.at(c);
             const QVariant v = k.bData ? k.bData(r) : QVariant();
@@ -402,6 +406,7 @@ std::shared_ptr<TVlmPreviewDC> TReport::dibuja()
     QPicture oPic;
     QPainter p;
     double y = 0;
+    int nFilaPagina = 0;
     int nEnPagina = 0;  // data lines on the page
     int nNum = nPage;
 
@@ -458,9 +463,12 @@ std::shared_ptr<TVlmPreviewDC> TReport::dibuja()
             p.drawLine(QPointF(kMargenX, y), QPointF(x - nChar, y));
             y += 12;
             for (int t = 0; t < nTitFilas; ++t) {
-                for (int c = 0; c < nCols; ++c)
-                    p.drawText(QRectF(aX[c], y, aW[c], hDatos), alineaTit(c) | Qt::AlignVCenter,
-                               aColumns.at(c).aTitles.value(t));
+                for (int c = 0; c < nCols; ++c) {
+                    const TRptColumn& k = aColumns.at(c);
+                    const QString cTit = t == 0 && k.bTitle && oDataset ? k.bTitle(TRptRow{oDataset.get(), nFilaPagina})
+                                                                        : k.aTitles.value(t);
+                    p.drawText(QRectF(aX[c], y, aW[c], hDatos), alineaTit(c) | Qt::AlignVCenter, cTit);
+                }
                 y += hDatos;
             }
             p.drawLine(QPointF(kMargenX, y + 10), QPointF(x - nChar, y + 10));
@@ -469,12 +477,22 @@ std::shared_ptr<TVlmPreviewDC> TReport::dibuja()
         p.setPen(Qt::black);
     };
 
+    // The first data row from line i on: the row a page's titles follow.
+    const auto filaDesde = [&](int i) {
+        for (; i < m_aLineas.size(); ++i)
+            if (m_aLineas.at(i).nFila >= 0)
+                return m_aLineas.at(i).nFila;
+        return 0;
+    };
+    nFilaPagina = filaDesde(0);
     abrePagina();
     bool lAlgo = false;
-    for (TLinea& l : m_aLineas) {
+    for (int nLinea = 0; nLinea < m_aLineas.size(); ++nLinea) {
+        TLinea& l = m_aLineas[nLinea];
         const bool lLleno = y + hDatos > yPie - hCab * 0.5;
         if ((lLleno || l.lSalto) && lAlgo) {
             cierraPagina();
+            nFilaPagina = filaDesde(nLinea);
             abrePagina();
         }
         lAlgo = true;
@@ -486,9 +504,14 @@ std::shared_ptr<TVlmPreviewDC> TReport::dibuja()
             const bool lSombra = l.nColor < 0 || (l.nColor != VLM_WHITE && (nEnPagina % 2) == 1);
             if (lSombra && l.nColor != VLM_WHITE && l.nColor != -VLM_WHITE)
                 p.fillRect(rLinea, deWin(l.nColor));
+            if (l.lRegla) {
+                p.setPen(QPen(QColor(60, 60, 60), 3));
+                p.drawLine(rLinea.topLeft(), rLinea.topRight());
+                p.setPen(Qt::black);
+            }
             for (int c = 0; c < nCols; ++c) {
                 QFont f = oData;
-                f.setBold(aColumns.at(c).lBold);
+                f.setBold(aColumns.at(c).lBold || l.lNegrita);
                 p.setFont(f);
                 p.drawText(QRectF(aX[c], y, aW[c], hDatos), alinea(aColumns.at(c), l.aValores.value(c)) | Qt::AlignVCenter,
                            l.aTextos.value(c));

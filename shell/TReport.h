@@ -44,6 +44,8 @@ struct TRptColumn {
     QString cTotalPicture;                        // empty: cPicture
     bool lBold = false;
     Qt::Alignment nTitleAlign = {};               // empty: as the data
+    // A first title line that depends on the page: given the page's first row.
+    std::function<QString(const TRptRow&)> bTitle;
 };
 
 struct TRptGroup {
@@ -88,6 +90,10 @@ public:
     std::shared_ptr<vsql::AbstractDataset> oDataset;
     std::function<bool(const TRptRow&)> bFor;     // rows left out when false
     std::function<int(const TRptRow&)> bColor;    // row colour index (0 none) through ChangeLineColor
+    // Per row: printed in bold, a rule drawn above it, a new page before it.
+    std::function<bool(const TRptRow&)> bBold;
+    std::function<bool(const TRptRow&)> bRule;
+    std::function<bool(const TRptRow&)> bEject;
     QString cTotalText = QStringLiteral("Total general");
     bool lLandscape = false;  // forced; otherwise landscape only when the columns need it
     bool lGrid = false;       // thin rules between lines
@@ -145,6 +151,9 @@ public:
         qint64 nColor = 0;       // shading in force
         bool lSalto = false;     // starts a new page
         int nPagina = 0;
+        bool lNegrita = false;   // a data line in bold
+        bool lRegla = false;     // a rule above the line
+        int nFila = -1;          // the dataset row of a data line
     };
     const QList<TLinea>& aLineas();
 

@@ -3,6 +3,7 @@
 #include "platform/ui/VlmMsg.h"
 #include "services/TContaServicios.h"
 #include "shell/TPageRegistry.h"
+#include "statements/TFldEstados.h"
 #include "statements/TFrmBalances.h"
 #include "statements/TFrmRegul.h"
 #include <QApplication>
@@ -76,6 +77,7 @@ void RegistraPaginasEstados()
 {
     // The account fields of the balance dialogs open the account picker.
     RegistraSelectores();
+    RegistraPaginasEstadosContables();
     TPageRegistry::RegisterAction(QStringLiteral("BalComprobacion"), &balance<TFrmBalComprobacion>);
     TPageRegistry::RegisterAction(QStringLiteral("BalSumas"), &balance<TFrmBalSumas>);
     TPageRegistry::RegisterAction(QStringLiteral("BalMovimientos"), &balance<TFrmBalMovPeriodo>);

@@ -5,7 +5,8 @@
 
 class QWidget;
 
-// "BalComprobacion", "BalSumas", "BalMovimientos", "Regularizacion",
+// The pages "BalSit" and "PyG"; the commands "BalComprobacion", "BalSumas",
+// "BalMovimientos", "Regularizacion",
 // "AnulaRegularizacion", "Cierre" and "AnulaCierre".
 void RegistraPaginasEstados();
 
