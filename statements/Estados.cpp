@@ -4,6 +4,8 @@
 #include "services/TContaServicios.h"
 #include "shell/TPageRegistry.h"
 #include "statements/TFldEstados.h"
+#include "statements/TFldGraficos.h"
+#include "statements/TFldInfAnal.h"
 #include "statements/TFrmBalances.h"
 #include "statements/TFrmRegul.h"
 #include <QApplication>
@@ -78,6 +80,8 @@ void RegistraPaginasEstados()
     // The account fields of the balance dialogs open the account picker.
     RegistraSelectores();
     RegistraPaginasEstadosContables();
+    RegistraPaginaGraficos();
+    RegistraPaginaInfAnal();
     TPageRegistry::RegisterAction(QStringLiteral("BalComprobacion"), &balance<TFrmBalComprobacion>);
     TPageRegistry::RegisterAction(QStringLiteral("BalSumas"), &balance<TFrmBalSumas>);
     TPageRegistry::RegisterAction(QStringLiteral("BalMovimientos"), &balance<TFrmBalMovPeriodo>);

@@ -5,7 +5,7 @@
 
 class QWidget;
 
-// The pages "BalSit" and "PyG"; the commands "BalComprobacion", "BalSumas",
+// The pages "BalSit", "PyG", "InfAnal" and "Graficos"; the commands "BalComprobacion", "BalSumas",
 // "BalMovimientos", "Regularizacion",
 // "AnulaRegularizacion", "Cierre" and "AnulaCierre".
 void RegistraPaginasEstados();

@@ -18,6 +18,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -305,6 +306,19 @@ void TFldEstado::Calcular(bool lSoloTotales)
         VLMMSGALERT(oEstado.cLog);
 }
 
+bool TFldEstado::eventFilter(QObject* o, QEvent* e)
+{
+    // On the balance sheet Enter edits the amount, as a double click does.
+    if (oEstado.lBalance() && oBrowse && o == oBrowse && e->type() == QEvent::KeyPress) {
+        const int nKey = static_cast<QKeyEvent*>(e)->key();
+        if (nKey == Qt::Key_Return || nKey == Qt::Key_Enter) {
+            EditRecordValue();
+            return true;
+        }
+    }
+    return TFormFolder::eventFilter(o, e);
+}
+
 void TFldEstado::customEvent(QEvent* e)
 {
     if (e->type() == kEventoDiferido) {
@@ -534,8 +548,9 @@ std::unique_ptr<TReport> TFrmEstadoImprimir::Listado() const
     oCab.bRight = [nAnio](int n) { return OSRV ? OSRV->ReportHeader(n, nAnio).section(QStringLiteral("||"), 1) : QString(); };
     oRep->oHeader = {oCab};
 
+    // The spreadsheet leaves the note column empty.
     for (const TLineaEstado& l : m_oEstado.Listado(oOpc))
-        oRep->AddLine({l.cTexto, l.cNota, l.uAct, l.uAnt, l.lTotal, l.lSalto, l.lRegla, l.lActivo});
+        oRep->AddLine({l.cTexto, lExcel ? QString() : l.cNota, l.uAct, l.uAnt, l.lTotal, l.lSalto, l.lRegla, l.lActivo});
 
     TRptColumn c;
     c.aTitles = {QString()};

@@ -59,6 +59,7 @@ public:
 
 protected:
     void customEvent(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void actualizaLinea();

@@ -95,6 +95,8 @@ public:
     void DeleteDiario();
     void CambiaColor(int nColor);
     void SetOptionLists() override;
+    // Shows one journal on one date (pages of other subsystems call it by name).
+    Q_INVOKABLE void MuestraDiario(const QString& cDiario, const QDate& dFecha);
 
 protected:
     void CreateForm() override;

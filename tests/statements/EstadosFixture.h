@@ -139,7 +139,7 @@ protected:
             f.cConcepto = (lRec ? QStringLiteral("S/ Factura Nº ") : QStringLiteral("N/ Factura Nº ")) + cDoc;
             f.nCodIva1 = lRec ? 1 : 21;
             f.nBase1 = nBase;
-            f.nIva1 = 21;
+            f.nIva1 = Importes::Redondea(nBase * 0.21);
             f.cTrasCta1 = cCta;
             f.nTrasImp1 = nBase;
             f.nFPagoID = 3;

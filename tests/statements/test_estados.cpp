@@ -68,16 +68,16 @@ TEST_F(EstadosTest, HojasConSignoPasivoEnPositivoYTotalesConResta)
     ASSERT_TRUE(o.Cargar());
     o.Calcular(2024, 12);
     // 430 debit balances only (100.10), 431 credit balances only (-20.02).
-    EXPECT_EQ(importes(o, "A.1").first, 10008);
+    EXPECT_EQ(importes(o, "A.1").first, 8008);
     EXPECT_EQ(importes(o, "A.2").first, 104000);
-    EXPECT_EQ(importes(o, "A").first, 114008);
+    EXPECT_EQ(importes(o, "A").first, 112008);
     // P.I holds 100 with a credit balance of 1,000.00: shown 1,000.00.
     EXPECT_EQ(importes(o, "P.I").first, 100000);
     EXPECT_EQ(importes(o, "P.III").first, 4000);
     EXPECT_EQ(importes(o, "P").first, 104000);
-    EXPECT_EQ(importes(o, "DIF").first, -10008);
+    EXPECT_EQ(importes(o, "DIF").first, -8008);
     // The subtraction and the missing row (treated as 0, reported once).
-    EXPECT_EQ(importes(o, "T").first, 114008 + 104000 - 10008);
+    EXPECT_EQ(importes(o, "T").first, 112008 + 104000 - 8008);
     EXPECT_EQ(o.cLog, QStringLiteral("No se encontró la información de la Cuenta: NOEXISTE\r\n"));
     // The accounts behind a leaf, one line each.
     const QString cDet = o.oDs->value(0, o.nColDetAct()).toString();
@@ -90,8 +90,8 @@ TEST_F(EstadosTest, HojasConSignoPasivoEnPositivoYTotalesConResta)
     EXPECT_EQ(importes(o, "A").first, 154000);
     EXPECT_EQ(o.cLog.count(QStringLiteral("NOEXISTE")), 1);
     o.Calcular(2024, 12);
-    EXPECT_EQ(importes(o, "A.1").first, 10008);
-    EXPECT_EQ(importes(o, "A").first, 114008);
+    EXPECT_EQ(importes(o, "A.1").first, 8008);
+    EXPECT_EQ(importes(o, "A").first, 112008);
 }
 
 TEST_F(EstadosTest, DiciembreTrasRegularizacionCuentaLaRegularizacionYNoElCierre)

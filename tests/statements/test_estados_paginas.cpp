@@ -5,6 +5,7 @@
 #include "components/TVlmControls.h"
 #include "components/TVlmThemeManager.h"
 #include "shell/TReport.h"
+#include "shell/TPageRegistry.h"
 #include "statements/Estados.h"
 #include "statements/TFldEstados.h"
 #include "tests/masters/ModalHelper.h"
