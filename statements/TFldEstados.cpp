@@ -7,6 +7,7 @@
 #include "services/Importes.h"
 #include "services/Pitido.h"
 #include "services/TContaServicios.h"
+#include "shell/BotonesDialogo.h"
 #include "shell/TFrmMainLink.h"
 #include "shell/TPageRegistry.h"
 #include "shell/TReport.h"
@@ -373,19 +374,16 @@ void TFldEstado::CheckIntegridad()
     VLMMSGINFO(cMsg.isEmpty() ? oEstado.cSinErrores() : cMsg, oEstado.cTituloIntegridad());
 }
 
-void TFldEstado::SetDefault()
+// The copies to and from the master: the user's rights, the question, the
+// copy under the busy cursor and its outcome.
+void TFldEstado::copiaDefecto(const QString& cPregunta, const std::function<bool()>& bCopia)
 {
-    if (SOLOLECTURA())
-        return;
-    const QString cQue = oEstado.lBalance()
-        ? QStringLiteral("A través de esta opción se establece la actual configuración del balance como balance por defecto para nuevas empresas")
-        : QStringLiteral("A través de esta opción se establece la actual configuración de Pérdidas y ganancias como configuración por defecto para nuevas empresas");
-    if (!VLMMSGYESNO(cQue + QStringLiteral("\r\n\r\n¿Desea continuar?")))
+    if (SOLOLECTURA() || !VLMMSGYESNO(cPregunta + QStringLiteral("\r\n\r\n¿Desea continuar?")))
         return;
     bool lOk = false;
     {
         TCursorOcupado oCursor;
-        lOk = oEstado.SetDefault();
+        lOk = bCopia();
     }
     if (lOk)
         VLMMSGINFO(QStringLiteral("Proceso realizado correctamente"));
@@ -393,28 +391,28 @@ void TFldEstado::SetDefault()
         VLMMSGALERT(QStringLiteral("Error en grabación de los datos"));
 }
 
+void TFldEstado::SetDefault()
+{
+    copiaDefecto(oEstado.lBalance()
+                     ? QStringLiteral("A través de esta opción se establece la actual configuración del balance como balance por defecto para nuevas empresas")
+                     : QStringLiteral("A través de esta opción se establece la actual configuración de Pérdidas y ganancias como configuración por defecto para nuevas empresas"),
+                 [this] { return oEstado.SetDefault(); });
+}
+
 void TFldEstado::Restore()
 {
-    if (SOLOLECTURA())
-        return;
-    const QString cQue = oEstado.lBalance()
-        ? QStringLiteral("A través de esta opción se reestablece la actual configuración de Balance de Situación con la configuración por defecto")
-        : QStringLiteral("A través de esta opción se reestablece la actual configuración de Pérdidas y ganancias con la configuración por defecto");
-    if (!VLMMSGYESNO(cQue + QStringLiteral("\r\n\r\n¿Desea continuar?")))
-        return;
-    bool lOk = false;
-    {
-        TCursorOcupado oCursor;
-        lOk = oEstado.Restore();
-    }
-    m_oModelo->recarga();
-    if (m_oModelo->rowCount() > 0)
-        oBrowse->setCurrentIndex(m_oModelo->index(0, 0));
-    actualizaLinea();
-    if (lOk)
-        VLMMSGINFO(QStringLiteral("Proceso realizado correctamente"));
-    else
-        VLMMSGALERT(QStringLiteral("Error en grabación de los datos"));
+    copiaDefecto(
+        oEstado.lBalance()
+            ? QStringLiteral("A través de esta opción se reestablece la actual configuración de Balance de Situación con la configuración por defecto")
+            : QStringLiteral("A través de esta opción se reestablece la actual configuración de Pérdidas y ganancias con la configuración por defecto"),
+        [this] {
+            const bool lOk = oEstado.Restore();
+            m_oModelo->recarga();
+            if (m_oModelo->rowCount() > 0)
+                oBrowse->setCurrentIndex(m_oModelo->index(0, 0));
+            actualizaLinea();
+            return lOk;
+        });
 }
 
 void TFldEstado::MuestraDetalle(int nFila, int nCol)
@@ -468,16 +466,10 @@ TFrmBalConfig::TFrmBalConfig(const QString& cDescrip, const QString& cCuentas, c
     h->addWidget(oEdNota);
     h->addStretch(1);
     v->addLayout(h);
-    auto* b = new QHBoxLayout;
-    b->addStretch(1);
-    oBtnOk = new TVlmButton(QStringLiteral("&Aceptar"), this);
-    oBtnCancel = new TVlmButton(QStringLiteral("Cancelar"), this);
-    oBtnOk->setDefault(true);
-    b->addWidget(oBtnOk);
-    b->addWidget(oBtnCancel);
-    v->addLayout(b);
-    connect(oBtnOk, &QPushButton::clicked, this, [this] { done(1); });
-    connect(oBtnCancel, &QPushButton::clicked, this, [this] { done(2); });
+    const TBotonesDialogo b = BotonesDialogo(this);
+    oBtnOk = b.oOk;
+    oBtnCancel = b.oCancel;
+    v->addLayout(b.oFila);
 }
 
 // ---------------------------------------------------------------- printing
@@ -513,16 +505,10 @@ TFrmEstadoImprimir::TFrmEstadoImprimir(const TEstadoContable& oEstado, int nTipo
     h->addStretch(1);
     g->addLayout(h);
     v->addWidget(gb);
-    auto* b = new QHBoxLayout;
-    b->addStretch(1);
-    oBtnOk = new TVlmButton(QStringLiteral("&Aceptar"), this);
-    oBtnCancel = new TVlmButton(QStringLiteral("Cancelar"), this);
-    oBtnOk->setDefault(true);
-    b->addWidget(oBtnOk);
-    b->addWidget(oBtnCancel);
-    v->addLayout(b);
-    connect(oBtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
-    connect(oBtnCancel, &QPushButton::clicked, this, [this] { done(2); });
+    const TBotonesDialogo b = BotonesDialogo(this, QStringLiteral("&Aceptar"), QStringLiteral("Cancelar"), [this] { BtnOkClick(); });
+    oBtnOk = b.oOk;
+    oBtnCancel = b.oCancel;
+    v->addLayout(b.oFila);
 }
 
 std::unique_ptr<TReport> TFrmEstadoImprimir::Listado() const

@@ -12,6 +12,7 @@
 #include <memory>
 
 class QLabel;
+class QPushButton;
 class TReport;
 class TVlmButton;
 class TVlmCheckBox;
@@ -63,6 +64,7 @@ protected:
 
 private:
     void actualizaLinea();
+    void copiaDefecto(const QString& cPregunta, const std::function<bool()>& bCopia);
     TModeloEstado* m_oModelo = nullptr;
 };
 
@@ -85,8 +87,8 @@ public:
     TFrmBalConfig(const QString& cDescrip, const QString& cCuentas, const QString& cNota, bool lTotal, QWidget* oParent);
     TVlmMemo* oMemCuentas = nullptr;
     TVlmEdit* oEdNota = nullptr;
-    TVlmButton* oBtnOk = nullptr;
-    TVlmButton* oBtnCancel = nullptr;
+    QPushButton* oBtnOk = nullptr;
+    QPushButton* oBtnCancel = nullptr;
 };
 
 // Print, preview or spreadsheet of a statement.
@@ -97,8 +99,8 @@ public:
     TVlmCheckBox* oChkTraspaso = nullptr;  // balance sheet only
     TVlmCheckBox* oChkSinAnterior = nullptr;
     TVlmUpDown* oSpPagina = nullptr;
-    TVlmButton* oBtnOk = nullptr;
-    TVlmButton* oBtnCancel = nullptr;
+    QPushButton* oBtnOk = nullptr;
+    QPushButton* oBtnCancel = nullptr;
     // Where the spreadsheet goes without asking (tests and picture tools).
     QString cFicheroExcel;
     // Run instead of printing (tests): the built listing.

@@ -7,6 +7,7 @@
 #include "services/CursorOcupado.h"
 #include "services/Importes.h"
 #include "services/TContaServicios.h"
+#include "shell/BotonesDialogo.h"
 #include "shell/TFrmMain.h"
 #include "shell/TFrmMainLink.h"
 #include "shell/TPageRegistry.h"
@@ -472,14 +473,10 @@ TFrmConAnal::TFrmConAnal(int nModo, const QString& cNombre, QWidget* oParent) : 
     oEdNombre = new TVlmEdit(this);
     oEdNombre->setObjectName(QStringLiteral("Nombre"));
     v->addWidget(oEdNombre);
-    auto* b = new QHBoxLayout;
-    b->addStretch(1);
-    oBtnOk = new TVlmButton(QStringLiteral("&Aceptar"), this);
-    oBtnCancel = new TVlmButton(QStringLiteral("Cancelar"), this);
-    oBtnOk->setDefault(true);
-    b->addWidget(oBtnOk);
-    b->addWidget(oBtnCancel);
-    v->addLayout(b);
+    const TBotonesDialogo b = BotonesDialogo(this, QStringLiteral("&Aceptar"), QStringLiteral("Cancelar"), [this] { BtnOkClick(); });
+    oBtnOk = b.oOk;
+    oBtnCancel = b.oCancel;
+    v->addLayout(b.oFila);
     if (nModo == 2) {
         oEdNombre->setText(cNombre);
         const auto lista = oLista->findItems(cNombre, Qt::MatchExactly);
@@ -499,8 +496,6 @@ TFrmConAnal::TFrmConAnal(int nModo, const QString& cNombre, QWidget* oParent) : 
         if (oLista->count() > 0)
             oLista->setCurrentRow(0);
     }
-    connect(oBtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
-    connect(oBtnCancel, &QPushButton::clicked, this, [this] { done(2); });
 }
 
 bool TFrmConAnal::BtnOkClick()
@@ -562,16 +557,10 @@ TFrmInfAnalPrint::TFrmInfAnalPrint(std::shared_ptr<vsql::MemDataset> oDs, const 
         oChkSubCuenta->setEnabled(!l);
     });
     v->addWidget(gb);
-    auto* b = new QHBoxLayout;
-    b->addStretch(1);
-    oBtnOk = new TVlmButton(QStringLiteral("&Aceptar"), this);
-    oBtnCancel = new TVlmButton(QStringLiteral("Cancelar"), this);
-    oBtnOk->setDefault(true);
-    b->addWidget(oBtnOk);
-    b->addWidget(oBtnCancel);
-    v->addLayout(b);
-    connect(oBtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
-    connect(oBtnCancel, &QPushButton::clicked, this, [this] { done(2); });
+    const TBotonesDialogo b = BotonesDialogo(this, QStringLiteral("&Aceptar"), QStringLiteral("Cancelar"), [this] { BtnOkClick(); });
+    oBtnOk = b.oOk;
+    oBtnCancel = b.oCancel;
+    v->addLayout(b.oFila);
 }
 
 std::unique_ptr<TReport> TFrmInfAnalPrint::Listado() const

@@ -13,6 +13,7 @@
 class QDoubleSpinBox;
 class QLabel;
 class QListWidget;
+class QPushButton;
 class TEdCuenta;
 class TReport;
 class TVlmButton;
@@ -83,8 +84,8 @@ public:
     QList<TConsultaAnalitica> aConsultas;
     QListWidget* oLista = nullptr;  // "Consultas guardadas:"
     TVlmEdit* oEdNombre = nullptr;
-    TVlmButton* oBtnOk = nullptr;
-    TVlmButton* oBtnCancel = nullptr;
+    QPushButton* oBtnOk = nullptr;
+    QPushButton* oBtnCancel = nullptr;
     // The search chosen (open) or stored (save) after "&Aceptar".
     TConsultaAnalitica oElegida;
     // What "&Aceptar" stores when saving (the page's panel).
@@ -103,8 +104,8 @@ public:
     TVlmRadio* oRadCuenta = nullptr;
     TVlmCheckBox* oChkSubMes = nullptr;
     TVlmCheckBox* oChkSubCuenta = nullptr;
-    TVlmButton* oBtnOk = nullptr;
-    TVlmButton* oBtnCancel = nullptr;
+    QPushButton* oBtnOk = nullptr;
+    QPushButton* oBtnCancel = nullptr;
     QString cFicheroExcel;
     std::function<void(TReport&)> bSalida;  // tests: instead of the output
     std::unique_ptr<TReport> Listado() const;

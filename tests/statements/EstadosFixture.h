@@ -14,7 +14,29 @@
 #include "statements/core/TEstadoContable.h"
 #include "tests/support/TTestCompany.h"
 
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& c, std::ostream* os)
+{
+    *os << '"' << c.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
 namespace est {
+
+// An entry saved as the program saves one; its lines "cuenta D|H importe".
+inline qint64 GrabaAsiento(const QString& cDiario, const QDate& dFecha, const QStringList& aLineas)
+{
+    TAsientoContable o;
+    o.cDiario = cDiario;
+    o.dFecha = dFecha;
+    o.lCheckReten = false;
+    for (const QString& c : aLineas) {
+        const QStringList p = c.split(' ');
+        o.AddApunte(p[0], QStringLiteral("Prueba"), p[1], p[2].toDouble());
+    }
+    EXPECT_TRUE(o.GrabaAsiento()) << o.cError.toStdString();
+    return o.nAsiento;
+}
 
 // One layout row: Id, Calculo, Cuentas (and the year's-result flag).
 struct Fila {
@@ -44,19 +66,9 @@ protected:
             db().run("INSERT OR REPLACE INTO Cuentas (Codigo, Nombre, Tipo) VALUES (?, ?, ?)", {c, n, cTipo});
     }
 
-    // An entry saved as the program saves one; its lines "cuenta D|H importe".
     qint64 asiento(const QString& cDiario, const QDate& dFecha, const QStringList& aLineas)
     {
-        TAsientoContable o;
-        o.cDiario = cDiario;
-        o.dFecha = dFecha;
-        o.lCheckReten = false;
-        for (const QString& c : aLineas) {
-            const QStringList p = c.split(' ');
-            o.AddApunte(p[0], QStringLiteral("Prueba"), p[1], p[2].toDouble());
-        }
-        EXPECT_TRUE(o.GrabaAsiento()) << o.cError.toStdString();
-        return o.nAsiento;
+        return GrabaAsiento(cDiario, dFecha, aLineas);
     }
 
     // Replaces the active small-company layout (the fixture's company uses it).

@@ -11,12 +11,6 @@
 
 using namespace est;
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& c, std::ostream* os)
-{
-    *os << '"' << c.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The balance sheet and profit-and-loss pages and their dialogs, driven as
 // a user drives them.
-#include "tests/statements/EstadosFixture.h"
+#include "tests/statements/PaginasFixture.h"
 
 #include "components/TVlmControls.h"
 #include "components/TVlmThemeManager.h"
@@ -14,26 +14,13 @@
 
 using namespace est;
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& c, std::ostream* os)
-{
-    *os << '"' << c.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 
-struct PaginasEstadosTest : EstadosTest {
-    struct TFinTema {
-        ~TFinTema() { vlmThemeManagerEnd(); }
-    } oFinTema;
-    TVlmTabsFolder oFolder;
-
+struct PaginasEstadosTest : PaginasTest {
     void SetUp() override
     {
-        EstadosTest::SetUp();
-        OSRV->SetUserRights(false, false, false);
-        RegistraPaginasEstados();
+        PaginasTest::SetUp();
         cuentas({{"5720000001", "Banco"}});
         cuentas({{"1000000000", "Capital"}, {"7000000000", "Ventas"}}, QStringLiteral("H"));
         asiento("1", {2024, 1, 1}, {"5720000001 D 1000", "1000000000 H 1000"});
@@ -53,9 +40,8 @@ struct PaginasEstadosTest : EstadosTest {
 
 TEST_F(PaginasEstadosTest, CalculaPintaYLosTotalesSiguenAUnImporteTecleado)
 {
-    auto* p = static_cast<TFldEstado*>(TPageRegistry::Create(QStringLiteral("BalSit"), &oFolder));
+    auto* p = abre<TFldEstado>(QStringLiteral("BalSit"));
     ASSERT_NE(p, nullptr);
-    p->New();
     EXPECT_EQ(p->cCaption(), QStringLiteral("Balance de situación"));
     EXPECT_EQ(p->oBrowse->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Importe 2024"));
     EXPECT_EQ(p->oBrowse->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Importe 2023"));
@@ -88,8 +74,7 @@ TEST_F(PaginasEstadosTest, CalculaPintaYLosTotalesSiguenAUnImporteTecleado)
 
 TEST_F(PaginasEstadosTest, ConfiguracionDeFilaEIntegridad)
 {
-    auto* p = static_cast<TFldEstado*>(TPageRegistry::Create(QStringLiteral("BalSit"), &oFolder));
-    p->New();
+    auto* p = abre<TFldEstado>(QStringLiteral("BalSit"));
     p->oBrowse->setCurrentIndex(p->oBrowse->model()->index(0, 0));
     TModalHelper h;
     QString cTitulo;
@@ -129,8 +114,7 @@ TEST_F(PaginasEstadosTest, ConfiguracionDeFilaEIntegridad)
 
 TEST_F(PaginasEstadosTest, ImprimirCalculaAntesYSinTraspasoMuestraLaGanancia)
 {
-    auto* p = static_cast<TFldEstado*>(TPageRegistry::Create(QStringLiteral("BalSit"), &oFolder));
-    p->New();
+    auto* p = abre<TFldEstado>(QStringLiteral("BalSit"));
     ASSERT_FALSE(p->lCalculado());
     TModalHelper h;
     QString cTitulo;

@@ -1,5 +1,5 @@
 // The accounting charts: their figures, the chart control and the page.
-#include "tests/statements/EstadosFixture.h"
+#include "tests/statements/PaginasFixture.h"
 
 #include "components/TVlmControls.h"
 #include "components/TVlmThemeManager.h"
@@ -20,10 +20,10 @@ using namespace est;
 
 namespace {
 
-struct GraficosTest : EstadosTest {
+struct GraficosTest : PaginasTest {
     void SetUp() override
     {
-        EstadosTest::SetUp();
+        PaginasTest::SetUp();
         // Two years of entries.
         db().run("UPDATE Config SET FecRangoIni = '2023-01-01', FecRangoFin = '2024-12-31'");
         OSRV->oRSConfig()->Load();
@@ -125,15 +125,9 @@ TEST(RMChartX, DibujaSeVaciaYRecibeElRaton)
 
 TEST_F(GraficosTest, PaginaImprimeSoloTrasCalcularYElPdfLlevaElTitulo)
 {
-    struct TFinTema {
-        ~TFinTema() { vlmThemeManagerEnd(); }
-    } oFinTema;
-    RegistraPaginasEstados();
     asiento("1", {2024, 2, 1}, {"5720000001 D 1234.56", "7000000000 H 1234.56"});
-    TVlmTabsFolder oFolder;
-    auto* p = static_cast<TFldGraficos*>(TPageRegistry::Create(QStringLiteral("Graficos"), &oFolder));
+    auto* p = abre<TFldGraficos>(QStringLiteral("Graficos"));
     ASSERT_NE(p, nullptr);
-    p->New();
     EXPECT_EQ(p->cCaption(), QStringLiteral("Graficos contables"));
     EXPECT_FALSE(p->Imprime(2));
     EXPECT_EQ(oRec->aShown.last().cText, QStringLiteral("Gráfico aún no instanciado. Imposible continuar."));

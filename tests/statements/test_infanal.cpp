@@ -1,6 +1,6 @@
 // The analytic search: its criteria as bound values, the saved searches,
 // and the page driven as a user drives it.
-#include "tests/statements/EstadosFixture.h"
+#include "tests/statements/PaginasFixture.h"
 
 #include "components/TVlmControls.h"
 #include "components/TVlmThemeManager.h"
@@ -18,26 +18,13 @@
 
 using namespace est;
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& c, std::ostream* os)
-{
-    *os << '"' << c.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 
-struct InfAnalTest : EstadosTest {
-    struct TFinTema {
-        ~TFinTema() { vlmThemeManagerEnd(); }
-    } oFinTema;
-    TVlmTabsFolder oFolder;
-
+struct InfAnalTest : PaginasTest {
     void SetUp() override
     {
-        EstadosTest::SetUp();
-        OSRV->SetUserRights(false, false, false);
-        RegistraPaginasEstados();
+        PaginasTest::SetUp();
         cuentas({{"5720000001", "Banco"}, {"6290000000", "Otros servicios"}});
         cuentas({{"7000000000", "Ventas"}}, QStringLiteral("H"));
         db().run("INSERT INTO Etiquetas (Nombre) VALUES ('Obra ''Sur'''), ('Obra Norte')");
@@ -61,12 +48,7 @@ struct InfAnalTest : EstadosTest {
     {
         db().run("INSERT INTO ApuntesEtiquetas (Asiento, Etiqueta) VALUES (?, ?)", {nAsiento, c});
     }
-    TFldInfAnal* pagina()
-    {
-        auto* p = static_cast<TFldInfAnal*>(TPageRegistry::Create(QStringLiteral("InfAnal"), &oFolder));
-        p->New();
-        return p;
-    }
+    TFldInfAnal* pagina() { return abre<TFldInfAnal>(QStringLiteral("InfAnal")); }
 };
 
 QStringList conceptos(const vsql::MemDataset& o)
