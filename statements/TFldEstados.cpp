@@ -215,10 +215,11 @@ void TFldEstado::CreateForm()
     oBrowse->setSelectionMode(QAbstractItemView::SingleSelection);
     oBrowse->setEditTriggers(QAbstractItemView::NoEditTriggers);
     oBrowse->verticalHeader()->hide();
-    oBrowse->setColumnWidth(0, 560);
+    // The description takes the room the amounts and the note leave.
+    oBrowse->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     oBrowse->setColumnWidth(1, 130);
     oBrowse->setColumnWidth(2, 130);
-    oBrowse->horizontalHeader()->setStretchLastSection(true);
+    oBrowse->setColumnWidth(3, 70);
     oLay->addWidget(oBrowse, 1);
 
     oLbCuentas = new QLabel(this);
@@ -541,7 +542,8 @@ std::unique_ptr<TReport> TFrmEstadoImprimir::Listado() const
     TRptColumn c;
     c.aTitles = {QString()};
     c.bData = TReport::Col(0);
-    c.nWidth = 60;
+    // The models' longest line items print whole.
+    c.nWidth = 80;
     c.nAlign = Qt::AlignLeft;
     if (lBal)
         c.bTitle = [](const TRptRow& r) {
@@ -551,7 +553,8 @@ std::unique_ptr<TReport> TFrmEstadoImprimir::Listado() const
     TRptColumn n;
     n.aTitles = {QStringLiteral("Nota de la"), QStringLiteral("memoria")};
     n.bData = TReport::Col(1);
-    n.nWidth = 7;
+    // Wide enough for its title "Nota de la".
+    n.nWidth = 10;
     n.nAlign = Qt::AlignHCenter;
     oRep->AddColumn(n);
     const auto anio = [lExcel](int nA) {

@@ -114,6 +114,8 @@ void TFldGraficos::CreateForm()
     oSplit->addWidget(oPaginas);
     oSplit->addWidget(oChart);
     oSplit->setStretchFactor(1, 1);
+    // The options need little room; the chart takes the rest.
+    oPaginas->setMaximumWidth(330);
     oSplit->setSizes({260, 800});
     oLay->addWidget(oSplit, 1);
 

@@ -7,6 +7,7 @@
 #include "services/CursorOcupado.h"
 #include "services/Importes.h"
 #include "services/TContaServicios.h"
+#include "services/TMyDataSource.h"
 #include "shell/BotonesDialogo.h"
 #include "shell/TFrmMain.h"
 #include "shell/TFrmMainLink.h"
@@ -43,7 +44,7 @@ QDoubleSpinBox* importe(QWidget* p)
     o->setGroupSeparatorShown(true);
     o->setButtonSymbols(QAbstractSpinBox::NoButtons);
     o->setAlignment(Qt::AlignRight);
-    o->setMinimumWidth(120);
+    o->setMinimumWidth(96);
     return o;
 }
 
@@ -148,11 +149,13 @@ void TFldInfAnal::CreateForm()
     oCtaHasta = new TEdCuenta(QString(), 4, gbCtas);
     oCtaDesde->oEdit->setToolTip(QStringLiteral("Cuenta inicial a filtar. Dejelo en blanco para todas"));
     oCtaHasta->oEdit->setToolTip(QStringLiteral("Cuenta final a filtar. Dejelo en blanco para todas"));
+    for (TEdCuenta* e : {oCtaDesde, oCtaHasta})
+        e->oNombre->setMinimumWidth(100);
     gC->addWidget(new TVlmLabel(QStringLiteral("Desde:"), gbCtas), 0, 0);
     gC->addWidget(oCtaDesde, 0, 1);
     gC->addWidget(new TVlmLabel(QStringLiteral("Hasta:"), gbCtas), 1, 0);
     gC->addWidget(oCtaHasta, 1, 1);
-    oPanel->addWidget(gbCtas, 2);
+    oPanel->addWidget(gbCtas, 3);
 
     auto* gbFec = new TVlmGroupBox(QStringLiteral("Fechas"), this);
     auto* gF = new QGridLayout(gbFec);
@@ -207,6 +210,7 @@ void TFldInfAnal::CreateForm()
     auto* vE = new QVBoxLayout(gbEtiq);
     oLstEtiquetas = new QListWidget(gbEtiq);
     oLstEtiquetas->setMaximumHeight(110);
+    oLstEtiquetas->setMinimumWidth(150);
     if (OSRV)
         for (const QString& c : OSRV->GetEtiquetas()) {
             auto* it = new QListWidgetItem(c, oLstEtiquetas);
@@ -214,14 +218,19 @@ void TFldInfAnal::CreateForm()
             it->setCheckState(Qt::Unchecked);
         }
     vE->addWidget(oLstEtiquetas);
-    oPanel->addWidget(gbEtiq, 1);
+    oPanel->addWidget(gbEtiq, 2);
 
     auto* vOtros = new QVBoxLayout;
-    vOtros->addWidget(new TVlmLabel(QStringLiteral("Con el siguiente texto en la descripción"), this));
+    // Long captions wrap: the panel must fit a 1280-pixel window.
+    auto* oLbTexto = new TVlmLabel(QStringLiteral("Con el siguiente texto en la descripción"), this);
+    oLbTexto->setWordWrap(true);
+    vOtros->addWidget(oLbTexto);
     oEdTexto = new TVlmEdit(this);
     oEdTexto->setMaxLength(10);
     vOtros->addWidget(oEdTexto);
-    vOtros->addWidget(new TVlmLabel(QStringLiteral("Con el siguiente color"), this));
+    auto* oLbColor = new TVlmLabel(QStringLiteral("Con el siguiente color"), this);
+    oLbColor->setWordWrap(true);
+    vOtros->addWidget(oLbColor);
     oCbColor = new TVlmComboBox(this);
     for (int i = 0; i <= 6; ++i) {
         oCbColor->addItem(QString::number(i));
@@ -262,6 +271,9 @@ void TFldInfAnal::CreateForm()
     const int aAnchos[] = {90, 100, 220, 30, 260, 36, 110, 80, 80, 60};
     for (int i = 0; i < 10; ++i)
         oBrowse->setColumnWidth(i, aAnchos[i]);
+    // The description takes the room left; the colour cell keeps its size.
+    oBrowse->horizontalHeader()->setStretchLastSection(false);
+    oBrowse->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
     oLay->addWidget(oBrowse, 1);
 
     Trimestre(0);
@@ -299,7 +311,7 @@ void TFldInfAnal::SetOptionLists()
     };
     o->SetOptionList(IFrmMain::Mantenimiento,
                      {{QStringLiteral("&Abrir consulta"), QStringLiteral("folder"), [this] { Consultas(1); }},
-                      {QStringLiteral("&Guardar consulta"), QStringLiteral("save"), [this] { Consultas(2); }},
+                      {QStringLiteral("&Guardar consulta"), QStringLiteral("check"), [this] { Consultas(2); }},
                       {QStringLiteral("&Eliminar consulta"), QStringLiteral("delete"), [this] { Consultas(3); }},
                       {QStringLiteral("&Mostrar diario"), QStringLiteral("edit"), [this] { MostrarDiario(); }},
                       {QStringLiteral("Ir al primer registro"), QStringLiteral("up"), [irA] { irA(false); }},
@@ -359,8 +371,14 @@ TConsultaAnalitica TFldInfAnal::Consulta() const
 
 void TFldInfAnal::PonConsulta(const TConsultaAnalitica& o)
 {
-    oCtaDesde->SetCuenta(o.cCtaIni, QString());
-    oCtaHasta->SetCuenta(o.cCtaFin, QString());
+    for (auto [e, c] : {std::pair{oCtaDesde, o.cCtaIni}, std::pair{oCtaHasta, o.cCtaFin}}) {
+        // The name of a stored bound shows; a bound that names no account
+        // (an open end such as 6269999999) stays as stored, without a picker.
+        QString cNombre;
+        if (!c.isEmpty() && OSRV && OSRV->GetDSEmpresa())
+            cNombre = OSRV->GetDSEmpresa()->scalar(QStringLiteral("SELECT Nombre FROM Cuentas WHERE Codigo = ?"), {c}).toString();
+        e->SetCuenta(c, cNombre);
+    }
     oFecDesde->setDate(o.dFecIni);
     oFecHasta->setDate(o.dFecFin);
     oImpDesde->setValue(o.nImpIni);

@@ -47,6 +47,9 @@ QString formato(double n)
 
 TRMChartX::TRMChartX(QWidget* oParent) : QChartView(new QChart(), oParent)
 {
+    // Figures as the user reads them: "1.234,5".
+    chart()->setLocalizeNumbers(true);
+    chart()->setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
     setRenderHint(QPainter::Antialiasing);
     setMouseTracking(true);
     chart()->setFont(QFont(QStringLiteral("Tahoma")));
@@ -75,7 +78,12 @@ int TRMChartX::DibujaMensual(const QString& cTitulo, const QString& cPie, const 
     Reset();
     QChart* c = chart();
     c->setBackgroundBrush(sombreado(QColor::fromRgba(kFondo), false));
-    c->setPlotAreaBackgroundBrush(sombreado(QColor::fromRgba(kRejilla), true));
+    // The grid's gradient: light at the top to its colour at the foot.
+    QLinearGradient oRejilla(0, 0, 0, 1);
+    oRejilla.setCoordinateMode(QGradient::ObjectBoundingMode);
+    oRejilla.setColorAt(0, QColor::fromRgba(kRejilla).lighter(115));
+    oRejilla.setColorAt(1, QColor::fromRgba(kRejilla));
+    c->setPlotAreaBackgroundBrush(QBrush(oRejilla));
     c->setPlotAreaBackgroundVisible(true);
     QFont fTit(QStringLiteral("Tahoma"), 9, QFont::Bold);
     c->setTitleFont(fTit);
@@ -87,9 +95,10 @@ int TRMChartX::DibujaMensual(const QString& cTitulo, const QString& cPie, const 
     auto* oEjeX = new QBarCategoryAxis(c);
     oEjeX->append(aEtiquetas);
     auto* oEjeY = new QValueAxis(c);
-    oEjeY->setTitleText(cEje);
+    // The unit rides on the axis title: the label format takes no "€".
+    oEjeY->setTitleText(cEje + QStringLiteral(" (€)"));
     oEjeY->setTickCount(11);
-    oEjeY->setLabelFormat(QStringLiteral("%.0f €"));
+    oEjeY->setLabelFormat(QStringLiteral("%.0f"));
     for (QAbstractAxis* a : {static_cast<QAbstractAxis*>(oEjeX), static_cast<QAbstractAxis*>(oEjeY)}) {
         QFont f(QStringLiteral("Tahoma"), 8);
         a->setLabelsFont(f);
@@ -182,14 +191,17 @@ int TRMChartX::DibujaTarta(const QString& cTitulo, const QString& cPie, const QL
         s->setBrush(sombreado(oColor, l3D));
         s->setBorderColor(oColor.darker(l3D ? 180 : 120));
         // With "Valores" each slice shows its amount and share.
-        s->setLabel(lValores ? formato(p.nImporte) + QStringLiteral(" (") + QString::number(100.0 * p.nImporte / nTotal, 'f', 1)
-                                   + QStringLiteral(" %)")
-                             : QString::number(100.0 * p.nImporte / nTotal, 'f', 1) + QStringLiteral(" %"));
-        s->setLabelVisible(true);
+        const QString cPorcentaje = QLocale(QLocale::Spanish, QLocale::Spain).toString(100.0 * p.nImporte / nTotal, 'f', 1)
+                                    + QStringLiteral(" %");
+        // With "Valores" the amount, otherwise the share; the legend carries both.
+        s->setLabel(lValores ? formato(p.nImporte) : cPorcentaje);
+        s->setLabelArmLengthFactor(0.08);
+        // Slivers would print their figures over each other: the legend names them.
+        s->setLabelVisible(p.nImporte / nTotal >= 0.02);
         s->setLabelFont(QFont(QStringLiteral("Tahoma"), 8));
         s->setLabelColor(QColor::fromRgba(kTitulos));
     }
-    oSerie->setPieSize(0.62);
+    oSerie->setPieSize(0.5);
     c->addSeries(oSerie);
     c->legend()->setVisible(true);
     c->legend()->setAlignment(Qt::AlignRight);
@@ -199,8 +211,10 @@ int TRMChartX::DibujaTarta(const QString& cTitulo, const QString& cPie, const QL
     c->legend()->setFont(QFont(QStringLiteral("Tahoma"), 8));
     // The legend names the groups; the slices carry the figures.
     const QList<QLegendMarker*> aMarcas = c->legend()->markers(oSerie);
+    const QLocale oEs(QLocale::Spanish, QLocale::Spain);
     for (int k = 0; k < aMarcas.size() && k < aPorciones.size(); ++k)
-        aMarcas[k]->setLabel(aPorciones.at(k).cEtiqueta);
+        aMarcas[k]->setLabel(aPorciones.at(k).cEtiqueta + QStringLiteral(" (")
+                             + oEs.toString(100.0 * aPorciones.at(k).nImporte / nTotal, 'f', 1) + QStringLiteral(" %)"));
     m_lDibujado = true;
     setVisible(true);
     return 0;
@@ -217,7 +231,9 @@ void TRMChartX::DibujaEn(QPainter& oPainter, const QRectF& rDestino)
     scene()->render(&oPainter, rGrafico, scene()->sceneRect());
     chart()->resize(oAntes);
     if (!m_cPie.isEmpty()) {
-        oPainter.setFont(QFont(QStringLiteral("Tahoma"), 9));
+        QFont f(QStringLiteral("Tahoma"));
+        f.setPixelSize(std::max(10, qRound(hPie * 0.6)));
+        oPainter.setFont(f);
         oPainter.drawText(QRectF(rDestino.left(), rGrafico.bottom(), rDestino.width(), hPie), Qt::AlignCenter, m_cPie);
     }
 }

@@ -51,7 +51,8 @@ void asiento(const QDate& d, const QStringList& aLineas, const QString& cConcept
 void libros()
 {
     TMyDataSource& db = *OSRV->GetDSEmpresa();
-    db.run(QStringLiteral("UPDATE Config SET FecRangoIni = '2023-01-01', FecRangoFin = '2024-12-31'"));
+    // 2023 is kept, regularised and closed first; 2024 then opens with its balances.
+    db.run(QStringLiteral("UPDATE Config SET Periodo = 2023, FecRangoIni = '2023-01-01', FecRangoFin = '2023-12-31'"));
     OSRV->oRSConfig()->Load();
     const QList<QStringList> aCuentas{
         {"1000000000", "Capital social", "H"},       {"1700000000", "Préstamo Banco Sabadell", "H"},
@@ -98,6 +99,11 @@ void libros()
         asiento({nAnio, 10, 2}, {"5720000001 D " + n(9000), "5720000002 H " + n(9000)}, QStringLiteral("Disposición póliza"));
         asiento({nAnio, 12, 31}, {"6810000000 D 600", "2817000000 H 600"}, QStringLiteral("Amortización equipos"));
         asiento({nAnio, 12, 31}, {"6300000000 D " + n(2891.09), "4752000000 H " + n(2891.09)}, QStringLiteral("Impuesto sobre sociedades"));
+        if (nAnio == 2023) {
+            const bool lOk = OSRV->Regulariza({2023, 12, 31}, QStringLiteral("1290000000"), QStringLiteral("Regularización del ejercicio"))
+                             && OSRV->Cierra(QStringLiteral("Cierre del ejercicio"), QStringLiteral("Apertura del ejercicio"));
+            std::printf("2023 cerrado: %s, ejercicio %d\n", lOk ? "sí" : "no", OSRV->Periodo());
+        }
     }
     db.run(QStringLiteral("INSERT OR IGNORE INTO Etiquetas (Nombre) VALUES ('Obra Sur'), ('Obra Norte'), ('Feria Valencia')"));
     db.run(QStringLiteral("INSERT INTO ApuntesEtiquetas (Asiento, Etiqueta) SELECT DISTINCT Asiento, 'Obra Sur' FROM Apuntes "
@@ -145,12 +151,14 @@ public:
     }
 };
 
-void vistaPrevia(const std::shared_ptr<TVlmPreviewDC>& oDC, QWidget* oParent, const QString& cFile)
+void vistaPrevia(const std::shared_ptr<TVlmPreviewDC>& oDC, QWidget* oParent, const QString& cFile, int nPagina = 1)
 {
     QDialog* d = vlmShowPreview(oDC, oParent, false);
     if (!d)
         return;
     d->resize(1100, 800);
+    if (auto* c = d->findChild<TVlmPreviewControl*>())
+        c->SetPage(nPagina);
     foto(d, cFile);
     d->close();
     d->deleteLater();
@@ -188,23 +196,9 @@ int main(int argc, char** argv)
         auto oRep = oDlg.Listado();
         vistaPrevia(oRep->Build(), &oMain, cKey.toLower() + QStringLiteral("_listado.png"));
         if (cKey == QLatin1String("BalSit")) {
-            if (oRep->nPages() > 1) {
-                // The equity side's page.
-                QDialog* d = vlmShowPreview(oRep->Build(), &oMain, false);
-                d->resize(1100, 800);
-                shot::espera(300);
-                QKeyEvent k(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
-                for (QWidget* w : d->findChildren<QWidget*>())
-                    if (w->focusPolicy() != Qt::NoFocus) {
-                        QApplication::sendEvent(w, &k);
-                        break;
-                    }
-                foto(d, QStringLiteral("balsit_listado_2.png"));
-                d->close();
-                d->deleteLater();
-            }
+            vistaPrevia(oRep->Build(), &oMain, QStringLiteral("balsit_listado_2.png"), 2);
             oDlg.oChkTraspaso->setChecked(false);
-            vistaPrevia(oDlg.Listado()->Build(), &oMain, QStringLiteral("balsit_listado_sin_traspaso.png"));
+            vistaPrevia(oDlg.Listado()->Build(), &oMain, QStringLiteral("balsit_listado_sin_traspaso.png"), 2);
             alAbrir(QStringLiteral("balsit_config.png"), [](QWidget* w) { static_cast<QDialog*>(w)->done(2); });
             p->EditRecordConfig();
             pFoto->cSiguiente = QStringLiteral("balsit_integridad.png");
