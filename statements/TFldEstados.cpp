@@ -264,16 +264,12 @@ void TFldEstado::SetOptionLists()
     IFrmMain* o = oFrmMain();
     if (!o)
         return;
-    const auto irA = [this](bool lUltimo) {
-        if (m_oModelo->rowCount() > 0)
-            oBrowse->setCurrentIndex(m_oModelo->index(lUltimo ? m_oModelo->rowCount() - 1 : 0, 0));
-    };
     o->SetOptionList(IFrmMain::Mantenimiento,
                      {{QStringLiteral("&Editar valor"), QStringLiteral("edit"), [this] { EditRecordValue(); }},
                       {QStringLiteral("E&ditar configuración"), QStringLiteral("edit"), [this] { EditRecordConfig(); }},
                       {QStringLiteral("&Buscar (F3)"), QStringLiteral("view"), [this] { AlternaFiltro(); }},
-                      {QStringLiteral("Ir al primer registro"), QStringLiteral("up"), [irA] { irA(false); }},
-                      {QStringLiteral("Ir al último registro"), QStringLiteral("down"), [irA] { irA(true); }}});
+                      {QStringLiteral("Ir al primer registro"), QStringLiteral("up"), [this] { IrAExtremo(this, false); }},
+                      {QStringLiteral("Ir al último registro"), QStringLiteral("down"), [this] { IrAExtremo(this, true); }}});
     o->SetOptionList(IFrmMain::Informes,
                      {{QStringLiteral("&Imprimir listado"), QStringLiteral("printer"), [this] { Report(1); }},
                       {QStringLiteral("&Previsualizar listado"), QStringLiteral("preview"), [this] { Report(2); }},
@@ -597,6 +593,13 @@ bool TFrmEstadoImprimir::BtnOkClick()
     }
     done(1);
     return lOk;
+}
+
+void IrAExtremo(TFormFolder* p, bool lUltimo)
+{
+    QAbstractItemModel* m = p && p->oBrowse ? p->oBrowse->model() : nullptr;
+    if (m && m->rowCount() > 0)
+        p->oBrowse->setCurrentIndex(m->index(lUltimo ? m->rowCount() - 1 : 0, 0));
 }
 
 void RegistraPaginasEstadosContables()

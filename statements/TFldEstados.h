@@ -128,5 +128,8 @@ public:
     using TFrmEstadoImprimir::TFrmEstadoImprimir;
 };
 
+// "Ir al primer registro" / "Ir al último registro" of a page's grid.
+void IrAExtremo(TFormFolder* p, bool lUltimo);
+
 // Registers "BalSit" and "PyG".
 void RegistraPaginasEstadosContables();

@@ -14,6 +14,7 @@
 #include "shell/TPageRegistry.h"
 #include "shell/TReport.h"
 #include "statements/TEdCuenta.h"
+#include "statements/TFldEstados.h"
 #include "statements/core/TOpcionesBalance.h"
 
 #include <QAbstractTableModel>
@@ -305,17 +306,13 @@ void TFldInfAnal::SetOptionLists()
     IFrmMain* o = oFrmMain();
     if (!o)
         return;
-    const auto irA = [this](bool lUltimo) {
-        if (m_oModelo->rowCount() > 0)
-            oBrowse->setCurrentIndex(m_oModelo->index(lUltimo ? m_oModelo->rowCount() - 1 : 0, 0));
-    };
     o->SetOptionList(IFrmMain::Mantenimiento,
                      {{QStringLiteral("&Abrir consulta"), QStringLiteral("folder"), [this] { Consultas(1); }},
                       {QStringLiteral("&Guardar consulta"), QStringLiteral("check"), [this] { Consultas(2); }},
                       {QStringLiteral("&Eliminar consulta"), QStringLiteral("delete"), [this] { Consultas(3); }},
                       {QStringLiteral("&Mostrar diario"), QStringLiteral("edit"), [this] { MostrarDiario(); }},
-                      {QStringLiteral("Ir al primer registro"), QStringLiteral("up"), [irA] { irA(false); }},
-                      {QStringLiteral("Ir al último registro"), QStringLiteral("down"), [irA] { irA(true); }}});
+                      {QStringLiteral("Ir al primer registro"), QStringLiteral("up"), [this] { IrAExtremo(this, false); }},
+                      {QStringLiteral("Ir al último registro"), QStringLiteral("down"), [this] { IrAExtremo(this, true); }}});
     o->SetOptionList(IFrmMain::Informes,
                      {{QStringLiteral("&Imprimir listado"), QStringLiteral("printer"), [this] { Report(1); }},
                       {QStringLiteral("Pre&visualizar listado"), QStringLiteral("preview"), [this] { Report(2); }},

@@ -26,7 +26,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QListWidget>
-#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -123,18 +122,6 @@ void foto(QWidget* w, const QString& c)
     shot::guarda(w, g_cOut + QLatin1Char('/') + c);
 }
 
-// The next modal window: its picture, then fAccion on it.
-void alAbrir(const QString& cFoto, std::function<void(QWidget*)> fAccion)
-{
-    QTimer::singleShot(400, [cFoto, fAccion] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w)
-            return;
-        foto(w, cFoto);
-        fAccion(w);
-    });
-}
-
 class TPresentadorFoto : public IVlmMsgPresenter {
 public:
     QString cSiguiente;
@@ -179,6 +166,7 @@ int main(int argc, char** argv)
     if (!shot::rellenaEmpresa({}, true))
         return 1;
     libros();
+    int nFallos = 0;
     auto* pFoto = new TPresentadorFoto;
     auto oPrevio = setVlmMsgPresenter(std::unique_ptr<IVlmMsgPresenter>(pFoto));
 
@@ -199,8 +187,8 @@ int main(int argc, char** argv)
             vistaPrevia(oRep->Build(), &oMain, QStringLiteral("balsit_listado_2.png"), 2);
             oDlg.oChkTraspaso->setChecked(false);
             vistaPrevia(oDlg.Listado()->Build(), &oMain, QStringLiteral("balsit_listado_sin_traspaso.png"), 2);
-            alAbrir(QStringLiteral("balsit_config.png"), [](QWidget* w) { static_cast<QDialog*>(w)->done(2); });
-            p->EditRecordConfig();
+            shot::dialogoModal([p] { p->EditRecordConfig(); }, [](QWidget* w) { foto(w, QStringLiteral("balsit_config.png")); },
+                               QStringLiteral("Configuración"), nFallos);
             pFoto->cSiguiente = QStringLiteral("balsit_integridad.png");
             p->CheckIntegridad();
         }
@@ -209,12 +197,14 @@ int main(int argc, char** argv)
     // The analytic search with a saved search opened.
     auto* a = static_cast<TFldInfAnal*>(oMain.OpenFolderPage(QStringLiteral("InfAnal"), true));
     if (a) {
-        alAbrir(QStringLiteral("infanal_consultas.png"), [](QWidget* w) {
-            auto* f = static_cast<TFrmConAnal*>(w);
-            f->oLista->setCurrentRow(1);
-            f->BtnOkClick();
-        });
-        a->Consultas(1);
+        shot::dialogoModal([a] { a->Consultas(1); },
+                           [](QWidget* w) {
+                               foto(w, QStringLiteral("infanal_consultas.png"));
+                               auto* f = static_cast<TFrmConAnal*>(w);
+                               f->oLista->setCurrentRow(1);
+                               f->BtnOkClick();
+                           },
+                           QStringLiteral("Consultas analíticas"), nFallos);
         a->Trimestre(0);
         a->oCbColor->setCurrentIndex(0);
         a->Buscar();
@@ -252,5 +242,5 @@ int main(int argc, char** argv)
     setVlmMsgPresenter(std::move(oPrevio));
     oMain.CloseTabs();
     OSRV->End();
-    return 0;
+    return nFallos == 0 ? 0 : 3;
 }
