@@ -47,21 +47,6 @@ bool copiaSobre(const QString& cFrom, const QString& cTo)
     return QFile::rename(cTmp, cTo);
 }
 
-// Attaches the template as DEF. An attached file is read with the library's
-// default cipher parameters, so ours are made the defaults for that moment.
-void attachPlantilla(vsql::Database& oDb, const QString& cPath, const QString& cKey)
-{
-    const QVariant nPage = oDb.scalar(QStringLiteral("PRAGMA cipher_default_page_size"));
-    oDb.run(QStringLiteral("PRAGMA cipher_default_page_size = 4096"));
-    try {
-        oDb.run(QStringLiteral("ATTACH DATABASE ? AS DEF KEY ?"), {cPath, cKey});
-    } catch (...) {
-        oDb.tryRun(QStringLiteral("PRAGMA cipher_default_page_size = %1").arg(nPage.toInt() > 0 ? nPage.toInt() : 1024));
-        throw;
-    }
-    oDb.tryRun(QStringLiteral("PRAGMA cipher_default_page_size = %1").arg(nPage.toInt() > 0 ? nPage.toInt() : 1024));
-}
-
 QString quoteIdent(const QString& c)
 {
     QString q = c;
@@ -86,6 +71,26 @@ QStringList ficherosEmpresa(const QString& cDataDir)
 }
 
 } // namespace
+
+void AdjuntaCifrada(vsql::Database& oDb, const QString& cPath, const QString& cAlias, const QString& cKey)
+{
+    // The alias is a name of ours, never a user's text: letters only.
+    for (const QChar c : cAlias)
+        if (!c.isLetter())
+            throw vsql::SqlError(QStringLiteral("Alias de base de datos no válido: ") + cAlias);
+    // An attached file is read with the library's default cipher parameters,
+    // so ours are made the defaults for that moment.
+    const QVariant nPage = oDb.scalar(QStringLiteral("PRAGMA cipher_default_page_size"));
+    const QString cRestaura = QStringLiteral("PRAGMA cipher_default_page_size = %1").arg(nPage.toInt() > 0 ? nPage.toInt() : 1024);
+    oDb.run(QStringLiteral("PRAGMA cipher_default_page_size = 4096"));
+    try {
+        oDb.run(QStringLiteral("ATTACH DATABASE ? AS ") + cAlias + QStringLiteral(" KEY ?"), {cPath, cKey});
+    } catch (...) {
+        oDb.tryRun(cRestaura);
+        throw;
+    }
+    oDb.tryRun(cRestaura);
+}
 
 // ---------------------------------------------------------------- texts
 
@@ -227,7 +232,7 @@ bool TActualizador::PROCESA(const QList<TActualizacion>& aActualizaciones, const
     }
     int nUltima = nActual;
     try {
-        attachPlantilla(oDb, m_o.cDataDir + QStringLiteral("Defecto.db"), m_o.cKey);
+        AdjuntaCifrada(oDb, m_o.cDataDir + QStringLiteral("Defecto.db"), QStringLiteral("DEF"), m_o.cKey);
         oDb.run(QStringLiteral("BEGIN"));
     } catch (const vsql::SqlError& e) {
         cMsg = QStringLiteral("Error al conectar con Defecto.db (") + e.message() + QLatin1Char(')');

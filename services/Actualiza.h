@@ -16,6 +16,9 @@
 #include <functional>
 
 class TContaServicios;
+namespace vsql {
+class Database;
+}
 class TMyDataSource;
 class TError;
 
@@ -32,6 +35,10 @@ struct TEmpresaAct {
     QString cNombre;   // Config.Nombre
     int nEstado = 1;
 };
+
+// Attaches another keyed file of the program to oDb under cAlias (letters
+// only), its path and key bound as values. Throws vsql::SqlError on failure.
+void AdjuntaCifrada(vsql::Database& oDb, const QString& cPath, const QString& cAlias, const QString& cKey);
 
 // Splits an update text into statements: one per line ending in ";" (or per
 // blank line), but a trigger body from its BEGIN to its END stays whole.

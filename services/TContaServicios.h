@@ -302,8 +302,12 @@ public:
     // "true" from a dataset filler means it holds rows. A year of 0 is the
     // company year; empty dates take the company year's bounds.
     // Trial balances read Saldos. Each gives CUENTA, NOMBRE, DEBE, HABER, SDOANT.
+    // With lSinRegCierre false the regularisation counts, and the closing
+    // too unless lConCierre is false (a statement after regularisation: the
+    // closing entry would zero every account).
     std::shared_ptr<vsql::MemDataset> BalComprobacion(int nAnio, int nMes = 12, bool lSdoAnt = false, bool lSinRegCierre = true,
-                                                      const QString& cCtaDesde = QString(), const QString& cCtaHasta = QString());
+                                                      const QString& cCtaDesde = QString(), const QString& cCtaHasta = QString(),
+                                                      bool lConCierre = true);
     std::shared_ptr<vsql::MemDataset> BalSumas(int nAnio, int nMes = 12, bool lSdoAnt = false, bool lSinRegCierre = true,
                                                const QString& cCtaDesde = QString(), const QString& cCtaHasta = QString(),
                                                int nNivel = 4);

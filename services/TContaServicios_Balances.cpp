@@ -21,11 +21,14 @@ struct TSumas {
 
 // The Saldos filters shared by the year and the year before. Every value
 // is bound: the account bounds come from what the user typed.
-QString filtrosSaldos(bool lSinRegCierre, const QString& cCtaDesde, const QString& cCtaHasta, QVariantList& aArgs)
+QString filtrosSaldos(bool lSinRegCierre, const QString& cCtaDesde, const QString& cCtaHasta, QVariantList& aArgs,
+                      bool lConCierre = true)
 {
     QString cSql;
     if (lSinRegCierre)
         cSql += QStringLiteral(" AND S.Diario <> 'R' AND S.Diario <> 'C'");
+    else if (!lConCierre)
+        cSql += QStringLiteral(" AND S.Diario <> 'C'");
     if (!cCtaDesde.trimmed().isEmpty()) {
         cSql += QStringLiteral(" AND S.Cuenta >= ?");
         aArgs << cCtaDesde.trimmed();
@@ -76,7 +79,8 @@ bool agrupa(TMyDataSource& oDs, const vsql::MemDataset& oBal, int nNivel, QMap<Q
 } // namespace
 
 std::shared_ptr<vsql::MemDataset> TContaServicios::BalComprobacion(int nAnio, int nMes, bool lSdoAnt, bool lSinRegCierre,
-                                                                   const QString& cCtaDesde, const QString& cCtaHasta)
+                                                                   const QString& cCtaDesde, const QString& cCtaHasta,
+                                                                   bool lConCierre)
 {
     if (nAnio <= 0)
         nAnio = Periodo();
@@ -94,7 +98,7 @@ std::shared_ptr<vsql::MemDataset> TContaServicios::BalComprobacion(int nAnio, in
             "FROM Saldos AS S WHERE S.Periodo = ? AND S.Mes <= ?");
         if (!lSdoAnt)
             cSql += QStringLiteral(" AND ( S.Debe <> 0 OR S.Haber <> 0 )");
-        cSql += filtrosSaldos(lSinRegCierre, cCtaDesde, cCtaHasta, aArgs);
+        cSql += filtrosSaldos(lSinRegCierre, cCtaDesde, cCtaHasta, aArgs, lConCierre);
         cSql += QStringLiteral("\r\nGROUP BY S.Cuenta ) AS S LEFT JOIN Cuentas AS C ON S.Cuenta = C.Codigo ORDER BY S.Cuenta");
 
         QMap<QString, TSumas> hFilas;
@@ -113,7 +117,7 @@ std::shared_ptr<vsql::MemDataset> TContaServicios::BalComprobacion(int nAnio, in
                 "SELECT S.Cuenta, COALESCE( C.Nombre, 'Cuenta no definida' ), S.Saldo FROM ( "
                 "SELECT S.Cuenta, Sum( CAST( round( S.Debe * 100 ) AS INTEGER ) - CAST( round( S.Haber * 100 ) AS INTEGER ) ) AS Saldo "
                 "FROM Saldos AS S WHERE S.Periodo = ? AND S.Mes <= ?");
-            cSqlAnt += filtrosSaldos(lSinRegCierre, cCtaDesde, cCtaHasta, aArgsAnt);
+            cSqlAnt += filtrosSaldos(lSinRegCierre, cCtaDesde, cCtaHasta, aArgsAnt, lConCierre);
             cSqlAnt += QStringLiteral("\r\nGROUP BY S.Cuenta ) AS S LEFT JOIN Cuentas AS C ON S.Cuenta = C.Codigo");
             vsql::Statement stAnt = oDs.prepare(cSqlAnt, aArgsAnt);
             while (stAnt.next()) {

@@ -300,6 +300,10 @@ void TReport::lineas()
         l.nFila = nUltimaFila = i;
         if (bStyle)
             l.oEstilo = bStyle(r);
+        l.lNegrita = bBold && bBold(r);
+        l.lRegla = bRule && bRule(r);
+        if (bEject && bEject(r) && !m_aLineas.isEmpty())
+            l.lSalto = true;
         for (int c = 0; c < nCols; ++c) {
             const TRptColumn& k = aColumns.at(c);
             const QVariant v = k.bData ? k.bData(r) : QVariant();
@@ -420,6 +424,7 @@ std::shared_ptr<TVlmPreviewDC> TReport::dibuja()
     QPicture oPic;
     QPainter p;
     double y = 0;
+    int nFilaPagina = 0;
     int nEnPagina = 0;  // data lines on the page
     int nNum = nPage;
 
@@ -445,7 +450,16 @@ std::shared_ptr<TVlmPreviewDC> TReport::dibuja()
         oDC->AddPage(oPic, QSizeF(nPageW, nPageH));
         ++nNum;
     };
+    // The first data row from line i on: the row a page's column titles follow.
+    const auto filaDesde = [&](qsizetype i) {
+        for (; i < m_aLineas.size(); ++i)
+            if (m_aLineas.at(i).nTipo == TLinea::Datos && m_aLineas.at(i).nFila >= 0)
+                return m_aLineas.at(i).nFila;
+        return 0;
+    };
     auto abrePagina = [&](const TLinea* pSig) {
+        if (pSig)
+            nFilaPagina = filaDesde(pSig - m_aLineas.constData());
         QStringList aTit = aTitle;
         if (bPageTitle && pSig && pSig->nFila >= 0 && oDataset)
             bPageTitle(aTit, TRptRow{oDataset.get(), pSig->nFila});
@@ -479,9 +493,12 @@ std::shared_ptr<TVlmPreviewDC> TReport::dibuja()
             p.drawLine(QPointF(kMargenX, y), QPointF(x - nChar, y));
             y += 12;
             for (int t = 0; t < nTitFilas; ++t) {
-                for (int c = 0; c < nCols; ++c)
-                    p.drawText(QRectF(aX[c], y, aW[c], hDatos), alineaTit(c) | Qt::AlignVCenter,
-                               aColumns.at(c).aTitles.value(t));
+                for (int c = 0; c < nCols; ++c) {
+                    const TRptColumn& k = aColumns.at(c);
+                    const QString cTit = t == 0 && k.bTitle && oDataset ? k.bTitle(TRptRow{oDataset.get(), nFilaPagina})
+                                                                        : k.aTitles.value(t);
+                    p.drawText(QRectF(aX[c], y, aW[c], hDatos), alineaTit(c) | Qt::AlignVCenter, cTit);
+                }
                 y += hDatos;
             }
             p.drawLine(QPointF(kMargenX, y + 10), QPointF(x - nChar, y + 10));
@@ -520,6 +537,11 @@ std::shared_ptr<TVlmPreviewDC> TReport::dibuja()
             const bool lSombra = l.nColor < 0 || (l.nColor != VLM_WHITE && (nEnPagina % 2) == 1);
             if (lSombra && l.nColor != VLM_WHITE && l.nColor != -VLM_WHITE)
                 p.fillRect(rLinea, deWin(l.nColor));
+            if (l.lRegla) {
+                p.setPen(QPen(QColor(60, 60, 60), 3));
+                p.drawLine(rLinea.topLeft(), rLinea.topRight());
+                p.setPen(Qt::black);
+            }
             for (int c = 0; c < nCols; ++c) {
                 // Long books are mostly empty cells and one font: neither is
                 // drawn nor set again.
@@ -527,11 +549,12 @@ std::shared_ptr<TVlmPreviewDC> TReport::dibuja()
                     continue;
                 const int nF = l.aFuentes.value(c, -1);
                 const bool lPropia = nF >= 0 && nF < aFuentes.size();
-                const int nClave = lPropia ? nF : (aColumns.at(c).lBold ? -2 : -1);
+                const bool lNegrita = aColumns.at(c).lBold || l.lNegrita;
+                const int nClave = lPropia ? nF : (lNegrita ? -2 : -1);
                 if (nClave != nFuenteActual) {
                     QFont f = lPropia ? aFuentes.at(nF) : oData;
                     if (!lPropia)
-                        f.setBold(aColumns.at(c).lBold);
+                        f.setBold(lNegrita);
                     p.setFont(f);
                     nFuenteActual = nClave;
                 }

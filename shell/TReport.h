@@ -44,6 +44,8 @@ struct TRptColumn {
     QString cTotalPicture;                        // empty: cPicture
     bool lBold = false;
     Qt::Alignment nTitleAlign = {};               // empty: as the data
+    // A first title line that depends on the page: given the page's first row.
+    std::function<QString(const TRptRow&)> bTitle;
 };
 
 struct TRptGroup {
@@ -98,6 +100,10 @@ public:
     std::shared_ptr<vsql::AbstractDataset> oDataset;
     std::function<bool(const TRptRow&)> bFor;     // rows left out when false
     std::function<int(const TRptRow&)> bColor;    // row colour index (0 none) through ChangeLineColor
+    // Per row: printed in bold, a rule drawn above it, a new page before it.
+    std::function<bool(const TRptRow&)> bBold;
+    std::function<bool(const TRptRow&)> bRule;
+    std::function<bool(const TRptRow&)> bEject;
     QString cTotalText = QStringLiteral("Total general");
     bool lGrandTotal = true;  // false: no total line at the end
     // Fonts a cell may take instead of the data font: bFont gives an index
@@ -167,6 +173,8 @@ public:
         int nFila = -1;          // the dataset row (for footers: the group's last)
         QList<int> aFuentes;     // per column: an index into aFonts, -1 the data font
         TRptStyle oEstilo;
+        bool lNegrita = false;   // a data line in bold
+        bool lRegla = false;     // a rule above the line
     };
     const QList<TLinea>& aLineas();
 

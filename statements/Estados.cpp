@@ -3,6 +3,9 @@
 #include "platform/ui/VlmMsg.h"
 #include "services/TContaServicios.h"
 #include "shell/TPageRegistry.h"
+#include "statements/TFldEstados.h"
+#include "statements/TFldGraficos.h"
+#include "statements/TFldInfAnal.h"
 #include "statements/TFrmBalances.h"
 #include "statements/TFrmRegul.h"
 #include <QApplication>
@@ -76,6 +79,9 @@ void RegistraPaginasEstados()
 {
     // The account fields of the balance dialogs open the account picker.
     RegistraSelectores();
+    RegistraPaginasEstadosContables();
+    RegistraPaginaGraficos();
+    RegistraPaginaInfAnal();
     TPageRegistry::RegisterAction(QStringLiteral("BalComprobacion"), &balance<TFrmBalComprobacion>);
     TPageRegistry::RegisterAction(QStringLiteral("BalSumas"), &balance<TFrmBalSumas>);
     TPageRegistry::RegisterAction(QStringLiteral("BalMovimientos"), &balance<TFrmBalMovPeriodo>);

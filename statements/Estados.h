@@ -5,7 +5,8 @@
 
 class QWidget;
 
-// "BalComprobacion", "BalSumas", "BalMovimientos", "Regularizacion",
+// The pages "BalSit", "PyG", "InfAnal" and "Graficos"; the commands "BalComprobacion", "BalSumas",
+// "BalMovimientos", "Regularizacion",
 // "AnulaRegularizacion", "Cierre" and "AnulaCierre".
 void RegistraPaginasEstados();
 

@@ -515,6 +515,14 @@ void TFldApuntes::SetData()
         carga(0);
 }
 
+void TFldApuntes::MuestraDiario(const QString& cDiario, const QDate& dFecha)
+{
+    oDiario.cTipo = cDiario;
+    oDiario.dDia = dFecha;
+    if (oDatFecha)
+        carga(0);
+}
+
 void TFldApuntes::DiarioAnterior()
 {
     carga(-1);

@@ -128,6 +128,8 @@ public:
     void ExcelReport() override { Report(3); }
     TFrmDiarioPrint* oDlgPrint = nullptr;
     void SetOptionLists() override;
+    // Shows one journal on one date (pages of other subsystems call it by name).
+    Q_INVOKABLE void MuestraDiario(const QString& cDiario, const QDate& dFecha);
 
 protected:
     void CreateForm() override;

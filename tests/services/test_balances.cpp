@@ -421,7 +421,8 @@ TEST_F(BalancesTest, UnknownLayoutTableIsRefusedAndReported)
     EXPECT_TRUE(oRec->aShown.at(0).cText.contains("No existe la tabla BalancePyme; DROP TABLE Apuntes"))
         << oRec->aShown.at(0).cText.toStdString();
     EXPECT_TRUE(oCo.db().tableExists("Apuntes"));
-    // The company's own layout loads, in row-number order.
+    // The company's own layout loads, in row-number order (in place of the shipped one).
+    oCo.db().run("DELETE FROM PygPyme");
     oCo.db().run("INSERT INTO PygPyme (Codigo, Id, Calculo, Descrip, Cuentas) VALUES ('10', 'B', '1', 'Total', 'A'), ('9', 'A', '0', 'Ventas', '700')");
     EXPECT_TRUE(OSRV->DatasetPyG(oDs));
     ASSERT_EQ(oDs.rowCount(), 2);

@@ -415,10 +415,11 @@ TEST_F(WritersLibros, LayoutSettingsGoToTheActiveTableWithTheirQuotes)
     // The company uses the small-company layouts (3).
     ASSERT_TRUE(OSRV->SetBalSitConfig(10100, "200,201,-280", "Nota 'uno'; DROP TABLE Apuntes"));
     ASSERT_TRUE(OSRV->SetPyGConfig("10100", "700", "N'2"));
-    EXPECT_EQ(db().queryRow("SELECT Cuentas, Nota FROM BalancePyme"),
+    // The shipped layouts are there too: only row 10100 is looked at.
+    EXPECT_EQ(db().queryRow("SELECT Cuentas, Nota FROM BalancePyme WHERE Codigo = '10100'"),
               (QVariantList{"200,201,-280", "Nota 'uno'; DROP TABLE Apuntes"}));
-    EXPECT_EQ(db().queryRow("SELECT Cuentas, Nota FROM BalanceNormal"), (QVariantList{"", ""}));
-    EXPECT_EQ(db().queryRow("SELECT Cuentas, Nota FROM PygPyme"), (QVariantList{"700", "N'2"}));
+    EXPECT_EQ(db().queryRow("SELECT Cuentas, Nota FROM BalanceNormal WHERE Codigo = '10100'"), (QVariantList{"", ""}));
+    EXPECT_EQ(db().queryRow("SELECT Cuentas, Nota FROM PygPyme WHERE Codigo = '10100'"), (QVariantList{"700", "N'2"}));
     EXPECT_EQ(entero(db(), "SELECT count(*) FROM Apuntes"), 4);
 }
 

@@ -8,14 +8,9 @@
 #include "services/TContaServicios.h"
 #include "services/TMyDataSource.h"
 #include "tests/invoices/FacturaFixture.h"
+#include "tests/statements/EstadosFixture.h"
 #include "tests/support/TTestCompany.h"
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& c, std::ostream* os)
-{
-    *os << '"' << c.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 
@@ -38,19 +33,9 @@ struct CierreTest : ::testing::Test {
             db().run("INSERT OR REPLACE INTO Cuentas (Codigo, Nombre, Tipo) VALUES (?, ?, 'D')", {c, n});
     }
 
-    // An entry saved as the program saves one; its lines "cuenta D|H importe".
     qint64 asiento(const QString& cDiario, const QDate& dFecha, const QStringList& aLineas)
     {
-        TAsientoContable o;
-        o.cDiario = cDiario;
-        o.dFecha = dFecha;
-        o.lCheckReten = false;
-        for (const QString& c : aLineas) {
-            const QStringList p = c.split(' ');
-            o.AddApunte(p[0], QStringLiteral("Prueba"), p[1], p[2].toDouble());
-        }
-        EXPECT_TRUE(o.GrabaAsiento()) << o.cError.toStdString();
-        return o.nAsiento;
+        return est::GrabaAsiento(cDiario, dFecha, aLineas);
     }
 
     // The lines of one journal in the year, "cuenta D|H importe" in order of entry and line.

@@ -1,0 +1,315 @@
+// The balance sheet and the profit-and-loss account from their layouts:
+// the edge cases on small layouts written in each test, then the shipped
+// layouts on two years of realistic books.
+#include "tests/statements/EstadosFixture.h"
+
+#include "platform/sql/SqlDatabase.h"
+#include "services/DbKey.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace est;
+
+
+namespace {
+
+// A small balance sheet: assets A = A.1 + A.2, equity P.I (capital) and
+// P.II (the year's result), then the difference.
+const QList<Fila> kBalancePequeno{
+    {"A.1", 0, "430+, 431-"},
+    {"A.2", 0, "572+"},
+    {"A", 1, "A.1+A.2", false, "TOTAL ACTIVO"},
+    {"P.I", 0, "100", false, "PATRIMONIO NETO"},
+    {"P.II", 0, "129", true},
+    {"P.III", 0, "572-"},
+    {"P", 1, "P.I+P.II+P.III", false, "TOTAL PATRIMONIO NETO Y PASIVO"},
+    {"DIF", 2, "P+-A"},
+};
+
+} // namespace
+
+TEST(EstadoItems, ParentesisSignosYHuecos)
+{
+    const struct {
+        const char* cCuentas;
+        QStringList aItems;
+    } aCasos[] = {
+        {"201, (2801), (2901)", {"201", "2801", "2901"}},
+        {"430+, 431-", {"430+", "431-"}},
+        {" (1034) , ,572- ", {"1034", "572-"}},
+        {"Otros (280) restan", {"280"}},
+        {"", {}},
+    };
+    for (const auto& c : aCasos)
+        EXPECT_EQ(TEstadoContable::Items(QString::fromUtf8(c.cCuentas)), c.aItems) << c.cCuentas;
+    EXPECT_EQ(TEstadoContable::SinSigno(QStringLiteral("572-")), QStringLiteral("572"));
+}
+
+TEST_F(EstadosTest, HojasConSignoPasivoEnPositivoYTotalesConResta)
+{
+    cuentas({{"4300000001", "Cliente deudor"}, {"4300000002", "Cliente con anticipo"}, {"4310000001", "Efecto deudor"},
+             {"4310000002", "Efecto acreedor"}, {"5720000001", "Banco"}, {"5720000002", "Póliza"}});
+    cuentas({{"1000000000", "Capital"}, {"7000000000", "Ventas"}}, QStringLiteral("H"));
+    asiento("1", {2024, 1, 1}, {"5720000001 D 1000", "1000000000 H 1000"});
+    asiento("1", {2024, 2, 1}, {"4300000001 D 100.10", "4300000002 H 30.05", "4310000001 D 50", "4310000002 H 20.02",
+                                "7000000000 H 100.03"});
+    asiento("1", {2024, 3, 1}, {"5720000002 H 40", "5720000001 D 40"});
+    QList<Fila> aFilas = kBalancePequeno;
+    aFilas << Fila{"T", 3, "A+P+-A.1+NOEXISTE"};
+    disena(TTipoEstado::BalSit, aFilas);
+    TEstadoContable o(TTipoEstado::BalSit);
+    ASSERT_TRUE(o.Cargar());
+    o.Calcular(2024, 12);
+    // 430 debit balances only (100.10), 431 credit balances only (-20.02).
+    EXPECT_EQ(importes(o, "A.1").first, 8008);
+    EXPECT_EQ(importes(o, "A.2").first, 104000);
+    EXPECT_EQ(importes(o, "A").first, 112008);
+    // P.I holds 100 with a credit balance of 1,000.00: shown 1,000.00.
+    EXPECT_EQ(importes(o, "P.I").first, 100000);
+    EXPECT_EQ(importes(o, "P.III").first, 4000);
+    EXPECT_EQ(importes(o, "P").first, 104000);
+    EXPECT_EQ(importes(o, "DIF").first, -8008);
+    // The subtraction and the missing row (treated as 0, reported once).
+    EXPECT_EQ(importes(o, "T").first, 112008 + 104000 - 8008);
+    EXPECT_EQ(o.cLog, QStringLiteral("No se encontró la información de la Cuenta: NOEXISTE\r\n"));
+    // The accounts behind a leaf, one line each.
+    const QString cDet = o.oDs->value(0, o.nColDetAct()).toString();
+    EXPECT_EQ(cDet, QStringLiteral("4300000001 [Cliente deudor]: 100,10\r\n4310000002 [Efecto acreedor]: -20,02\r\n"));
+
+    // A typed leaf moves its totals at once and goes at the next calculation.
+    o.oDs->setValue(0, o.nColAct(), 500.0);
+    o.Calcular(2024, 12, true);
+    EXPECT_EQ(importes(o, "A.1").first, 50000);
+    EXPECT_EQ(importes(o, "A").first, 154000);
+    EXPECT_EQ(o.cLog.count(QStringLiteral("NOEXISTE")), 1);
+    o.Calcular(2024, 12);
+    EXPECT_EQ(importes(o, "A.1").first, 8008);
+    EXPECT_EQ(importes(o, "A").first, 112008);
+}
+
+TEST_F(EstadosTest, DiciembreTrasRegularizacionCuentaLaRegularizacionYNoElCierre)
+{
+    cuentas({{"5720000001", "Banco"}, {"6290000000", "Servicios"}});
+    cuentas({{"1000000000", "Capital"}, {"1290000000", "Resultado"}, {"7000000000", "Ventas"}}, QStringLiteral("H"));
+    asiento("1", {2024, 1, 1}, {"5720000001 D 1000", "1000000000 H 1000"});
+    asiento("1", {2024, 5, 1}, {"5720000001 D 300", "7000000000 H 300"});
+    asiento("1", {2024, 6, 1}, {"6290000000 D 75.25", "5720000001 H 75.25"});
+    ASSERT_TRUE(OSRV->Regulariza({2024, 12, 31}, QStringLiteral("1290000000"), QStringLiteral("Regularización")));
+    disena(TTipoEstado::BalSit, kBalancePequeno);
+    TEstadoContable oBal(TTipoEstado::BalSit);
+    ASSERT_TRUE(oBal.Cargar());
+    disena(TTipoEstado::PyG, {{"1", 0, "70"}, {"2", 0, "(62)"}, {"A", 1, "1+2"}});
+    TEstadoContable oPyG(TTipoEstado::PyG);
+    ASSERT_TRUE(oPyG.Cargar());
+    const struct {
+        int nMes;
+        qint64 nResultadoBalance, nDif, nPyG;
+    } aCasos[] = {{12, 0, -22475, 22475}, {kMesRegularizado, 22475, 0, 0}};
+    for (const auto& c : aCasos) {
+        oBal.Calcular(2024, c.nMes);
+        oPyG.Calcular(2024, c.nMes);
+        EXPECT_EQ(importes(oBal, "P.II").first, c.nResultadoBalance) << c.nMes;
+        EXPECT_EQ(importes(oBal, "DIF").first, c.nDif) << c.nMes;
+        EXPECT_EQ(importes(oPyG, "A").first, c.nPyG) << c.nMes;
+    }
+    // Closed, the year's balance sheet after regularisation still shows it.
+    ASSERT_TRUE(OSRV->Cierra(QStringLiteral("Cierre"), QStringLiteral("Apertura")));
+    oBal.Calcular(2024, kMesRegularizado);
+    EXPECT_EQ(importes(oBal, "A.2").first, 122475);
+    EXPECT_EQ(importes(oBal, "DIF").first, 0);
+}
+
+TEST_F(EstadosTest, ListadoConYSinTraspasoDelResultado)
+{
+    cuentas({{"5720000001", "Banco"}});
+    cuentas({{"1000000000", "Capital"}, {"7000000000", "Ventas"}}, QStringLiteral("H"));
+    asiento("1", {2024, 1, 1}, {"5720000001 D 1000", "1000000000 H 1000"});
+    asiento("1", {2024, 5, 1}, {"5720000001 D 250.50", "7000000000 H 250.50"});
+    disena(TTipoEstado::BalSit, kBalancePequeno);
+    TEstadoContable o(TTipoEstado::BalSit);
+    ASSERT_TRUE(o.Cargar());
+    o.Calcular(2024, 12);
+    const auto linea = [](const QList<TLineaEstado>& a, const QString& cEmpieza) {
+        for (const TLineaEstado& l : a)
+            if (l.cTexto.startsWith(cEmpieza))
+                return l;
+        return TLineaEstado{};
+    };
+    {
+        const QList<TLineaEstado> a = o.Listado({false, false});
+        const TLineaEstado g = linea(a, "*) GANANCIA");
+        EXPECT_EQ(Importes::Centimos(g.uAct.toDouble()), 25050);
+        EXPECT_TRUE(g.uAnt.isNull());
+        EXPECT_TRUE(linea(a, "*) PERDIDA").cTexto.isEmpty());
+        int nGanancia = -1, nTotalP = -1;
+        for (int i = 0; i < a.size(); ++i) {
+            if (a[i].cTexto.startsWith("*) GANANCIA"))
+                nGanancia = i;
+            if (a[i].cTexto.startsWith("TOTAL PATRIMONIO"))
+                nTotalP = i;
+        }
+        EXPECT_EQ(nGanancia + 1, nTotalP);
+        EXPECT_EQ(Importes::Centimos(a[nTotalP].uAct.toDouble()), 125050);
+        EXPECT_EQ(Importes::Centimos(linea(a, "TOTAL ACTIVO").uAct.toDouble()), 125050);
+        EXPECT_TRUE(linea(a, "I) PATRIMONIO NETO").lSalto);
+        EXPECT_TRUE(linea(a, "DIF").cTexto.isEmpty());
+    }
+    {
+        const QList<TLineaEstado> a = o.Listado({true, true});
+        EXPECT_TRUE(linea(a, "*) GANANCIA").cTexto.isEmpty());
+        EXPECT_EQ(Importes::Centimos(linea(a, "II) Fila P.II").uAct.toDouble()), 25050);
+        EXPECT_EQ(Importes::Centimos(linea(a, "TOTAL PATRIMONIO").uAct.toDouble()), 125050);
+        EXPECT_TRUE(linea(a, "TOTAL PATRIMONIO").uAnt.isNull());
+    }
+    // A loss: the line before the total of assets, the amount added to it.
+    asiento("1", {2024, 6, 1}, {"7000000000 D 400", "5720000001 H 400"});
+    o.Calcular(2024, 12);
+    const QList<TLineaEstado> a = o.Listado({false, false});
+    EXPECT_EQ(Importes::Centimos(linea(a, "*) PERDIDA").uAct.toDouble()), 14950);
+    EXPECT_EQ(Importes::Centimos(linea(a, "TOTAL ACTIVO").uAct.toDouble()), 100000);
+    EXPECT_EQ(Importes::Centimos(linea(a, "TOTAL PATRIMONIO").uAct.toDouble()), 100000);
+}
+
+TEST_F(EstadosTest, IntegridadDelBalance)
+{
+    cuentas({{"5720000001", "Banco"}, {"5700000000", "Caja"}});
+    cuentas({{"1000000000", "Capital"}}, QStringLiteral("H"));
+    asiento("1", {2024, 1, 1}, {"5720000001 D 1000", "5700000000 D 10", "1000000000 H 1010"});
+    disena(TTipoEstado::BalSit, {{"A.1", 0, "572+, 430"}, {"A.2", 0, "430"}, {"P.I", 0, "100, 4750+"}, {"A", 1, "A.1+A.2"}});
+    TEstadoContable o(TTipoEstado::BalSit);
+    ASSERT_TRUE(o.Cargar());
+    EXPECT_EQ(o.CheckIntegridad(2024, 12),
+              QStringLiteral("La cuenta 430 del grupo A.1 se está usando en el grupo A.2\r\n"
+                             "La cuenta 430 del grupo A.2 se está usando en el grupo A.1\r\n"
+                             "No se encontró reflejo para saldo contrario de la cuenta 572+\r\n"
+                             "No se encontró reflejo para saldo contrario de la cuenta 4750+\r\n"
+                             "No se encontró La cuenta 5700000000 en ningún grupo \r\n"));
+}
+
+TEST_F(EstadosTest, IntegridadDePerdidasYGanancias)
+{
+    cuentas({{"5720000001", "Banco"}, {"6290000000", "Servicios"}, {"6400000000", "Sueldos"}});
+    asiento("1", {2024, 1, 1}, {"6290000000 D 10", "6400000000 D 20", "5720000001 H 30"});
+    disena(TTipoEstado::PyG, {{"1", 0, "(62)"}, {"A", 1, "1"}});
+    TEstadoContable o(TTipoEstado::PyG);
+    ASSERT_TRUE(o.Cargar());
+    EXPECT_EQ(o.CheckIntegridad(2024, 12), QStringLiteral("Cuenta 6400000000 no reflejada.\r\n"));
+    EXPECT_EQ(importes(o, "A").first, -1000);
+}
+
+TEST_F(EstadosTest, CopiaAlMaestroYRestauracion)
+{
+    disena(TTipoEstado::BalSit, kBalancePequeno);
+    TEstadoContable o(TTipoEstado::BalSit);
+    ASSERT_TRUE(o.Cargar());
+    const auto filas = [&](const QString& cDb) {
+        return db().queryArray(QStringLiteral("SELECT Codigo, Id, Calculo, Descrip, Cuentas, RtdoEjer FROM ") + cDb
+                               + QStringLiteral(" ORDER BY CAST( Codigo AS INTEGER )"));
+    };
+    const QList<QVariantList> aAntes = filas("BalancePyme");
+    ASSERT_TRUE(o.SetDefault());
+    db().run("DELETE FROM BalancePyme");
+    db().run("INSERT INTO BalancePyme (Codigo, Id, Calculo, Descrip, Cuentas) VALUES (1, 'X', 0, 'Otra', '1')");
+    QString cError;
+    ASSERT_TRUE(o.Restore(&cError)) << cError.toStdString();
+    EXPECT_EQ(filas("BalancePyme"), aAntes);
+    EXPECT_EQ(o.oDs->rowCount(), aAntes.size());
+    // Identifiers read back as written, the INTEGER column notwithstanding.
+    EXPECT_EQ(o.oDs->value(0, o.nColId()).toString(), QStringLiteral("A.1"));
+    // A failure rolls back and leaves nothing attached.
+    {
+        vsql::Database oMaster;
+        ASSERT_TRUE(oMaster.open(oCo.masterPath(), DbKey::value(), vsql::Database::ReadWrite)) << oMaster.lastError().toStdString();
+        oMaster.run("DROP TABLE BalancePyme");
+    }
+    EXPECT_FALSE(o.Restore(&cError));
+    EXPECT_EQ(filas("BalancePyme"), aAntes);
+    EXPECT_EQ(db().queryArray("PRAGMA database_list").size(), 1);
+}
+
+TEST(EstadoRestauracion, UnaRaizConComillaRestaura)
+{
+    const QByteArray cTmpAntes = qgetenv("TMPDIR");
+    const QString cRaiz = QDir::tempPath() + QStringLiteral("/h35 o'quote");
+    QDir().mkpath(cRaiz);
+    qputenv("TMPDIR", QFile::encodeName(cRaiz));
+    {
+        TTestCompany oCo;
+        ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+        ASSERT_TRUE(oCo.root().contains(QLatin1Char('\'')));
+        oCo.db().run("DELETE FROM BalancePyme");
+        TEstadoContable o(TTipoEstado::BalSit);
+        QString cError;
+        ASSERT_TRUE(o.Restore(&cError)) << cError.toStdString();
+        EXPECT_GT(o.oDs->rowCount(), 20);
+    }
+    if (cTmpAntes.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", cTmpAntes);
+    QDir(cRaiz).removeRecursively();
+}
+
+// The six shipped layouts on the realistic books, current year 2024 with
+// 2023 closed beside it.
+class EstadosRealesTest : public EstadosTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EstadosRealesTest, BalanceCuadraConElResultadoYPerdidasYGananciasLoIguala)
+{
+    librosReales();
+    const int nTipo = GetParam();
+    db().run("UPDATE Config SET TipBalSit = ?, TipPyG = ?", {nTipo, nTipo});
+    OSRV->oRSConfig()->Load();
+    ASSERT_EQ(OSRV->Periodo(), 2024);
+    const qint64 nRes24 = resultado(2024), nRes23 = resultado(2023);
+    ASSERT_NE(nRes24, 0);
+    ASSERT_NE(nRes23, 0);
+
+    TEstadoContable oBal(TTipoEstado::BalSit), oPyG(TTipoEstado::PyG);
+    ASSERT_TRUE(oBal.Cargar());
+    ASSERT_TRUE(oPyG.Cargar());
+    oBal.Calcular(2024, 12);
+    oPyG.Calcular(2024, 12);
+    EXPECT_EQ(oBal.cLog, QString());
+    EXPECT_EQ(oPyG.cLog, QString());
+    const int nUltima = oPyG.oDs->rowCount() - 1;
+    const QString cResultado = oPyG.oDs->value(nUltima, oPyG.nColId()).toString();
+    EXPECT_EQ(importes(oBal, "DIF"), qMakePair(-nRes24, -nRes23));
+    EXPECT_EQ(importes(oPyG, cResultado), qMakePair(nRes24, nRes23));
+    EXPECT_EQ(oBal.CheckIntegridad(2024, 12), QString());
+    EXPECT_EQ(oPyG.CheckIntegridad(2024, 12), QString());
+
+    // With transfer both sides print the same totals, in both years, and
+    // the equity side starts a page.
+    const QList<TLineaEstado> a = oBal.Listado({true, false});
+    QVariant uActivoAct, uActivoAnt, uPasivoAct, uPasivoAnt;
+    int nSaltos = 0;
+    for (const TLineaEstado& l : a) {
+        if (l.cTexto.startsWith(QStringLiteral("TOTAL ACTIVO"))) {
+            uActivoAct = l.uAct;
+            uActivoAnt = l.uAnt;
+        }
+        if (l.cTexto.startsWith(QStringLiteral("TOTAL PATRIMONIO"))) {
+            uPasivoAct = l.uAct;
+            uPasivoAnt = l.uAnt;
+        }
+        if (l.lSalto) {
+            ++nSaltos;
+            EXPECT_TRUE(l.cTexto.contains(QStringLiteral("PATRIMONIO NETO"))) << l.cTexto.toStdString();
+        }
+    }
+    EXPECT_EQ(nSaltos, 1);
+    EXPECT_EQ(Importes::Centimos(uActivoAct.toDouble()), Importes::Centimos(uPasivoAct.toDouble()));
+    EXPECT_EQ(Importes::Centimos(uActivoAnt.toDouble()), Importes::Centimos(uPasivoAnt.toDouble()));
+    EXPECT_GT(Importes::Centimos(uActivoAnt.toDouble()), 0);
+
+    // After regularising 2024, December after regularisation balances, and
+    // so does 2023 beside it (its closing entry left out).
+    ASSERT_TRUE(OSRV->Regulariza({2024, 12, 31}, QStringLiteral("1290000000"), QStringLiteral("Regularización")));
+    oBal.Calcular(2024, kMesRegularizado);
+    EXPECT_EQ(importes(oBal, "DIF"), qMakePair(qint64(0), qint64(0)));
+    EXPECT_EQ(importes(oBal, "A").second, Importes::Centimos(uActivoAnt.toDouble()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modelos, EstadosRealesTest, ::testing::Values(1, 2, 3));
