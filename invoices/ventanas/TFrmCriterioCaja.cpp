@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -23,16 +24,34 @@ namespace {
 
 const QString kTitulo = QStringLiteral("Pagos por criterio de caja");
 
+// Amounts typed "1234,5" and shown "1.234,50" whatever their size (the
+// Spanish locale leaves four-digit numbers without their thousands point).
+class TEdImporte : public QDoubleSpinBox {
+public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+    QString textFromValue(double n) const override { return Importes::Formato(n); }
+    double valueFromText(const QString& c) const override
+    {
+        QString t = c.trimmed();
+        t.remove(QLatin1Char('.'));
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+        return t.toDouble();
+    }
+    QValidator::State validate(QString& c, int&) const override
+    {
+        static const QRegularExpression re(QStringLiteral("^-?[0-9.]*(,[0-9]{0,2})?$"));
+        return re.match(c).hasMatch() ? QValidator::Acceptable : QValidator::Invalid;
+    }
+};
+
 QDoubleSpinBox* editImporte(QWidget* oPadre)
 {
-    auto* o = new QDoubleSpinBox(oPadre);
-    o->setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
+    auto* o = new TEdImporte(oPadre);
     o->setDecimals(2);
     o->setRange(-999999999.99, 999999999.99);
-    o->setGroupSeparatorShown(true);
     o->setButtonSymbols(QAbstractSpinBox::NoButtons);
     o->setAlignment(Qt::AlignRight);
-    o->setMinimumWidth(14 * o->fontMetrics().horizontalAdvance(QLatin1Char('9')));
+    o->setFixedWidth(16 * o->fontMetrics().horizontalAdvance(QLatin1Char('9')));
     return o;
 }
 
@@ -54,14 +73,17 @@ TFrmEdiCriterioCaja::TFrmEdiCriterioCaja(QWidget* oParent, const TCriterioCajaPa
                    QStringLiteral("Edición de criterio de caja"));
     auto* l = new QVBoxLayout(this);
     auto* f = new QFormLayout;
+    f->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     l->addLayout(f);
 
     oEdAsientoFac = new QLineEdit(QString::number(oPagos.nAsientoFac()), this);
     oEdAsientoFac->setEnabled(false);
+    oEdAsientoFac->setFixedWidth(12 * fontMetrics().horizontalAdvance(QLatin1Char('9')));
     f->addRow(QStringLiteral("Asiento Facturación:"), oEdAsientoFac);
     auto* oFilaPag = new QHBoxLayout;
     oEdAsientoPag = new QLineEdit(QString::number(oPago.nAsientoPag), this);
     oEdAsientoPag->setEnabled(false);
+    oEdAsientoPag->setFixedWidth(oEdAsientoFac->width());
     oFilaPag->addWidget(oEdAsientoPag);
     oFilaPag->addWidget(new QLabel(QStringLiteral("(0 para manual)"), this));
     f->addRow(QStringLiteral("Asiento de pago:"), oFilaPag);
@@ -93,17 +115,23 @@ TFrmEdiCriterioCaja::TFrmEdiCriterioCaja(QWidget* oParent, const TCriterioCajaPa
     oLblTotal = new QLabel(this);
     oLblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     oLblTotal->setFrameShape(QFrame::StyledPanel);
+    oLblTotal->setFixedWidth(oEdBase->width());
     f->addRow(QStringLiteral("Total:"), oLblTotal);
     oEdCuenta = new QLineEdit(oPago.cCuenta, this);
     oEdCuenta->setMaxLength(28);
+    oEdCuenta->setMinimumWidth(30 * fontMetrics().horizontalAdvance(QLatin1Char('X')));
     f->addRow(QStringLiteral("Cuenta corriente:"), oEdCuenta);
     oEdCheque = new QLineEdit(oPago.cCheque, this);
     oEdCheque->setMaxLength(28);
+    oEdCheque->setMinimumWidth(oEdCuenta->minimumWidth());
     f->addRow(QStringLiteral("Cheque bancario:"), oEdCheque);
 
     const TBotonesDialogo b = BotonesDialogo(this);
     oBtnOk = b.oOk;
     oBtnOk->setEnabled(!SOLOLECTURA(false));
+    // Room for the icon beside the text.
+    for (QPushButton* o : {b.oOk, b.oCancel})
+        o->setMinimumWidth(o->fontMetrics().horizontalAdvance(o->text()) + 56);
     l->addLayout(b.oFila);
 
     connect(oEdBase, &QDoubleSpinBox::valueChanged, this, [this] { recalculaCuota(); });
@@ -147,7 +175,7 @@ TFrmCriterioCaja::TFrmCriterioCaja(QWidget* oParent) : TForm(oParent)
     lCentered = true;
     setWindowTitle(kTitulo);
     setWindowFlags((windowFlags() | Qt::WindowMaximizeButtonHint) & ~Qt::WindowMinimizeButtonHint);
-    resize(900, 520);
+    resize(1040, 520);
     auto* l = new QVBoxLayout(this);
 
     auto* oBarra = new QHBoxLayout;
