@@ -1,6 +1,7 @@
 #include "assets/TFldActivosTipo.h"
 #include "banks/RegistraBancos.h"
 #include "invoices/editor/TFldFactura.h"
+#include "invoices/ventanas/TFrmCriterioCaja.h"
 #include "journal/GrabadorAsientos.h"
 #include "journal/editor/TFldAsiento.h"
 #include "journal/pages/TFldApuntes.h"
@@ -37,5 +38,7 @@ int main(int argc, char** argv)
     // The entry saver of the services object's postings, and the asset pages.
     RegistraGrabadorAsientos();
     RegistraActivos();
+    // The cash-basis payments the invoice editor's "Pagos" opens.
+    RegistraCriterioCaja();
     return MAIN(argc, argv);
 }

@@ -7,7 +7,7 @@
 #include "services/TContaServicios.h"
 #include "shell/TFrmMainLink.h"
 #include "shell/TPageRegistry.h"
-#include "statements/TEdCuenta.h"
+#include "masters/TEdCuenta.h"
 #include "statements/TRMChartX.h"
 #include "statements/core/TGraficosDatos.h"
 

@@ -13,7 +13,7 @@
 #include "shell/TFrmMainLink.h"
 #include "shell/TPageRegistry.h"
 #include "shell/TReport.h"
-#include "statements/TEdCuenta.h"
+#include "masters/TEdCuenta.h"
 #include "statements/TFldEstados.h"
 #include "statements/core/TOpcionesBalance.h"
 

@@ -5,7 +5,7 @@
 #include "components/TVlmThemeManager.h"
 #include "shell/TPageRegistry.h"
 #include "statements/Estados.h"
-#include "statements/TEdCuenta.h"
+#include "masters/TEdCuenta.h"
 #include "statements/TFldGraficos.h"
 #include "statements/TRMChartX.h"
 #include "statements/core/TGraficosDatos.h"

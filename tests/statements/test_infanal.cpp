@@ -7,7 +7,7 @@
 #include "shell/TPageRegistry.h"
 #include "shell/TReport.h"
 #include "statements/Estados.h"
-#include "statements/TEdCuenta.h"
+#include "masters/TEdCuenta.h"
 #include "statements/TFldInfAnal.h"
 #include "tests/masters/ModalHelper.h"
 

@@ -20,7 +20,7 @@
 #include "statements/TFldEstados.h"
 #include "statements/TFldGraficos.h"
 #include "statements/TFldInfAnal.h"
-#include "statements/TEdCuenta.h"
+#include "masters/TEdCuenta.h"
 #include "statements/TRMChartX.h"
 
 #include <QApplication>
