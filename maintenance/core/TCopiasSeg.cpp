@@ -242,7 +242,8 @@ bool TCopiasSeg::transfiere(TModo nModo, const QString& cOrigen, const QString& 
         fEscribe.setPermissions(kSoloPropietario);
     }
 
-    const qint64 nMax = nTamano / nBloque;
+    // A last part-block counts as a block, so the bar ends on its maximum.
+    const qint64 nMax = (nTamano + nBloque - 1) / nBloque;
     qint64 nPos = 0;
     QString cFallo;
     trabajando(true);

@@ -80,7 +80,10 @@ TEST_F(Copias, SalvarYRestaurarEnCarpetaDevuelveLosMismosLibros)
 {
     TCopiasSeg o(*OSRV);
     QList<qint64> aPos;
-    o.OnProgreso = [&](qint64 n, qint64) { aPos << n; };
+    o.OnProgreso = [&](qint64 n, qint64 nMax) {
+        EXPECT_LE(n, nMax);
+        aPos << n;
+    };
     ASSERT_TRUE(o.SalvarLocal(oDestino.path()));
     EXPECT_EQ(textos(*oRec).last(), QStringLiteral("Copia de seguridad realizada correctamente"));
     EXPECT_TRUE(OSRV->EstaConectado());
@@ -88,7 +91,7 @@ TEST_F(Copias, SalvarYRestaurarEnCarpetaDevuelveLosMismosLibros)
     EXPECT_EQ(o.CompruebaCopia(cCopia), QString());
     EXPECT_EQ(librosDe(cCopia), cLibros);
     EXPECT_GT(aPos.size(), 2);
-    EXPECT_EQ(aPos.last(), QFileInfo(cCopia).size() / TCopiasSeg::nBloqueLocal);
+    EXPECT_EQ(aPos.last(), (QFileInfo(cCopia).size() + TCopiasSeg::nBloqueLocal - 1) / TCopiasSeg::nBloqueLocal);
     EXPECT_FALSE(QFile::exists(cCopia + QStringLiteral(".parcial")));
 
     oCo.db().run(QStringLiteral("DELETE FROM Apuntes WHERE Asiento = 2"));
