@@ -58,6 +58,8 @@ TEST(MatarHijo, Trabaja)
             o.SalvarLocal(cCarpeta);
         else
             o.RestaurarLocal(cCarpeta);
+        std::printf("hecho\n");
+        std::fflush(stdout);
     }
 }
 
@@ -86,7 +88,8 @@ TEST(Matar, CopiaYRestauracionMatadasDejanLaEmpresaEntera)
 
     for (const char* cModo : {"salvar", "restaurar"}) {
         const bool lRestaura = QByteArray(cModo) == "restaurar";
-        for (int nEspera : {5, 40, 120, 300, 1500}) {
+        // 0: killed only once it has done a whole one, however busy the machine is.
+        for (int nEspera : {5, 40, 120, 300, 0}) {
             SCOPED_TRACE(std::string(cModo) + " " + std::to_string(nEspera) + " ms");
             // A restore brings back the old books from the old backup.
             if (lRestaura) {
@@ -102,9 +105,13 @@ TEST(Matar, CopiaYRestauracionMatadasDejanLaEmpresaEntera)
             oHijo.setProcessEnvironment(oEnv);
             oHijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=MatarHijo.Trabaja")});
             ASSERT_TRUE(oHijo.waitForStarted(30000));
-            QDeadlineTimer oLimite(60000);
-            while (!oHijo.readAllStandardOutput().contains("listo") && !oLimite.hasExpired())
-                oHijo.waitForReadyRead(1000);
+            QDeadlineTimer oLimite(120000);
+            QByteArray aSalida;
+            const QByteArray aEspera = nEspera ? QByteArrayLiteral("listo") : QByteArrayLiteral("hecho");
+            while (!aSalida.contains(aEspera) && !oLimite.hasExpired() && oHijo.state() == QProcess::Running)
+                if (oHijo.waitForReadyRead(1000))
+                    aSalida += oHijo.readAllStandardOutput();
+            ASSERT_TRUE(aSalida.contains(aEspera)) << aSalida.toStdString();
             // The kill falls at a different point of the work each time.
             QThread::msleep(static_cast<unsigned long>(nEspera));
             ::kill(static_cast<pid_t>(oHijo.processId()), SIGKILL);
@@ -114,8 +121,8 @@ TEST(Matar, CopiaYRestauracionMatadasDejanLaEmpresaEntera)
             EXPECT_TRUE(cEmpresa == cViejos || cEmpresa == cNuevos) << cEmpresa.left(300).toStdString();
             const QString cEnCopia = estado(cCopia);
             EXPECT_TRUE(cEnCopia == cViejos || cEnCopia == cNuevos) << cEnCopia.left(300).toStdString();
-            // Given time, the child did whole ones: the kills fell inside real work.
-            if (nEspera == 1500)
+            // After a whole one the kills fell inside real work.
+            if (nEspera == 0)
                 EXPECT_EQ(lRestaura ? cEmpresa : cEnCopia, lRestaura ? cViejos : cNuevos);
         }
     }
