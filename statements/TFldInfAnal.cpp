@@ -626,6 +626,7 @@ std::unique_ptr<TReport> TFrmInfAnalPrint::Listado() const
             g.bFooter = [](const QVariant& u) { return QStringLiteral("Total ") + u.toString() + QStringLiteral(" ..."); };
         else
             g.bFooter = [](const QVariant& u) { return QStringLiteral("Total ") + NombreMes(u.toInt()) + QStringLiteral(" ..."); };
+        g.lBlankAfter = true;
         oRep->AddGroup(g);
     }
     oRep->bColor = [](const TRptRow& r) { return TReport::Col(7)(r).toInt(); };

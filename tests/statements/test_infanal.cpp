@@ -12,6 +12,8 @@
 #include "tests/masters/ModalHelper.h"
 
 #include <QDoubleSpinBox>
+
+#include <algorithm>
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
@@ -190,5 +192,28 @@ TEST_F(InfAnalTest, GuardarSobrescribeOAnadeYPreguntaAntesDePisarOtra)
     EXPECT_EQ(p->cTitulo(), QStringLiteral("Descuentos"));
     EXPECT_EQ(p->oEdTexto->text(), QStringLiteral("Desc"));
     EXPECT_EQ(h.nInesperados(), 0) << h.aInesperados().join("|").toStdString();
+    p->Close();
+}
+
+TEST_F(InfAnalTest, ListadoPorCuentaConSubtotalDejaUnaLineaVaciaTrasCadaTotal)
+{
+    TFldInfAnal* p = pagina();
+    ASSERT_TRUE(p->Buscar());
+    TFrmInfAnalPrint f(p->oDs, p->cTitulo(), 1, p);
+    f.oRadCuenta->setChecked(true);
+    f.oChkSubCuenta->setChecked(true);
+    const std::unique_ptr<TReport> oRep = f.Listado();
+    const QList<TReport::TLinea>& a = oRep->aLineas();
+    int nPies = 0;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a.at(i).nTipo != TReport::TLinea::PieGrupo)
+            continue;
+        ++nPies;
+        EXPECT_TRUE(a.at(i).cEtiqueta.startsWith(QStringLiteral("Total "))) << a.at(i).cEtiqueta.toStdString();
+        ASSERT_LT(i + 1, a.size());
+        const QStringList& t = a.at(i + 1).aTextos;
+        EXPECT_TRUE(std::all_of(t.begin(), t.end(), [](const QString& c) { return c.isEmpty(); }));
+    }
+    EXPECT_GT(nPies, 1);
     p->Close();
 }
