@@ -12,6 +12,7 @@
 #include "journal/TAsientoContable.h"
 #include "platform/sql/MemDataset.h"
 #include "platform/ui/VlmMsg.h"
+#include "services/Importes.h"
 #include "services/TContaServicios.h"
 #include "services/TMyDataSource.h"
 #include "shell/TFrmMain.h"
@@ -71,7 +72,7 @@ void libros()
         db.run(QStringLiteral("INSERT OR REPLACE INTO Cuentas (Codigo, Nombre, Tipo) VALUES (?, ?, ?)"), {c[0], c[1], c[2]});
     for (int nAnio : {2023, 2024}) {
         const double f = nAnio == 2023 ? 1.0 : 1.18;
-        const auto n = [f](double x) { return QString::number(qRound64(x * f * 100) / 100.0, 'f', 2); };
+        const auto n = [f](double x) { return QString::number(Importes::Redondea(x * f), 'f', 2); };
         if (nAnio == 2023) {
             asiento({2023, 1, 2}, {"5720000001 D 60000", "1000000000 H 60000"}, QStringLiteral("Aportación de los socios"));
             asiento({2023, 1, 10}, {"5720000001 D 30000", "1700000000 H 20000", "5200000000 H 10000"},
