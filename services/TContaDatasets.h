@@ -27,12 +27,14 @@ QList<vsql::MemField> EstructuraListadoDiario();
 QList<vsql::MemField> EstructuraExtracto();
 QList<vsql::MemField> EstructuraCuentas();
 QList<vsql::MemField> EstructuraFacturas();
-// The rows of DatasetFacturas with COLOR -1 (not read): the colour of an
-// invoice's entry is a lookup into the journal lines per invoice, which on a
-// book of 200,000 invoices costs more than the rest of the rows together; a
-// page reads it for the rows it shows (RecuperaColor).
-bool DatasetFacturasSinColor(TContaServicios& oSrv, vsql::MemDataset& oDs, const QString& cTipo, const QDate& dDesde,
-                             const QDate& dHasta);
+// The rows of DatasetFacturas for a page over a big book: only the entry
+// numbers are read at once (the index on type and date gives them), every
+// other field when a reader first asks for its row, and the entry colour is
+// left at -1 (RecuperaColor reads it for the rows drawn). nBase and nCuotas
+// are the totals of the whole book in cents, each invoice first rounded to
+// the cent as its row shows it.
+bool DatasetFacturasPorDemanda(TContaServicios& oSrv, vsql::MemDataset& oDs, const QString& cTipo, const QDate& dDesde,
+                               const QDate& dHasta, qint64& nBase, qint64& nCuotas);
 QList<vsql::MemField> EstructuraConciliacion();
 // Portfolio page: Id ... EstadoEfecto, dates as the journal keeps them (text).
 QList<vsql::MemField> EstructuraCartera();

@@ -213,32 +213,36 @@ const QString kFromFacturas = QStringLiteral(
 
 // Sums of two-decimal amounts come back with binary noise; the grid's
 // totals add these, so they are kept to the cent.
+const char* const kImportesFacturas[] = {"BASE", "CUOTAS", "TOTALFAC"};
+
 void redondeaImportes(vsql::MemDataset& oDs)
 {
-    for (const char* c : {"BASE", "CUOTAS", "TOTALFAC"}) {
+    for (const char* c : kImportesFacturas) {
         const int n = oDs.fieldIndex(QLatin1String(c));
         for (int i = 0; i < oDs.recordCount(); ++i)
             oDs.setRecordValue(i, n, Euros(Centimos(oDs.recordValue(i, n).toDouble())));
     }
 }
 
-} // namespace
+const QString kColorFacturas = QStringLiteral(", (SELECT Color FROM Apuntes as A WHERE A.Asiento = F.Asiento LIMIT 1) as Color");
+const QString kSinColorFacturas = QStringLiteral(", -1 as Color");
+const QString kWhereLibro = QStringLiteral(" WHERE F.Tipo = ? AND ( F.Fecha BETWEEN ? AND ? )");
 
-namespace {
+// The book's type and dates as bound to kWhereLibro; no dates, the company year.
+QVariantList argsLibro(TContaServicios& oSrv, const QString& cTipo, const QDate& dDesde, const QDate& dHasta)
+{
+    return {cTipo.toUpper(), dDesde.isValid() ? dDesde : inicioAnio(oSrv.Periodo()),
+            dHasta.isValid() ? dHasta : finAnio(oSrv.Periodo())};
+}
 
-bool leeFacturas(TContaServicios& oSrv, vsql::MemDataset& oDs, const QString& cTipo, const QDate& dDesde, const QDate& dHasta,
-                 bool lColor)
+bool leeFacturas(TContaServicios& oSrv, vsql::MemDataset& oDs, const QString& cTipo, const QDate& dDesde, const QDate& dHasta)
 {
     oDs.setStructure(EstructuraFacturas());
     bool lHay = false;
     Lectura(oSrv, [&](TMyDataSource& oCon) {
-        vsql::Statement st = oCon.prepare(
-            kSelectFacturas
-                + (lColor ? QStringLiteral(", (SELECT Color FROM Apuntes as A WHERE A.Asiento = F.Asiento LIMIT 1) as Color")
-                          : QStringLiteral(", -1 as Color"))
-                + kFromFacturas + QStringLiteral(" WHERE F.Tipo = ? AND ( F.Fecha BETWEEN ? AND ? ) ORDER BY F.Fecha, F.Asiento"),
-            {cTipo.toUpper(), dDesde.isValid() ? dDesde : inicioAnio(oSrv.Periodo()),
-             dHasta.isValid() ? dHasta : finAnio(oSrv.Periodo())});
+        vsql::Statement st = oCon.prepare(kSelectFacturas + kColorFacturas + kFromFacturas + kWhereLibro
+                                              + QStringLiteral(" ORDER BY F.Fecha, F.Asiento"),
+                                          argsLibro(oSrv, cTipo, dDesde, dHasta));
         LlenaDesde(oDs, st);
         redondeaImportes(oDs);
         lHay = oDs.rowCount() > 0;
@@ -246,17 +250,113 @@ bool leeFacturas(TContaServicios& oSrv, vsql::MemDataset& oDs, const QString& cT
     return lHay;
 }
 
+// Fills the records of hRegistros (entry number -> record) from the
+// statement's rows, each value as LlenaDesde and redondeaImportes leave it.
+void rellenaFacturas(vsql::MemDataset& oDs, vsql::Statement& st, const QHash<qint64, int>& hRegistros)
+{
+    const QList<vsql::MemField>& aFields = oDs.fields();
+    QList<int> aMap;
+    for (const vsql::MemField& f : aFields)
+        aMap << st.columnIndex(f.cName);
+    QList<bool> aImporte(aFields.size(), false);
+    for (const char* c : kImportesFacturas)
+        aImporte[oDs.fieldIndex(QLatin1String(c))] = true;
+    const int nClave = st.columnIndex(QStringLiteral("ASIENTO"));
+    while (st.next()) {
+        const int r = hRegistros.value(st.columnInt64(nClave), -1);
+        if (r < 0)
+            continue;
+        for (int i = 0; i < aFields.size(); ++i) {
+            QVariant u = aMap.at(i) >= 0 ? vsql::MemDataset::convertColumn(aFields.at(i), st, aMap.at(i)) : QVariant();
+            if (aImporte.at(i))
+                u = Euros(Centimos(u.toDouble()));
+            oDs.setRecordValue(r, i, u);
+        }
+    }
+}
+
+// Keys bound at a time in "Asiento IN (…)"; more records than kMaxPorClave
+// are read in one pass over the book instead.
+constexpr int kClavesPorLectura = 500;
+constexpr int kMaxPorClave = 4000;
+
 } // namespace
 
 bool TContaServicios::DatasetFacturas(vsql::MemDataset& oDs, const QString& cTipo, const QDate& dDesde, const QDate& dHasta)
 {
-    return leeFacturas(*this, oDs, cTipo, dDesde, dHasta, true);
+    return leeFacturas(*this, oDs, cTipo, dDesde, dHasta);
 }
 
-bool ContaDatasets::DatasetFacturasSinColor(TContaServicios& oSrv, vsql::MemDataset& oDs, const QString& cTipo,
-                                            const QDate& dDesde, const QDate& dHasta)
+bool ContaDatasets::DatasetFacturasPorDemanda(TContaServicios& oSrv, vsql::MemDataset& oDs, const QString& cTipo,
+                                              const QDate& dDesde, const QDate& dHasta, qint64& nBase, qint64& nCuotas)
 {
-    return leeFacturas(oSrv, oDs, cTipo, dDesde, dHasta, false);
+    oDs.setStructure(EstructuraFacturas());
+    nBase = nCuotas = 0;
+    const QVariantList aArgs = argsLibro(oSrv, cTipo, dDesde, dHasta);
+    const int nAsiento = oDs.fieldIndex(QStringLiteral("ASIENTO"));
+    bool lHay = false;
+    Lectura(oSrv, [&](TMyDataSource& oCon) {
+        // The entry numbers alone come from the index on (Tipo, Fecha).
+        vsql::Statement st = oCon.prepare(
+            QStringLiteral("SELECT F.Asiento FROM Facturas AS F") + kWhereLibro + QStringLiteral(" ORDER BY F.Fecha, F.Asiento"),
+            aArgs);
+        std::vector<qint64> aClaves;
+        while (st.next())
+            aClaves.push_back(st.columnInt64(0));
+        oDs.appendEmpty(static_cast<int>(aClaves.size()));
+        for (int r = 0; r < static_cast<int>(aClaves.size()); ++r)
+            oDs.setRecordValue(r, nAsiento, qlonglong(aClaves[r]));
+        if (aClaves.empty())
+            return;
+        // Each invoice to the cent first, as its row shows it (SQL's round
+        // is the program's own). Read over the entry numbers from the first
+        // to the last of the book, in the table's order: one pass over
+        // consecutive pages instead of a jump per invoice from the index.
+        const auto [itMin, itMax] = std::minmax_element(aClaves.begin(), aClaves.end());
+        vsql::Statement stSum = oCon.prepare(
+            QStringLiteral("SELECT sum(CAST(round((Base1 + Base2 + Base3) * 100) AS INTEGER)), "
+                           "sum(CAST(round((Iva1 + Iva2 + Iva3 + Rec1 + Rec2 + Rec3) * 100) AS INTEGER)) FROM Facturas AS F "
+                           "WHERE F.Asiento BETWEEN ? AND ? AND +F.Tipo = ? AND ( +F.Fecha BETWEEN ? AND ? )"),
+            {*itMin, *itMax, aArgs[0], aArgs[1], aArgs[2]});
+        if (stSum.next()) {
+            nBase = stSum.columnInt64(0);
+            nCuotas = stSum.columnInt64(1);
+        }
+        lHay = oDs.rowCount() > 0;
+    });
+    // The rest of each row when it is first asked for, from the company open
+    // then; the entry colour stays -1 (RecuperaColor).
+    oDs.setLoader(
+        [aArgs, nAsiento](vsql::MemDataset& o, const QList<int>& aRegistros) {
+            QHash<qint64, int> h;
+            h.reserve(aRegistros.size());
+            for (int r : aRegistros)
+                h.insert(o.recordValue(r, nAsiento).toLongLong(), r);
+            if (!OSRV)
+                return;
+            Lectura(*OSRV, [&](TMyDataSource& oCon) {
+                const QString cSelect = kSelectFacturas + kSinColorFacturas + kFromFacturas;
+                if (h.size() > kMaxPorClave) {
+                    vsql::Statement st = oCon.prepare(cSelect + kWhereLibro, aArgs);
+                    rellenaFacturas(o, st, h);
+                    return;
+                }
+                const QList<qint64> aClaves = h.keys();
+                for (qsizetype i = 0; i < aClaves.size(); i += kClavesPorLectura) {
+                    const qsizetype n = std::min<qsizetype>(kClavesPorLectura, aClaves.size() - i);
+                    QVariantList aValores;
+                    for (qsizetype k = 0; k < n; ++k)
+                        aValores << aClaves.at(i + k);
+                    QStringList aMarcas(n, QStringLiteral("?"));
+                    vsql::Statement st =
+                        oCon.prepare(cSelect + QStringLiteral(" WHERE F.Asiento IN (") + aMarcas.join(QLatin1Char(',')) + QLatin1Char(')'),
+                                     aValores);
+                    rellenaFacturas(o, st, h);
+                }
+            });
+        },
+        nAsiento);
+    return lHay;
 }
 
 std::shared_ptr<vsql::MemDataset> TContaServicios::DatasetFacturas(const QString& cTipo, const QDate& dDesde, const QDate& dHasta)

@@ -25,13 +25,18 @@ void TVistaFacturas::SetRangoFechas(int nAnio, int nEnlace)
 
 void TVistaFacturas::SetData()
 {
+    m_nBaseTodas = m_nCuotasTodas = 0;
     if (OSRV)
-        ContaDatasets::DatasetFacturasSinColor(*OSRV, *oDs, cTipo, dDesde, dHasta);
+        ContaDatasets::DatasetFacturasPorDemanda(*OSRV, *oDs, cTipo, dDesde, dHasta, m_nBaseTodas, m_nCuotasTodas);
     CalculaTotales();
 }
 
 void TVistaFacturas::CalculaTotales(const QList<int>& aFilas)
 {
+    if (aFilas.size() == nFilas()) {
+        CalculaTotales();
+        return;
+    }
     const int nBase = oDs->fieldIndex(QStringLiteral("BASE"));
     const int nCuotas = oDs->fieldIndex(QStringLiteral("CUOTAS"));
     qint64 nB = 0, nC = 0;
@@ -47,11 +52,14 @@ void TVistaFacturas::CalculaTotales(const QList<int>& aFilas)
 
 void TVistaFacturas::CalculaTotales()
 {
-    QList<int> a;
-    a.reserve(oDs->rowCount());
-    for (int r = 0; r < oDs->rowCount(); ++r)
-        a << r;
-    CalculaTotales(a);
+    nTotalBase = Importes::DeCentimos(m_nBaseTodas);
+    nTotalCuota = Importes::DeCentimos(m_nCuotasTodas);
+}
+
+void TVistaFacturas::sumaFila(const QVariantList& aFila, int nSigno)
+{
+    m_nBaseTodas += nSigno * Importes::Centimos(aFila.value(oDs->fieldIndex(QStringLiteral("BASE"))).toDouble());
+    m_nCuotasTodas += nSigno * Importes::Centimos(aFila.value(oDs->fieldIndex(QStringLiteral("CUOTAS"))).toDouble());
 }
 
 double TVistaFacturas::nTotal() const
@@ -94,6 +102,8 @@ int TVistaFacturas::PostAdd(qint64 n)
         qDebug().noquote() << QStringLiteral("Asiento %1 no encontrado en post alta").arg(n);
         return -1;
     }
+    // Counted in the book's totals even when the grid's filter hides it.
+    sumaFila(a, 1);
     const int r = oDs->appendRow(a);
     CalculaTotales();
     return r;
@@ -106,8 +116,10 @@ int TVistaFacturas::PostEdit(qint64 n, int nFila)
         qDebug().noquote() << QStringLiteral("Asiento %1 no encontrado en post edición").arg(n);
         return -1;
     }
+    sumaFila(oDs->record(oDs->recordOf(nFila)), -1);
     for (int c = 0; c < a.size(); ++c)
         oDs->setValue(nFila, c, a[c]);
+    sumaFila(oDs->record(oDs->recordOf(nFila)), 1);
     CalculaTotales();
     return nFila;
 }
@@ -117,6 +129,7 @@ bool TVistaFacturas::PostDelete(qint64 n, int nFila)
     const int r = nAsiento(nFila) == n && nFila >= 0 ? nFila : FilaDe(n);
     if (r < 0)
         return false;
+    sumaFila(oDs->record(oDs->recordOf(r)), -1);
     oDs->deleteRow(r);
     CalculaTotales();
     return true;

@@ -14,7 +14,9 @@ class TVistaFacturas {
 public:
     TVistaFacturas();
 
-    // The rows shown: the fields of the services' DatasetFacturas.
+    // The rows shown: the fields of the services' DatasetFacturas, each
+    // row read when first asked for (a book of 200,000 invoices opens after
+    // reading its entry numbers and its totals).
     std::shared_ptr<vsql::MemDataset> oDs;
     QString cTipo = QStringLiteral("S");  // "S" received, "R" issued
     QDate dDesde, dHasta;
@@ -27,8 +29,8 @@ public:
     void SetData();
     // Quick ranges: 0 the whole year, 1 to 4 its quarters.
     void SetRangoFechas(int nAnio, int nEnlace);
-    // Sums BASE and CUOTAS (in cents) over the rows given; every row when
-    // the list is empty and lTodas.
+    // Sums BASE and CUOTAS (in cents) over the rows given, each once; given
+    // every row, the book's totals kept since the read (no row is read).
     void CalculaTotales(const QList<int>& aFilas);
     void CalculaTotales();
     double nTotal() const;
@@ -66,4 +68,8 @@ public:
 
 private:
     bool leeUna(qint64 nAsiento, QVariantList& aFila) const;
+    // A row's amounts (its values in field order) added to (nSigno 1) or
+    // taken from (-1) the totals of every row.
+    void sumaFila(const QVariantList& aFila, int nSigno);
+    qint64 m_nBaseTodas = 0, m_nCuotasTodas = 0;   // cents
 };

@@ -236,11 +236,17 @@ void TFldFacturas::SetRangoFechas(int nEnlace)
 
 void TFldFacturas::CalculaTotales()
 {
-    QList<int> a;
-    for (int r = 0; m_oOrden && r < m_oOrden->rowCount(); ++r)
-        if (!oBrowse->isRowHidden(r))
-            a << m_oOrden->mapToSource(m_oOrden->index(r, 0)).row();
-    oLibro.CalculaTotales(a);
+    // Without the filter row every row is shown: the book's totals, read
+    // with it, and no row needs reading.
+    if (!lFilterBar()) {
+        oLibro.CalculaTotales();
+    } else {
+        QList<int> a;
+        for (int r = 0; m_oOrden && r < m_oOrden->rowCount(); ++r)
+            if (!oBrowse->isRowHidden(r))
+                a << m_oOrden->mapToSource(m_oOrden->index(r, 0)).row();
+        oLibro.CalculaTotales(a);
+    }
     if (oPie) {
         const QStringList c = aPie();
         oPie->hTextos = {{ColBase, c[0]}, {ColCuotas, c[1]}, {ColTotal, c[2]}};

@@ -174,6 +174,7 @@ void MemDataset::setStructure(QList<MemField> aFields)
     m_nRecords = 0;
     m_bFilter = nullptr;
     m_aVisible.clear();
+    dropLoader();
 }
 
 void MemDataset::loadFrom(const AbstractDataset& oSource)
@@ -309,6 +310,8 @@ void MemDataset::insertAt(int nRecord, const QVariantList& aRecord)
         }
     }
     ++m_nRecords;
+    if (!m_aRead.empty())
+        m_aRead.insert(m_aRead.begin() + nRecord, 1);
 }
 
 void MemDataset::eraseAt(int nRecord)
@@ -329,6 +332,12 @@ void MemDataset::eraseAt(int nRecord)
         }
     }
     --m_nRecords;
+    if (!m_aRead.empty()) {
+        const bool lUnread = !m_aRead[nRecord];
+        m_aRead.erase(m_aRead.begin() + nRecord);
+        if (lUnread && --m_nUnread == 0)
+            dropLoader();
+    }
 }
 
 void MemDataset::store(int nRecord, int nCol, const QVariant& uConverted)
@@ -356,6 +365,8 @@ QVariant MemDataset::recordValue(int nRecord, int nCol) const
 {
     if (nRecord < 0 || nRecord >= m_nRecords || nCol < 0 || nCol >= m_aFields.size())
         return {};
+    if (!m_aRead.empty() && !m_aRead[nRecord] && nCol != m_nKeyCol)
+        readBlock(nRecord);
     const Column& k = m_aCols[nCol];
     const MemField& f = m_aFields.at(nCol);
     switch (f.cType) {
@@ -431,6 +442,27 @@ int MemDataset::appendConverted(const QVariantList& aRecord)
     return static_cast<int>(m_aVisible.size()) - 1;
 }
 
+void MemDataset::appendEmpty(int nCount)
+{
+    if (nCount <= 0)
+        return;
+    const int nTotal = m_nRecords + nCount;
+    for (int c = 0; c < m_aFields.size(); ++c) {
+        Column& k = m_aCols[c];
+        switch (m_aFields.at(c).cType) {
+        case 'N': if (m_aFields.at(c).nDec > 0) k.aReal.resize(nTotal, 0.0); else k.aWhole.resize(nTotal, 0); break;
+        case 'D': k.aWhole.resize(nTotal, kNoDate); break;
+        case 'L': k.aFlag.resize(nTotal, 0); break;
+        default: k.aText.resize(nTotal); break;
+        }
+    }
+    m_nRecords = nTotal;
+    if (!m_aRead.empty())
+        m_aRead.resize(nTotal, 1);
+    if (m_bFilter)
+        rebuildIndex();
+}
+
 void MemDataset::insertRecord(int nRecord, const QVariantList& aValues)
 {
     if (nRecord < 0 || nRecord > recordCount())
@@ -464,6 +496,9 @@ bool MemDataset::setRecordValue(int nRecord, int nCol, const QVariant& uValue)
 {
     if (nRecord < 0 || nRecord >= recordCount() || nCol < 0 || nCol >= m_aFields.size())
         return false;
+    // A value written lands on the record as read, never under it.
+    if (!m_aRead.empty() && !m_aRead[nRecord])
+        readBlock(nRecord);
     store(nRecord, nCol, convert(m_aFields.at(nCol), uValue));
     return true;
 }
@@ -499,6 +534,7 @@ void MemDataset::clear()
     m_aCols.assign(m_aFields.size(), Column());
     m_nRecords = 0;
     m_aVisible.clear();
+    dropLoader();
 }
 
 // ---------------------------------------------------------------- order and filter
@@ -530,6 +566,7 @@ void MemDataset::sort(const QList<SortKey>& aKeys)
     }
     if (aCols.isEmpty() || m_nRecords < 2)
         return;
+    readAll();
     std::vector<int> aOrden(m_nRecords);
     for (int i = 0; i < m_nRecords; ++i)
         aOrden[i] = i;
@@ -601,9 +638,86 @@ void MemDataset::rebuildIndex()
     m_aVisible.clear();
     if (!m_bFilter)
         return;
+    readAll();
     for (int i = 0; i < m_nRecords; ++i)
         if (m_bFilter(record(i)))
             m_aVisible << i;
+}
+
+// ---------------------------------------------------------------- rows read on demand
+
+void MemDataset::setLoader(Loader bLoader, int nKeyCol)
+{
+    dropLoader();
+    if (!bLoader || m_nRecords == 0)
+        return;
+    m_bLoader = std::move(bLoader);
+    m_nKeyCol = nKeyCol;
+    m_aRead.assign(m_nRecords, 0);
+    m_nUnread = m_nRecords;
+}
+
+bool MemDataset::isRead(int nRecord) const
+{
+    return m_aRead.empty() || nRecord < 0 || nRecord >= m_nRecords || m_aRead[nRecord];
+}
+
+void MemDataset::readAll()
+{
+    if (m_aRead.empty())
+        return;
+    QList<int> a;
+    a.reserve(m_nUnread);
+    for (int i = 0; i < m_nRecords; ++i)
+        if (!m_aRead[i])
+            a << i;
+    load(a);
+}
+
+void MemDataset::readBlock(int nRecord) const
+{
+    // The block starts a little before the record, so that a grid scrolled
+    // upwards finds the rows above it read too.
+    QList<int> a;
+    if (m_nUnread <= m_nBlock) {
+        for (int i = 0; i < m_nRecords; ++i)
+            if (!m_aRead[i])
+                a << i;
+    } else {
+        const int nFrom = std::max(0, nRecord - m_nBlock / 4);
+        for (int i = nFrom; i < m_nRecords && a.size() < m_nBlock; ++i)
+            if (!m_aRead[i])
+                a << i;
+        for (int i = nFrom - 1; i >= 0 && a.size() < m_nBlock; --i)
+            if (!m_aRead[i])
+                a.prepend(i);
+    }
+    m_nBlock *= 2;
+    load(a);
+}
+
+void MemDataset::load(const QList<int>& aRecords) const
+{
+    if (aRecords.isEmpty())
+        return;
+    for (int i : aRecords)
+        m_aRead[i] = 1;
+    m_nUnread -= static_cast<int>(aRecords.size());
+    // Kept for this call: with nothing left unread the flags go now, and
+    // the loader reads the records' keys as any reader would.
+    const Loader bLoader = m_bLoader;
+    if (m_nUnread <= 0)
+        dropLoader();
+    bLoader(const_cast<MemDataset&>(*this), aRecords);
+}
+
+void MemDataset::dropLoader() const
+{
+    m_bLoader = nullptr;
+    m_nKeyCol = -1;
+    m_aRead.clear();
+    m_nUnread = 0;
+    m_nBlock = kFirstBlock;
 }
 
 } // namespace vsql

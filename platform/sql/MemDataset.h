@@ -80,6 +80,9 @@ public:
     // for their fields, one per field (fills of many rows use it to convert
     // once); a record of the wrong length is refused with -2.
     int appendConverted(const QVariantList& aRecord);
+    // Appends nCount records with every field empty, in one step (a long
+    // result whose values come later).
+    void appendEmpty(int nCount);
     // Inserts a record before nRecord (at the end when out of range).
     void insertRecord(int nRecord, const QVariantList& aValues = {});
     // Replaces all rows with these (each converted), keeping the structure.
@@ -105,6 +108,24 @@ public:
     // Applies the filter again after edits.
     void refilter();
 
+    // ---------------------------------------------------------------- rows read on demand
+    // A long result shown at once (a book of 200,000 invoices) is held with
+    // only its keys read; the loader fills each record's other values the
+    // first time any of them is asked for or written. It gets the records to
+    // fill, already counted as read (so it may read their keys), and writes
+    // them with setRecordValue. Asked for one record, the dataset passes it
+    // with unread neighbours in a block twice as long at each call: a grid
+    // showing a screen reads a screen, and a reader that goes through every
+    // row (a sort, a filter, a report) costs a few reads, not one per
+    // screen. Every record held when the loader is set is unread; records
+    // added afterwards come with their values. The column nKeyCol holds
+    // every record's key from the start and is read without loading.
+    using Loader = std::function<void(MemDataset& oDs, const QList<int>& aRecords)>;
+    void setLoader(Loader bLoader, int nKeyCol = -1);
+    bool isRead(int nRecord) const;
+    // Reads every record not read yet.
+    void readAll();
+
     // The value as stored for a field of this type.
     static QVariant convert(const MemField& oField, const QVariant& uValue);
     // The same for a column of a statement's current row, read straight
@@ -122,6 +143,12 @@ private:
         QList<QString> aText;         // C, M
     };
     static constexpr qint64 kNoDate = std::numeric_limits<qint64>::min();
+    static constexpr int kFirstBlock = 128;
+
+    // The loader for the unread record nRecord, with its block.
+    void readBlock(int nRecord) const;
+    void load(const QList<int>& aRecords) const;
+    void dropLoader() const;
 
     void rebuildIndex();
     QVariantList makeRecord(const QVariantList& aValues) const;
@@ -138,6 +165,12 @@ private:
     int m_nRecords = 0;
     Filter m_bFilter;
     QList<int> m_aVisible;            // record numbers passing the filter, in order
+    // Rows read on demand: a flag per record while some are unread.
+    mutable Loader m_bLoader;
+    mutable std::vector<char> m_aRead;
+    mutable int m_nUnread = 0;
+    mutable int m_nBlock = kFirstBlock;
+    mutable int m_nKeyCol = -1;
 };
 
 } // namespace vsql

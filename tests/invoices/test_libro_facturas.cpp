@@ -123,6 +123,60 @@ TEST_F(LibroFacturas, ColorDelAsientoAlPedirlo)
     EXPECT_EQ(v.nColor(7), 0);
 }
 
+// A book longer than what a screen reads: the rows come in date order,
+// each read when asked for, and the totals of the whole book are those of
+// its rows to the cent without reading them; a filter sums the rows it
+// leaves, and an invoice added while it hides it still counts in the book.
+TEST_F(LibroFacturas, LibroLargoLeidoAlPedirlo)
+{
+    constexpr int kFacturas = 700;
+    qint64 nBase = 0, nCuota = 0;
+    {
+        vsql::Statement st = db().prepare("INSERT INTO Facturas (Asiento, Tipo, Fecha, NumDoc, Sujeto, CtaSujeto, CodIva1, Base1, Iva1, "
+                                          "CodIva2, Base2, Iva2) VALUES (?, 'S', ?, ?, 1, '4000000001', 1, ?, ?, ?, ?, ?)");
+        for (int i = 0; i < kFacturas; ++i) {
+            // Dates out of entry order; a third and a half cent in the amounts.
+            const double b1 = 100 + i / 3.0, i1 = 21.005 + i % 7, b2 = i % 2 ? 0.1 : 0, i2 = i % 2 ? 0.2 : 0;
+            st.reset();
+            st.bindAll({1000 + i, QDate(2024, 12, 31).addDays(-(i * 7) % 360), QStringLiteral("L-%1").arg(i), b1, i1, i % 2 ? 1 : 0, b2,
+                        i2});
+            st.run();
+            nBase += Importes::Centimos(b1 + b2 + 0.0);
+            nCuota += Importes::Centimos(i1 + i2 + 0.0);
+        }
+    }
+    v.Inicia(2024);
+    ASSERT_EQ(v.nFilas(), kFacturas);
+    EXPECT_EQ(Importes::Centimos(v.nTotalBase), nBase);
+    EXPECT_EQ(Importes::Centimos(v.nTotalCuota), nCuota);
+    EXPECT_FALSE(v.oDs->isRead(kFacturas / 2));
+    // Dates never go back, wherever the reading starts.
+    for (int r : {kFacturas - 1, 0, kFacturas / 2})
+        EXPECT_TRUE(v.oDs->value(r, "NUMDOC").toString().startsWith("L-")) << r;
+    QDate dAnt;
+    for (int r = 0; r < kFacturas; ++r) {
+        const QDate d = v.oDs->value(r, "FECHA").toDate();
+        ASSERT_TRUE(d.isValid() && d >= dAnt) << r;
+        dAnt = d;
+    }
+    // The rows one by one give the same totals.
+    QList<int> aTodas;
+    for (int r = 0; r < kFacturas; ++r)
+        aTodas << r;
+    aTodas.removeLast();
+    v.CalculaTotales(aTodas);
+    const qint64 nUltima = Importes::Centimos(v.oDs->value(kFacturas - 1, "BASE").toDouble());
+    EXPECT_EQ(Importes::Centimos(v.nTotalBase), nBase - nUltima);
+
+    v.oDs->setFilter([](const QVariantList&) { return false; });
+    const qint64 n = graba(QDate(2024, 6, 1), "F-OCULTA", 1, 21);
+    EXPECT_EQ(v.PostAdd(n), -1);
+    v.oDs->clearFilter();
+    v.CalculaTotales();
+    EXPECT_EQ(Importes::Centimos(v.nTotalBase), nBase + 10000);
+    EXPECT_EQ(v.nFilas(), kFacturas + 1);
+}
+
 TEST_F(LibroFacturas, NotasYDiarioDelLibro)
 {
     graba(QDate(2024, 3, 15), "F-1", 1, 21);

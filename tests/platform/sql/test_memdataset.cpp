@@ -153,6 +153,101 @@ TEST(MemDataset, TakesAQueryStructureAndRows)
     EXPECT_EQ(ds.value(1, "Nada"), QVariant(QString()));
 }
 
+// A book held by its keys: the loader fills a record's "Valor" with ten
+// times its key and counts what it was asked for.
+struct Perezoso {
+    MemDataset ds{{{"Clave", 'N', 10, 0}, {"Valor", 'N', 10, 0}, {"Texto", 'C', 10, 0}}};
+    QList<QList<int>> aLlamadas;
+    explicit Perezoso(int nRegistros)
+    {
+        ds.appendEmpty(nRegistros);
+        for (int r = 0; r < nRegistros; ++r)
+            ds.setRecordValue(r, 0, r + 1);
+        ds.setLoader(
+            [this](MemDataset& o, const QList<int>& aRegistros) {
+                aLlamadas << aRegistros;
+                for (int r : aRegistros) {
+                    const qlonglong k = o.recordValue(r, 0).toLongLong();
+                    o.setRecordValue(r, 1, k * 10);
+                    o.setRecordValue(r, 2, QStringLiteral("T%1").arg(k));
+                }
+            },
+            0);
+    }
+};
+
+TEST(MemDataset, RowsReadOnDemandByGrowingBlocks)
+{
+    Perezoso p(1000);
+    EXPECT_EQ(p.ds.rowCount(), 1000);
+    // The keys read without loading anything.
+    EXPECT_EQ(p.ds.value(999, 0).toInt(), 1000);
+    EXPECT_TRUE(p.aLlamadas.isEmpty());
+    // One value: a block around it, a little before and mostly after.
+    EXPECT_EQ(p.ds.value(500, 1).toInt(), 5010);
+    ASSERT_EQ(p.aLlamadas.size(), 1);
+    EXPECT_EQ(p.aLlamadas[0].size(), 128);
+    EXPECT_EQ(p.aLlamadas[0].first(), 468);
+    EXPECT_TRUE(p.ds.isRead(595));
+    EXPECT_FALSE(p.ds.isRead(596));
+    EXPECT_EQ(p.ds.value(520, 2).toString(), QStringLiteral("T521"));
+    EXPECT_EQ(p.aLlamadas.size(), 1);
+    // A block at the end takes what is unread before it; the next is twice as long.
+    EXPECT_EQ(p.ds.value(999, 1).toInt(), 10000);
+    ASSERT_EQ(p.aLlamadas.size(), 2);
+    EXPECT_EQ(p.aLlamadas[1].size(), 256);
+    EXPECT_EQ(p.aLlamadas[1].last(), 999);
+    // A reader going through every row: a few calls, every value right.
+    for (int r = 0; r < 1000; ++r)
+        ASSERT_EQ(p.ds.value(r, 1).toInt(), (r + 1) * 10) << r;
+    EXPECT_LE(p.aLlamadas.size(), 5);
+    int nTotal = 0;
+    for (const QList<int>& a : std::as_const(p.aLlamadas))
+        nTotal += a.size();
+    EXPECT_EQ(nTotal, 1000);
+}
+
+TEST(MemDataset, RowsReadOnDemandKeepTheirPlaceThroughEdits)
+{
+    // Sorting and filtering read every row first.
+    {
+        Perezoso p(300);
+        p.ds.sort({{"Valor", true}});
+        EXPECT_EQ(p.aLlamadas.size(), 1);
+        EXPECT_EQ(p.ds.value(0, 0).toInt(), 300);
+        EXPECT_EQ(p.ds.value(299, 1).toInt(), 10);
+    }
+    {
+        Perezoso p(300);
+        p.ds.setFilter([](const QVariantList& r) { return r.at(1).toInt() % 100 == 0; });
+        EXPECT_EQ(p.aLlamadas.size(), 1);
+        EXPECT_EQ(p.ds.rowCount(), 30);
+        EXPECT_EQ(p.ds.value(29, 2).toString(), QStringLiteral("T300"));
+    }
+    // A deleted unread record takes its flag with it; a written one is read
+    // first, so the loader does not undo the write; an added one comes read.
+    Perezoso p(300);
+    p.ds.deleteRecord(10);
+    p.ds.setRecordValue(200, 2, QStringLiteral("editado"));
+    const int nLlamadas = static_cast<int>(p.aLlamadas.size());
+    EXPECT_EQ(p.ds.recordValue(200, 2).toString(), QStringLiteral("editado"));
+    EXPECT_EQ(p.ds.recordValue(200, 1).toInt(), 2020);
+    p.ds.appendRow({7777, 1, "nuevo"});
+    EXPECT_TRUE(p.ds.isRead(299));
+    EXPECT_EQ(p.ds.recordValue(299, 1).toInt(), 1);
+    EXPECT_EQ(p.ds.recordValue(10, 1).toInt(), 120);
+    EXPECT_EQ(p.ds.recordValue(9, 1).toInt(), 100);
+    for (int r = 0; r < 299; ++r)
+        ASSERT_EQ(p.ds.recordValue(r, 0).toInt() * 10, p.ds.recordValue(r, 1).toInt()) << r;
+    EXPECT_GT(p.aLlamadas.size(), nLlamadas);
+    EXPECT_EQ(p.ds.recordValue(200, 2).toString(), QStringLiteral("editado"));
+    // A new structure drops the loader.
+    p.ds.setStructure({{"X", 'C', 1, 0}});
+    p.ds.appendEmpty(3);
+    EXPECT_EQ(p.ds.rowCount(), 3);
+    EXPECT_EQ(p.ds.value(2, 0).toString(), QString());
+}
+
 namespace {
 
 struct PagedTest : ::testing::Test {
