@@ -15,6 +15,7 @@
 #include "tests/support/DbfEscritor.h"
 #include "bench/LibrosBench.h"
 #include "bench/BenchMain.h"
+#include <QElapsedTimer>
 #include <memory>
 
 namespace {
@@ -124,13 +125,22 @@ void BM_PosteoLote(benchmark::State& state)
                 return;
             }
         }
+        QElapsedTimer oReloj;
+        oReloj.start();
         if (!oLote.Confirma()) {
             state.SkipWithError(oLote.cError.toStdString().c_str());
             return;
         }
         state.PauseTiming();
+        // What the confirmation took of it (counters, Saldos, commit).
+        state.counters["confirma_s"] = double(oReloj.nsecsElapsed()) / 1e9;
         const qint64 nDif = diferenciasSaldos();
         const qint64 nGrabadas = OSRV->GetDSEmpresa()->scalar(QStringLiteral("SELECT count(*) FROM Apuntes")).toLongLong();
+        // The file beside the batch's page cache: a file larger than the
+        // cache means pages written, and encrypted, more than once.
+        state.counters["MiB"] = double(OSRV->GetDSEmpresa()->scalar(QStringLiteral("PRAGMA page_count")).toLongLong() *
+                                       OSRV->GetDSEmpresa()->scalar(QStringLiteral("PRAGMA page_size")).toLongLong()) /
+                                (1 << 20);
         if (nDif != 0 || nGrabadas != nLineas)
             state.SkipWithError(QStringLiteral("%1 líneas, %2 filas de Saldos distintas").arg(nGrabadas).arg(nDif).toStdString().c_str());
         oEmp.reset();

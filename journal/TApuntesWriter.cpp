@@ -14,16 +14,6 @@ const QString kInsertApunte = QStringLiteral(
 
 const QString kInsertEtiqueta = QStringLiteral("INSERT INTO ApuntesEtiquetas(ASIENTO, ETIQUETA) VALUES (?, ?)");
 
-QVariant fechaONulo(const QDate& d)
-{
-    return d.isValid() ? QVariant(d) : QVariant();
-}
-
-QVariant numeroONulo(qint64 n)
-{
-    return n ? QVariant(n) : QVariant();
-}
-
 // Bill fields of a stored line, carried to the line that replaces it.
 struct TCamposEfecto {
     QVariant uEstadoID;
@@ -90,36 +80,43 @@ void TApuntesWriter::Escribe(const TApuntesCabecera& oCab, const QStringList& aE
     if (!oLote)
         stPropia = m_oDs.prepare(kInsertApunte, {});
     vsql::Statement& st = oLote ? oLote->Sentencia(kInsertApunte) : stPropia;
-    // The values shared by every line are bound once.
-    st.bind(1, oCab.nAsiento);
-    st.bind(2, oCab.cDiario);
-    st.bind(3, fechaONulo(oCab.dFecha));
-    st.bind(8, oCab.lIva ? 1 : 0);
-    st.bind(9, oCab.lRetencion ? 1 : 0);
-    st.bind(11, static_cast<int>(aEtiquet.size()));
-    st.bind(12, oCab.cUserName);
-    st.bind(16, oCab.lCriterioCaja ? 1 : 0);
+    // The values shared by every line are bound once; the lines' own are
+    // bound by type (a batch writes millions of them).
+    auto numeroONulo = [&st](int nIndex, qint64 n) {
+        if (n)
+            st.bindInt64(nIndex, n);
+        else
+            st.bindNull(nIndex);
+    };
+    st.bindInt64(1, oCab.nAsiento);
+    st.bindText(2, oCab.cDiario);
+    st.bindDate(3, oCab.dFecha);
+    st.bindInt64(8, oCab.lIva ? 1 : 0);
+    st.bindInt64(9, oCab.lRetencion ? 1 : 0);
+    st.bindInt64(11, aEtiquet.size());
+    st.bindText(12, oCab.cUserName);
+    st.bindInt64(16, oCab.lCriterioCaja ? 1 : 0);
     st.bind(21, uNota);
     st.bind(22, uColor);
     for (TApunteFila& f : aFilas) {
-        st.bind(4, f.cCuenta);
-        st.bind(5, f.cConcepto);
-        st.bind(6, f.cTipo);
-        st.bind(7, Importes::Redondea(f.nImporte));
-        st.bind(10, f.lPunteo ? 1 : 0);
-        st.bind(13, f.nFPagoID ? QVariant(f.nFPagoID) : QVariant());
-        st.bind(14, fechaONulo(f.dFecVencim));
-        st.bind(15, fechaONulo(f.dFecPago));
-        st.bind(17, numeroONulo(f.nTerceroID));
+        st.bindText(4, f.cCuenta);
+        st.bindText(5, f.cConcepto);
+        st.bindText(6, f.cTipo);
+        st.bindDouble(7, Importes::Redondea(f.nImporte));
+        st.bindInt64(10, f.lPunteo ? 1 : 0);
+        numeroONulo(13, f.nFPagoID);
+        st.bindDate(14, f.dFecVencim);
+        st.bindDate(15, f.dFecPago);
+        numeroONulo(17, f.nTerceroID);
         const auto it = f.nIdAnterior ? hEfectos.constFind(f.nIdAnterior) : hEfectos.constEnd();
         if (it != hEfectos.constEnd()) {
             st.bind(18, it->uEstadoID);
             st.bind(19, it->uRemesaID);
             st.bind(20, it->uRetenido);
         } else {
-            st.bind(18, 0);
-            st.bind(19, QVariant());
-            st.bind(20, 0);
+            st.bindInt64(18, 0);
+            st.bindNull(19);
+            st.bindInt64(20, 0);
         }
         ejecuta(m_oDs, st, kInsertApunte);
         f.nId = m_oDs.lastInsertId();

@@ -69,7 +69,8 @@ TAsientoContable& TAsientoContable::Init()
         m_oDataset = std::make_shared<vsql::MemDataset>(EstructuraLineas());
     aPunteos.clear();
     aEtiquet.clear();
-    dFecha = QDate::currentDate();
+    const TGrabacionMasiva* oLote = TGrabacionMasiva::Actual();
+    dFecha = oLote ? oLote->Hoy() : QDate::currentDate();
     cDiario = QStringLiteral("1");
     cError.clear();
     nAsiento = 0;
@@ -175,10 +176,12 @@ QList<TAsientoContable::TApunte> TAsientoContable::aApuntes() const
 
 namespace {
 
+// Each value already of the kind its field stores, so a new line goes in
+// without being converted again.
 QVariantList valoresDe(const TAsientoContable::TApunte& a)
 {
-    return {a.cCuenta,  a.cDescrip,  a.cTipo,      a.nImporte,   a.nId,       a.cNombre,   a.nSaldo,
-            a.lPunteo,  a.nFPagoID,  a.dFecVencim, a.dFecPago,   a.nTerceroID, a.nConcilID, a.cCtaBanco};
+    return {a.cCuenta,  a.cDescrip,  a.cTipo,      a.nImporte,   qlonglong(a.nId),        a.cNombre,               a.nSaldo,
+            a.lPunteo,  qlonglong(a.nFPagoID),     a.dFecVencim, a.dFecPago, qlonglong(a.nTerceroID), qlonglong(a.nConcilID), a.cCtaBanco};
 }
 
 } // namespace
@@ -192,7 +195,7 @@ void TAsientoContable::SetApunte(int nLinea, const TApunte& oApunte)
 
 int TAsientoContable::AddApunte(const TApunte& oApunte)
 {
-    lineas().insertRecord(lineas().recordCount(), valoresDe(oApunte));
+    lineas().appendConverted(valoresDe(oApunte));
     return lineas().recordCount() - 1;
 }
 

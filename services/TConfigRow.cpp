@@ -6,9 +6,14 @@ bool TConfigRow::Load()
 {
     const vsql::Dataset ds = m_oDs.query(QStringLiteral("SELECT rowid AS _rowid_, * FROM Config LIMIT 1"));
     m_aColumns.clear();
+    m_hColumns.clear();
     m_aValues.clear();
-    for (int i = 1; i < ds.columnCount(); ++i)
+    for (int i = 1; i < ds.columnCount(); ++i) {
         m_aColumns << ds.columnName(i);
+        const QString cClave = m_aColumns.last().toCaseFolded();
+        if (!m_hColumns.contains(cClave))
+            m_hColumns.insert(cClave, i - 1);
+    }
     m_lRow = ds.rowCount() > 0;
     if (m_lRow) {
         m_nRowId = ds.value(0, 0).toLongLong();
@@ -19,10 +24,7 @@ bool TConfigRow::Load()
 
 int TConfigRow::columnIndex(const QString& cColumn) const
 {
-    for (int i = 0; i < m_aColumns.size(); ++i)
-        if (m_aColumns.at(i).compare(cColumn, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    return m_hColumns.value(cColumn.toCaseFolded(), -1);
 }
 
 QVariant TConfigRow::value(const QString& cColumn) const

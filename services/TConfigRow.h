@@ -3,6 +3,7 @@
 // open. Reads come from the row as loaded; a change is written through to
 // the file at once and kept only when the write succeeded.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -32,5 +33,8 @@ private:
     bool m_lRow = false;
     qint64 m_nRowId = 0;
     QStringList m_aColumns;
+    // The columns by their folded name: the settings are read on every
+    // save, and the row has well over a hundred columns to compare.
+    QHash<QString, int> m_hColumns;
     QVariantList m_aValues;
 };

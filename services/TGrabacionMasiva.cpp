@@ -2,6 +2,9 @@
 #include "services/TMyDataSource.h"
 #include "platform/sql/SqlDatabase.h"
 #include <sqlcipher/sqlite3.h>
+#include <algorithm>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -9,8 +12,20 @@ TGrabacionMasiva* g_pActual = nullptr;
 
 // The page cache while the batch runs: the indexes the lines go into
 // (above all the ledger's wide one) stay in memory instead of being read,
-// decrypted, encrypted and written again for every few lines.
-constexpr int kCacheLote = -262144;  // 256 MiB
+// decrypted, encrypted and written again for every few lines. At least
+// 256 MiB; for a bigger batch the file as it is plus what its lines will
+// add (a journal line takes about 225 bytes with its indexes, so 320 leaves
+// room for longer texts), up to 1 GiB.
+constexpr qint64 kCacheMinima = 256LL << 20;
+constexpr qint64 kCacheMaxima = 1024LL << 20;
+constexpr qint64 kBytesPorLinea = 320;
+
+qint64 cacheLote(TMyDataSource& oDs, qint64 nLineasPrevistas)
+{
+    const qint64 nFichero = oDs.scalar(QStringLiteral("PRAGMA page_count")).toLongLong() *
+                            oDs.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    return std::clamp(nFichero + nLineasPrevistas * kBytesPorLinea, kCacheMinima, kCacheMaxima);
+}
 
 const QString kDisparador = QStringLiteral("TR_Apuntes_Insert");
 
@@ -38,10 +53,12 @@ TGrabacionMasiva::TGrabacionMasiva(TMyDataSource& oDs, qint64 nLineasPrevistas, 
         cError = QStringLiteral("La grabación masiva no puede empezar dentro de otra transacción");
         return;
     }
+    m_dHoy = QDate::currentDate();
     m_lRegenera = nSaldos == Saldos::Regenera || (nSaldos == Saldos::Automatico && nLineasPrevistas >= kLineasSinDisparador);
     try {
         m_nCacheAnterior = oDs.scalar(QStringLiteral("PRAGMA cache_size")).toInt();
-        oDs.run(QStringLiteral("PRAGMA cache_size = %1").arg(kCacheLote));
+        // A negative size is in KiB.
+        oDs.run(QStringLiteral("PRAGMA cache_size = %1").arg(-(cacheLote(oDs, nLineasPrevistas) >> 10)));
         oDs.Begin();
         lActiva = true;
         g_pActual = this;
@@ -142,14 +159,78 @@ vsql::Statement& TGrabacionMasiva::Sentencia(const QString& cSql)
 
 void TGrabacionMasiva::RegeneraSaldosPeriodo(TMyDataSource& oDs, int nPeriodo)
 {
+    // The lines are added up here, each in whole cents as the trigger keeps
+    // them, rather than with GROUP BY: the database would first sort every
+    // line of the year, and a year has few accounts, months and journals.
+    // NULLs behave as the database's own sum: a text NULL is a group of its
+    // own, and a sum with no amount at all is NULL.
+    struct TGrupo {
+        QVariant uCuenta;
+        qint64 nMes = 0;
+        QVariant uDiario;
+        qint64 nDebe = 0, nHaber = 0;
+        bool lDebe = false, lHaber = false;
+    };
+    std::unordered_map<std::string, TGrupo> hGrupos;
+    {
+        vsql::Statement st = oDs.prepare(
+            QStringLiteral("SELECT Cuenta, CAST(substr(Fecha, 6, 2) AS INTEGER), Diario, "
+                           "CASE WHEN Tipo = 'D' THEN CAST(round(Importe * 100) AS INTEGER) ELSE 0 END, "
+                           "CASE WHEN Tipo = 'D' THEN 0 ELSE CAST(round(Importe * 100) AS INTEGER) END "
+                           "FROM Apuntes WHERE Fecha >= ? AND Fecha < ?"),
+            {QString::number(nPeriodo), QString::number(nPeriodo + 1)});
+        std::string cClave;
+        auto texto = [&](int nCol) {
+            int nLen = 0;
+            const char* p = st.columnKind(nCol) == vsql::Statement::KindNull ? nullptr : st.columnUtf8(nCol, &nLen);
+            cClave.push_back(p ? 'T' : 'N');
+            cClave.append(reinterpret_cast<const char*>(&nLen), sizeof nLen);
+            cClave.append(p ? p : "", size_t(nLen));
+        };
+        while (st.next()) {
+            cClave.clear();
+            texto(0);
+            texto(2);
+            const qint64 nMes = st.columnInt64(1);
+            cClave.append(reinterpret_cast<const char*>(&nMes), sizeof nMes);
+            auto it = hGrupos.find(cClave);
+            if (it == hGrupos.end()) {
+                TGrupo g;
+                g.uCuenta = st.value(0);
+                g.nMes = nMes;
+                g.uDiario = st.value(2);
+                it = hGrupos.emplace(cClave, std::move(g)).first;
+            }
+            TGrupo& g = it->second;
+            if (st.columnKind(3) != vsql::Statement::KindNull) {
+                g.nDebe += st.columnInt64(3);
+                g.lDebe = true;
+            }
+            if (st.columnKind(4) != vsql::Statement::KindNull) {
+                g.nHaber += st.columnInt64(4);
+                g.lHaber = true;
+            }
+        }
+    }
     oDs.run(QStringLiteral("DELETE FROM Saldos WHERE Periodo = ?"), {nPeriodo});
-    oDs.run(QStringLiteral(
-                "INSERT INTO Saldos (Cuenta, Periodo, Mes, Diario, Debe, Haber) "
-                "SELECT Cuenta, ?, CAST(substr(Fecha, 6, 2) AS INTEGER) AS nMes, Diario, "
-                "sum(CASE WHEN Tipo = 'D' THEN CAST(round(Importe * 100) AS INTEGER) ELSE 0 END) / 100.0, "
-                "sum(CASE WHEN Tipo = 'D' THEN 0 ELSE CAST(round(Importe * 100) AS INTEGER) END) / 100.0 "
-                "FROM Apuntes WHERE Fecha >= ? AND Fecha < ? GROUP BY Cuenta, nMes, Diario"),
-            {nPeriodo, QString::number(nPeriodo), QString::number(nPeriodo + 1)});
+    vsql::Statement st = oDs.prepare(
+        QStringLiteral("INSERT INTO Saldos (Cuenta, Periodo, Mes, Diario, Debe, Haber) VALUES (?, ?, ?, ?, ?, ?)"), {});
+    for (const auto& [cClave, g] : hGrupos) {
+        st.bind(1, g.uCuenta);
+        st.bindInt64(2, nPeriodo);
+        st.bindInt64(3, g.nMes);
+        st.bind(4, g.uDiario);
+        if (g.lDebe)
+            st.bindDouble(5, double(g.nDebe) / 100.0);
+        else
+            st.bindNull(5);
+        if (g.lHaber)
+            st.bindDouble(6, double(g.nHaber) / 100.0);
+        else
+            st.bindNull(6);
+        st.run();
+        st.reset();
+    }
 }
 
 bool TGrabacionMasiva::Confirma()

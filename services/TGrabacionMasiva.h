@@ -22,7 +22,8 @@
 // What makes it fast:
 // - one commit, so the disk is waited for once and every page is encrypted
 //   once;
-// - a page cache large enough for the indexes the lines go into;
+// - a page cache large enough for the indexes the lines go into, sized by
+//   the lines the batch expects;
 // - entry numbers handed out from memory (GetSiguienteAsiento asks the open
 //   batch) and written to the counter once at the end;
 // - the accounts read once (ExisteCuenta) and the line insert prepared once;
@@ -31,6 +32,7 @@
 //   the batch wrote are added up again once at the end. Being DDL inside the
 //   transaction, a rollback brings the trigger back with everything else.
 
+#include <QDate>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -59,6 +61,9 @@ public:
     bool lActiva = false;
     QString cError;
     bool RegeneraSaldos() const { return m_lRegenera; }
+    // Today as the batch began: the default date of the entries it builds,
+    // read once instead of asking the system's time zone for every entry.
+    QDate Hoy() const { return m_dHoy; }
 
     // One save: lOk false after it wrote something breaks the batch.
     void EmpiezaUnidad();
@@ -92,6 +97,7 @@ private:
     bool m_lRegenera = false;
     QString m_cDisparador;            // the SQL of the trigger set aside
     qint64 m_nIdInicial = 0;          // the last line before the batch
+    QDate m_dHoy;
     int m_nCacheAnterior = 0;
     QHash<QString, qint64> m_hContadores, m_hContadoresUnidad;
     QSet<QString> m_aCuentas;

@@ -57,8 +57,7 @@ QString describe(const TError& e, bool lShort)
 // ---------------------------------------------------------------- trace
 
 TTraceFrame::TTraceFrame(const std::source_location& oLoc)
-    : m_oLevel{traceRoutineName(oLoc.function_name()), static_cast<int>(oLoc.line())},
-      m_nUncaught(std::uncaught_exceptions())
+    : m_cSignature(oLoc.function_name()), m_nLine(static_cast<int>(oLoc.line())), m_nUncaught(std::uncaught_exceptions())
 {
     // Normal work has resumed: whatever an earlier exception left behind
     // belongs to an error that has already been dealt with.
@@ -76,7 +75,12 @@ TTraceFrame::~TTraceFrame()
         }
     }
     if (std::uncaught_exceptions() > m_nUncaught)
-        g_aLeft.append(m_oLevel);
+        g_aLeft.append(level());
+}
+
+TTraceLevel TTraceFrame::level() const
+{
+    return TTraceLevel{traceRoutineName(m_cSignature), m_nLine};
 }
 
 QList<TTraceLevel> currentTrace(const std::source_location& oHere, bool lIncludeHere)

@@ -95,10 +95,13 @@ public:
     ~TTraceFrame();
     TTraceFrame(const TTraceFrame&) = delete;
     TTraceFrame& operator=(const TTraceFrame&) = delete;
-    const TTraceLevel& level() const { return m_oLevel; }
+    // The routine's name is made from its signature only when a trace is
+    // read: a frame opened in a loop of many thousand saves costs nothing more.
+    TTraceLevel level() const;
 
 private:
-    TTraceLevel m_oLevel;
+    const char* m_cSignature;
+    int m_nLine;
     int m_nUncaught;
 };
 #define VLM_TRACE_CAT2(a, b) a##b

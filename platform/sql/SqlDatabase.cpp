@@ -25,6 +25,40 @@ const char* const kCipherSettings =
     "PRAGMA kdf_iter = 64000;"
     "PRAGMA cipher_use_hmac = ON;";
 
+// Before the engine's first use: it keeps no count of its memory (nothing
+// reads it), which spares a lock around every one of its allocations, and an
+// insert of a journal line makes a few dozen.
+void preparaMotor()
+{
+    static const bool lHecho = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    Q_UNUSED(lHecho);
+}
+
+// A date as the books store it, "yyyy-MM-dd", written out by hand for the
+// years of four digits (the same text the format string gives, without
+// parsing the format for every line of a journal).
+QByteArray textoFecha(const QDate& d)
+{
+    int nAnio = 0, nMes = 0, nDia = 0;
+    d.getDate(&nAnio, &nMes, &nDia);
+    if (nAnio < 1 || nAnio > 9999)
+        return d.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+    char c[10];
+    auto pon = [&c](int nPos, int nCifras, int nValor) {
+        for (int i = nCifras - 1; i >= 0; --i, nValor /= 10)
+            c[nPos + i] = char('0' + nValor % 10);
+    };
+    pon(0, 4, nAnio);
+    c[4] = '-';
+    pon(5, 2, nMes);
+    c[7] = '-';
+    pon(8, 2, nDia);
+    return QByteArray(c, 10);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- Statement
@@ -86,7 +120,7 @@ Statement& Statement::bind(int nIndex, const QVariant& u)
             rc = sqlite3_bind_double(m_pStmt, nIndex, u.toDouble());
             break;
         case QMetaType::QDate: {
-            const QByteArray b = u.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+            const QByteArray b = textoFecha(u.toDate());
             rc = sqlite3_bind_text(m_pStmt, nIndex, b.constData(), b.size(), SQLITE_TRANSIENT);
             break;
         }
@@ -131,6 +165,40 @@ Statement& Statement::bindAll(const QVariantList& aValues)
 {
     for (int i = 0; i < aValues.size(); ++i)
         bind(i + 1, aValues.at(i));
+    return *this;
+}
+
+Statement& Statement::bindNull(int nIndex)
+{
+    check(sqlite3_bind_null(m_pStmt, nIndex));
+    return *this;
+}
+
+Statement& Statement::bindInt64(int nIndex, qint64 nValue)
+{
+    check(sqlite3_bind_int64(m_pStmt, nIndex, nValue));
+    return *this;
+}
+
+Statement& Statement::bindDouble(int nIndex, double nValue)
+{
+    check(sqlite3_bind_double(m_pStmt, nIndex, nValue));
+    return *this;
+}
+
+Statement& Statement::bindText(int nIndex, const QString& cValue)
+{
+    const QByteArray b = cValue.toUtf8();
+    check(sqlite3_bind_text(m_pStmt, nIndex, b.constData(), b.size(), SQLITE_TRANSIENT));
+    return *this;
+}
+
+Statement& Statement::bindDate(int nIndex, const QDate& dValue)
+{
+    if (!dValue.isValid())
+        return bindNull(nIndex);
+    const QByteArray b = textoFecha(dValue);
+    check(sqlite3_bind_text(m_pStmt, nIndex, b.constData(), b.size(), SQLITE_TRANSIENT));
     return *this;
 }
 
@@ -257,6 +325,7 @@ bool Database::open(const QString& cPath, const QString& cKey, int nMode)
     int nFlags = (nMode & ReadOnly) ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (lCreate)
         nFlags |= SQLITE_OPEN_CREATE;
+    preparaMotor();
     sqlite3* pDb = nullptr;
     int rc = sqlite3_open_v2(cPath.toUtf8().constData(), &pDb, nFlags, nullptr);
     if (rc != SQLITE_OK) {
@@ -425,6 +494,7 @@ QStringList Database::columnsOf(const QString& cTable)
 QString Database::cipherVersion()
 {
     Database oDb;
+    preparaMotor();
     sqlite3* pDb = nullptr;
     if (sqlite3_open_v2(":memory:", &pDb, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close(pDb);

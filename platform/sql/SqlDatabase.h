@@ -3,6 +3,7 @@
 // and RAII transactions. Nothing here knows about the books; the services
 // object and the template builder sit on top.
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 #include <QStringList>
@@ -49,6 +50,13 @@ public:
     Statement& bind(int nIndex, const QVariant& uValue);
     Statement& bind(const QString& cName, const QVariant& uValue);
     Statement& bindAll(const QVariantList& aValues);
+    // The same without a variant, for inserts of many rows: an invalid date
+    // binds NULL, a null text binds "" as its variant would.
+    Statement& bindNull(int nIndex);
+    Statement& bindInt64(int nIndex, qint64 nValue);
+    Statement& bindDouble(int nIndex, double nValue);
+    Statement& bindText(int nIndex, const QString& cValue);
+    Statement& bindDate(int nIndex, const QDate& dValue);
     void clearBindings();
 
     // Advances one row: true while a row is available. Errors throw SqlError.
