@@ -124,4 +124,61 @@ TEST_F(GrabacionMasiva, SinConfirmarLosLibrosQuedanComoEstaban)
     EXPECT_EQ(diferencias(), 0);
 }
 
+// The page cache grows with the lines a batch expects, within its bounds,
+// and is what it was once the batch is over.
+TEST_F(GrabacionMasiva, LaCacheCreceConLasLineasPrevistasYSeRestaura)
+{
+    const qint64 nAntes = cuenta("PRAGMA cache_size");
+    auto cacheCon = [&](qint64 nLineas) {
+        TGrabacionMasiva oLote(db(), nLineas);
+        EXPECT_TRUE(oLote.lActiva);
+        return -cuenta("PRAGMA cache_size") * 1024;  // negative: KiB
+    };
+    const qint64 nPoca = cacheCon(10), nMillon = cacheCon(1000000), nMuchas = cacheCon(100000000);
+    EXPECT_EQ(nPoca, 256LL << 20);
+    EXPECT_GT(nMillon, 300LL << 20);
+    EXPECT_EQ(nMuchas, 1024LL << 20);
+    EXPECT_EQ(cuenta("PRAGMA cache_size"), nAntes);
+}
+
+// The year added up again gives what the database's own GROUP BY gives,
+// NULLs included (a NULL text is a group of its own, a sum without any
+// amount is NULL), drops the year's rows without lines and leaves the other
+// years alone.
+TEST_F(GrabacionMasiva, SaldosDeUnAnioComoLosSumaLaBaseDeDatos)
+{
+    const char* cIns = "INSERT INTO Apuntes (Asiento, Diario, Fecha, Cuenta, Tipo, Importe) VALUES (?, ?, ?, ?, ?, ?)";
+    const QList<QVariantList> aLineas{
+        {1, "1", "2024-03-05", "4300000001", "D", 0.1},   {1, "1", "2024-03-09", "4300000001", "D", 0.2},
+        {1, "1", "2024-03-09", "4300000001", "H", 1234.56}, {2, "2", "2024-03-10", "4300000001", "D", 7.07},
+        {3, QVariant(), "2024-11-30", "7000000001", "H", 5}, {4, "1", "2024-12-31", QVariant(), "D", 3},
+        {5, "1", "2024-06-01", "4300000002", "D", QVariant()},
+        {6, "1", "2024-07-01", "4300000002", "D", QVariant()}, {6, "1", "2024-07-02", "4300000002", "D", 2.5},
+        {7, "1", "2023-12-31", "4300000001", "D", 9.99},
+    };
+    for (const QVariantList& a : aLineas)
+        db().run(cIns, a);
+    db().run("INSERT INTO Saldos (Cuenta, Periodo, Mes, Diario, Debe, Haber) VALUES ('6000000001', 2024, 5, '1', 10, 0)");
+    const QList<QVariantList> aOtroAnio = db().queryArray("SELECT * FROM Saldos WHERE Periodo <> 2024 ORDER BY 1, 2, 3, 4");
+    const QString cOrden = "ORDER BY Cuenta IS NULL, Cuenta, Mes, Diario IS NULL, Diario";
+    const QList<QVariantList> aEsperado = db().queryArray(
+        "SELECT Cuenta, 2024 AS Periodo, CAST(substr(Fecha, 6, 2) AS INTEGER) AS Mes, Diario, "
+        "sum(CASE WHEN Tipo = 'D' THEN CAST(round(Importe * 100) AS INTEGER) ELSE 0 END) / 100.0, "
+        "sum(CASE WHEN Tipo = 'D' THEN 0 ELSE CAST(round(Importe * 100) AS INTEGER) END) / 100.0 "
+        "FROM Apuntes WHERE Fecha >= '2024' AND Fecha < '2025' GROUP BY Cuenta, Mes, Diario " + cOrden);
+    ASSERT_EQ(aEsperado.size(), 6);
+
+    TGrabacionMasiva::RegeneraSaldosPeriodo(db(), 2024);
+
+    EXPECT_EQ(db().queryArray("SELECT Cuenta, Periodo, Mes, Diario, Debe, Haber FROM Saldos WHERE Periodo = 2024 " + cOrden),
+              aEsperado);
+    EXPECT_EQ(db().queryArray("SELECT * FROM Saldos WHERE Periodo <> 2024 ORDER BY 1, 2, 3, 4"), aOtroAnio);
+    // Spot checks: whole cents, and a debit made only of lines without amount.
+    EXPECT_EQ(cuenta("SELECT count(*) FROM Saldos WHERE Cuenta = '4300000001' AND Periodo = 2024 AND Mes = 3 AND Diario = '1' "
+                     "AND Debe = 0.3 AND Haber = 1234.56"),
+              1);
+    EXPECT_EQ(cuenta("SELECT count(*) FROM Saldos WHERE Cuenta = '4300000002' AND Mes = 6 AND Debe IS NULL AND Haber = 0"), 1);
+    EXPECT_EQ(cuenta("SELECT count(*) FROM Saldos WHERE Cuenta = '6000000001'"), 0);
+}
+
 } // namespace

@@ -113,6 +113,44 @@ TEST_F(SqlTest, BoundValuesRoundTripExactly)
     EXPECT_EQ(oDb.scalar("SELECT count(*) FROM T WHERE c = ?", {cText}).toInt(), 1);
 }
 
+TEST_F(SqlTest, TypedBindsStoreWhatTheVariantBindsStore)
+{
+    Database oDb;
+    ASSERT_TRUE(oDb.open(path("t.db"), kKey, Database::Create));
+    oDb.run("CREATE TABLE T (k INTEGER, c TEXT, n REAL, i INTEGER, d TEXT)");
+    const QList<QDate> aFechas{QDate(2024, 2, 29), QDate(1, 1, 1), QDate(999, 12, 31), QDate(9999, 12, 31), QDate(), QDate(-5, 3, 4)};
+    Statement stV = oDb.prepare("INSERT INTO T VALUES (1, ?, ?, ?, ?)");
+    Statement stT = oDb.prepare("INSERT INTO T VALUES (2, ?, ?, ?, ?)");
+    for (const QDate& d : aFechas) {
+        const QString cTexto = d.year() == 1 ? QString() : QStringLiteral("ñandú %1").arg(d.year());
+        stV.bindAll({cTexto, -0.1, qint64(1) << 40, d.isValid() ? QVariant(d) : QVariant()});
+        stV.run();
+        stV.reset();
+        stT.bindText(1, cTexto).bindDouble(2, -0.1).bindInt64(3, qint64(1) << 40).bindDate(4, d);
+        stT.run();
+        stT.reset();
+    }
+    auto filas = [&oDb](const char* cSql) {
+        const Dataset ds = oDb.query(cSql);
+        QList<QVariantList> a;
+        for (int i = 0; i < ds.rowCount(); ++i)
+            a << ds.row(i);
+        return a;
+    };
+    // Row by row the same values and the same kinds, dates as "yyyy-MM-dd".
+    EXPECT_EQ(filas("SELECT c, typeof(c), n, i, typeof(i), d, typeof(d) FROM T WHERE k = 1 ORDER BY rowid"),
+              filas("SELECT c, typeof(c), n, i, typeof(i), d, typeof(d) FROM T WHERE k = 2 ORDER BY rowid"));
+    const QList<QVariantList> aD = filas("SELECT d FROM T WHERE k = 2 ORDER BY rowid");
+    ASSERT_EQ(aD.size(), aFechas.size());
+    const QStringList aEsperadas{"2024-02-29", "0001-01-01", "0999-12-31", "9999-12-31"};
+    for (int i = 0; i < aEsperadas.size(); ++i)
+        EXPECT_EQ(aD.at(i).value(0).toString(), aEsperadas.at(i));
+    EXPECT_TRUE(aD.at(4).value(0).isNull());
+    EXPECT_EQ(aD.at(5).value(0).toString(), QDate(-5, 3, 4).toString(QStringLiteral("yyyy-MM-dd")));
+    // A null text is an empty text, not NULL (the second date's row).
+    EXPECT_EQ(oDb.scalar("SELECT quote(c) FROM T WHERE k = 2 AND rowid = 4").toString(), QStringLiteral("''"));
+}
+
 TEST_F(SqlTest, DateFunctionsAndConcat)
 {
     Database oDb;
