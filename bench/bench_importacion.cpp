@@ -10,7 +10,10 @@
 #include "services/Importes.h"
 #include <benchmark/benchmark.h>
 #include "bench/BenchMain.h"
+#include "components/TExcel.h"
+#include "platform/xlsx/VlmXlsx.h"
 #include <QCoreApplication>
+#include <xlsxwriter.h>
 
 namespace {
 
@@ -104,6 +107,68 @@ void BM_ComprobarDiario(benchmark::State& state)
     state.counters["lineas/s"] = benchmark::Counter(double(kEntries) * 3, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_ComprobarDiario)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A sheet of 100,000 rows as a sums-and-balances or journal sheet comes:
+// account, name (a few hundred distinct, so shared strings), date, debit and
+// credit, written once by libxlsxwriter.
+constexpr int kFilasHoja = 100000;
+
+struct Hoja {
+    QTemporaryDir oDir;
+    QString cFichero;
+    Hoja() : cFichero(oDir.filePath(QStringLiteral("Hoja.xlsx")))
+    {
+        lxw_workbook_options oOpc{};
+        oOpc.constant_memory = LXW_TRUE;
+        const QByteArray cRuta = cFichero.toUtf8();
+        lxw_workbook* pLibro = workbook_new_opt(cRuta.constData(), &oOpc);
+        lxw_worksheet* pHoja = workbook_add_worksheet(pLibro, "Diario");
+        lxw_format* pFecha = workbook_add_format(pLibro);
+        format_set_num_format(pFecha, "dd/mm/yyyy");
+        const char* aCab[] = {"CUENTA", "NOMBRE", "FECHA", "DEBE", "HABER"};
+        for (int c = 0; c < 5; ++c)
+            worksheet_write_string(pHoja, 0, lxw_col_t(c), aCab[c], nullptr);
+        for (int f = 1; f <= kFilasHoja; ++f) {
+            const int n = f % 400;
+            worksheet_write_string(pHoja, lxw_row_t(f), 0, QStringLiteral("430%1").arg(n, 7, 10, QLatin1Char('0')).toUtf8().constData(),
+                                   nullptr);
+            worksheet_write_string(pHoja, lxw_row_t(f), 1, QStringLiteral("CLIENTE NÚMERO %1").arg(n).toUtf8().constData(), nullptr);
+            lxw_datetime d{2024, 1 + f % 12, 1 + f % 28, 0, 0, 0};
+            worksheet_write_datetime(pHoja, lxw_row_t(f), 2, &d, pFecha);
+            worksheet_write_number(pHoja, lxw_row_t(f), 3, f % 2 ? (f % 9973) / 100.0 + 1 : 0, nullptr);
+            worksheet_write_number(pHoja, lxw_row_t(f), 4, f % 2 ? 0 : (f % 7919) / 100.0 + 1, nullptr);
+        }
+        workbook_close(pLibro);
+    }
+};
+
+// The reader alone (what the balance import reads) and the workbook model
+// TExcel fills from it (what user processes open).
+void BM_LeerHoja(benchmark::State& state)
+{
+    static Hoja oHoja;
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            VlmXlsx::TLibro oLibro;
+            QString cError;
+            if (!VlmXlsx::Lee(oHoja.cFichero, oLibro, &cError) || oLibro.aHojas.size() != 1 ||
+                oLibro.aHojas.first().nUltimaFila != kFilasHoja + 1 ||
+                oLibro.aHojas.first().Valor(kFilasHoja + 1, 3).typeId() != QMetaType::QDate) {
+                state.SkipWithError(("hoja mal leída: " + cError).toStdString().c_str());
+                return;
+            }
+        } else {
+            TExcel oX;
+            oX.New();
+            if (!oX.Open(oHoja.cFichero) || oX.GetAll().size() != kFilasHoja + 1) {
+                state.SkipWithError(("hoja mal abierta: " + oX.cError).toStdString().c_str());
+                return;
+            }
+        }
+    }
+    state.counters["filas/s"] = benchmark::Counter(double(kFilasHoja), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_LeerHoja)->ArgName("texcel")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
 

@@ -12,6 +12,14 @@ namespace VlmXlsx {
 
 namespace {
 
+// The day of a serial number's whole part. The 1900 system counts a
+// 29 February 1900 that never was.
+QDate fechaDeSerie(double nDias, bool l1904)
+{
+    const QDate dBase = l1904 ? QDate(1904, 1, 1) : (nDias >= 61 ? QDate(1899, 12, 30) : QDate(1899, 12, 31));
+    return dBase.addDays(qint64(nDias));
+}
+
 void error(QString* pError, const QString& c)
 {
     if (pError)
@@ -232,8 +240,14 @@ bool leeHoja(TXml& r, THoja& o, const QStringList& aCadenas, const QList<QString
                 }
                 const bool lFecha = nEstilo >= 0 && nEstilo < aFechaEstilo.size() && aFechaEstilo.at(nEstilo);
                 if (lFecha && std::isfinite(n) && n >= 0 && n < 2958466) {
-                    const QDateTime d = DeSerie(n, l1904);
-                    u = d.time() == QTime(0, 0) ? QVariant(d.date()) : QVariant(d);
+                    // A whole day is a date, without going through the local
+                    // time of a date-time (which reads the time zone per cell).
+                    if (n == std::floor(n)) {
+                        u = fechaDeSerie(n, l1904);
+                    } else {
+                        const QDateTime d = DeSerie(n, l1904);
+                        u = d.time() == QTime(0, 0) ? QVariant(d.date()) : QVariant(d);
+                    }
                 } else {
                     u = n;
                 }
@@ -315,11 +329,9 @@ const THoja* TLibro::Hoja(const QString& cNombre) const
 
 QDateTime DeSerie(double nSerie, bool l1904)
 {
-    double nDias = std::floor(nSerie);
-    // The 1900 system counts a 29 February 1900 that never was.
-    QDate dBase = l1904 ? QDate(1904, 1, 1) : (nDias >= 61 ? QDate(1899, 12, 30) : QDate(1899, 12, 31));
+    const double nDias = std::floor(nSerie);
     const qint64 nMs = qint64(std::llround((nSerie - nDias) * 86400000.0));
-    return QDateTime(dBase.addDays(qint64(nDias)), QTime(0, 0)).addMSecs(nMs);
+    return QDateTime(fechaDeSerie(nDias, l1904), QTime(0, 0)).addMSecs(nMs);
 }
 
 double ASerie(const QDateTime& d, bool l1904)
