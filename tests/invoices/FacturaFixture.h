@@ -67,6 +67,25 @@ protected:
         f.cTrasCta1 = kVentas;
     }
 
+    // nFacturas received invoices of supplier 1 written straight into the
+    // book, "L-0", "L-1"…, with dates out of entry order and half cents in
+    // the VAT; the totals their rows show, in cents, in nBase and nCuota.
+    void libroLargo(int nFacturas, qint64& nBase, qint64& nCuota)
+    {
+        nBase = nCuota = 0;
+        vsql::Statement st = oCo.db().prepare(
+            "INSERT INTO Facturas (Asiento, Tipo, Fecha, NumDoc, Sujeto, CtaSujeto, CodIva1, Base1, Iva1, "
+            "CodIva2, Base2, Iva2) VALUES (?, 'S', ?, ?, 1, '4000000001', 1, ?, ?, ?, ?, ?)");
+        for (int i = 0; i < nFacturas; ++i) {
+            const double b1 = 100 + i / 3.0, i1 = 21.005 + i % 7, b2 = i % 2 ? 0.1 : 0, i2 = i % 2 ? 0.2 : 0;
+            st.reset();
+            st.bindAll({1000 + i, QDate(2024, 12, 31).addDays(-(i * 7) % 360), QStringLiteral("L-%1").arg(i), b1, i1,
+                        i % 2 ? 1 : 0, b2, i2});
+            st.run();
+            nBase += Importes::Centimos(b1 + b2);
+            nCuota += Importes::Centimos(i1 + i2);
+        }
+    }
 };
 
 } // namespace fac

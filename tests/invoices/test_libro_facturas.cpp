@@ -131,20 +131,7 @@ TEST_F(LibroFacturas, LibroLargoLeidoAlPedirlo)
 {
     constexpr int kFacturas = 700;
     qint64 nBase = 0, nCuota = 0;
-    {
-        vsql::Statement st = db().prepare("INSERT INTO Facturas (Asiento, Tipo, Fecha, NumDoc, Sujeto, CtaSujeto, CodIva1, Base1, Iva1, "
-                                          "CodIva2, Base2, Iva2) VALUES (?, 'S', ?, ?, 1, '4000000001', 1, ?, ?, ?, ?, ?)");
-        for (int i = 0; i < kFacturas; ++i) {
-            // Dates out of entry order; a third and a half cent in the amounts.
-            const double b1 = 100 + i / 3.0, i1 = 21.005 + i % 7, b2 = i % 2 ? 0.1 : 0, i2 = i % 2 ? 0.2 : 0;
-            st.reset();
-            st.bindAll({1000 + i, QDate(2024, 12, 31).addDays(-(i * 7) % 360), QStringLiteral("L-%1").arg(i), b1, i1, i % 2 ? 1 : 0, b2,
-                        i2});
-            st.run();
-            nBase += Importes::Centimos(b1 + b2 + 0.0);
-            nCuota += Importes::Centimos(i1 + i2 + 0.0);
-        }
-    }
+    libroLargo(kFacturas, nBase, nCuota);
     v.Inicia(2024);
     ASSERT_EQ(v.nFilas(), kFacturas);
     EXPECT_EQ(Importes::Centimos(v.nTotalBase), nBase);

@@ -7,6 +7,7 @@
 #include "FacturaFixture.h"
 #include "invoices/editor/TFldFactura.h"
 #include "invoices/ventanas/TFldFacturas.h"
+#include "journal/pages/TModeloApuntes.h"
 #include "shell/TEnlacesPeriodo.h"
 #include "shell/TPageRegistry.h"
 
@@ -96,6 +97,41 @@ TEST_F(LibroFacturasVentana, TipoEnlacesYTotalesDeLoMostrado)
     ESPERA_IGUAL(oPag->aPie(), (QStringList{"214,26", "44,99", "259,25"}), 10000);
     oPag->QuitaFiltros();
     ESPERA_IGUAL(oPag->aPie().first(), QStringLiteral("1.234,56"), 10000);
+}
+
+// A book longer than a screen: sorted by a column from the header and
+// filtered from the filter row, every row is there with its values (the
+// rows not drawn yet are read on the way), and the footer follows.
+TEST_F(LibroFacturasVentana, LibroLargoOrdenadoYFiltrado)
+{
+    constexpr int kFacturas = 400;
+    qint64 nBase = 0, nCuota = 0;
+    libroLargo(kFacturas, nBase, nCuota);
+    TPagina<TFldFacturas> oPag;
+    ASSERT_EQ(oPag->oLibro.nFilas(), kFacturas);
+    EXPECT_EQ(oPag->aPie().first(), TModeloApuntes::MuestraNumero(Importes::DeCentimos(nBase), 2));
+    oPag->oBrowse->sortByColumn(4, Qt::DescendingOrder);
+    const QAbstractItemModel* m = oPag->oBrowse->model();
+    ASSERT_EQ(m->rowCount(), kFacturas);
+    QString cAnt;
+    for (int r = 0; r < kFacturas; ++r) {
+        const QString c = m->index(r, 4).data().toString();
+        ASSERT_TRUE(c.startsWith("L-")) << r;
+        if (r > 0)
+            ASSERT_LE(c.compare(cAnt, Qt::CaseInsensitive), 0) << r;
+        cAnt = c;
+    }
+    EXPECT_EQ(m->index(0, 4).data().toString(), QStringLiteral("L-99"));
+
+    // "L-39" and "L-390" to "L-399": the footer adds those rows' own cents.
+    oPag->SetFilterBar(true);
+    oPag->FiltraColumna(4, QStringLiteral("L-39"));
+    qint64 nFiltrada = 0;
+    for (int i : {39, 390, 391, 392, 393, 394, 395, 396, 397, 398, 399})
+        nFiltrada += Importes::Centimos(100 + i / 3.0 + (i % 2 ? 0.1 : 0));
+    ESPERA_IGUAL(oPag->aPie().first(), TModeloApuntes::MuestraNumero(Importes::DeCentimos(nFiltrada), 2), 10000);
+    oPag->QuitaFiltros();
+    ESPERA_IGUAL(oPag->aPie().first(), TModeloApuntes::MuestraNumero(Importes::DeCentimos(nBase), 2), 10000);
 }
 
 // A third party's code is a code: shown as typed, never grouped like an
