@@ -1,4 +1,5 @@
 #include "services/TGrabacionMasiva.h"
+#include "services/Importes.h"
 #include "services/TMyDataSource.h"
 #include "platform/sql/SqlDatabase.h"
 #include <sqlcipher/sqlite3.h>
@@ -28,7 +29,6 @@ qint64 cacheLote(TMyDataSource& oDs, qint64 nLineasPrevistas)
 }
 
 const QString kDisparador = QStringLiteral("TR_Apuntes_Insert");
-
 
 } // namespace
 
@@ -221,11 +221,11 @@ void TGrabacionMasiva::RegeneraSaldosPeriodo(TMyDataSource& oDs, int nPeriodo)
         st.bindInt64(3, g.nMes);
         st.bind(4, g.uDiario);
         if (g.lDebe)
-            st.bindDouble(5, double(g.nDebe) / 100.0);
+            st.bindDouble(5, Importes::DeCentimos(g.nDebe));
         else
             st.bindNull(5);
         if (g.lHaber)
-            st.bindDouble(6, double(g.nHaber) / 100.0);
+            st.bindDouble(6, Importes::DeCentimos(g.nHaber));
         else
             st.bindNull(6);
         st.run();

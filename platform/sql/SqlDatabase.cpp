@@ -103,45 +103,30 @@ int Statement::parameterCount() const
 
 Statement& Statement::bind(int nIndex, const QVariant& u)
 {
-    int rc = SQLITE_OK;
-    if (!u.isValid() || u.isNull()) {
-        rc = sqlite3_bind_null(m_pStmt, nIndex);
-    } else {
-        switch (u.typeId()) {
-        case QMetaType::Bool:
-            rc = sqlite3_bind_int(m_pStmt, nIndex, u.toBool() ? 1 : 0);
-            break;
-        case QMetaType::Int: case QMetaType::UInt: case QMetaType::Long: case QMetaType::ULong:
-        case QMetaType::LongLong: case QMetaType::ULongLong: case QMetaType::Short: case QMetaType::UShort:
-        case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
-            rc = sqlite3_bind_int64(m_pStmt, nIndex, u.toLongLong());
-            break;
-        case QMetaType::Double: case QMetaType::Float:
-            rc = sqlite3_bind_double(m_pStmt, nIndex, u.toDouble());
-            break;
-        case QMetaType::QDate: {
-            const QByteArray b = textoFecha(u.toDate());
-            rc = sqlite3_bind_text(m_pStmt, nIndex, b.constData(), b.size(), SQLITE_TRANSIENT);
-            break;
-        }
-        case QMetaType::QDateTime: {
-            const QByteArray b = u.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
-            rc = sqlite3_bind_text(m_pStmt, nIndex, b.constData(), b.size(), SQLITE_TRANSIENT);
-            break;
-        }
-        case QMetaType::QByteArray: {
-            const QByteArray b = u.toByteArray();
-            rc = sqlite3_bind_blob(m_pStmt, nIndex, b.constData(), b.size(), SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            const QByteArray b = u.toString().toUtf8();
-            rc = sqlite3_bind_text(m_pStmt, nIndex, b.constData(), b.size(), SQLITE_TRANSIENT);
-        }
-        }
+    if (!u.isValid() || u.isNull())
+        return bindNull(nIndex);
+    switch (u.typeId()) {
+    case QMetaType::Bool:
+        return bindInt64(nIndex, u.toBool() ? 1 : 0);
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::LongLong: case QMetaType::ULongLong: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+        return bindInt64(nIndex, u.toLongLong());
+    case QMetaType::Double: case QMetaType::Float:
+        return bindDouble(nIndex, u.toDouble());
+    case QMetaType::QDate:
+        // An invalid date held in a variant has always gone in as ''.
+        return u.toDate().isValid() ? bindDate(nIndex, u.toDate()) : bindText(nIndex, QString());
+    case QMetaType::QDateTime:
+        return bindText(nIndex, u.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    case QMetaType::QByteArray: {
+        const QByteArray b = u.toByteArray();
+        check(sqlite3_bind_blob(m_pStmt, nIndex, b.constData(), b.size(), SQLITE_TRANSIENT));
+        return *this;
     }
-    check(rc);
-    return *this;
+    default:
+        return bindText(nIndex, u.toString());
+    }
 }
 
 Statement& Statement::bind(const QString& cName, const QVariant& u)
