@@ -60,7 +60,7 @@ TFrmBancosImport::TFrmBancosImport(QWidget* oParent) : TForm(oParent)
     auto* l4 = new QVBoxLayout(oGrNota);
     auto* oNota = new QLabel(QStringLiteral("El saldo actual de la cuenta bancaria ha de coincidir obligatoriamente con algún saldo "
                                             "parcial en el fichero de importación.  En caso contrario no se podrá hacer la "
-                                            "importación.\n\nTabulon descartará automáticametne todos aquellos registros "
+                                            "importación.\n\nTabulon descartará automáticamente todos aquellos registros "
                                             "importados que ya tengan su reflejo contable y sólo importará los registros "
                                             "posteriores."),
                              oGrNota);

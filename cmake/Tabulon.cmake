@@ -34,12 +34,14 @@ function(tabulon_library name)
   endif()
 endfunction()
 
-# tabulon_tests(<name> [CORE] [SOURCES ...] [EXCLUDE ...] LIBS ...)
+# tabulon_tests(<name> [CORE|WINDOW] [SOURCES ...] [EXCLUDE ...] LIBS ...)
 # One test binary per folder (every .cpp of it unless SOURCES are given, less
 # the EXCLUDE files); widget tests run on the offscreen platform. A CORE binary
-# tests logic: it starts a QCoreApplication and must not link QtWidgets.
+# tests logic: it starts a QCoreApplication and must not link QtWidgets. A
+# WINDOW binary needs real focus and activation: it runs whole, as one test,
+# on an X server of its own (xvfb-run -a), so no other test shares its windows.
 function(tabulon_tests name)
-  cmake_parse_arguments(ARG "CORE" "" "SOURCES;EXCLUDE;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "CORE;WINDOW" "" "SOURCES;EXCLUDE;LIBS" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     foreach(excluded IN LISTS ARG_EXCLUDE)
@@ -56,6 +58,14 @@ function(tabulon_tests name)
   endif()
   target_compile_definitions(${target} PRIVATE TABULON_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   target_precompile_headers(${target} PRIVATE ${TABULON_PCH_CORE} <gtest/gtest.h>)
+  if(ARG_WINDOW)
+    find_program(XVFB_RUN xvfb-run)
+    if(NOT XVFB_RUN)
+      message(FATAL_ERROR "${target} necesita xvfb-run (paquete xvfb; tools/deps.sh lo instala)")
+    endif()
+    add_test(NAME ${target} COMMAND ${XVFB_RUN} -a env QT_QPA_PLATFORM=xcb $<TARGET_FILE:${target}>)
+    return()
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

@@ -300,7 +300,7 @@ TVlmPreviewControl::TVlmPreviewControl(std::shared_ptr<TVlmPreviewDC> oDC, QWidg
     resize(200, 200);
     oPrnMenu = new TVlmPopupMenu(this);
     oPrnMenu->addAction(QStringLiteral("&Todo"), this, [this] { Print(); });
-    oPrnMenu->addAction(QStringLiteral("&Pagina actual"), this, [this] { Print(m_nPage); });
+    oPrnMenu->addAction(QStringLiteral("&Página actual"), this, [this] { Print(m_nPage); });
     oPrnMenu->addAction(QStringLiteral("&Selección"), this, [this] { Print(0); });
     oPrnMenu->addSeparator();
     oPrnMenu->addAction(QStringLiteral("Seleccionar impresora"), this, [this] { Print(-999); });

@@ -550,10 +550,8 @@ void TFrmImportContaPlus::BtnImpDiaClick()
                                            this, QStringLiteral("Seleccione fichero de formato Conta Plus a importar"),
                                            cDir + QStringLiteral("/Diario.dbf"),
                                            QStringLiteral("Ficheros de importación de Conta Plus (Diario???.dbf) (*.dbf)"));
-    if (c.isEmpty()) {
-        VLMMSGALERT(QStringLiteral("No ha seleccionado ningún fichero. Proceso abortado."));
+    if (c.isEmpty())  // the dialog closed: the user's choice, not a failure
         return;
-    }
     ajustes().insert(QStringLiteral("Dir"), QFileInfo(c).absolutePath());
     OSRV->ContaPlus(true);
     AbreDiario(c);
@@ -847,10 +845,8 @@ void TFrmImportContaPlus::BtnSelExcelClick()
                                                        cDir,
                                                        QStringLiteral("Ficheros de balance de sumas y saldos en Excel "
                                                                       "(*.xls *.xlsx)"));
-    if (c.isEmpty()) {
-        VLMMSGALERT(QStringLiteral("No ha seleccionado ningún fichero. Proceso abortado."));
+    if (c.isEmpty())  // the dialog closed: the user's choice, not a failure
         return;
-    }
     CargaBalance(c);
 }
 

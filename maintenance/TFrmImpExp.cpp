@@ -31,7 +31,8 @@ QListWidget* listaTablas(QWidget* oParent, const QStringList& aTablas, bool lMar
 {
     auto* o = new TVlmListBox(oParent);
     for (const QString& t : aTablas) {
-        auto* i = new QListWidgetItem(t, o);
+        auto* i = new QListWidgetItem(TImpExp::NombreTabla(t), o);
+        i->setData(Qt::UserRole, t);
         i->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         i->setCheckState(lMarcadas ? Qt::Checked : Qt::Unchecked);
     }
@@ -118,7 +119,7 @@ QStringList TFrmImpExp::Marcadas(QListWidget* oLst)
     QStringList a;
     for (int i = 0; i < oLst->count(); ++i)
         if (oLst->item(i)->checkState() == Qt::Checked)
-            a << oLst->item(i)->text();
+            a << oLst->item(i)->data(Qt::UserRole).toString();
     return a;
 }
 
@@ -309,7 +310,7 @@ QWidget* TFrmImpExp::paginaTraspaso()
         "cualquier tabla auxiliar necesaria de la empresa origen en el rango de fechas seleccionado.  El proceso controla la "
         "existencia de registros duplicados y los descarta en dicho caso. No obstante todos los apuntes descartados serán "
         "notificados por su posterior evaluación si hiciera falta. La siguiente información no es traspasada: Remesas, "
-        "Liquidaciones AEAT, configuración de Balances y de Perdidas y ganancias e <b>histórico de amortizaciones</b>. "
+        "Liquidaciones AEAT, configuración de Balances y de Pérdidas y ganancias e <b>histórico de amortizaciones</b>. "
         "<br><br><b>Este proceso es irreversible. Es muy importante que realice una copia de seguridad de la empresa destino "
         "(la actual) antes de proceder al traspaso</b>."));
     ln->addWidget(t);
@@ -409,8 +410,8 @@ std::unique_ptr<TReport> TFrmImpExp::Diseno()
     TReport& r = *oRep;
     for (const QString& t : aTablas) {
         for (const TImpExp::TDisenoCampo& c : m_oMotor->Diseno(t))
-            r.AddLine({t, c.cCampo, c.cTipo, c.nLong, c.nDec, c.nOffset, c.lNuleable ? QStringLiteral("Si") : QStringLiteral("No"),
-                       c.lPrimaria ? QStringLiteral("Si") : QStringLiteral("No"), c.cIntegridad, c.cClaveForanea});
+            r.AddLine({t, c.cCampo, c.cTipo, c.nLong, c.nDec, c.nOffset, c.lNuleable ? QStringLiteral("Sí") : QStringLiteral("No"),
+                       c.lPrimaria ? QStringLiteral("Sí") : QStringLiteral("No"), c.cIntegridad, c.cClaveForanea});
     }
     const Qt::Alignment nCentro = Qt::AlignHCenter;
     r.AddColumn({{QStringLiteral("Campo")}, TReport::Col(1), 20});

@@ -60,7 +60,7 @@ std::unique_ptr<TReport> TFldDiarios::Report()
     r->AddColumn(Columna(QStringLiteral("Nombre"), TReport::Field(QStringLiteral("Nombre")), 40));
     r->AddColumn(Columna(
         QStringLiteral("De sistema"),
-        [](const TRptRow& w) { return w.Field(QStringLiteral("Sistema")).toBool() ? QStringLiteral("Si") : QStringLiteral("No"); },
+        [](const TRptRow& w) { return w.Field(QStringLiteral("Sistema")).toBool() ? QStringLiteral("Sí") : QStringLiteral("No"); },
         10, Qt::AlignCenter));
     return r;
 }

@@ -245,7 +245,7 @@ TFrmTiposIva::TFrmTiposIva(QWidget* oParent, std::shared_ptr<TFormDataset> oDs)
     // On-line rates and the other options.
     auto* oAbajo = new QHBoxLayout;
     oGrpOnLine = grupo(QStringLiteral("Porcentajes para operaciones de comercio On-Line"), g);
-    auto* oExplica = new TVlmLabelEx(QStringLiteral("<b>El formato es el siguiente</b>:<br> <br>Código de pais (AA) ; "
+    auto* oExplica = new TVlmLabelEx(QStringLiteral("<b>El formato es el siguiente</b>:<br> <br>Código de país (AA) ; "
                                                     "Porcentaje Iva ; Porcentaje Recargo"),
                                      oGrpOnLine);
     oMemOnLine = new TVlmDbMemo(oGrpOnLine);

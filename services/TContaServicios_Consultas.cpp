@@ -345,7 +345,7 @@ double TContaServicios::GetExCuotaIva(const TCiHash& oIva, const QString& cPais,
     }
     if (pRecargo)
         *pRecargo = 0.0;
-    cErrorMsg = QStringLiteral("No se encontró la cuota de Iva para el pais: ") + cPais
+    cErrorMsg = QStringLiteral("No se encontró la cuota de Iva para el país: ") + cPais
                 + QStringLiteral(" en el registro de IVA de ID: ") + oIva.value(QStringLiteral("Codigo")).toString();
     return 0.0;
 }

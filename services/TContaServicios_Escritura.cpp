@@ -204,7 +204,7 @@ bool TContaServicios::SetPyGConfig(const QVariant& uCodigo, const QString& cCuen
 {
     VLM_TRACE;
     static const char* const aTablas[3] = {"PygNormal", "PygAbreviado", "PygPyme"};
-    return setLayoutConfig(*this, QStringLiteral("Establecimiento de la configuración de cuentas del Perdidas y ganancias"),
+    return setLayoutConfig(*this, QStringLiteral("Establecimiento de la configuración de cuentas de Pérdidas y ganancias"),
                            "TipPyG", aTablas, uCodigo, cCuentas, cNota);
 }
 

@@ -17,8 +17,8 @@ struct TEmpresaFichero {
     qint64 nBytes = 0;
     // "dd-MM-yyyy hh:mm:ss", as the lists show it.
     QString cFecha() const { return dFecha.toString(QStringLiteral("dd-MM-yyyy hh:mm:ss")); }
-    // Whole kilobytes + " kb".
-    QString cTamano() const { return QString::number(nBytes / 1024) + QStringLiteral(" kb"); }
+    // Whole kilobytes + " KB".
+    QString cTamano() const { return QString::number(nBytes / 1024) + QStringLiteral(" KB"); }
 };
 
 class IEmpresaUi {

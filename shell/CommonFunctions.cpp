@@ -264,7 +264,7 @@ bool CHKIBAN(const QString& cIban, const QString& cBanco, const QString& cOficin
     const QString cPais = cIban.left(2).toUpper();
     const auto isLetter = [](QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); };
     if (cPais.size() < 2 || !isLetter(cPais.at(0)) || !isLetter(cPais.at(1)))
-        return oSlot.failQuiet(QStringLiteral("No ha indicado el código de Pais en las dos primeras posiciones del IBAN"));
+        return oSlot.failQuiet(QStringLiteral("No ha indicado el código de País en las dos primeras posiciones del IBAN"));
 
     // ISO 7064 MOD 97-10 over the account, the country's letters as numbers
     // (A = 10 ... Z = 35) and "00", taken a digit at a time.

@@ -229,7 +229,7 @@ std::unique_ptr<TReport> TFldUsuarios::Report() const
     };
     auto siNo = [](const QString& cCampo) {
         return [cCampo](const TRptRow& r) -> QVariant {
-            return r.Field(cCampo).toInt() != 0 ? QStringLiteral("Si") : QStringLiteral("No");
+            return r.Field(cCampo).toInt() != 0 ? QStringLiteral("Sí") : QStringLiteral("No");
         };
     };
     columna(QStringLiteral("Código"), TReport::Field(QStringLiteral("CODIGO")), 5, Qt::AlignRight);

@@ -237,7 +237,7 @@ void TFrmMain::FormCreate()
             nAutoScale = IniGet(oIni, IniUsuario::Escalado).toInt();
         }
     }
-    setWindowTitle(QStringLiteral("Tabulon - Ninguna empresa activa"));
+    setWindowTitle(QStringLiteral("Tabulon Local - Ninguna empresa activa"));
     setWindowIcon(QIcon(ProgramPicture(64)));
     cPrinter = vlmPrinterNames().value(0);
 
@@ -770,8 +770,15 @@ void TFrmMain::ShowHelp(int nHelpId)
 
 void TFrmMain::AbrirPdf(const QString& cFile)
 {
-    // A missing document is the desktop's to report.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(cFile));
+    // The documents are written by the build beside the help; where one is
+    // missing or no viewer starts, the user learns where the file should be.
+    if (!QFileInfo::exists(cFile)) {
+        VLMMSGALERT(QStringLiteral("No se encontró el documento:") + kCrLf + kCrLf + QDir::toNativeSeparators(cFile));
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(cFile)))
+        VLMMSGALERT(QStringLiteral("No se pudo abrir el documento con el visor de PDF del escritorio. Puede abrirlo usted:")
+                    + kCrLf + kCrLf + QDir::toNativeSeparators(cFile));
 }
 
 // ------------------------------------------------------------------ about box and new versions

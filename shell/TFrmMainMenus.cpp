@@ -217,7 +217,7 @@ void TFrmMain::CreaMenus()
     addDialog(m, QStringLiteral("&Configuración"), QStringLiteral("Parametrización de las opciones generales del programa"),
               QStringLiteral("Config"), false, false, QStringLiteral("config"));
     addEntry(m, QStringLiteral("Especificar &impresora"),
-             QStringLiteral("Selección y configruración de la impresora por defecto para todos los informes"),
+             QStringLiteral("Selección y configuración de la impresora por defecto para todos los informes"),
              [this] { EspecificarImpresora(); }, QStringLiteral("printer"));
     m->addSeparator();
     addEntry(m, QStringLiteral("&Salir\tAlt+F4"), QStringLiteral("Abandonar la aplicación"), [this] { close(); },
@@ -244,8 +244,8 @@ void TFrmMain::CreaMenus()
     m = oMenu->addMenu(QStringLiteral("Resul&tados"));
     addPage(m, QStringLiteral("&Extractos contables\tCtrl+O"), QStringLiteral("Consulta e impresión de extractos contables"),
             QStringLiteral("Extracto"), QStringLiteral("extractos"));
-    addPage(m, QStringLiteral("&Perdidas y ganancias"),
-            QStringLiteral("Mantenimiento e impresión de la cuetna de perdidas y ganancias"), QStringLiteral("PyG"),
+    addPage(m, QStringLiteral("&Pérdidas y ganancias"),
+            QStringLiteral("Mantenimiento e impresión de la cuenta de pérdidas y ganancias"), QStringLiteral("PyG"),
             QStringLiteral("pyg"));
     s = m->addMenu(QStringLiteral("&Balances"));
     s->menuAction()->setStatusTip(QStringLiteral("Mantenimiento e impresión de balances empresariales"));
@@ -276,7 +276,7 @@ void TFrmMain::CreaMenus()
     m->addSeparator();
     addDialog(m, QStringLiteral("&Cierre del ejercicio"), QStringLiteral("Cierre del ejercicio en curso y apertura del siguiente"),
               QStringLiteral("Cierre"), true, true);
-    addDialog(m, QStringLiteral("A&nular úlitmo cierre"), QStringLiteral("Deshacer último cierre"),
+    addDialog(m, QStringLiteral("A&nular último cierre"), QStringLiteral("Deshacer último cierre"),
               QStringLiteral("AnulaCierre"), true, true);
     m->addSeparator();
     addPage(m, QStringLiteral("&Procesos de usuario\tCtrl+P"), QStringLiteral("Definición y ejecución de procesos automáticos"),
@@ -307,7 +307,7 @@ void TFrmMain::CreaMenus()
     addEntry(m, QStringLiteral("Copiar empresa acti&va"), QStringLiteral("Copia la empresa activa en un nuevo archivo"),
              [this] { CopiaEmpresa(); });
     m->addSeparator();
-    addDialog(m, QStringLiteral("&Verificar datos"), QStringLiteral("Compobación y reparación de datos"),
+    addDialog(m, QStringLiteral("&Verificar datos"), QStringLiteral("Comprobación y reparación de datos"),
               QStringLiteral("Verificar"), true, true);
     m->addSeparator();
     s = m->addMenu(QStringLiteral("&Utilidades"));
@@ -329,7 +329,7 @@ void TFrmMain::CreaMenus()
     m = oMenu->addMenu(QStringLiteral("&?"));
     addEntry(m, QStringLiteral("&Ayuda ...\tF1"), QStringLiteral("Ayuda en línea de Tabulon"), [this] { ShowHelp(0); },
              QStringLiteral("help"));
-    addEntry(m, QStringLiteral("&Lo nuevo"), QStringLiteral("Ultimas mejoras y modifcaciones introducidas en Tabulon"),
+    addEntry(m, QStringLiteral("&Lo nuevo"), QStringLiteral("Últimas mejoras y modificaciones introducidas en Tabulon"),
              [this] { ShowHelp(24); });
     addEntry(m, QStringLiteral("&Manual"), QStringLiteral("Documentación del programa"), [this] { AbrirPdf(cManualFile()); });
     addEntry(m, QStringLiteral("&Licencia"), QStringLiteral("Licencia de uso"), [this] { AbrirPdf(cLicenseFile()); });
@@ -428,7 +428,7 @@ void TFrmMain::CreaBotones()
         {"Activos", "Registro de activos contables", "activos", "Activos", false},
         {"Terceros", "Mantenimiento de terceros", "terceros", "Terceros", false},
         {"Extractos", "Extractos de cuentas contables", "extractos", "Extracto", true},
-        {"P y G", "Informe de perdidas y ganancias", "pyg", "PyG", false},
+        {"P y G", "Informe de pérdidas y ganancias", "pyg", "PyG", false},
         {"Balances", "Informes de balances", "balances", "BalSit", false},
         {"Búsqueda", "Búsqueda e Informes analíticos", "busqueda", "InfAnal", false},
         {"Gráficos", "Gráficos de gestión", "graficos", "Graficos", false},

@@ -15,7 +15,7 @@ TFrmSelEmpresa::TFrmSelEmpresa(const QList<TEmpresaFichero>& aEmpresas, QWidget*
     resize(560, 380);
     auto* l = new QVBoxLayout(this);
     oGrid = new QTableWidget(static_cast<int>(aEmpresas.size()), 3, this);
-    oGrid->setHorizontalHeaderLabels({QStringLiteral("Nombre del fichero"), QStringLiteral("Ultimo acceso"), QStringLiteral("Tamaño")});
+    oGrid->setHorizontalHeaderLabels({QStringLiteral("Nombre del fichero"), QStringLiteral("Último acceso"), QStringLiteral("Tamaño")});
     // The name takes what the date and the size leave: those are never cut.
     oGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     oGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);

@@ -57,9 +57,10 @@ void ProcCierre(QWidget* oMain)
 
 void ProcAnulaCierre(QWidget*)
 {
-    if (!VLMMSGYESNO(QStringLiteral("¡Atención! Este proceso implica el borrado del diario de apertura\r\n"
-                                    "del ejercicio en curso, del diario de cierre del ejercicio anterior\r\n"
-                                    "y cambiar el ejercicio activo a un año antes. Es muy recomendable\r\n"
+    // One sentence per paragraph: the box wraps the lines itself.
+    if (!VLMMSGYESNO(QStringLiteral("¡Atención! Este proceso implica el borrado del diario de apertura "
+                                    "del ejercicio en curso, del diario de cierre del ejercicio anterior "
+                                    "y cambiar el ejercicio activo a un año antes. Es muy recomendable "
                                     "que realice una copia de seguridad antes de lanzar este proceso.\r\n"
                                     "\r\n"
                                     "¿Desea continuar?")))

@@ -515,9 +515,9 @@ std::unique_ptr<TReport> TFrmEstadoImprimir::Listado() const
     TOpcionesListadoEstado oOpc;
     oOpc.lTraspaso = lBal && oChkTraspaso->isChecked();
     oOpc.lSinAnterior = oChkSinAnterior->isChecked();
-    auto oRep = std::make_unique<TReport>(lBal ? QStringLiteral("Balance de situación") : QStringLiteral("Perdidas y ganancias"));
+    auto oRep = std::make_unique<TReport>(lBal ? QStringLiteral("Balance de situación") : QStringLiteral("Pérdidas y ganancias"));
     const QString cTitulo = lBal ? QStringLiteral("Balance de situación")
-                                 : (lExcel ? QStringLiteral("Cuentas de perdidas y ganancias") : QStringLiteral("Cuenta de perdidas y ganancias"));
+                                 : (lExcel ? QStringLiteral("Cuentas de pérdidas y ganancias") : QStringLiteral("Cuenta de pérdidas y ganancias"));
     oRep->aTitle = {cTitulo, QString(), (lExcel ? QStringLiteral("Hasta: ") : QString()) + m_cMes + QLatin1Char(' ') + QString::number(m_nAnio)};
     oRep->oDataFont = QFont(QStringLiteral("Arial Narrow"), 10);
     oRep->oTotalFont = QFont(QStringLiteral("Arial Narrow"), 10, QFont::Bold);

@@ -28,7 +28,7 @@ constexpr QRgb kSerieAnterior = 0xFFDC143C;
 } // namespace
 
 TFldGraficos::TFldGraficos(TVlmTabsFolder* oFolder, TFormFolder* oFromPage)
-    : TFormFolder(oFolder, QStringLiteral("Graficos contables"), oFromPage)
+    : TFormFolder(oFolder, QStringLiteral("Gráficos contables"), oFromPage)
 {
     cKey = QStringLiteral("Graficos");
     nHelpId = 4140;
@@ -87,7 +87,7 @@ void TFldGraficos::CreateForm()
         auto* gbG = new TVlmGroupBox(QStringLiteral("Gráfico"), w);
         auto* vg = new QVBoxLayout(gbG);
         if (lMensual) {
-            o.oRadLineas = new TVlmRadio(QStringLiteral("Lineas"), gbG);
+            o.oRadLineas = new TVlmRadio(QStringLiteral("Líneas"), gbG);
             o.oRadBarras = new TVlmRadio(QStringLiteral("Barras"), gbG);
             o.oRadLineas->setChecked(true);
             vg->addWidget(o.oRadLineas);

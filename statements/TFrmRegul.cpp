@@ -94,7 +94,7 @@ TFrmRegul::TFrmRegul(QWidget* oParent) : TForm(oParent)
     oEdDescrip->setText(QStringLiteral("Regularización del ejercicio"));
     oEdDescrip->setMinimumWidth(oEdDescrip->fontMetrics().horizontalAdvance(QString(30, QLatin1Char('n'))));
     oLblNota = nota(QStringLiteral("A través de este proceso se generarán de forma automática los apuntes necesarios para dejar "
-                                   "el saldo a cero de las cuentas de los grupo 6 y 7 llevándose la diferencia a la cuenta de "
+                                   "el saldo a cero de las cuentas de los grupos 6 y 7 llevándose la diferencia a la cuenta de "
                                    "pérdidas y ganancias que indique."),
                     this);
 
@@ -105,13 +105,13 @@ TFrmRegul::TFrmRegul(QWidget* oParent) : TForm(oParent)
     lf->addWidget(oDatFecha);
     lf->addStretch(1);
     v->addWidget(grupo(QStringLiteral("Fecha del apunte"), hFecha, this));
-    v->addWidget(grupo(QStringLiteral("Cuenta de perdidas y ganancias"), oCuenta, this));
+    v->addWidget(grupo(QStringLiteral("Cuenta de pérdidas y ganancias"), oCuenta, this));
     auto* hDes = new QWidget(this);
     auto* ld = new QHBoxLayout(hDes);
     ld->setContentsMargins(0, 0, 0, 0);
     ld->addWidget(oEdDescrip);
     ld->addStretch(1);
-    v->addWidget(grupo(QStringLiteral("Descipción del apunte"), hDes, this));
+    v->addWidget(grupo(QStringLiteral("Descripción del apunte"), hDes, this));
     v->addWidget(grupo(QStringLiteral("Nota importante"), oLblNota, this));
     v->addLayout(botones(oBtnOk, oBtnCancel, this));
     setMinimumWidth(520);
@@ -190,7 +190,7 @@ TFrmCierre::TFrmCierre(QWidget* oParent) : TForm(oParent)
         return w;
     };
     v->addWidget(grupo(QStringLiteral("Descripción del apunte de cierre"), envuelve(oEdCierre), this));
-    v->addWidget(grupo(QStringLiteral("Descipción del apunte de apertura"), envuelve(oEdApertura), this));
+    v->addWidget(grupo(QStringLiteral("Descripción del apunte de apertura"), envuelve(oEdApertura), this));
     v->addWidget(grupo(QStringLiteral("Nota importante"), oLblNota, this));
     v->addLayout(botones(oBtnOk, oBtnCancel, this));
     setMinimumWidth(520);

@@ -87,7 +87,7 @@ TFrmAeatLiquid::TFrmAeatLiquid(QWidget* oParent) : TForm(oParent)
     oChExportable->setObjectName(QStringLiteral("ChExportable"));
     oChInactivo = new QCheckBox(QStringLiteral("Inactivo"), this);
     oChInactivo->setObjectName(QStringLiteral("ChInactivo"));
-    g->addWidget(new TVlmLabel(QStringLiteral("Codigo:"), this), 0, 0, Qt::AlignRight);
+    g->addWidget(new TVlmLabel(QStringLiteral("Código:"), this), 0, 0, Qt::AlignRight);
     g->addWidget(oEdCodigo, 0, 1, Qt::AlignLeft);
     g->addWidget(new TVlmLabel(QStringLiteral("Versión:"), this), 0, 2, Qt::AlignRight);
     g->addWidget(oEdVersion, 0, 3, Qt::AlignLeft);

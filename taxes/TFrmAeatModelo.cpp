@@ -33,7 +33,7 @@ using vscript::Value;
 namespace {
 
 const QString kLogVacio = QStringLiteral(
-    "En este área se muestran las ejecuciones del comando ? <...> que haya introducido en los guiones de programación.");
+    "En esta área se muestran las ejecuciones del comando ? <...> que haya introducido en los guiones de programación.");
 
 QString picture(int nTipo, int nLong)
 {
@@ -164,7 +164,7 @@ void TFrmAeatModelo::closeEvent(QCloseEvent* e)
 void TFrmAeatModelo::Run(TAeatModelo* oMod, bool lModal)
 {
     oModelo = oMod;
-    setWindowTitle(QStringLiteral("Edicion módelo AEAT: ") + oModelo->Titulo());
+    setWindowTitle(QStringLiteral("Edición modelo AEAT: ") + oModelo->Titulo());
     auto* g = new QGridLayout(oFilas);
     g->setContentsMargins(4, 2, 4, 2);
     g->setVerticalSpacing(5);
@@ -269,8 +269,7 @@ void TFrmAeatModelo::Calcular()
 
 void TFrmAeatModelo::Check()
 {
-    if (!VLMMSGYESNO(QStringLiteral("A través de este proceso se comprueba la validez del modelo. ¿Desea continuar? ")))
-        return;
+    // A check only reads the model: nothing to confirm before it.
     const QString cErrores = oModelo->Check();
     if (cErrores.isEmpty()) {
         VLMMSGINFO(QStringLiteral("Modelo correcto"));
@@ -303,7 +302,7 @@ void TFrmAeatModelo::Exportar()
     }
     ActModelo();
     if (!oModelo->Check().isEmpty()) {
-        VLMMSGALERT(QStringLiteral("Se han encontrado errores en el módelo. Imposible continuar"));
+        VLMMSGALERT(QStringLiteral("Se han encontrado errores en el modelo. Imposible continuar"));
         return;
     }
     const QString cExt = QString::number(oModelo->nModelo);

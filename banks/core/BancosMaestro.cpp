@@ -20,7 +20,7 @@ TAviso CompruebaBanco(const TDatosBanco& d)
             const QString& cValor;
             const char* cMsg;
             const char* cCampo;
-        } aPruebas[] = {{d.cIban, "Código de pais inválido", "CodIban"},
+        } aPruebas[] = {{d.cIban, "Código de país inválido", "CodIban"},
                         {d.cBanco, "Código de entidad inválido", "CodBanco"},
                         {d.cSucursal, "Código de oficina inválido", "CodSuc"},
                         {d.cDC, "Dígito de control inválido", "CodDC"},

@@ -689,7 +689,8 @@ QList<QVariantList> CargaCuenta(bool lCamt, const QByteArray& cDatos, const QStr
         return {};
     }
     if (nSaltados > 0)
-        VLMMSGINFO(QStringLiteral("Se saltaron %1 movimientos del fichero por ya estar traspasados").arg(nSaltados),
+        VLMMSGINFO(nSaltados == 1 ? QStringLiteral("Se saltó 1 movimiento del fichero por ya estar traspasado")
+                                  : QStringLiteral("Se saltaron %1 movimientos del fichero por ya estar traspasados").arg(nSaltados),
                    QStringLiteral("Importación de registros bancarios"));
     return aFilas;
 }

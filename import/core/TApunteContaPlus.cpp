@@ -355,11 +355,11 @@ bool TApunteContaPlus::CheckFactura()
     if (nBases == 0)
         aMsg << QStringLiteral("No se encontró ningún tipo de IVA en factura");
     else if (nBases > 3)
-        aMsg << QStringLiteral("Demasiados tipos de IVA en factura. No puede haber mas de tres tipos");
+        aMsg << QStringLiteral("Demasiados tipos de IVA en factura. No puede haber más de tres tipos");
     if (aTraspaso.isEmpty())
         aMsg << QStringLiteral("No se encontró ninguna cuenta de traspaso en factura");
     else if (aTraspaso.size() > 3)
-        aMsg << QStringLiteral("Demasiadas cuentas de traspaso en factura. No puede haber mas de tres cuentas");
+        aMsg << QStringLiteral("Demasiadas cuentas de traspaso en factura. No puede haber más de tres cuentas");
     for (const QString& c : aMsg) {
         AddError(c);
         AddError(ToString(), TImportContaPlus::kMensaje);
@@ -601,11 +601,11 @@ bool TApunteContaPlus::CreaFactura()
     if (aBases.isEmpty())
         cMsg = QStringLiteral("No se encontró ningún tipo de IVA en factura");
     else if (aBases.size() > 3)
-        cMsg = QStringLiteral("Demasiados tipos de IVA en factura. No puede haber mas de tres tipos");
+        cMsg = QStringLiteral("Demasiados tipos de IVA en factura. No puede haber más de tres tipos");
     else if (aTraspaso.isEmpty())
         cMsg = QStringLiteral("No se encontró ninguna cuenta de traspaso en factura");
     else if (aTraspaso.size() > 3)
-        cMsg = QStringLiteral("Demasiadas cuentas de traspaso en factura. No puede haber mas de tres cuentas");
+        cMsg = QStringLiteral("Demasiadas cuentas de traspaso en factura. No puede haber más de tres cuentas");
     if (!cMsg.isEmpty()) {
         AddError(cMsg);
         return false;

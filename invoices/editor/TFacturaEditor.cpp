@@ -188,7 +188,7 @@ double TFacturaEditor::GetExCuotaIva(const QVariantList& aFila, const QString& c
             nIva = OSRV->GetExCuotaIva(h, cPaisMay, &nRecargo);
             if (!OSRV->cErrorMsg.isEmpty()) {
                 nIva = nRecargo = 0;
-                VLMMSGALERT(QStringLiteral("No se encontró la cuota de Iva para el pais: ") + cPaisMay);
+                VLMMSGALERT(QStringLiteral("No se encontró la cuota de Iva para el país: ") + cPaisMay);
             }
         }
     } else {

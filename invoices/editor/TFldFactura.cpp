@@ -184,7 +184,7 @@ void TFldFactura::CreateForm()
     gG->addLayout(hSuj, 2, 2, 1, 4);
     gG->addWidget(etiqueta(QStringLiteral("NIF:"), gbGen), 3, 0);
     gG->addWidget(oEdSujCif, 3, 1);
-    gG->addWidget(etiqueta(QStringLiteral("Pais:"), gbGen), 3, 2);
+    gG->addWidget(etiqueta(QStringLiteral("País:"), gbGen), 3, 2);
     gG->addWidget(oEdSujPais, 3, 3);
     gG->addWidget(etiqueta(QStringLiteral("C&oncepto:"), gbGen, oEdConcep), 4, 0);
     gG->addWidget(oEdConcep, 4, 1, 1, 5);

@@ -122,7 +122,7 @@ QString TasaResumen(double n)
 QString TextoTipoResumen(qint64 nCodigo, int nTipo, int nClaveHacienda, double nIva, double nRecargo, bool l347)
 {
     const QString cCod = QStringLiteral("Cod: ") + QString::number(nCodigo);
-    const QString c347 = QStringLiteral(", 347: ") + (l347 ? QStringLiteral("Si") : QStringLiteral("No"));
+    const QString c347 = QStringLiteral(", 347: ") + (l347 ? QStringLiteral("Sí") : QStringLiteral("No"));
     if (nTipo == 2 && nClaveHacienda == 5)
         return cCod + QStringLiteral(", Iva %: variable, Rec %: variable") + c347;
     return cCod + QStringLiteral(", Iva %: ") + TasaResumen(nIva) + QStringLiteral(", Rec %: ") + TasaResumen(nRecargo) + c347;

@@ -209,7 +209,7 @@ std::unique_ptr<TReport> ListadoLibroIva(const TOpcionesLibroIva& o, const vsql:
         for (int n = 1; n <= 3; ++n) {
             QVariantList a = f.nueva(cLinea, {cGrupo});
             if (n == 1) {
-                a[eCaja] = lCaja ? QStringLiteral("Si") : QStringLiteral("No");
+                a[eCaja] = lCaja ? QStringLiteral("Sí") : QStringLiteral("No");
                 a[eReg] = i + 1;
                 a[eFecha] = dFecha;
                 a[f.kSalto()] = lSalto && i > 0 && cGrupo != cGrupoAnt;
@@ -312,7 +312,7 @@ std::unique_ptr<TReport> ListadoInformeIva(const TOpcionesInformeIva& o, const v
         const qint64 nB = Importes::Centimos(v("Base").toDouble()), nI = Importes::Centimos(v("Iva").toDouble()),
                      nR = Importes::Centimos(v("Rec").toDouble());
         QVariantList a1 = f.nueva(cLinea, {cGrupo}), a2 = f.nueva(cLinea, {cGrupo}), a3 = f.nueva(cLinea, {cGrupo});
-        a1[eCaja] = lCaja ? QStringLiteral("Si") : QStringLiteral("No");
+        a1[eCaja] = lCaja ? QStringLiteral("Sí") : QStringLiteral("No");
         a1[eFecha] = dFecha;
         a2[eFecha] = QString::number(nCodigo);
         if (v("AutoRep").toInt() != 0)
@@ -399,7 +399,7 @@ std::unique_ptr<TReport> ListadoResumenIva(const TOpcionesResumenIva& o, const v
     // The tax-agency keys of each kind, read once per run.
     const QStringList aClavesSop = OSRV ? OSRV->ArrayIvaClavesHacienda(QStringLiteral("S")) : QStringList();
     const QStringList aClavesRep = OSRV ? OSRV->ArrayIvaClavesHacienda(QStringLiteral("R")) : QStringList();
-    auto siNo = [](bool l) { return l ? QStringLiteral("Si") : QStringLiteral("No"); };
+    auto siNo = [](bool l) { return l ? QStringLiteral("Sí") : QStringLiteral("No"); };
     for (int i = 0; i < oFilas.rowCount(); ++i) {
         auto v = [&](const char* c) { return oFilas.value(i, QLatin1String(c)); };
         const double nBase = v("BASE").toDouble(), nIva = v("CUOTAIVA").toDouble(), nRec = v("CUOTAREC").toDouble();

@@ -318,17 +318,20 @@ void TFrmRetencion::CalculaCuota()
 
 TAviso TFrmRetencion::Comprueba()
 {
-    // A row typed by hand takes the next negative entry number when it is
-    // first accepted; a failed check below keeps it for the next try.
+    const Retenciones::TAviso a = Retenciones::Comprueba(oEdFecha->date(), oEdSujeto->text().trimmed().toLongLong(),
+                                                         oEdBase->value(), oEdPorcentaje->value(), oEdCuota->value());
+    if (!a.cMensaje.isEmpty())
+        return {a.cMensaje, a.cCampo};
+    // A row typed by hand takes the next negative entry number (its key)
+    // only once it is accepted, so the form never shows that inner key
+    // beside "(Auto)" while the user is still correcting it.
     if (oEdAsiento->text().trimmed().toLongLong() == 0) {
         const qint64 n = OSRV ? OSRV->GetSiguienteAsientoNeg(true, true) : 0;
         if (n == 0)
             return {QStringLiteral("No se pudo obtener el número de asiento"), QStringLiteral("ASIENTO")};
         oEdAsiento->setText(QString::number(n));
     }
-    const Retenciones::TAviso a = Retenciones::Comprueba(oEdFecha->date(), oEdSujeto->text().trimmed().toLongLong(),
-                                                         oEdBase->value(), oEdPorcentaje->value(), oEdCuota->value());
-    return {a.cMensaje, a.cCampo};
+    return {};
 }
 
 // ---------------------------------------------------------------- the book's dialog

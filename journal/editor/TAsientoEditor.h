@@ -57,7 +57,7 @@ public:
     QString cCtaNombre;          // active account
     double nCtaSaldo = 0;
     bool lCtaSaldo = false;      // a balance to show
-    double nBusImporte = 0;      // value under "Busqueda por importe"
+    double nBusImporte = 0;      // value under "Búsqueda por importe"
     QString cBusCuenta;          // value under "Búsqueda por cuenta"
     bool lBusImporte = false, lBusCuenta = false;  // those buttons enabled
     QString cConcilCaption = QStringLiteral("Posibles m&ovimientos a conciliar");

@@ -472,7 +472,7 @@ void TFldAsiento::CreateForm()
     oGbConcil = new TVlmGroupBox(QStringLiteral("Posibles m&ovimientos a conciliar"), oBvConcil);
     auto* hG = new QHBoxLayout(oGbConcil);
     auto* vB = new QVBoxLayout;
-    oBtnBusImp = new TVlmButton(QStringLiteral("Busqueda por importe"), oGbConcil);
+    oBtnBusImp = new TVlmButton(QStringLiteral("Búsqueda por importe"), oGbConcil);
     oEdBusImp = new TVlmNoEdit(oGbConcil);
     oEdBusImp->setPicture(QStringLiteral("@E 999,999,999.99"));
     oEdBusImp->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -457,7 +457,7 @@ bool abreOVuelve(TContaServicios& oSrv, const QString& cEmpresa)
 bool TCopiasSeg::restaura(const std::function<bool(const QString& cEmpresa)>& bValida,
                           const std::function<bool(const QString& cEmpresa, const QString& cRes)>& bTrae)
 {
-    if (!VLMMSGYESNO(QStringLiteral("¿Esta seguro que desea restaurar la copia de seguridad?")))
+    if (!VLMMSGYESNO(QStringLiteral("¿Está seguro que desea restaurar la copia de seguridad?")))
         return false;
     const QString cEmpresa = FicheroEmpresa();
     if (cEmpresa.isEmpty() || !VlmZip::IsPlainName(QFileInfo(cEmpresa).fileName()) || !bValida(cEmpresa))

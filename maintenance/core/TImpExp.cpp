@@ -1,4 +1,6 @@
 #include "maintenance/core/TImpExp.h"
+
+#include <QHash>
 #include "services/TGrabacionMasiva.h"
 
 #include "platform/script/ScriptRuntime.h"
@@ -177,6 +179,44 @@ void TImpExp::ToLog(const QString& cLinea)
         bLinea(cLinea);
     if (bProcesa)
         bProcesa();
+}
+
+QString TImpExp::NombreTabla(const QString& cTabla)
+{
+    static const QHash<QString, QString> h = {
+        {QStringLiteral("ActivosApuntes"), QStringLiteral("Apuntes de activos")},
+        {QStringLiteral("ActivosFamilia"), QStringLiteral("Familias de activos")},
+        {QStringLiteral("ActivosTipo"), QStringLiteral("Tipos de activos")},
+        {QStringLiteral("AeatLog"), QStringLiteral("Registro de envíos a la AEAT")},
+        {QStringLiteral("ApuntesEtiquetas"), QStringLiteral("Etiquetas de apuntes")},
+        {QStringLiteral("BalanceAbreviado"), QStringLiteral("Balance abreviado")},
+        {QStringLiteral("BalanceNormal"), QStringLiteral("Balance normal")},
+        {QStringLiteral("BalancePyme"), QStringLiteral("Balance PYMES")},
+        {QStringLiteral("BancosAuto"), QStringLiteral("Automatismos bancarios")},
+        {QStringLiteral("ConceptosBancarios"), QStringLiteral("Conceptos bancarios")},
+        {QStringLiteral("ConsultasAnaliticas"), QStringLiteral("Consultas analíticas")},
+        {QStringLiteral("CriterioCaja"), QStringLiteral("Criterio de caja")},
+        {QStringLiteral("CtasAgrup"), QStringLiteral("Cuentas de agrupación")},
+        {QStringLiteral("FormasDePago"), QStringLiteral("Formas de pago")},
+        {QStringLiteral("ModelosCampos"), QStringLiteral("Campos de modelos")},
+        {QStringLiteral("ModelosHistorico"), QStringLiteral("Histórico de modelos")},
+        {QStringLiteral("PygAbreviado"), QStringLiteral("Pérdidas y ganancias abreviado")},
+        {QStringLiteral("PygNormal"), QStringLiteral("Pérdidas y ganancias normal")},
+        {QStringLiteral("PygPyme"), QStringLiteral("Pérdidas y ganancias PYMES")},
+        {QStringLiteral("TiposIva"), QStringLiteral("Tipos de IVA")},
+    };
+    const auto it = h.constFind(cTabla);
+    if (it != h.cend())
+        return *it;
+    // A table added later reads as its words until it has a name here.
+    QString c;
+    for (int i = 0; i < cTabla.size(); ++i) {
+        if (i > 0 && cTabla.at(i).isUpper() && cTabla.at(i - 1).isLower())
+            c += QLatin1Char(' ') + cTabla.at(i).toLower();
+        else
+            c += cTabla.at(i);
+    }
+    return c;
 }
 
 QStringList TImpExp::Tablas()

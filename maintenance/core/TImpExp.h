@@ -58,6 +58,9 @@ public:
 
     // The company's tables offered, in the order of the lists.
     QStringList Tablas();
+    // A table as the lists show it to the user: "ActivosApuntes" reads
+    // "Apuntes de activos".
+    static QString NombreTabla(const QString& cTabla);
     // The fields of a company table in its order, with their declared structure.
     QList<TCampoImp> Campos(const QString& cTabla);
 

@@ -48,7 +48,7 @@ QString TRepara::hasta() const
 
 QStringList TRepara::Pasos()
 {
-    return {QStringLiteral("Control de apuntes contables huerfanos"), QStringLiteral("Control de diarios incompletos"),
+    return {QStringLiteral("Control de apuntes contables huérfanos"), QStringLiteral("Control de diarios incompletos"),
             QStringLiteral("Control de saldos en cuentas de agrupación"),
             QStringLiteral("Control de existencia de terceros"),
             QStringLiteral("Indexación y compactación de la base de datos")};

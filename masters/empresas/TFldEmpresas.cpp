@@ -26,7 +26,7 @@ public:
     QVariant headerData(int nSection, Qt::Orientation o, int nRole) const override
     {
         if (o == Qt::Horizontal && nRole == Qt::DisplayRole)
-            return nSection == 0 ? QStringLiteral("Nombre de la empresa") : QStringLiteral("Ultimo acceso");
+            return nSection == 0 ? QStringLiteral("Nombre de la empresa") : QStringLiteral("Último acceso");
         return QSortFilterProxyModel::headerData(nSection, o, nRole);
     }
 };

@@ -168,7 +168,7 @@ void TFrmTerceros::CreateForm()
         oCifTipo = new TVlmRadioMenu(oGrp);
         oCifTipo->setObjectName(QStringLiteral("CIFTIPO"));
         oCifTipo->setItems({QStringLiteral("NIF nacional"), QStringLiteral("NIF operador intracomunitario"),
-                            QStringLiteral("Pasaporte"), QStringLiteral("Documento oficial propio expedido por su pais"),
+                            QStringLiteral("Pasaporte"), QStringLiteral("Documento oficial propio expedido por su país"),
                             QStringLiteral("Certificado de residencia fiscal"), QStringLiteral("Otro documento probatorio"),
                             QStringLiteral("No censado")});
         vg->addWidget(oCifTipo);
@@ -181,7 +181,7 @@ void TFrmTerceros::CreateForm()
         vlmSoloMayusculas(oEdCifPais);
         oEdCifPais->setFixedWidth(ancho(oEdCifPais, 6));
         fila(g, 0, QStringLiteral("Identificador:"), oEdCif);
-        fila(g, 1, QStringLiteral("Código Pais:"), oEdCifPais);
+        fila(g, 1, QStringLiteral("Código País:"), oEdCifPais);
         g->setColumnStretch(1, 1);
         v->addLayout(g);
         v->addStretch(1);
@@ -330,7 +330,7 @@ void TFrmTerceros::CreateForm()
             const char* cCampo;
             int nLargo;
         } aCampos[] = {{"Dirección:", "DIRECCION", 40}, {"Población:", "POBLACION", 40}, {"Provincia:", "PROVINCIA", 20},
-                       {"Cod. postal:", "CODPOSTAL", 10}, {"Pais:", "PAIS", 20},           {"Email:", "EMAIL", 40},
+                       {"Cod. postal:", "CODPOSTAL", 10}, {"País:", "PAIS", 20},           {"Email:", "EMAIL", 40},
                        {"Teléfono:", "TELEFONO", 20},   {"Fax:", "FAX", 20},             {"Contacto:", "CONTACTO", 40}};
         int n = 0;
         for (const auto& c : aCampos) {

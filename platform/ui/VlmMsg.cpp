@@ -92,7 +92,7 @@ void VLMMSGSTOP(const QString& cText, const QString& cTitle, const QString& cIma
 
 bool VLMMSGYESNO(const QString& cText, const QString& cTitle, int nDefault, const QString& cImage)
 {
-    return show(TVlmMsgRequest::YesNo, cText, cTitle, {QStringLiteral("Si"), QStringLiteral("No")}, {VLM_SI, VLM_NO},
+    return show(TVlmMsgRequest::YesNo, cText, cTitle, {QStringLiteral("Sí"), QStringLiteral("No")}, {VLM_SI, VLM_NO},
                 nDefault, cImage) == VLM_SI;
 }
 

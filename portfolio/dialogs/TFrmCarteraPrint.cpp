@@ -292,7 +292,7 @@ std::unique_ptr<TReport> TFrmCarteraPrint::Informe()
         return QVariant(fecha(r.Field(QStringLiteral("FECVENCIM"))) + QLatin1Char('\n') + fecha(r.Field(QStringLiteral("FECPAGO"))));
     }, 10);
     col({QStringLiteral("Ret.")}, [](const TRptRow& r) {
-        return QVariant(r.Field(QStringLiteral("RETENIDO")).toBool() ? QStringLiteral("Si") : QString());
+        return QVariant(r.Field(QStringLiteral("RETENIDO")).toBool() ? QStringLiteral("Sí") : QString());
     }, 4);
     oRep->bStyle = [](const TRptRow&) {
         TRptStyle s;

@@ -130,9 +130,12 @@ bool RunQcm(const QString& cFile)
 
 void ProcExternos(QWidget* oMain)
 {
-    const QString cFile = pideFichero(oMain, QStringLiteral("Seleccione fichero de proceso externor"), scriptDir(),
+    const QString cFile = pideFichero(oMain, QStringLiteral("Seleccione fichero de proceso externo"), scriptDir(),
                                       QStringLiteral("Ficheros de procesos automáticos (*.qcm)|*.qcm"));
-    if (cFile.isEmpty() || !QFileInfo(cFile).isFile()) {
+    // Closing the file dialog is the user's own choice, not a failure.
+    if (cFile.isEmpty())
+        return;
+    if (!QFileInfo(cFile).isFile()) {
         VLMMSGALERT(QStringLiteral("No ha seleccionado ningún fichero. Proceso abortado."));
         return;
     }

@@ -70,7 +70,7 @@ std::optional<QList<TPorcion>> DatosTarta(int nAnio, bool lGastos)
         return std::nullopt;
     static const char* aGastos[] = {"60 Compras", "61 Variación de existencias", "62 Servicios exteriores", "63 Tributos",
                                     "64 Sueldos y salarios", "65 Otros gastos", "66 Gastos financieros",
-                                    "67 Perdidas extraordinarias", "68 Dotación amortizaciones", "69 Dotaciones"};
+                                    "67 Pérdidas extraordinarias", "68 Dotación amortizaciones", "69 Dotaciones"};
     static const char* aIngresos[] = {"70 Ventas de mercaderias", "71 Variación de existencias", "72 Dummy",
                                       "73 Trabajos realizados para la empresa", "74 Subvenciones, donaciones y legados",
                                       "75 Otros ingresos de gestión", "76 Ingresos financieros", "77 Beneficios extraordinarios",

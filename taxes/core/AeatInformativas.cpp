@@ -523,7 +523,7 @@ QString Aeat349Errores(const vsql::MemDataset& oDs, int nAnio)
         const QString cPais = f.Texto("CIFPAIS").toUpper();
         const TPais349* p = Pais349(cPais, nAnio);
         if (!p) {
-            cMsg += QStringLiteral("Codigo de país inválido (") + cPais + QStringLiteral(") en ") + cInfo + kCrLf;
+            cMsg += QStringLiteral("Código de país inválido (") + cPais + QStringLiteral(") en ") + cInfo + kCrLf;
             continue;
         }
         const QString cCif = f.Texto("CIF");

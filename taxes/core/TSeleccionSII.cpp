@@ -188,11 +188,11 @@ void TSeleccionSII::Validar(const std::function<void(int nFila)>& bProgreso)
                 if (!lOk)
                     falla(cMsg.trimmed());
             } else if (cPais.isEmpty()) {
-                falla(QStringLiteral("Pais en blanco."));
+                falla(QStringLiteral("País en blanco."));
             } else if (cPais.size() != 2) {
-                falla(QStringLiteral("Pais inválido: ") + cPais + QLatin1Char('.'));
+                falla(QStringLiteral("País inválido: ") + cPais + QLatin1Char('.'));
             } else if (nCifTipo == 2 && !paisesUE().contains(cPais.toUpper())) {
-                falla(QStringLiteral("Cif invalido por no ser pais Intracomunitario: ") + cPais + QLatin1Char('.'));
+                falla(QStringLiteral("Cif inválido por no ser país intracomunitario: ") + cPais + QLatin1Char('.'));
             } else if (nCifTipo > 2 && lEmitida && Importes::Centimos(oFacs.value(r, "TIPOIVA1").toDouble()) == 0) {
                 const int nCero = oFacs.value(r, "SIIREPCUOTACEROTIPO").toString().trimmed().toInt();
                 if (nCero == 0)

@@ -518,7 +518,7 @@ TEST_F(Bancos, AcceptChecksInTheirOrder)
         {"código en uso", [](TDatosBanco& d) { d.cCodigo = QStringLiteral("1"); }, "Código existente, seleccione otro", "Codigo"},
         {"código en uso al editar", [](TDatosBanco& d) { d.cCodigo = QStringLiteral("1"); d.lAlta = false; }, "", ""},
         {"sin nombre", [](TDatosBanco& d) { d.cNombre = QStringLiteral(" "); }, "Nombre inválido", "Nombre"},
-        {"sin país", [](TDatosBanco& d) { d.cIban.clear(); }, "Código de pais inválido", "CodIban"},
+        {"sin país", [](TDatosBanco& d) { d.cIban.clear(); }, "Código de país inválido", "CodIban"},
         {"sin entidad", [](TDatosBanco& d) { d.cBanco.clear(); }, "Código de entidad inválido", "CodBanco"},
         {"sin dígito de control", [](TDatosBanco& d) { d.cDC.clear(); }, "Dígito de control inválido", "CodDC"},
         {"dígitos de control erróneos", [](TDatosBanco& d) { d.cDC = QStringLiteral("00"); }, "*", "CodIban"},

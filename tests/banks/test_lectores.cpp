@@ -111,7 +111,7 @@ TEST(Lectores, OnlyTheMovementsAfterTheBooksBalanceAreTaken)
     };
     const QList<Caso> aCasos = {
         {1000.00, 3, QString(), QString()},
-        {1500.00, 2, QStringLiteral("Se saltaron 1 movimientos del fichero por ya estar traspasados"), QString()},
+        {1500.00, 2, QStringLiteral("Se saltó 1 movimiento del fichero por ya estar traspasado"), QString()},
         {1379.00, 1, QStringLiteral("Se saltaron 2 movimientos del fichero por ya estar traspasados"), QString()},
         {1329.00, 0, QString(), QStringLiteral("Ningún saldo parcial del fichero coincide con el actual saldo del banco")},
         {7.00, 0, QString(), QStringLiteral("Ningún saldo parcial del fichero coincide con el actual saldo del banco")},

@@ -171,7 +171,7 @@ TEST_F(LookTest, MessageBoxOnTheTheme)
     oReq.nKind = TVlmMsgRequest::YesNo;
     oReq.cText = "¿Desea borrar el asiento 1.245 del diario?\r\nEsta operación no se puede deshacer.";
     oReq.cTitle = "Borrar asiento";
-    oReq.aButtons = {"Si", "No"};
+    oReq.aButtons = {"Sí", "No"};
     oReq.aResults = {VLM_SI, VLM_NO};
     oReq.nDefault = 2;
     oReq.cImage = "Help";

@@ -180,7 +180,7 @@ TEST_F(MsgBoxTest, EnterAnswersTheFocusedButton)
         pressKey(b, Qt::Key_Return);
     });
     EXPECT_TRUE(VLMMSGYESNO("¿Borrar el concepto?", "Conceptos"));
-    EXPECT_EQ(cFocused, "Si");
+    EXPECT_EQ(cFocused, "Sí");
 }
 
 TEST_F(MsgBoxTest, TitlePictureAndText)

@@ -198,7 +198,7 @@ TEST_F(EditorFactura, RatesQuotasAndHeaders)
         EXPECT_EQ(r.cLblIva, QString::fromUtf8(c.cCabecera));
         if (c.lAviso) {
             ASSERT_EQ(oRec->aShown.size(), 1);
-            EXPECT_EQ(oRec->aShown[0].cText, QStringLiteral("No se encontró la cuota de Iva para el pais: US"));
+            EXPECT_EQ(oRec->aShown[0].cText, QStringLiteral("No se encontró la cuota de Iva para el país: US"));
         } else {
             EXPECT_TRUE(oRec->aShown.isEmpty());
         }

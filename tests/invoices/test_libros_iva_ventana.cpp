@@ -126,7 +126,7 @@ TEST_F(LibrosIva, LaFacturaDeCajaDelAnoAnteriorPagadaEnElRangoSaleConSusPagosYLa
     const QStringList aCaja = columna(*r, 0);
     const int n = static_cast<int>(aCaja.indexOf(QStringLiteral("Pagos:")));
     ASSERT_GE(n, 3);
-    EXPECT_EQ(aCaja.at(n - 3), QStringLiteral("Si"));
+    EXPECT_EQ(aCaja.at(n - 3), QStringLiteral("Sí"));
     EXPECT_EQ(columna(*r, 1).at(n), QStringLiteral("40"));
     EXPECT_EQ(columna(*r, 2).at(n), QStringLiteral("10-02-2024"));
     EXPECT_EQ(columna(*r, 3).at(n), QStringLiteral("Transferencia banco (ES12 3456)"));
@@ -274,7 +274,7 @@ TEST_F(LibrosIva, ElResumenAgrupaPorTipoYClaveSinTotalGeneral)
     EXPECT_EQ(aPies, (QStringList{"Total Clave Interna (0)", "Total Soportado deducible", "Total Clave Interna (0)",
                                   "Total Clave Interna (8)", "Total Repercutido deducible"}));
     const QStringList aTexto = columna(*r, 3);
-    EXPECT_TRUE(aTexto.contains(QStringLiteral("Cod: 21, Iva %: 21, Rec %: 5,2, 347: Si")));
+    EXPECT_TRUE(aTexto.contains(QStringLiteral("Cod: 21, Iva %: 21, Rec %: 5,2, 347: Sí")));
     EXPECT_TRUE(aTexto.contains(QStringLiteral("Cod: 32, Iva %: variable, Rec %: variable, 347: No")));
     EXPECT_EQ(columna(*r, 0).last(), ::LibrosIva::NotaResumen());
 
@@ -386,7 +386,8 @@ TEST_F(RetencionesVentana, UnaFilaAManoTomaMenosUnoYMenosDosSoloAlAceptar)
     oDs->dHasta = QDate(2024, 12, 31);
     oDs->Open();
     TModalHelper oModal;
-    // First try: no third party; the number is taken and kept.
+    // First try: no third party; no number is taken for a row still refused,
+    // so the form never shows the inner key beside "(Auto)".
     oModal.Paso([&](QWidget* w) {
         auto* d = qobject_cast<TFrmRetencion*>(w);
         ASSERT_NE(d, nullptr);
@@ -400,7 +401,7 @@ TEST_F(RetencionesVentana, UnaFilaAManoTomaMenosUnoYMenosDosSoloAlAceptar)
         EXPECT_DOUBLE_EQ(d->oEdCuota->value(), 150.0);
         QTest::mouseClick(d->oBtnOk, Qt::LeftButton);
         EXPECT_EQ(oRec->aShown.last().cText, QStringLiteral("Sujeto inválido"));
-        EXPECT_EQ(d->oEdAsiento->text(), QStringLiteral("-1"));
+        EXPECT_EQ(d->oEdAsiento->text(), QStringLiteral("0"));
         d->oEdSujeto->setText(QStringLiteral("2"));
         EXPECT_TRUE(d->SaleSujeto());
         EXPECT_EQ(d->oNoSujeto->text(), QStringLiteral("ANA PEREZ GIL"));

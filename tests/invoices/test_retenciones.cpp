@@ -152,7 +152,7 @@ TEST_F(RetencionesTest, TasasDeLosTiposDeIvaYTextosDelResumen)
     const QList<QPair<double, QString>> aTasas = {{21, "21"}, {4, " 4"}, {0, " 0"}, {5.2, "5,2"}, {1.75, "1,75"}, {0.5, "0,5"}};
     for (const auto& [n, c] : aTasas)
         EXPECT_EQ(LibrosIva::TasaResumen(n), c) << n;
-    EXPECT_EQ(LibrosIva::TextoTipoResumen(21, 2, 0, 21, 5.2, true), QStringLiteral("Cod: 21, Iva %: 21, Rec %: 5,2, 347: Si"));
+    EXPECT_EQ(LibrosIva::TextoTipoResumen(21, 2, 0, 21, 5.2, true), QStringLiteral("Cod: 21, Iva %: 21, Rec %: 5,2, 347: Sí"));
     EXPECT_EQ(LibrosIva::TextoTipoResumen(32, 2, 5, 21, 0, false),
               QStringLiteral("Cod: 32, Iva %: variable, Rec %: variable, 347: No"));
     const QStringList aClaves = OSRV->ArrayIvaClavesHacienda(QStringLiteral("S"));

@@ -12,6 +12,7 @@
 #include "tests/support/TTestCompany.h"
 
 #include <gtest/gtest.h>
+#include <QRegularExpression>
 
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -40,6 +41,13 @@ TEST(FrmImpExp, ExportaEImportaDesdeSusPestanasYMuestraElProceso)
     // Import tables start checked, export tables unchecked.
     EXPECT_EQ(TFrmImpExp::Marcadas(f.oLstImp).size(), f.oLstImp->count());
     EXPECT_TRUE(TFrmImpExp::Marcadas(f.oLstExp).isEmpty());
+    // The lists read as words while the work is done on the tables' names.
+    static const QRegularExpression reJunta(QStringLiteral("[a-z][A-Z]"));
+    for (int i = 0; i < f.oLstImp->count(); ++i)
+        EXPECT_FALSE(reJunta.match(f.oLstImp->item(i)->text()).hasMatch()) << f.oLstImp->item(i)->text().toStdString();
+    TFrmImpExp::MarcaTodas(f.oLstExp, true);
+    EXPECT_TRUE(TFrmImpExp::Marcadas(f.oLstExp).contains(QStringLiteral("ActivosApuntes")));
+    TFrmImpExp::MarcaTodas(f.oLstExp, false);
 
     f.oFld->setCurrentIndex(TFrmImpExp::PagExportar);
     for (int i = 0; i < f.oLstExp->count(); ++i)
@@ -71,8 +79,8 @@ TEST(FrmImpExp, ExportaEImportaDesdeSusPestanasYMuestraElProceso)
         if (l.nTipo == TReport::TLinea::Datos)
             aFilas << l.aTextos.join(QLatin1Char('|')).simplified();
     ASSERT_EQ(aFilas.size(), 3);
-    EXPECT_EQ(aFilas[0], QStringLiteral("Codigo|C|10||26|No|Si|NoVacio(Valor)|"));
-    EXPECT_EQ(aFilas[1], QStringLiteral("Nombre|C|60||36|Si|No||"));
+    EXPECT_EQ(aFilas[0], QStringLiteral("Codigo|C|10||26|No|Sí|NoVacio(Valor)|"));
+    EXPECT_EQ(aFilas[1], QStringLiteral("Nombre|C|60||36|Sí|No||"));
 }
 
 TEST(FrmImpExp, ElEnlaceUnoPoneElPrimerTrimestreDelEjercicio)

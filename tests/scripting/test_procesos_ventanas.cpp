@@ -371,11 +371,13 @@ TEST_F(Procesos, CompiledModulesRunOnlyFromTheirFolders)
 
     // "Procesos Externos" with nothing chosen.
     DialogoFicheroProcesos() = [](const QString& cTitle, const QString&, const QString&) {
-        EXPECT_EQ(cTitle, "Seleccione fichero de proceso externor");
+        EXPECT_EQ(cTitle, "Seleccione fichero de proceso externo");
         return QString();
     };
+    // Closing the dialog is no error: nothing is said.
+    const qsizetype nAntes = textos().size();
     ProcExternos(nullptr);
-    EXPECT_EQ(textos().last(), "No ha seleccionado ningún fichero. Proceso abortado.");
+    EXPECT_EQ(textos().size(), nAntes);
 }
 
 TEST_F(Procesos, MenuEditorMovesTheSecondOfThreeDownAndSaves)

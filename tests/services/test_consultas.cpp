@@ -318,7 +318,7 @@ TEST(Consultas, VatPercentagesAndAccounts)
     OSRV->cErrorMsg.clear();
     EXPECT_EQ(OSRV->GetExCuotaIva(*oUe, "PT", &nRec), 0.0);
     EXPECT_EQ(nRec, 0.0);
-    EXPECT_EQ(OSRV->cErrorMsg, "No se encontró la cuota de Iva para el pais: PT en el registro de IVA de ID: 901");
+    EXPECT_EQ(OSRV->cErrorMsg, "No se encontró la cuota de Iva para el país: PT en el registro de IVA de ID: 901");
     EXPECT_EQ(OSRV->GetExCuotaIva(*OSRV->GetIvaInfo(902), "FR", &nRec), 10.0);  // not an EU sale
 
     QString cIva, cRec, cAuto;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -82,4 +83,73 @@ TEST(Ayuda, LaConstruccionLaDejaJuntoAlPrograma)
     ASSERT_FALSE(aFuentes.isEmpty());
     for (const QString& cFile : aFuentes)
         EXPECT_EQ(lee(oJunto.filePath(cFile)), lee(oHelp.filePath(cFile))) << cFile.toStdString();
+}
+
+namespace {
+
+// The text of a PDF (pages nDesde to nHasta; 0 for all), through pdftotext.
+QString textoPdf(const QString& cPdf, int nDesde = 0, int nHasta = 0)
+{
+    QStringList a{QStringLiteral("-layout")};
+    if (nDesde > 0)
+        a << QStringLiteral("-f") << QString::number(nDesde) << QStringLiteral("-l") << QString::number(nHasta);
+    a << cPdf << QStringLiteral("-");
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), a);
+    p.waitForFinished(60000);
+    // The PDF draws "fi" and "fl" as one glyph; compatibility form splits them.
+    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+}
+
+QStringList capitulosDelManual()
+{
+    QStringList a;
+    for (const QString& c : lee(kFuente + QStringLiteral("/docs/manual.txt")).split(QLatin1Char('\n'))) {
+        const QString l = c.trimmed();
+        if (!l.isEmpty() && !l.startsWith(QLatin1Char('#')) && !l.startsWith(QLatin1Char('=')))
+            a << l;
+    }
+    return a;
+}
+
+} // namespace
+
+// A help page that the manual's chapter list forgets would be missing from the
+// printed manual without anyone noticing.
+TEST(Ayuda, ElManualTieneCadaPaginaUnaVez)
+{
+    const QStringList aCapitulos = capitulosDelManual();
+    const QStringList aPaginas = QDir(kFuente + QStringLiteral("/help")).entryList({QStringLiteral("*.html")}, QDir::Files);
+    for (const QString& c : aPaginas)
+        EXPECT_EQ(aCapitulos.count(c), 1) << c.toStdString();
+    for (const QString& c : aCapitulos)
+        EXPECT_TRUE(aPaginas.contains(c)) << "docs/manual.txt nombra " << c.toStdString() << ", que no existe";
+}
+
+TEST(Ayuda, LosDocumentosDelMenuAyudaEstanJuntoAlPrograma)
+{
+    const QString cHelp = QStringLiteral(TABULON_BINARY_DIR "/app/Help/");
+    struct { const char* cFichero; const char* cTitulo; } aCasos[] = {
+        {"Tabulon.pdf", "Contenido"},
+        {"LicenciaLocal.pdf", "Licencia de uso de Tabulon Local"},
+        {"SoporteLocal.pdf", "Información de soporte"},
+    };
+    for (const auto& c : aCasos) {
+        const QString cPdf = cHelp + QLatin1String(c.cFichero);
+        ASSERT_TRUE(QFile::exists(cPdf)) << c.cFichero;
+        EXPECT_TRUE(textoPdf(cPdf, 1, 1).contains(QString::fromUtf8(c.cTitulo))) << c.cFichero;
+    }
+    // The manual: the contents first, then every chapter in the list's order,
+    // each starting where the contents say.
+    const QString cManual = cHelp + QStringLiteral("Tabulon.pdf");
+    const QString cIndice = textoPdf(cManual, 1, 3);
+    for (const QString& cPagina : {QStringLiteral("1000.html"), QStringLiteral("9102.html"), QStringLiteral("5040.html")}) {
+        static const QRegularExpression reTitulo(QStringLiteral("<title>(.*?)</title>"));
+        const QString cTitulo = reTitulo.match(lee(kFuente + QStringLiteral("/help/") + cPagina)).captured(1);
+        const QRegularExpression reLinea(QRegularExpression::escape(cTitulo) + QStringLiteral(R"(\s+(\d+)\s)"));
+        const auto m = reLinea.match(cIndice);
+        ASSERT_TRUE(m.hasMatch()) << cTitulo.toStdString() << " no está en el índice";
+        const int nPagina = m.captured(1).toInt();
+        EXPECT_TRUE(textoPdf(cManual, nPagina, nPagina).contains(cTitulo)) << cTitulo.toStdString() << " en la página " << nPagina;
+    }
 }

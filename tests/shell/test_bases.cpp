@@ -369,7 +369,7 @@ TEST(TFrmSelEmpresa, ListsTheCompaniesAndThePackageKeySetting)
     EXPECT_EQ(oFrm.nHelpId, 1000);
     ASSERT_EQ(oFrm.oGrid->rowCount(), 2);
     EXPECT_EQ(oFrm.oGrid->item(0, 1)->text(), QStringLiteral("05-03-2026 09:07:03"));
-    EXPECT_EQ(oFrm.oGrid->item(1, 2)->text(), QStringLiteral("1 kb"));
+    EXPECT_EQ(oFrm.oGrid->item(1, 2)->text(), QStringLiteral("1 KB"));
     EXPECT_TRUE(oFrm.oGrid->item(1, 2)->textAlignment() & Qt::AlignRight);
     oFrm.oGrid->selectRow(1);
     EXPECT_EQ(oFrm.cElegida(), QStringLiteral("Beta.db"));

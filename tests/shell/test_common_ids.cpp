@@ -140,9 +140,9 @@ TEST(CommonIds, IbanTable)
         {"ES91", ""},
         {"ES9121000418450200051332", ""},
         {"es91", ""},
-        {"", "No ha indicado el código de Pais en las dos primeras posiciones del IBAN"},
-        {"E", "No ha indicado el código de Pais en las dos primeras posiciones del IBAN"},
-        {"1291", "No ha indicado el código de Pais en las dos primeras posiciones del IBAN"},
+        {"", "No ha indicado el código de País en las dos primeras posiciones del IBAN"},
+        {"E", "No ha indicado el código de País en las dos primeras posiciones del IBAN"},
+        {"1291", "No ha indicado el código de País en las dos primeras posiciones del IBAN"},
         {"ES19", "Dígito de control IBAN inválido. Deberia ser: 91"},
         {"ES", "Dígito de control IBAN inválido. Deberia ser: 91"},
     };
@@ -181,7 +181,7 @@ TEST(CommonIds, ShownMessagesUseTheSlotAsTitle)
     QString cMsg;
     EXPECT_FALSE(CHKIBAN("", "2100", "0418", "45", "0200051332", &cMsg, true));
     EXPECT_EQ(oRec->aShown.size(), 2);
-    EXPECT_EQ(cMsg, "No ha indicado el código de Pais en las dos primeras posiciones del IBAN");
+    EXPECT_EQ(cMsg, "No ha indicado el código de País en las dos primeras posiciones del IBAN");
     // A bad account inside CHKIBAN is shown like any check.
     EXPECT_FALSE(CHKIBAN("ES91", "", "0418", "45", "0200051332", nullptr, true));
     ASSERT_EQ(oRec->aShown.size(), 3);

@@ -139,13 +139,13 @@ TEST_F(DialogosTest, CerrarYAnularRenuevanElTituloDeLaVentana)
 
     oRec->aShown.clear();
     oRec->answer(VLM_SI);
-    oMain.MenuAction(QStringLiteral("A&nular úlitmo cierre"))->trigger();
+    oMain.MenuAction(QStringLiteral("A&nular último cierre"))->trigger();
     ASSERT_EQ(oRec->aShown.size(), 2);
     EXPECT_EQ(oRec->aShown[0].nKind, TVlmMsgRequest::YesNo);
     EXPECT_EQ(oRec->aShown[0].cText,
-              QStringLiteral("¡Atención! Este proceso implica el borrado del diario de apertura\r\n"
-                             "del ejercicio en curso, del diario de cierre del ejercicio anterior\r\n"
-                             "y cambiar el ejercicio activo a un año antes. Es muy recomendable\r\n"
+              QStringLiteral("¡Atención! Este proceso implica el borrado del diario de apertura "
+                             "del ejercicio en curso, del diario de cierre del ejercicio anterior "
+                             "y cambiar el ejercicio activo a un año antes. Es muy recomendable "
                              "que realice una copia de seguridad antes de lanzar este proceso.\r\n\r\n¿Desea continuar?"));
     EXPECT_EQ(oRec->aShown[1].cText, QStringLiteral("Proceso realizado con éxito"));
     EXPECT_TRUE(oMain.windowTitle().endsWith(QStringLiteral("(2024)"))) << oMain.windowTitle().toStdString();
@@ -196,7 +196,7 @@ TEST_F(DialogosTest, UnUsuarioDeSoloLecturaSoloRecibeElMensajeDeDerechos)
     OSRV->SetUserRights(false, true, false);
     TModalHelper oModal;
     for (const char* c : {"&Regularización contable", "&Anular última regularización", "&Cierre del ejercicio",
-                          "A&nular úlitmo cierre"}) {
+                          "A&nular último cierre"}) {
         SCOPED_TRACE(c);
         oRec->aShown.clear();
         QAction* a = oMain.MenuAction(QString::fromUtf8(c));

@@ -128,7 +128,7 @@ TEST_F(GraficosTest, PaginaImprimeSoloTrasCalcularYElPdfLlevaElTitulo)
     asiento("1", {2024, 2, 1}, {"5720000001 D 1234.56", "7000000000 H 1234.56"});
     auto* p = abre<TFldGraficos>(QStringLiteral("Graficos"));
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->cCaption(), QStringLiteral("Graficos contables"));
+    EXPECT_EQ(p->cCaption(), QStringLiteral("Gráficos contables"));
     EXPECT_FALSE(p->Imprime(2));
     EXPECT_EQ(oRec->aShown.last().cText, QStringLiteral("Gráfico aún no instanciado. Imposible continuar."));
 

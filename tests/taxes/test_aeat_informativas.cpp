@@ -299,9 +299,9 @@ TEST(Aeat349Fichero, NifsPorPais)
     const TCaso aCasos[] = {
         {"HR", "12345678901", 2024, ""},
         {"GB", "123456789", 2020, ""},
-        {"GB", "123456789", 2024, "Codigo de país inválido (GB) en Tipo: R, Nombre: Parte, Asiento: 7\r\n"},
+        {"GB", "123456789", 2024, "Código de país inválido (GB) en Tipo: R, Nombre: Parte, Asiento: 7\r\n"},
         {"XI", "123456789", 2024, ""},
-        {"XI", "123456789", 2020, "Codigo de país inválido (XI) en Tipo: R, Nombre: Parte, Asiento: 7\r\n"},
+        {"XI", "123456789", 2020, "Código de país inválido (XI) en Tipo: R, Nombre: Parte, Asiento: 7\r\n"},
         {"LT", "123456789", 2024, ""},
         {"LT", "123456789012", 2024, ""},
         {"LT", "1234567890", 2024,
@@ -309,7 +309,7 @@ TEST(Aeat349Fichero, NifsPorPais)
         {"GR", "094012345", 2024, ""},
         {"CZ", "1", 2024,
          "Longítud del CIF inválida (1), debería estar con alguno de estos valores: 8,9,10. En Tipo: R, Nombre: Parte, Asiento: 7\r\n"},
-        {"ES", "B12345674", 2024, "Codigo de país inválido (ES) en Tipo: R, Nombre: Parte, Asiento: 7\r\n"},
+        {"ES", "B12345674", 2024, "Código de país inválido (ES) en Tipo: R, Nombre: Parte, Asiento: 7\r\n"},
         {"DE", "12345678A", 2024, "Carácter no numérico en CIF ( 12345678A) inválido en Tipo: R, Nombre: Parte, Asiento: 7\r\n"},
         {"FR", "1234", 2024,
          "Longítud del CIF inválida (1234), debería estar entre 11 y 11. En Tipo: R, Nombre: Parte, Asiento: 7\r\n"},
@@ -338,7 +338,7 @@ TEST(Aeat349Fichero, NifInvalidoNoEscribe)
     EXPECT_FALSE(Aeat349Fichero(2024, "0A", 1, oDir.filePath("x.349")));
     ASSERT_EQ(oRec->aShown.size(), 1);
     EXPECT_TRUE(oRec->aShown.at(0).cText.contains("debería estar con alguno de estos valores: 8,9,10"));
-    EXPECT_TRUE(oRec->aShown.at(0).cText.contains("Codigo de país inválido (ES)"));
+    EXPECT_TRUE(oRec->aShown.at(0).cText.contains("Código de país inválido (ES)"));
     EXPECT_FALSE(QFile::exists(oDir.filePath("x.349")));
 }
 

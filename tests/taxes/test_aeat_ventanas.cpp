@@ -52,7 +52,7 @@ TEST(AeatVentanas, DialogoDeEjecucion)
     oDlg.oBtnOk->click();
     EXPECT_EQ(cPeriodo, "A");
     EXPECT_EQ(cCasilla7, "11.000,00");
-    EXPECT_EQ(cTitulo, "Edicion módelo AEAT: Modelo 303 - IVA. Autoliquidación - Ejercicio: 2024 - Periodo: A");
+    EXPECT_EQ(cTitulo, "Edición modelo AEAT: Modelo 303 - IVA. Autoliquidación - Ejercicio: 2024 - Periodo: A");
 }
 
 TEST(AeatVentanas, EditorDeCasillas)
@@ -133,7 +133,7 @@ TEST(AeatVentanas, ExportacionDesdeElEditor)
     };
     e.Exportar();
     EXPECT_EQ(nDialogos, 0);
-    EXPECT_EQ(oRec->aShown.last().cText, "Se han encontrado errores en el módelo. Imposible continuar");
+    EXPECT_EQ(oRec->aShown.last().cText, "Se han encontrado errores en el modelo. Imposible continuar");
 
     oCo.db().run("UPDATE ModelosCampos SET Obligatorio = 0");
     TAeatModelo o2(990, 1);

@@ -24,7 +24,7 @@ namespace {
 void marca(QListWidget* o, const QStringList& aTablas)
 {
     for (int i = 0; i < o->count(); ++i)
-        o->item(i)->setCheckState(aTablas.contains(o->item(i)->text()) ? Qt::Checked : Qt::Unchecked);
+        o->item(i)->setCheckState(aTablas.contains(o->item(i)->data(Qt::UserRole).toString()) ? Qt::Checked : Qt::Unchecked);
 }
 
 }  // namespace

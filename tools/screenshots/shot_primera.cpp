@@ -1,5 +1,5 @@
 // Pictures of a first run as a new user meets it: an empty data folder, the
-// offer of the sample company (answered "Si"), the main window with it open,
+// offer of the sample company (answered "Sí"), the main window with it open,
 // the company chooser, the journal page with its filter row, the entry
 // editor back from the account picker, and one of Qt's own file dialogs.
 // The boxes are the program's real ones, pictured while they are up.
@@ -86,7 +86,7 @@ int main(int argc, char** argv)
     espera(200);
 
     // The first run: the offer of the sample company, answered "Sí".
-    alAbrirse(cOut + QStringLiteral("/primera_oferta.png"), [](QWidget* w) { pulsa(w, QStringLiteral("Si")); });
+    alAbrirse(cOut + QStringLiteral("/primera_oferta.png"), [](QWidget* w) { pulsa(w, QStringLiteral("Sí")); });
     oMain.FormInitialize();
     espera(400);
     guarda(&oMain, cOut + QStringLiteral("/primera_empresa_abierta.png"));

@@ -1,0 +1,136 @@
+// The program's Spanish texts carry none of the misspellings once found in
+// them: every string literal of the sources and every help page is read, so
+// a misspelt caption that comes back is caught wherever it is written.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <algorithm>
+
+namespace {
+
+const QString kFuente = QStringLiteral(TABULON_SOURCE_DIR);
+
+struct TFalta
+{
+    const char* cPatron;   // a regular expression over one text
+    const char* cBien;     // how it is written
+};
+
+// Matched against texts shown to the user, never against names of tables,
+// fields or settings (those are what stored files hold).
+const TFalta kFaltas[] = {
+    {R"(^Si$)", "Sí"},
+    {R"(\b[Pp]erdidas y ganancias)", "pérdidas y ganancias"},
+    {R"(\bPerdidas extraordinarias)", "Pérdidas extraordinarias"},
+    {R"(Descipci)", "Descripción"},
+    {R"(\blos grupo 6)", "los grupos 6 y 7"},
+    {R"(¿Esta seguro)", "¿Está seguro"},
+    {R"(\bBusqueda)", "Búsqueda"},
+    {R"(\b[Pp]ais\b(?!\s*(,|=|AS\b|FROM\b|TEXT\b)))", "País"},
+    {R"(\bUltim[oa]s? (acceso|mejoras|cierre|regularizaci))", "Último/Última"},
+    {R"(\bGraficos contables)", "Gráficos contables"},
+    {R"(huerfanos)", "huérfanos"},
+    {R"(externor)", "externo"},
+    {R"(automáticametne)", "automáticamente"},
+    {R"(módelo)", "modelo"},
+    {R"(\bEdicion\b )", "Edición"},
+    {R"(\bSe saltaron 1 )", "Se saltó 1 movimiento"},
+    {R"(\bEn este área)", "En esta área"},
+    {R"(\d kb\b| kb$)", "KB"},
+    {R"(configruraci)", "configuración"},
+    {R"(Compobaci)", "Comprobación"},
+    {R"(úlitmo)", "último"},
+    {R"(cuetna)", "cuenta"},
+    {R"(modifcaci)", "modificaciones"},
+    {R"(\bCif invalido)", "inválido"},
+    {R"(&Pagina\b)", "Página"},
+    {R"(\bCodigo:)", "Código:"},
+    {R"(\bmas de tres)", "más de tres"},
+};
+
+QString lee(const QString& cFile)
+{
+    QFile f(cFile);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The texts of one source: its string literals (code) or its visible text
+// (help pages), each with its line number.
+QList<QPair<int, QString>> textos(const QString& cFile)
+{
+    static const QRegularExpression reLiteral(QStringLiteral(R"re("((?:[^"\\\n]|\\.)*)")re"));
+    static const QRegularExpression reEtiqueta(QStringLiteral("<[^>]*>"));
+    QList<QPair<int, QString>> a;
+    const bool lHtml = cFile.endsWith(QLatin1String(".html"));
+    const QStringList aLineas = lee(cFile).split(QLatin1Char('\n'));
+    for (int i = 0; i < aLineas.size(); ++i) {
+        const QString& l = aLineas.at(i);
+        if (lHtml) {
+            a << qMakePair(i + 1, QString(l).remove(reEtiqueta));
+            continue;
+        }
+        if (l.trimmed().startsWith(QLatin1String("//")) || l.trimmed().startsWith(QLatin1Char('#')))
+            continue;
+        auto m = reLiteral.globalMatch(l);
+        while (m.hasNext())
+            a << qMakePair(i + 1, m.next().captured(1));
+    }
+    return a;
+}
+
+} // namespace
+
+TEST(Textos, NingunaFaltaConocida)
+{
+    QList<QPair<QRegularExpression, QString>> aFaltas;
+    for (const TFalta& f : kFaltas) {
+        aFaltas << qMakePair(QRegularExpression(QString::fromUtf8(f.cPatron)), QString::fromUtf8(f.cBien));
+        ASSERT_TRUE(aFaltas.last().first.isValid()) << f.cPatron;
+    }
+    static const QRegularExpression reNombre(QStringLiteral("^[A-Za-z_]+$"));
+    int nFicheros = 0;
+    for (const QString& cDir : QDir(kFuente).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (cDir == QLatin1String("tests") || cDir.startsWith(QLatin1String("build")) || cDir.startsWith(QLatin1Char('.'))
+            || cDir == QLatin1String("datos"))
+            continue;
+        QDirIterator it(kFuente + QLatin1Char('/') + cDir,
+                        {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.html"), QStringLiteral("*.prg")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString cFile = it.next();
+            ++nFicheros;
+            for (const auto& [nLinea, cTexto] : textos(cFile))
+                for (const auto& [re, cBien] : aFaltas)
+                    // A lone word of code is a name (a field, an object), not a text,
+                    // but for the yes button's caption.
+                    EXPECT_FALSE(re.match(cTexto).hasMatch() && (!reNombre.match(cTexto).hasMatch() || cTexto == QLatin1String("Si")))
+                        << QDir(kFuente).relativeFilePath(cFile).toStdString() << ":" << nLinea << ": \""
+                        << cTexto.toStdString() << "\" se escribe \"" << cBien.toStdString() << "\"";
+        }
+    }
+    // The walk itself reached the sources.
+    EXPECT_GT(nFicheros, 300);
+}
+
+// The scanner sees what it is meant to see: a literal of code and the text of
+// a help page, and not a field's name inside a statement.
+TEST(Textos, ElLectorDeTextosVeLoQueVeElUsuario)
+{
+    QTemporaryDir d;
+    QFile f(d.filePath(QStringLiteral("a.cpp")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("// \"Pais\" in a comment\nauto c = QStringLiteral(\"Pais:\"); auto d = QStringLiteral(\"SELECT Pais, Cif FROM Terceros\");\n");
+    f.close();
+    const auto a = textos(f.fileName());
+    ASSERT_EQ(a.size(), 2);
+    EXPECT_EQ(a[0].second, QStringLiteral("Pais:"));
+    const auto it = std::find_if(std::begin(kFaltas), std::end(kFaltas), [](const TFalta& t) { return QString::fromUtf8(t.cBien) == QStringLiteral("País"); });
+    ASSERT_NE(it, std::end(kFaltas));
+    const QRegularExpression rePais(QString::fromUtf8(it->cPatron));
+    EXPECT_TRUE(rePais.match(a[0].second).hasMatch());
+    EXPECT_FALSE(rePais.match(a[1].second).hasMatch());
+}
