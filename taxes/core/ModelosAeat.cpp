@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <QDir>
+
 #include "platform/sql/SqlDatabase.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/Importes.h"
@@ -172,4 +174,41 @@ bool ModeloAeatDefecto(int nModelo, TModeloDefecto& o, QString* pError, double n
             *pError = e.message();
         return false;
     }
+}
+
+bool LiquidacionesIvaDelAnio(int nEjercicio, const QString& cCarpeta, QString* pError)
+{
+    TMyDataSource* pCon = OSRV ? OSRV->GetDSEmpresa() : nullptr;
+    if (!pCon || !pCon->isOpen()) {
+        if (pError)
+            *pError = QStringLiteral("No hay empresa abierta");
+        return false;
+    }
+    auto versiones = [&](int nModelo) {
+        QList<double> a;
+        const vsql::Dataset ds =
+            pCon->query(QStringLiteral("SELECT Version FROM Modelos WHERE Modelo = ? AND Inactivo = 0"), {QString::number(nModelo)});
+        for (int r = 0; r < ds.rowCount(); ++r)
+            a << ds.value(r, 0).toString().toDouble();
+        return a;
+    };
+    const QList<QPair<int, QString>> aLiquidaciones = {
+        {303, QStringLiteral("1T")}, {303, QStringLiteral("2T")}, {303, QStringLiteral("3T")}, {303, QStringLiteral("4T")}, {390, QStringLiteral("A")}};
+    for (const auto& l : aLiquidaciones) {
+        const QString cNombre = QStringLiteral("Modelo %1 de %2 %3").arg(l.first).arg(nEjercicio).arg(l.second);
+        const double nVersion = VersionParaPeriodo(versiones(l.first), nEjercicio, l.second);
+        TAeatModelo o(l.first, nVersion);
+        if (nVersion <= 0 || o.IsError()) {
+            if (pError)
+                *pError = cNombre + QStringLiteral(": no hay versión del modelo para el periodo");
+            return false;
+        }
+        o.LoadData(nEjercicio, l.second);
+        if (!o.Calculate() || !o.Export(QDir(cCarpeta).filePath(QStringLiteral("%1_%2_%3.%1").arg(l.first).arg(nEjercicio).arg(l.second)), true)) {
+            if (pError)
+                *pError = cNombre + QStringLiteral(": no se pudo calcular o guardar");
+            return false;
+        }
+    }
+    return true;
 }

@@ -35,3 +35,10 @@ struct TModeloDefecto {
 };
 // False when the master has no such model, or cannot be read (*pError).
 bool ModeloAeatDefecto(int nModelo, TModeloDefecto& oDefecto, QString* pError = nullptr, double nVersion = 0);
+
+// The VAT returns of a year as a user files them: the 303 of each quarter
+// in the version that serves it, then the 390 of the year (which adds up
+// what the 303s declared), each calculated on the open company's books,
+// written into cCarpeta and saved in the history. False with the reason in
+// *pError at the first that fails.
+bool LiquidacionesIvaDelAnio(int nEjercicio, const QString& cCarpeta, QString* pError = nullptr);
