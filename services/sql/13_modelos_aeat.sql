@@ -207,7 +207,11 @@ X Sin actividad', 0, ''),
 -- the surcharge of 1,75% [156]-[158], so [27] moves to 617; page 03 of 1017
 -- positions with [109]; the bank details move to page DID, kept here as
 -- page 9 so that it follows page 03 in the file). It serves from period 01
--- of 2023 until the 2.02 design takes over.
+-- of 2023 until the 2.02 design takes over. Pages 02 (simplified regime),
+-- 04 (the annual figures of those exempt from the 390) and 05 (pro rata and
+-- differentiated sectors) are left out: the design says that a page 04 or
+-- 05 without content must not be in the file, and a model writes every page
+-- it has.
 INSERT INTO Modelos (Modelo, Version, Nombre, OrigenDatos, Inactivo, PreCalc, PostCalc, Exportable) VALUES
   ('303', '2023.00', 'IVA. Autoliquidación', 1, 0, '', '', 1);
 INSERT INTO ModelosCampos (Modelo, Version, Pagina, Orden, Casilla, Nombre, Tipo, ImpOffset, ImpLong, Editable,

@@ -396,4 +396,10 @@ TEST(ModelosSembrados, Modelo390EsLaSumaDeLos303)
     EXPECT_NEAR(o390.Casilla(98).toNumber(), -declarado(71, {"4T"}), 0.001);
     EXPECT_NEAR(o390.Casilla(85).toNumber(), 300, 0.001);
     EXPECT_NEAR(o390.Casilla(86).toNumber(), declarado(46, aPeriodos) - 300, 0.001);
+    // The annual return's envelope names the period "0A".
+    QString cTexto;
+    ASSERT_TRUE(o390.TextoFichero(cTexto));
+    EXPECT_EQ(cTexto.left(17), "<T39002024" "0A0000>");
+    EXPECT_EQ(cTexto.mid(328, 11), "<T39001000>");
+    EXPECT_EQ(cTexto.right(18), "</T390020240A0000>");
 }
