@@ -16,6 +16,7 @@ struct TCampoDiseno {
     QString cLon;   // a number, or "Variable" for the zone of the other pages
     QString cTipo;  // "An", "A", "Num", "N"
     QString cDescripcion;
+    QString cContenido;
     bool numerico() const { return cTipo == QLatin1String("N") || cTipo == QLatin1String("Num"); }
 };
 
@@ -68,16 +69,18 @@ inline QList<TCampoDiseno> leeHoja(const QString& cRuta, QString* pError = nullp
         return {};
     }
     QList<TCampoDiseno> a;
-    int nDesc = -1;
+    int nDesc = -1, nCont = -1;
     for (const QStringList& r : leeCsv(QString::fromUtf8(f.readAll()))) {
         if (!r.isEmpty() && r.first().trimmed() == QStringLiteral("Nº")) {
             nDesc = r.indexOf(QStringLiteral("Descripción"));
+            nCont = r.indexOf(QStringLiteral("Contenido"));
             continue;
         }
         bool lNum = false;
         if (nDesc < 0 || r.size() < 4 || (r.first().trimmed().toInt(&lNum), !lNum))
             continue;
-        a << TCampoDiseno{r.at(1).trimmed(), r.at(2).trimmed(), r.at(3).trimmed(), r.value(nDesc).simplified()};
+        a << TCampoDiseno{r.at(1).trimmed(), r.at(2).trimmed(), r.at(3).trimmed(), r.value(nDesc).simplified(),
+                          nCont >= 0 ? r.value(nCont).simplified() : QString()};
     }
     return a;
 }
@@ -97,6 +100,22 @@ inline int casillaDe(const QString& cDesc)
     if (f.hasMatch() && !reOperando.match(cDesc).hasMatch())
         return f.captured(1).toInt();
     return 0;
+}
+
+// The constant text a field that names no box must hold ("<T", "0000>",
+// "</T30301000>"), when its content is exactly one quoted text of the
+// field's length; empty otherwise (a choice of values, a pattern of the
+// year and period, a note).
+inline QString constanteDe(const TCampoDiseno& c)
+{
+    static const QRegularExpression re(QStringLiteral("^(?:Constante\\s*)?\"([^\"]*)\"$"));
+    const QRegularExpressionMatch m = re.match(c.cContenido);
+    if (!m.hasMatch() || casillaDe(c.cDescripcion) > 0)
+        return {};
+    const QString v = m.captured(1);
+    if (v.size() != c.cLon.toInt() || v.contains(QStringLiteral("AAAA")) || v.contains(QStringLiteral("EEEE")))
+        return {};
+    return v;
 }
 
 } // namespace disenos

@@ -87,7 +87,8 @@ int longitudPagina(const QList<TCampoDiseno>& aHoja)
 // Every field of the design stands in the model at its page, position and
 // length; a box the design names carries that number (or none when the
 // design repeats a box already placed) and is numeric where the design's is;
-// and the model has no field of the file outside the design.
+// a constant of the design is the field's fixed value; and the model has no
+// field of the file outside the design.
 TEST(DisenosAeat, CadaCampoDelDisenoEnSuSitio)
 {
     TTestCompany oCo;
@@ -98,6 +99,7 @@ TEST(DisenosAeat, CadaCampoDelDisenoEnSuSitio)
         ASSERT_FALSE(o.IsError());
         QSet<int> aVistas;
         QSet<int> aPaginasDiseno;
+        int nConstantes = 0;
         for (const TPaginaDiseno& p : d.aPaginas) {
             SCOPED_TRACE(p.cHoja);
             aPaginasDiseno << p.nPagina;
@@ -136,11 +138,18 @@ TEST(DisenosAeat, CadaCampoDelDisenoEnSuSitio)
                 }
                 if (nCasilla > 0 || c.nCasilla > 0)
                     EXPECT_EQ(c.nTipo >= 2, r.numerico()) << "tipo en " << nPos << " " << c.cNombre.toStdString();
+                const QString cConstante = constanteDe(r);
+                if (!cConstante.isEmpty()) {
+                    EXPECT_EQ(c.cValorFijo, cConstante) << "constante en " << nPos << " " << c.cNombre.toStdString();
+                    ++nConstantes;
+                }
             }
             for (const TAeatModelo::TCampo* c : aModelo)
                 EXPECT_TRUE(aUsados.contains(c) || c->nImpLong == 0)
                     << "sobra " << c->nImpOffset << "," << c->nImpLong << " " << c->cNombre.toStdString();
         }
+        // Every page opens with constants: the check above has held some.
+        EXPECT_GE(nConstantes, 4 * d.aPaginas.size() - 4);
         for (const TAeatModelo::TCampo& c : o.aCampos)
             EXPECT_TRUE(aPaginasDiseno.contains(c.nPagina)) << "página " << c.nPagina << " fuera del diseño: " << c.cNombre.toStdString();
     }
