@@ -176,5 +176,7 @@ TEST(DisenosAeat, LongitudDeCadaPagina)
         QString cTexto;
         ASSERT_TRUE(o.TextoFichero(cTexto));
         EXPECT_EQ(cTexto.size(), nTotal);
+        // No box is numbered twice, or the editor's check would refuse the file.
+        EXPECT_FALSE(o.Check().contains(QStringLiteral("casilla duplicada"))) << o.Check().toStdString();
     }
 }
