@@ -3,6 +3,7 @@
 #include "import/core/ContaPlusDePrueba.h"
 #include "masters/core/MuestraMaestros.h"
 #include "invoices/FacturasDePrueba.h"
+#include "taxes/core/ModelosAeat.h"
 #include "portfolio/CarteraDePrueba.h"
 
 #include "banks/core/EjemploBancos.h"
@@ -21,6 +22,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QFileInfo>
@@ -437,6 +439,13 @@ bool TEmpresaPrueba::Crea(int nPeriodo, QString* pError)
             // conversion table and the import's settings.
             if (lOk)
                 lOk = ContaPlusDePrueba(&cRazon);
+            // The year's VAT returns as the user files them: the 303 of each
+            // quarter and the 390, saved in the models' history (their files
+            // are not kept).
+            if (lOk) {
+                QTemporaryDir oDir;
+                lOk = oDir.isValid() && LiquidacionesIvaDelAnio(nPeriodo, oDir.path(), &cRazon);
+            }
             return lOk;
         },
         cMotivo);

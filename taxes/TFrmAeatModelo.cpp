@@ -9,6 +9,8 @@
 #include "shell/TReport.h"
 #include "taxes/core/TAeatModelo.h"
 
+#include <cmath>
+
 #include <QCloseEvent>
 #include <QFont>
 #include <QComboBox>
@@ -90,6 +92,21 @@ QString TFrmAeatModelo::TextoCasilla(int nTipo, int nLong, const QVariant& uValo
     if (nTipo == 6)
         return QString::number(uValor.toDouble(), 'f', 6);
     return uValor.toString().trimmed();
+}
+
+QString TFrmAeatModelo::NombreCasilla(const TAeatModelo::TCampo& c)
+{
+    // The agency's form labels each box with its number; so does the editor.
+    return c.nCasilla > 0 ? QStringLiteral("[%1] ").arg(c.nCasilla, 2, 10, QLatin1Char('0')) + c.cNombre : c.cNombre;
+}
+
+QString TFrmAeatModelo::TextoCampo(const TAeatModelo::TCampo& c, const QVariant& uValor)
+{
+    // A whole number that is no box (the year, a code) is an identifier:
+    // its digits as they are, never "2.026".
+    if (c.nTipo == 2 && c.nCasilla <= 0)
+        return QString::number(qint64(std::llround(uValor.toDouble())));
+    return TextoCasilla(c.nTipo, c.nImpLong, uValor);
 }
 
 TFrmAeatModelo::TFrmAeatModelo(QWidget* oParent) : TForm(oParent)
@@ -178,7 +195,7 @@ void TFrmAeatModelo::Run(TAeatModelo* oMod, bool lModal)
             aControles << nullptr;
             continue;
         }
-        auto* oNombre = new TVlmLabel(QLatin1Char(' ') + c.cNombre, oFilas);
+        auto* oNombre = new TVlmLabel(QLatin1Char(' ') + NombreCasilla(c), oFilas);
         oNombre->setMinimumHeight(h);
         oNombre->setWordWrap(true);
         QWidget* oCtrl = nullptr;
@@ -201,10 +218,10 @@ void TFrmAeatModelo::Run(TAeatModelo* oMod, bool lModal)
         } else if (c.lEditable) {
             auto* ed = new TVlmEdit(oFilas);
             ed->setAlignment(nAlin);
-            ed->setText(TextoCasilla(c.nTipo, c.nImpLong, u));
+            ed->setText(TextoCampo(c, u));
             oCtrl = ed;
         } else {
-            auto* lb = new TVlmLabel(TextoCasilla(c.nTipo, c.nImpLong, u), oFilas);
+            auto* lb = new TVlmLabel(TextoCampo(c, u), oFilas);
             lb->setAlignment(nAlin);
             lb->setFrameShape(QFrame::StyledPanel);
             oCtrl = lb;
@@ -254,7 +271,7 @@ void TFrmAeatModelo::Refresca()
     for (int i = 0; i < oModelo->aCampos.size() && i < aControles.size(); ++i) {
         const TAeatModelo::TCampo& c = oModelo->aCampos.at(i);
         if (auto* lb = qobject_cast<QLabel*>(aControles.at(i)); lb && !c.lEditable)
-            lb->setText(TextoCasilla(c.nTipo, c.nImpLong, variante(c.uValor)));
+            lb->setText(TextoCampo(c, variante(c.uValor)));
     }
 }
 

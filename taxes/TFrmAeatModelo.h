@@ -5,6 +5,7 @@
 // The model's scripts write their `?` output to the log at the bottom.
 
 #include "shell/TForm.h"
+#include "taxes/core/TAeatModelo.h"
 
 #include <QList>
 #include <functional>
@@ -15,7 +16,6 @@ class QPlainTextEdit;
 class QScrollArea;
 class QSplitter;
 class QWidget;
-class TAeatModelo;
 class TReport;
 class TVlmButton;
 
@@ -57,6 +57,10 @@ public:
 
     // The text a box shows (types 2 to 5 with their picture).
     static QString TextoCasilla(int nTipo, int nLong, const QVariant& uValor);
+    // A field's name with its box number in front ("[27] Total cuota
+    // devengada"), and its value as the editor shows it.
+    static QString NombreCasilla(const TAeatModelo::TCampo& c);
+    static QString TextoCampo(const TAeatModelo::TCampo& c, const QVariant& uValor);
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -7,6 +7,7 @@
 #include "taxes/TFldAeatLiquid.h"
 #include "taxes/TFrmAeatModelo.h"
 #include "taxes/core/TAeatRecord.h"
+#include "taxes/core/ModelosAeat.h"
 #include "taxes/core/TAeatModelo.h"
 
 #include <QGridLayout>
@@ -73,7 +74,7 @@ TFrmRunAeatLiquid::TFrmRunAeatLiquid(QWidget* oParent) : TFormPrint(oParent)
 
     auto* oGrpNota = new TVlmGroupBox(QStringLiteral("Nota importante"), this);
     auto* gn = new QHBoxLayout(oGrpNota);
-    oLbNota = new TVlmLabel(QStringLiteral("Recuerde que desde la opción de menú:<br><b>Archivo-&gt;Tablas auxiliares-&gt;Liquidaciones Aeat</b>"
+    oLbNota = new TVlmLabel(QStringLiteral("Recuerde que desde la opción de menú:<br><b>Fichero-&gt;Tablas principales-&gt;Liquidaciones AEAT</b>"
                                            "<br>Podrá modificar o crear nuevos modelos de autoliquidación."),
                             oGrpNota);
     oLbNota->setTextFormat(Qt::RichText);
@@ -94,6 +95,9 @@ TFrmRunAeatLiquid::TFrmRunAeatLiquid(QWidget* oParent) : TFormPrint(oParent)
     }
     v->addLayout(b);
     connect(oCbModelo, &QComboBox::currentIndexChanged, this, [this](int n) { oBtnOk->setEnabled(n >= 0); });
+    connect(oCbModelo, &QComboBox::activated, this, [this] { AjustaVersion(); });
+    connect(oCbPeriodo, &QComboBox::currentIndexChanged, this, [this] { AjustaVersion(); });
+    connect(oSpEjercicio, &QSpinBox::valueChanged, this, [this] { AjustaVersion(); });
     connect(oBtnOk, &QPushButton::clicked, this, [this] { BtnOKClick(); });
     connect(oBtnCancel, &QPushButton::clicked, this, [this] { reject(); });
 }
@@ -119,6 +123,29 @@ bool TFrmRunAeatLiquid::Eleccion(const QString& cModelo, const QString& cPeriodo
     nVersion = Importes::Redondea(cResto.section(QLatin1Char(':'), 0, 0).trimmed().toDouble(), 2);
     cCodigo = cPeriodo.trimmed().section(QLatin1Char(' '), 0, 0);
     return nModelo > 0 && !cCodigo.isEmpty();
+}
+
+void TFrmRunAeatLiquid::AjustaVersion()
+{
+    int nModelo = 0;
+    double nVersion = 0;
+    QString cCodigo;
+    if (!Eleccion(oCbModelo->currentText(), oCbPeriodo->currentText(), nModelo, nVersion, cCodigo))
+        return;
+    QList<double> aVersiones;
+    QList<int> aFilas;
+    for (int i = 0; i < oCbModelo->count(); ++i) {
+        int nOtro = 0;
+        double nOtraVersion = 0;
+        QString c;
+        if (Eleccion(oCbModelo->itemText(i), oCbPeriodo->currentText(), nOtro, nOtraVersion, c) && nOtro == nModelo) {
+            aVersiones << nOtraVersion;
+            aFilas << i;
+        }
+    }
+    const double nSirve = VersionParaPeriodo(aVersiones, oSpEjercicio->value(), cCodigo);
+    if (nSirve > 0)
+        oCbModelo->setCurrentIndex(aFilas.at(aVersiones.indexOf(nSirve)));
 }
 
 void TFrmRunAeatLiquid::BtnOKClick()

@@ -24,6 +24,10 @@ public:
     // 1 invoice models, 2 withholding models: fills the model list.
     void SetType(int nTipo);
     void BtnOKClick();
+    // The chosen model's version that serves the year and period asked for
+    // (the newest whose first period is not after it) becomes the choice;
+    // a model none of whose versions serves the period keeps the user's.
+    void AjustaVersion();
 
     // The model, version and period code of the choices.
     static bool Eleccion(const QString& cModelo, const QString& cPeriodo, int& nModelo, double& nVersion, QString& cCodigo);

@@ -217,7 +217,9 @@ bool TDefModeloAeat::TomaDefecto(QString& cError)
 {
     TModeloDefecto d;
     QString cMotivo;
-    if (!ModeloAeatDefecto(nModelo, d, &cMotivo)) {
+    // The form's own version names the period it serves: the default that serves
+    // the same period, or the newest when every default starts later.
+    if (!ModeloAeatDefecto(nModelo, d, &cMotivo, nVersion)) {
         cError = cMotivo.isEmpty() ? QStringLiteral("No se encontró el modelo. Imposible continuar.")
                                    : QStringLiteral("Error en recuperación de los datos, Imposible continuar");
         return false;

@@ -1,7 +1,12 @@
 #include "taxes/core/ModelosAeat.h"
 
+#include <cmath>
+
+#include <QDir>
+
 #include "platform/sql/SqlDatabase.h"
 #include "platform/ui/VlmMsg.h"
+#include "services/Importes.h"
 #include "services/TContaServicios.h"
 #include "services/TMyDataSource.h"
 
@@ -32,7 +37,38 @@ void copiaTabla(TMyDataSource& oEmp, TMyDataSource& oGen, const QString& cTabla)
     }
 }
 
+// Year and first month of a version as one comparable number.
+int inicioVersion(double nVersion)
+{
+    const int nAnio = int(std::floor(nVersion + 0.0001));
+    const int nTrimestre = int(std::lround((nVersion - nAnio) * 100)) / 10;
+    return nAnio * 100 + (nTrimestre >= 1 && nTrimestre <= 4 ? (nTrimestre - 1) * 3 + 1 : 1);
+}
+
 } // namespace
+
+double VersionParaPeriodo(const QList<double>& aVersiones, int nEjercicio, const QString& cPeriodo)
+{
+    const QString c = cPeriodo.trimmed().toUpper();
+    int nMes = 1;
+    if (c.size() == 2 && c.endsWith(QLatin1Char('T')))
+        nMes = (c.left(1).toInt() - 1) * 3 + 1;
+    else if (c != QLatin1String("A") && c.toInt() >= 1 && c.toInt() <= 12)
+        nMes = c.toInt();
+    const int nPedido = nEjercicio * 100 + qBound(1, nMes, 12);
+    double nMejor = 0;
+    for (double v : aVersiones)
+        if (inicioVersion(v) <= nPedido && (nMejor == 0 || inicioVersion(v) > inicioVersion(nMejor)))
+            nMejor = v;
+    return nMejor;
+}
+
+double VersionParaVersion(const QList<double>& aVersiones, double nVersion)
+{
+    const int nPedido = inicioVersion(nVersion);
+    const QString cTrimestre = nPedido % 100 == 1 ? QStringLiteral("01") : QString::number((nPedido % 100 - 1) / 3 + 1) + QLatin1Char('T');
+    return VersionParaPeriodo(aVersiones, nPedido / 100, cTrimestre);
+}
 
 bool BorraModeloAeat(int nModelo, double nVersion)
 {
@@ -77,18 +113,29 @@ bool ModelosAeatComoDefecto(QString* pError)
     }
 }
 
-bool ModeloAeatDefecto(int nModelo, TModeloDefecto& o, QString* pError)
+bool ModeloAeatDefecto(int nModelo, TModeloDefecto& o, QString* pError, double nVersion)
 {
     TMyDataSource* pGen = OSRV ? OSRV->oDSGeneral() : nullptr;
     if (!pGen || !pGen->isOpen())
         return false;
     try {
-        const vsql::Dataset cab = pGen->query(
+        const vsql::Dataset todas = pGen->query(
             QStringLiteral("SELECT Version, Nombre, OrigenDatos, PreCalc, PostCalc, Exportable FROM Modelos WHERE Modelo = ?"
-                           " ORDER BY CAST( Version AS REAL ) DESC LIMIT 1"),
+                           " ORDER BY CAST( Version AS REAL ) DESC"),
             {QString::number(nModelo)});
-        if (cab.rowCount() == 0)
+        if (todas.rowCount() == 0)
             return false;
+        QList<double> aVersiones;
+        for (int r = 0; r < todas.rowCount(); ++r)
+            aVersiones << todas.value(r, 0).toString().toDouble();
+        const double nSirve = nVersion > 0 ? VersionParaVersion(aVersiones, nVersion) : 0;
+        const int nFila = nSirve > 0 ? int(aVersiones.indexOf(nSirve)) : 0;
+        vsql::Dataset cab = todas;
+        if (nFila > 0)
+            cab = pGen->query(
+                QStringLiteral("SELECT Version, Nombre, OrigenDatos, PreCalc, PostCalc, Exportable FROM Modelos WHERE Modelo = ?"
+                               " AND round( CAST( Version AS REAL ), 2 ) = ?"),
+                {QString::number(nModelo), Importes::Redondea(nSirve, 2)});
         TModeloDefecto d;
         d.nVersion = cab.value(0, 0).toString().toDouble();
         d.oModelo.nModelo = nModelo;
@@ -127,4 +174,41 @@ bool ModeloAeatDefecto(int nModelo, TModeloDefecto& o, QString* pError)
             *pError = e.message();
         return false;
     }
+}
+
+bool LiquidacionesIvaDelAnio(int nEjercicio, const QString& cCarpeta, QString* pError)
+{
+    TMyDataSource* pCon = OSRV ? OSRV->GetDSEmpresa() : nullptr;
+    if (!pCon || !pCon->isOpen()) {
+        if (pError)
+            *pError = QStringLiteral("No hay empresa abierta");
+        return false;
+    }
+    auto versiones = [&](int nModelo) {
+        QList<double> a;
+        const vsql::Dataset ds =
+            pCon->query(QStringLiteral("SELECT Version FROM Modelos WHERE Modelo = ? AND Inactivo = 0"), {QString::number(nModelo)});
+        for (int r = 0; r < ds.rowCount(); ++r)
+            a << ds.value(r, 0).toString().toDouble();
+        return a;
+    };
+    const QList<QPair<int, QString>> aLiquidaciones = {
+        {303, QStringLiteral("1T")}, {303, QStringLiteral("2T")}, {303, QStringLiteral("3T")}, {303, QStringLiteral("4T")}, {390, QStringLiteral("A")}};
+    for (const auto& l : aLiquidaciones) {
+        const QString cNombre = QStringLiteral("Modelo %1 de %2 %3").arg(l.first).arg(nEjercicio).arg(l.second);
+        const double nVersion = VersionParaPeriodo(versiones(l.first), nEjercicio, l.second);
+        TAeatModelo o(l.first, nVersion);
+        if (nVersion <= 0 || o.IsError()) {
+            if (pError)
+                *pError = cNombre + QStringLiteral(": no hay versión del modelo para el periodo");
+            return false;
+        }
+        o.LoadData(nEjercicio, l.second);
+        if (!o.Calculate() || !o.Export(QDir(cCarpeta).filePath(QStringLiteral("%1_%2_%3.%1").arg(l.first).arg(nEjercicio).arg(l.second)), true)) {
+            if (pError)
+                *pError = cNombre + QStringLiteral(": no se pudo calcular o guardar");
+            return false;
+        }
+    }
+    return true;
 }

@@ -311,3 +311,35 @@ TEST(EmpresaPrueba, LaSucursalSeTraspasaUnaVezALaEmpresaDePrueba)
     EXPECT_EQ(oOtra.nMaestros + oOtra.nFacturas + oOtra.nAsientos, 0) << oOtra.cLog.toStdString();
     OSRV->CerrarEmpresa(false);
 }
+
+// The sample's year carries its VAT returns as a user files them: one 303
+// of each quarter and the 390 saved in the history, the 390's accrued and
+// deductible totals and its results those the four 303s declared.
+TEST(EmpresaPrueba, ElAnioTieneSusLiquidacionesDeIva)
+{
+    TTestCompany oCo(soloMaestra());
+    ASSERT_TRUE(muestraCreada(oCo));
+    ASSERT_TRUE(OSRV->AbrirEmpresa(TEmpresaPrueba::Fichero(), false));
+    TMyDataSource& db = *OSRV->GetDSEmpresa();
+    const QString cPeriodos = db.scalar("SELECT group_concat(p) FROM (SELECT DISTINCT Modelo || ' ' || Periodo AS p FROM ModelosHistorico"
+                                        " WHERE Ejercicio = 2024 ORDER BY Modelo, Periodo)")
+                                  .toString();
+    EXPECT_EQ(cPeriodos, "303 1T,303 2T,303 3T,303 4T,390 A");
+    auto valor = [&](const char* cModelo, const QString& cPeriodo, int nCasilla) {
+        return db.scalar("SELECT Valor FROM ModelosHistorico WHERE Modelo = ? AND Ejercicio = 2024 AND Periodo = ?"
+                         " AND CAST(Casilla AS INTEGER) = ?",
+                         {QString::fromLatin1(cModelo), cPeriodo, nCasilla})
+            .toString()
+            .toDouble();
+    };
+    double n27 = 0, n45 = 0, nPagar = 0;
+    for (const QString& cPer : {QStringLiteral("1T"), QStringLiteral("2T"), QStringLiteral("3T"), QStringLiteral("4T")}) {
+        n27 += valor("303", cPer, 27);
+        n45 += valor("303", cPer, 45);
+        nPagar += qMax(0.0, valor("303", cPer, 71));
+    }
+    EXPECT_GT(n27, 0);
+    EXPECT_NEAR(valor("390", "A", 47), n27, 0.001);
+    EXPECT_NEAR(valor("390", "A", 64), n45, 0.001);
+    EXPECT_NEAR(valor("390", "A", 95), nPagar, 0.001);
+}

@@ -494,3 +494,52 @@ TEST(Actualiza, ShippedStepBringsTheReturnModelsToOlderCompanies)
     EXPECT_EQ(oDb.scalar(QStringLiteral("SELECT Nombre FROM ModelosCampos WHERE Modelo = '303' AND Version = '1999.00'")).toString(),
               QStringLiteral("Propia"));
 }
+
+// A company of version 25 with the 390 shipped before it followed its design,
+// without the later 303 versions, with a 303 of its own changed by hand and
+// without the CR LF that ends the 111's file: the step brings the new 390,
+// the missing 303 versions and the CR LF, and keeps the company's change.
+// A 390 the company had changed is its own and stays.
+TEST(Actualiza, ShippedStepBringsTheDesignedModelsAndKeepsTheCompanysOwn)
+{
+    TTestCompany oCo(TTestCompany::TOptions{.lOpen = false});
+    ASSERT_TRUE(oCo.isValid());
+    QFile f(QStringLiteral(TABULON_SOURCE_DIR "/tests/fixtures/aeat/modelo390_sin_diseno.sql"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString c390 = QString::fromUtf8(f.readAll());
+    for (const QString& cFile : {QStringLiteral("Vieja.db"), QStringLiteral("Cambiada.db")}) {
+        makeOldCompany(oCo, cFile, 25);
+        vsql::Database oDb;
+        ASSERT_TRUE(oDb.open(oCo.dataDir() + cFile, DbKey::value()));
+        oDb.execScript(QStringLiteral("DELETE FROM ModelosCampos WHERE Modelo = '390' OR Version IN ('2023.00', '2024.40') OR ImpOffset = 347;"
+                                      "DELETE FROM Modelos WHERE Modelo = '390' OR Version IN ('2023.00', '2024.40');"
+                                      "UPDATE ModelosCampos SET Nombre = 'Mía' WHERE Modelo = '303' AND Version = '2022.00' AND Casilla = '27';")
+                       + c390);
+    }
+    {
+        vsql::Database oDb;
+        ASSERT_TRUE(oDb.open(oCo.dataDir() + QStringLiteral("Cambiada.db"), DbKey::value()));
+        oDb.run(QStringLiteral("UPDATE ModelosCampos SET ImpOffset = ImpOffset + 1 WHERE Modelo = '390' AND Orden = 38"));
+    }
+    ASSERT_NO_FATAL_FAILURE(updateWithShippedSteps(oCo));
+
+    vsql::Database oMaestro;
+    ASSERT_TRUE(oMaestro.open(oCo.masterPath(), DbKey::value()));
+    const QString cResumen = QStringLiteral(
+        "SELECT group_concat( m || '|' || n || '|' || c || '|' || l, ';' ) FROM (SELECT Modelo AS m, Version AS n, count(*) AS c,"
+        " sum( ImpOffset * 7 + ImpLong ) AS l FROM ModelosCampos WHERE Modelo IN ('%1') GROUP BY Modelo, Version ORDER BY Modelo, Version)");
+    const QString c27 = QStringLiteral("SELECT Nombre FROM ModelosCampos WHERE Modelo = '303' AND Version = '2022.00' AND Casilla = '27'");
+    vsql::Database oVieja, oCambiada;
+    ASSERT_TRUE(oVieja.open(oCo.dataDir() + QStringLiteral("Vieja.db"), DbKey::value()));
+    ASSERT_TRUE(oCambiada.open(oCo.dataDir() + QStringLiteral("Cambiada.db"), DbKey::value()));
+    EXPECT_EQ(oVieja.scalar(QStringLiteral("SELECT Version FROM Config")).toInt(), kV);
+    EXPECT_EQ(oVieja.scalar(cResumen.arg(QStringLiteral("390', '111', '115"))).toString(),
+              oMaestro.scalar(cResumen.arg(QStringLiteral("390', '111', '115"))).toString());
+    EXPECT_EQ(oVieja.scalar(QStringLiteral("SELECT Exportable FROM Modelos WHERE Modelo = '390'")).toInt(), 1);
+    EXPECT_EQ(oVieja.scalar(QStringLiteral("SELECT group_concat(Version) FROM (SELECT Version FROM Modelos WHERE Modelo = '303' ORDER BY Version)")).toString(),
+              QStringLiteral("2022.00,2023.00,2024.40"));
+    EXPECT_EQ(oVieja.scalar(c27).toString(), QStringLiteral("Mía"));
+    EXPECT_EQ(oCambiada.scalar(QStringLiteral("SELECT count(*) FROM ModelosCampos WHERE Modelo = '390'")).toInt(), 38);
+    EXPECT_EQ(oCambiada.scalar(QStringLiteral("SELECT Exportable FROM Modelos WHERE Modelo = '390'")).toInt(), 0);
+    EXPECT_EQ(oCambiada.scalar(QStringLiteral("SELECT count(*) FROM Modelos WHERE Modelo = '303'")).toInt(), 3);
+}

@@ -13,6 +13,7 @@
 #include "tests/taxes/ModeloFixture.h"
 
 #include <QComboBox>
+#include <QMap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,7 +33,8 @@ TEST(AeatVentanas, DialogoDeEjecucion)
     QStringList aModelos;
     for (int i = 0; i < oDlg.oCbModelo->count(); ++i)
         aModelos << oDlg.oCbModelo->itemText(i);
-    EXPECT_EQ(aModelos, QStringList({"303#2022.00: IVA. Autoliquidación", "390#2022.00: IVA. Declaración resumen anual"}));
+    EXPECT_EQ(aModelos, QStringList({"303#2022.00: IVA. Autoliquidación", "303#2023.00: IVA. Autoliquidación",
+                                     "303#2024.40: IVA. Autoliquidación", "390#2022.00: IVA. Declaración resumen anual"}));
     oDlg.SetType(2);
     EXPECT_EQ(oDlg.oCbModelo->count(), 3);
     oDlg.SetType(1);
@@ -53,6 +55,72 @@ TEST(AeatVentanas, DialogoDeEjecucion)
     EXPECT_EQ(cPeriodo, "A");
     EXPECT_EQ(cCasilla7, "11.000,00");
     EXPECT_EQ(cTitulo, "Edición modelo AEAT: Modelo 303 - IVA. Autoliquidación - Ejercicio: 2024 - Periodo: A");
+}
+
+// Choosing a model, a year or a period moves the choice to the version that
+// serves it; a period no version serves keeps the user's choice.
+TEST(AeatVentanas, VersionSegunPeriodo)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+    TFrmRunAeatLiquid oDlg;
+    oDlg.SetType(1);
+    oDlg.oSpEjercicio->setValue(2024);
+    oDlg.oCbPeriodo->setCurrentText("2T - Segundo trimestre");
+    oDlg.oCbModelo->setCurrentIndex(0);
+    emit oDlg.oCbModelo->activated(0);
+    EXPECT_EQ(oDlg.oCbModelo->currentText(), "303#2023.00: IVA. Autoliquidación");
+    // The note names the menu where the models are kept.
+    EXPECT_TRUE(oDlg.oLbNota->text().contains("Fichero-&gt;Tablas principales-&gt;Liquidaciones AEAT")) << oDlg.oLbNota->text().toStdString();
+    const struct {
+        int nEjercicio;
+        const char* cPeriodo;
+        const char* cModelo;
+    } aCasos[] = {{2024, "4T - Cuarto trimestre", "303#2024.40"}, {2024, "09 - Septiembre", "303#2023.00"},
+                  {2022, "1T - Primer trimestre", "303#2022.00"}, {2026, "01 - Enero", "303#2024.40"},
+                  {2021, "1T - Primer trimestre", "303#2024.40"}};
+    for (const auto& c : aCasos) {
+        oDlg.oSpEjercicio->setValue(c.nEjercicio);
+        oDlg.oCbPeriodo->setCurrentText(c.cPeriodo);
+        EXPECT_TRUE(oDlg.oCbModelo->currentText().startsWith(c.cModelo)) << c.nEjercicio << " " << c.cPeriodo;
+    }
+    // The 390 has one version: choosing it stays on it.
+    oDlg.oCbModelo->setCurrentIndex(3);
+    emit oDlg.oCbModelo->activated(3);
+    EXPECT_TRUE(oDlg.oCbModelo->currentText().startsWith("390#2022.00"));
+}
+
+// The 303 in the editor: each box with its number in front of its name, the
+// year as its four digits.
+TEST(AeatVentanas, EditorConNumerosDeCasilla)
+{
+    TTestCompany oCo(TTestCompany::TOptions{.nPeriodo = 2026});
+    ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+    factura(oCo.db(), 1, "R", QDate(2026, 5, 15), {{21, 10000, 2100}});
+    TAeatModelo o(303, 2024.40);
+    o.LoadData(2026, "2T");
+    o.Calculate();
+    TFrmAeatModelo e;
+    e.Run(&o, false);
+    QMap<QString, QString> aFilas;
+    for (int i = 0; i < o.aCampos.size(); ++i) {
+        if (!e.aControles.at(i))
+            continue;
+        const auto* lb = qobject_cast<QLabel*>(e.aControles.at(i));
+        aFilas[TFrmAeatModelo::NombreCasilla(o.aCampos.at(i))] = lb ? lb->text() : QStringLiteral("(editable)");
+    }
+    const QList<QPair<QString, QString>> aCasos = {{"Ejercicio", "2026"},
+                                                   {"[07] IVA devengado. Régimen general 21% - Base imponible", "10.000,00"},
+                                                   {"[09] IVA devengado. Régimen general 21% - Cuota", "2.100,00"},
+                                                   {"[27] Total cuota devengada", "2.100,00"},
+                                                   {"[71] Resultado de la liquidación", "2.100,00"}};
+    for (const auto& c : aCasos)
+        EXPECT_EQ(aFilas.value(c.first, "(no está)"), c.second) << c.first.toStdString();
+    QStringList aEtiquetas;
+    for (const QLabel* l : e.findChildren<QLabel*>())
+        aEtiquetas << l->text().trimmed();
+    EXPECT_TRUE(aEtiquetas.contains("[27] Total cuota devengada"));
+    EXPECT_FALSE(aEtiquetas.contains("2.026"));
 }
 
 TEST(AeatVentanas, EditorDeCasillas)

@@ -1,6 +1,8 @@
 // Pictures of the return models on the sample company with a second quarter
 // of 2024 of invoices and withholdings: the run dialog, the 303's box editor
-// after its calculation, its listing (preview and PDF) and the 111's editor.
+// after its calculation in the version that serves the quarter, its listing
+// (preview and PDF), the 111's editor, and the 390 of the sample's year at
+// its pages of accrued VAT, deductible VAT and results.
 // Usage: tabulon_shot_modelos <output folder>
 
 #include "ShotComun.h"
@@ -72,6 +74,20 @@ void editor(QWidget* oMain, int nModelo, double nVersion, const QString& cPeriod
     e.oScroll->verticalScrollBar()->setValue(e.oScroll->verticalScrollBar()->maximum() / 2);
     shot::espera(200);
     shot::guarda(&e, fichero(cNombre + QStringLiteral("_totales.png")));
+    if (nModelo == 390) {
+        // The 390 is long: its deductible VAT and its results further down.
+        for (int n : {2, 3, 4}) {
+            e.oScroll->verticalScrollBar()->setValue(e.oScroll->verticalScrollBar()->maximum() * n / 8);
+            shot::espera(150);
+            shot::guarda(&e, fichero(cNombre + QStringLiteral("_%1.png").arg(n)));
+        }
+        for (int i = 0; i < o.aCampos.size(); ++i)
+            if (o.aCampos.at(i).nCasilla == 95 && e.aControles.value(i)) {
+                e.oScroll->ensureWidgetVisible(e.aControles.at(i));
+                shot::espera(150);
+                shot::guarda(&e, fichero(cNombre + QStringLiteral("_resultados.png")));
+            }
+    }
     if (nModelo == 303) {
         std::unique_ptr<TReport> r = InformeModelo(o);
         shot::vistaPrevia(&e, *r, fichero(QStringLiteral("modelo303_listado.png")));
@@ -108,13 +124,15 @@ int main(int argc, char** argv)
         [](QWidget* w) {
             auto* d = static_cast<TFrmRunAeatLiquid*>(w);
             d->oCbModelo->setCurrentIndex(0);
+            emit d->oCbModelo->activated(0);
             d->oCbPeriodo->setCurrentIndex(1);
             shot::espera(250);
             shot::guarda(w, fichero(QStringLiteral("modelos_ejecucion.png")));
         },
         QStringLiteral("ejecución"), g_nFallos);
 
-    editor(&oMain, 303, 2022, QStringLiteral("2T"), QStringLiteral("modelo303_editor"));
+    editor(&oMain, 303, 2023, QStringLiteral("2T"), QStringLiteral("modelo303_editor"));
+    editor(&oMain, 390, 2022, QStringLiteral("A"), QStringLiteral("modelo390_editor"));
     editor(&oMain, 111, 2016, QStringLiteral("2T"), QStringLiteral("modelo111_editor"));
     return g_nFallos == 0 ? 0 : 1;
 }
