@@ -396,7 +396,8 @@ TFrmAeat349::TFrmAeat349(QWidget* oParent) : TFrmAeatPeriodoSalida(oParent, QStr
     oProgreso->setValue(0);
     m_oGridSalida->addWidget(oProgreso, 2, 1, 1, 3);
     m_oLayout->addWidget(Nota(this, QStringLiteral("Sólo se incluyen las entregas y adquisiciones intracomunitarias con clave de operación "
-                                                   "A o E. No se contemplan rectificaciones, ni declaraciones complementarias o sustitutivas.")));
+                                                   "A o E, y las rectificaciones que hacen los abonos de facturas de periodos anteriores. "
+                                                   "No se contemplan declaraciones complementarias o sustitutivas.")));
     Botones(m_oLayout);
 }
 
