@@ -1265,6 +1265,7 @@ const QList<TEnlaceServicio>& tabla()
         r("AEAT340", L, "nAnio, nMes", 'O', FN { return datasetOf(S.Aeat340(int(a.integer(0)), int(a.integer(1)))); });
         r("AEAT347", L, "nAnio", 'O', FN { return datasetOf(S.Aeat347(int(a.integer(0)))); });
         r("AEAT349", L, "nAnio, cPeriodo", 'O', FN { return datasetOf(S.Aeat349(int(a.integer(0)), a.str(1))); });
+        r("AEAT349ABONOS", L, "nAnio, cPeriodo", 'O', FN { return datasetOf(S.Aeat349Abonos(int(a.integer(0)), a.str(1))); });
         r("AEATLOG", L, "nAnio, cPeriodo", 'O', FN { return datasetOf(S.AeatLog(int(a.integer(0)), a.str(1))); });
         r("RESUMENIVA", L, "dDesde, dHasta, nOrden, lCriterioCaja", 'O', FN {
             return datasetOf(S.ResumenIva(dateOf(a, 0), dateOf(a, 1), int(a.integer(2, 1)), a.logical(3, true)));

@@ -565,6 +565,10 @@ public:
     std::shared_ptr<vsql::MemDataset> Aeat347(int nAnio);
     // 349: per kind and third party the intra-community base above 0.
     std::shared_ptr<vsql::MemDataset> Aeat349(int nAnio, const QString& cPeriodo);
+    // 349: the credit notes of the period that rectify an invoice of an
+    // earlier period (left out of Aeat349), each with the rectified
+    // invoice's date (FECHAORIGEN) and its intra-community base (negative).
+    std::shared_ptr<vsql::MemDataset> Aeat349Abonos(int nAnio, const QString& cPeriodo);
     // Altered journal lines of the period; first drops the deletions of
     // lines that exist again unchanged.
     std::shared_ptr<vsql::MemDataset> AeatLog(int nAnio, const QString& cPeriodo);

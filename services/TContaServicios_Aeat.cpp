@@ -123,6 +123,13 @@ QString PorLinea(const QString& cPlantilla)
     return QLatin1Char('(') + a.join(QStringLiteral(" + ")) + QLatin1Char(')');
 }
 
+// A credit note of the period (F) whose rectified invoice, of the same
+// party and book, is dated before the period's first day (the third "?"
+// after the period's two): it rectifies an earlier return.
+const char* const kAbonoDeOtroPeriodo =
+    "( F.AbonaDoc <> '' AND EXISTS ( SELECT 1 FROM Facturas AS FO WHERE FO.Tipo = F.Tipo AND FO.Sujeto = F.Sujeto"
+    " AND FO.NumDoc = F.AbonaDoc AND FO.Fecha < ? ) )";
+
 } // namespace
 
 // ---------------------------------------------------------------- withholdings
@@ -131,15 +138,26 @@ std::shared_ptr<vsql::MemDataset> TContaServicios::Aeat190Detalle(const QDate& d
 {
     auto oDs = std::make_shared<vsql::MemDataset>(QList<vsql::MemField>{
         {"CIF", 'C', 15, 0}, {"NOMBRE", 'C', 60, 0}, {"CODPOSTAL", 'C', 5, 0}, {"CLAVE", 'C', 2, 0},
-        {"SUBCLAVE", 'C', 2, 0}, {"BASE", 'N', 15, 2}, {"CUOTA", 'N', 15, 2}});
+        {"SUBCLAVE", 'C', 2, 0}, {"BASE", 'N', 15, 2}, {"CUOTA", 'N', 15, 2}, {"SUJETO", 'N', 10, 0},
+        {"PROVINCIA", 'C', 30, 0}, {"DEVENGO", 'N', 4, 0}});
     const bool lOk = Lectura(*this, [&](TMyDataSource& oCon) {
+        // A professional's withholdings at the reduced rate of those who
+        // start their activity go under subkey 03 of key G. A negative
+        // withholding of an invoice that rectifies one of an earlier year
+        // is a refund of that year, kept apart with its year of accrual.
         vsql::Statement st = oCon.prepare(
-            QStringLiteral("SELECT T.Cif, T.Nombre, T.CodPostal, T.ClaveIrpf AS Clave, T.SubClaveIrpf AS SubClave,"
-                           " SUM( R.BaseIrpf ) AS Base, SUM( R.CuotaIrpf ) AS Cuota"
+            QStringLiteral("SELECT T.Cif, T.Nombre, T.CodPostal, T.ClaveIrpf AS Clave,"
+                           " CASE WHEN UPPER( TRIM( T.ClaveIrpf ) ) = 'G' AND ROUND( R.PorIrpf * 100 ) = 700 THEN '03'"
+                           " ELSE T.SubClaveIrpf END AS SubClave,"
+                           " SUM( R.BaseIrpf ) AS Base, SUM( R.CuotaIrpf ) AS Cuota, R.Sujeto, T.Provincia,"
+                           " CASE WHEN R.BaseIrpf < 0 THEN COALESCE( ( SELECT CAST( strftime( '%Y', MIN( FO.Fecha ) ) AS INTEGER )"
+                           "   FROM Facturas AS F INNER JOIN Facturas AS FO ON FO.Tipo = F.Tipo AND FO.Sujeto = F.Sujeto"
+                           "   AND FO.NumDoc = F.AbonaDoc WHERE F.Asiento = R.Asiento AND F.AbonaDoc <> '' AND FO.Fecha < ? ), 0 )"
+                           " ELSE 0 END AS Devengo"
                            " FROM Retenciones AS R INNER JOIN Terceros T ON T.Codigo = R.Sujeto"
                            " WHERE R.Tipo = 1 AND R.Fecha BETWEEN ? AND ?"
-                           " GROUP BY R.Sujeto, T.ClaveIrpf, T.SubClaveIrpf"),
-            {dDesde, dHasta});
+                           " GROUP BY R.Sujeto, Clave, SubClave, Devengo ORDER BY R.Sujeto, Clave, SubClave, Devengo"),
+            {dDesde, dDesde, dHasta});
         Llena(*oDs, st);
     });
     return lOk ? oDs : nullptr;
@@ -239,7 +257,8 @@ std::shared_ptr<vsql::MemDataset> TContaServicios::Aeat347(int nAnio)
         {"TIPO", 'C', 1, 0},        {"SUJETO", 'N', 10, 0},      {"NOMBRE", 'C', 60, 0},      {"CIF", 'C', 15, 0},
         {"PROVINCIA", 'C', 30, 0},  {"CODPOSTAL", 'C', 5, 0},    {"CIFPAIS", 'C', 2, 0},      {"TOTAL347", 'N', 15, 2},
         {"TOTAL347_1", 'N', 15, 2}, {"TOTAL347_2", 'N', 15, 2},  {"TOTAL347_3", 'N', 15, 2},  {"TOTAL347_4", 'N', 15, 2},
-        {"TOTALCRITCAJA", 'N', 15, 2}});
+        {"TOTALCRITCAJA", 'N', 15, 2}, {"CRITCAJA_1", 'N', 15, 2}, {"CRITCAJA_2", 'N', 15, 2}, {"CRITCAJA_3", 'N', 15, 2},
+        {"CRITCAJA_4", 'N', 15, 2},  {"COBRADOCAJA", 'N', 15, 2}});
     // Base + VAT + surcharge of each line whose type counts in the 347, in cents.
     const QString cLineas = PorLinea(
         QStringLiteral("CASE WHEN T@.IncluirEn347 = 1 THEN ROUND( ( F.Base@ + F.Iva@ + F.Rec@ ) * 100 ) ELSE 0 END"));
@@ -250,16 +269,33 @@ std::shared_ptr<vsql::MemDataset> TContaServicios::Aeat347(int nAnio)
                        " SUM( CASE WHEN Month( F.Fecha ) BETWEEN 4 AND 6 THEN %1 ELSE 0 END ) AS Total347_2,"
                        " SUM( CASE WHEN Month( F.Fecha ) BETWEEN 7 AND 9 THEN %1 ELSE 0 END ) AS Total347_3,"
                        " SUM( CASE WHEN Month( F.Fecha ) > 9 THEN %1 ELSE 0 END ) AS Total347_4,"
-                       " SUM( CASE WHEN F.CriterioCaja = 1 THEN %1 ELSE 0 END ) AS TotalCritCaja"
+                       " SUM( CASE WHEN F.CriterioCaja = 1 THEN %1 ELSE 0 END ) AS TotalCritCaja,"
+                       " SUM( CASE WHEN F.CriterioCaja = 1 AND Month( F.Fecha ) < 4 THEN %1 ELSE 0 END ) AS CritCaja_1,"
+                       " SUM( CASE WHEN F.CriterioCaja = 1 AND Month( F.Fecha ) BETWEEN 4 AND 6 THEN %1 ELSE 0 END ) AS CritCaja_2,"
+                       " SUM( CASE WHEN F.CriterioCaja = 1 AND Month( F.Fecha ) BETWEEN 7 AND 9 THEN %1 ELSE 0 END ) AS CritCaja_3,"
+                       " SUM( CASE WHEN F.CriterioCaja = 1 AND Month( F.Fecha ) > 9 THEN %1 ELSE 0 END ) AS CritCaja_4,"
+                       // Accrued in the year under the cash-basis regime: what
+                       // was collected or paid in it, and what the invoices of
+                       // the year before still owe on 31 December.
+                       " ( SELECT COALESCE( SUM( ROUND( ( CC.BasePago + CC.IvaPago ) * 100 ) ), 0 ) FROM CriterioCaja AS CC"
+                       "   INNER JOIN Facturas AS FC ON FC.Asiento = CC.AsientoFac"
+                       "   WHERE FC.Tipo = F.Tipo AND FC.Sujeto = F.Sujeto AND FC.CriterioCaja = 1 AND CC.FecPago BETWEEN ? AND ? )"
+                       " + ( SELECT COALESCE( SUM( MAX( 0, ROUND( ( FA.Base1 + FA.Iva1 + FA.Rec1 + FA.Base2 + FA.Iva2 + FA.Rec2"
+                       "   + FA.Base3 + FA.Iva3 + FA.Rec3 ) * 100 ) - ( SELECT COALESCE( SUM( ROUND( ( CP.BasePago + CP.IvaPago ) * 100 ) ), 0 )"
+                       "   FROM CriterioCaja AS CP WHERE CP.AsientoFac = FA.Asiento AND CP.FecPago <= ? ) ) ), 0 ) FROM Facturas AS FA"
+                       "   WHERE FA.Tipo = F.Tipo AND FA.Sujeto = F.Sujeto AND FA.CriterioCaja = 1 AND FA.Fecha BETWEEN ? AND ? )"
+                       " AS CobradoCaja"
                        " FROM Facturas AS F LEFT JOIN Terceros T ON F.Sujeto = T.Codigo")
             .arg(cLineas)
         + QLatin1String(kJoinsTipos)
         + QStringLiteral(" WHERE F.Tipo IN ( 'R', 'S' ) AND F.Fecha BETWEEN ? AND ?"
                          " GROUP BY F.Tipo, F.Sujeto ORDER BY F.Tipo, T.Nombre");
     const bool lOk = Lectura(*this, [&](TMyDataSource& oCon) {
-        vsql::Statement st = oCon.prepare(cSql, {r.dDesde, r.dHasta});
+        vsql::Statement st = oCon.prepare(cSql, {r.dDesde, r.dHasta, r.dHasta, r.dDesde.addYears(-1), r.dHasta.addYears(-1),
+                                                 r.dDesde, r.dHasta});
         QList<int> aImportes;
-        for (const char* c : {"TOTAL347", "TOTAL347_1", "TOTAL347_2", "TOTAL347_3", "TOTAL347_4", "TOTALCRITCAJA"})
+        for (const char* c : {"TOTAL347", "TOTAL347_1", "TOTAL347_2", "TOTAL347_3", "TOTAL347_4", "TOTALCRITCAJA", "CRITCAJA_1",
+                              "CRITCAJA_2", "CRITCAJA_3", "CRITCAJA_4", "COBRADOCAJA"})
             aImportes << oDs->fieldIndex(c);
         // Only third parties whose year is strictly above 3,005.06.
         Llena(*oDs, st, [&](QVariantList& aFila) {
@@ -288,15 +324,48 @@ std::shared_ptr<vsql::MemDataset> TContaServicios::Aeat349(int nAnio, const QStr
                                         " FROM Facturas AS F LEFT JOIN Terceros T ON F.Sujeto = T.Codigo")
                              .arg(cBase)
                          + QLatin1String(kJoinsTipos)
-                         + QStringLiteral(" WHERE F.Tipo IN ( 'R', 'S' ) AND F.Fecha >= ? AND F.Fecha <= ?"
-                                          " GROUP BY F.Tipo, F.Sujeto ORDER BY F.Tipo, F.Sujeto");
+                         + QStringLiteral(" WHERE F.Tipo IN ( 'R', 'S' ) AND F.Fecha >= ? AND F.Fecha <= ? AND NOT ")
+                         + QLatin1String(kAbonoDeOtroPeriodo)
+                         + QStringLiteral(" GROUP BY F.Tipo, F.Sujeto ORDER BY F.Tipo, F.Sujeto");
     const bool lOk = Lectura(*this, [&](TMyDataSource& oCon) {
-        vsql::Statement st = oCon.prepare(cSql, {r.dDesde, r.dHasta});
+        vsql::Statement st = oCon.prepare(cSql, {r.dDesde, r.dHasta, r.dDesde});
         const int nBase = oDs->fieldIndex("BASE");
         Llena(*oDs, st, [&](QVariantList& aFila) {
             const qint64 nCent = std::llround(aFila.at(nBase).toDouble());
             aFila[nBase] = Euros(nCent);
             return nCent > 0;
+        });
+    });
+    return lOk ? oDs : nullptr;
+}
+
+std::shared_ptr<vsql::MemDataset> TContaServicios::Aeat349Abonos(int nAnio, const QString& cPeriodo)
+{
+    const TRangoFechas r = RangoValido(*this, nAnio, cPeriodo);
+    if (!r.isValid())
+        return nullptr;
+    auto oDs = std::make_shared<vsql::MemDataset>(QList<vsql::MemField>{
+        {"TIPO", 'C', 1, 0}, {"SUJETO", 'N', 10, 0}, {"NOMBRE", 'C', 60, 0}, {"CIF", 'C', 15, 0},
+        {"CIFPAIS", 'C', 2, 0}, {"ASIENTO", 'N', 10, 0}, {"FECHAORIGEN", 'D', 8, 0}, {"BASE", 'N', 15, 2}});
+    const QString cBase = PorLinea(QStringLiteral(
+        "CASE WHEN CAST( T@.ClaveHacienda AS INTEGER ) = 4 OR ( F.Tipo = 'S' AND CAST( T@.ClaveHacienda AS INTEGER ) = 5 )"
+        " THEN ROUND( F.Base@ * 100 ) ELSE 0 END"));
+    const QString cSql =
+        QStringLiteral("SELECT F.Tipo, F.Sujeto, T.Nombre, T.Cif, T.CifPais, F.Asiento,"
+                       " ( SELECT MIN( FO.Fecha ) FROM Facturas AS FO WHERE FO.Tipo = F.Tipo AND FO.Sujeto = F.Sujeto"
+                       "   AND FO.NumDoc = F.AbonaDoc AND FO.Fecha < ? ) AS FechaOrigen, %1 AS Base"
+                       " FROM Facturas AS F LEFT JOIN Terceros T ON F.Sujeto = T.Codigo")
+            .arg(cBase)
+        + QLatin1String(kJoinsTipos)
+        + QStringLiteral(" WHERE F.Tipo IN ( 'R', 'S' ) AND F.Fecha >= ? AND F.Fecha <= ? AND ")
+        + QLatin1String(kAbonoDeOtroPeriodo) + QStringLiteral(" ORDER BY F.Tipo, F.Sujeto, F.Asiento");
+    const bool lOk = Lectura(*this, [&](TMyDataSource& oCon) {
+        vsql::Statement st = oCon.prepare(cSql, {r.dDesde, r.dDesde, r.dHasta, r.dDesde});
+        const int nBase = oDs->fieldIndex("BASE");
+        Llena(*oDs, st, [&](QVariantList& aFila) {
+            const qint64 nCent = std::llround(aFila.at(nBase).toDouble());
+            aFila[nBase] = Euros(nCent);
+            return nCent != 0;
         });
     });
     return lOk ? oDs : nullptr;

@@ -395,8 +395,13 @@ TFrmAeat349::TFrmAeat349(QWidget* oParent) : TFrmAeatPeriodoSalida(oParent, QStr
     oProgreso->setRange(0, 1);
     oProgreso->setValue(0);
     m_oGridSalida->addWidget(oProgreso, 2, 1, 1, 3);
+    // The file's support type, telematic unless the user says otherwise.
+    oCbSoporte = Combo(m_oSalida, {QStringLiteral("Telemático"), QStringLiteral("DVD")}, QStringLiteral("CbSoporte"));
+    m_oGridSalida->addWidget(new TVlmLabel(QStringLiteral("Soporte:"), m_oSalida), 3, 0, Qt::AlignRight);
+    m_oGridSalida->addWidget(oCbSoporte, 3, 1);
     m_oLayout->addWidget(Nota(this, QStringLiteral("Sólo se incluyen las entregas y adquisiciones intracomunitarias con clave de operación "
-                                                   "A o E. No se contemplan rectificaciones, ni declaraciones complementarias o sustitutivas.")));
+                                                   "A o E, y las rectificaciones que hacen los abonos de facturas de periodos anteriores. "
+                                                   "No se contemplan declaraciones complementarias o sustitutivas.")));
     Botones(m_oLayout);
 }
 
@@ -413,7 +418,7 @@ void TFrmAeat349::BtnOKClick()
         }
         oProgreso->setRange(0, 0);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        const bool lOk = Aeat349Fichero(nAnio, cPeriodo.left(2), oSpPresentacion->value(), cFichero);
+        const bool lOk = Aeat349Fichero(nAnio, cPeriodo.left(2), oSpPresentacion->value(), cFichero, oCbSoporte->currentText());
         oProgreso->setRange(0, 1);
         oProgreso->setValue(lOk ? 1 : 0);
         if (lOk)

@@ -99,6 +99,7 @@ public:
     void BtnOKClick() override;
 
     TVlmProgressBar* oProgreso = nullptr;
+    TVlmComboBox* oCbSoporte = nullptr;
 };
 
 class TFrmAeat190 : public TFrmAeatInformativa {

@@ -53,6 +53,15 @@ int Provincia(const QString& cCodPostal)
     return cCodPostal.trimmed().left(2).toInt();
 }
 
+// A Spanish tax id as the designs want it: right-aligned, zero-filled on
+// the left, the check character last.
+QString AeatNif(const QString& cNif)
+{
+    QString c = cNif.toUpper();
+    c.remove(QLatin1Char('-')).remove(QLatin1Char(' ')).remove(QLatin1Char('.'));
+    return c.size() < 9 && !c.isEmpty() ? c.rightJustified(9, QLatin1Char('0')) : c;
+}
+
 bool EsEspana(const QString& cPais)
 {
     const QString c = cPais.trimmed().toUpper();
@@ -158,8 +167,7 @@ QString Numeros(const QList<int>& a)
     return c.join(QLatin1Char(','));
 }
 
-// Positions 1 to 135 of every header: the same in the four designs, but
-// for the 349, whose support has no default.
+// Positions 1 to 135 of every header: the same in the four designs.
 void DeclaraCabecera(TAeatRecord& r, int nModelo, bool lSoporte)
 {
     r.AddMember(QStringLiteral("Tipo"), QStringLiteral("N"), 1, 1, 1);
@@ -287,7 +295,7 @@ TAeatRec347_2::TAeatRec347_2() : TAeatRecord(500)
 
 TAeatRec349_1::TAeatRec349_1() : TAeatRecord(500)
 {
-    DeclaraCabecera(*this, 349, false);
+    DeclaraCabecera(*this, 349, true);
     AddMember(QStringLiteral("Periodo"), QStringLiteral("C"), 136, 137);
     AddMember(QStringLiteral("TotalRegistros"), QStringLiteral("N"), 138, 146, 0);
     AddMember(QStringLiteral("TotalBases"), QStringLiteral("A"), 147, 161, 0);
@@ -310,6 +318,22 @@ TAeatRec349_2::TAeatRec349_2() : TAeatRecord(500)
     AddMember(QStringLiteral("ClaveOp"), QStringLiteral("C"), 133, 133);
     AddMember(QStringLiteral("BaseImponible"), QStringLiteral("A"), 134, 146, 0);
     AddMember(QStringLiteral("Blancos2"), QStringLiteral("C"), 147, 500);
+}
+
+TAeatRec349_2R::TAeatRec349_2R() : TAeatRecord(500)
+{
+    DeclaraDetalle(*this, 349, QStringLiteral("NifDeclarante"));
+    AddMember(QStringLiteral("Blancos1"), QStringLiteral("C"), 18, 75);
+    AddMember(QStringLiteral("NifPais"), QStringLiteral("C"), 76, 77);
+    AddMember(QStringLiteral("NifCodigo"), QStringLiteral("C"), 78, 92);
+    AddMember(QStringLiteral("Nombre"), QStringLiteral("C"), 93, 132);
+    AddMember(QStringLiteral("ClaveOp"), QStringLiteral("C"), 133, 133);
+    AddMember(QStringLiteral("Blancos2"), QStringLiteral("C"), 134, 146);
+    AddMember(QStringLiteral("EjercicioRect"), QStringLiteral("N"), 147, 150, 0);
+    AddMember(QStringLiteral("PeriodoRect"), QStringLiteral("C"), 151, 152);
+    AddMember(QStringLiteral("BaseRectificada"), QStringLiteral("A"), 153, 165, 0);
+    AddMember(QStringLiteral("BaseAnterior"), QStringLiteral("A"), 166, 178, 0);
+    AddMember(QStringLiteral("Blancos3"), QStringLiteral("C"), 179, 500);
 }
 
 TAeatRec190_1::TAeatRec190_1() : TAeatRecord(500)
@@ -445,45 +469,65 @@ QString Aeat347Texto(const vsql::MemDataset& oDs, int nAnio, const QString& cSop
     // the header's totals are judged.
     QString cDetalles;
     cDetalles.reserve(500 * oDs.recordCount());
+    int nRegistros = 0;
     TAeatRec347_2 oDet;
+    static const char* const aTrim[] = {"TOTAL347_1", "TOTAL347_2", "TOTAL347_3", "TOTAL347_4"};
+    static const char* const aTrimCaja[] = {"CRITCAJA_1", "CRITCAJA_2", "CRITCAJA_3", "CRITCAJA_4"};
+    static const char* const aMiembroTrim[] = {"ImporteTrim1Operaciones", "ImporteTrim2Operaciones", "ImporteTrim3Operaciones",
+                                               "ImporteTrim4Operaciones"};
     for (int i = 0; i < oDs.recordCount(); ++i) {
         const TFila f(oDs, i);
-        oDet.Reset();
-        oDet.SetValue(QStringLiteral("Ejercicio"), nAnio);
-        oDet.SetValue(QStringLiteral("NifDeclarante"), oDecl.cNif);
-        const QString cPais = f.Texto("CIFPAIS").toUpper();
-        if (EsEspana(cPais)) {
-            oDet.SetValue(QStringLiteral("NifDeclarado"), f.Texto("CIF"));
-            oDet.SetValue(QStringLiteral("CodigoProvincia"), Provincia(f.Texto("CODPOSTAL")));
-        } else {
-            // A party outside Spain: province 99 and its country, and its
-            // tax id in the intra-community fields.
-            oDet.SetValue(QStringLiteral("CodigoProvincia"), 99);
-            oDet.SetValue(QStringLiteral("CodigoPais"), cPais);
-            oDet.SetValue(QStringLiteral("OpComunitarioPais"), cPais);
-            oDet.SetValue(QStringLiteral("OpComunitarioNumero"), f.Texto("CIF"));
+        // Operations under the cash-basis regime go in a record of their
+        // own, marked "X": the year's amount by the general accrual rule,
+        // no quarters, and what accrued in the year by the regime's rule
+        // (collected or paid, or owed on 31 December of the year after the
+        // operation). The rest of the party's operations, if any, go in
+        // the ordinary record with their quarters.
+        const qint64 nCaja = f.Centimos("TOTALCRITCAJA");
+        const qint64 nResto = f.Centimos("TOTAL347") - nCaja;
+        for (const bool lCaja : {false, true}) {
+            if (lCaja ? nCaja == 0 : (nResto == 0 && nCaja != 0))
+                continue;
+            oDet.Reset();
+            oDet.SetValue(QStringLiteral("Ejercicio"), nAnio);
+            oDet.SetValue(QStringLiteral("NifDeclarante"), oDecl.cNif);
+            const QString cPais = f.Texto("CIFPAIS").toUpper();
+            if (EsEspana(cPais)) {
+                oDet.SetValue(QStringLiteral("NifDeclarado"), AeatNif(f.Texto("CIF")));
+                oDet.SetValue(QStringLiteral("CodigoProvincia"), Provincia(f.Texto("CODPOSTAL")));
+            } else {
+                // A non-resident: province 99 and its country of residence;
+                // only a party of a member state has an intra-community id
+                // (Greece's prefix is "EL"), the others are named alone.
+                oDet.SetValue(QStringLiteral("CodigoProvincia"), 99);
+                oDet.SetValue(QStringLiteral("CodigoPais"), cPais);
+                if (Pais349(cPais, nAnio)) {
+                    oDet.SetValue(QStringLiteral("OpComunitarioPais"), Aeat349Pais(cPais));
+                    oDet.SetValue(QStringLiteral("OpComunitarioNumero"), f.Texto("CIF"));
+                }
+            }
+            oDet.SetValue(QStringLiteral("Nombre"), f.Texto("NOMBRE"));
+            oDet.SetValue(QStringLiteral("ClaveOperacion"), f.Texto("TIPO") == QLatin1String("S") ? QStringLiteral("A") : QStringLiteral("B"));
+            oDet.SetValue(QStringLiteral("ImporteAnualOperaciones"), Importes::DeCentimos(lCaja ? nCaja : nResto));
+            if (lCaja) {
+                oDet.SetValue(QStringLiteral("OpConCriterioCaja"), QStringLiteral("X"));
+                oDet.SetValue(QStringLiteral("ImporteOpCriterioCaja"), f.Importe("COBRADOCAJA"));
+            } else {
+                for (int n = 0; n < 4; ++n)
+                    oDet.SetValue(QLatin1String(aMiembroTrim[n]), Importes::DeCentimos(f.Centimos(aTrim[n]) - f.Centimos(aTrimCaja[n])));
+            }
+            const QString c = Registro(oDet, Quien(f), cError);
+            if (c.isEmpty())
+                return QString();
+            cDetalles += c;
+            ++nRegistros;
         }
-        oDet.SetValue(QStringLiteral("Nombre"), f.Texto("NOMBRE"));
-        oDet.SetValue(QStringLiteral("ClaveOperacion"), f.Texto("TIPO") == QLatin1String("S") ? QStringLiteral("A") : QStringLiteral("B"));
-        oDet.SetValue(QStringLiteral("ImporteAnualOperaciones"), f.Importe("TOTAL347"));
-        oDet.SetValue(QStringLiteral("ImporteTrim1Operaciones"), f.Importe("TOTAL347_1"));
-        oDet.SetValue(QStringLiteral("ImporteTrim2Operaciones"), f.Importe("TOTAL347_2"));
-        oDet.SetValue(QStringLiteral("ImporteTrim3Operaciones"), f.Importe("TOTAL347_3"));
-        oDet.SetValue(QStringLiteral("ImporteTrim4Operaciones"), f.Importe("TOTAL347_4"));
-        if (f.Centimos("TOTALCRITCAJA") > 0) {
-            oDet.SetValue(QStringLiteral("OpConCriterioCaja"), QStringLiteral("X"));
-            oDet.SetValue(QStringLiteral("ImporteOpCriterioCaja"), f.Importe("TOTALCRITCAJA"));
-        }
-        const QString c = Registro(oDet, Quien(f), cError);
-        if (c.isEmpty())
-            return QString();
-        cDetalles += c;
     }
     TAeatRec347_1 oCab;
     Cabecera(oCab, nAnio, oDecl);
     oCab.SetValue(QStringLiteral("Soporte"), AeatSoporte(cSoporte));
     oCab.SetValue(QStringLiteral("Identificador"), 3470000000001.0);
-    oCab.SetValue(QStringLiteral("TotalPersonas"), oDs.recordCount());
+    oCab.SetValue(QStringLiteral("TotalPersonas"), nRegistros);
     oCab.SetValue(QStringLiteral("TotalImportePersonas"), Importes::DeCentimos(nTotal));
     const QString cCabecera = Registro(oCab, oDecl.cNombre, cError);
     return cCabecera.isEmpty() ? QString() : cCabecera + cDetalles;
@@ -549,14 +593,25 @@ QString Aeat349Errores(const vsql::MemDataset& oDs, int nAnio)
 }
 
 QString Aeat349Texto(const vsql::MemDataset& oDs, int nAnio, const QString& cPeriodo, int nPresentacion,
-                     const TAeatDeclarante& oDecl, QString& cError)
+                     const TAeatDeclarante& oDecl, QString& cError, const vsql::MemDataset* pRect, const QString& cSoporte)
 {
     cError.clear();
-    qint64 nTotal = 0;
+    const int nRect = pRect ? pRect->recordCount() : 0;
+    qint64 nTotal = 0, nTotalRect = 0;
     for (int i = 0; i < oDs.recordCount(); ++i)
         nTotal += TFila(oDs, i).Centimos("BASE");
+    for (int i = 0; i < nRect; ++i) {
+        const TFila f(*pRect, i);
+        if (f.Centimos("BASERECTIFICADA") < 0) {
+            cError = QStringLiteral("La base rectificada de ") + Quien(f) + QStringLiteral(" para el periodo ") + f.Texto("PERIODO")
+                     + QStringLiteral(" de ") + f.Texto("EJERCICIO") + QStringLiteral(" es negativa: los abonos superan lo declarado.");
+            return QString();
+        }
+        nTotalRect += f.Centimos("BASERECTIFICADA");
+    }
     TAeatRec349_1 oCab;
     Cabecera(oCab, nAnio, oDecl);
+    oCab.SetValue(QStringLiteral("Soporte"), AeatSoporte(cSoporte));
     const QString cIdentificador = QStringLiteral("349") + QString::number(nAnio).rightJustified(4, QLatin1Char('0'))
                                    + QString::number(AeatPosicionPeriodo(cPeriodo)).rightJustified(2, QLatin1Char('0'))
                                    + QString::number(nPresentacion).rightJustified(4, QLatin1Char('0'));
@@ -564,21 +619,40 @@ QString Aeat349Texto(const vsql::MemDataset& oDs, int nAnio, const QString& cPer
     oCab.SetValue(QStringLiteral("Periodo"), cPeriodo.trimmed().toUpper());
     oCab.SetValue(QStringLiteral("TotalRegistros"), oDs.recordCount());
     oCab.SetValue(QStringLiteral("TotalBases"), Importes::DeCentimos(nTotal));
+    // The rectifications are counted and added by their new bases.
+    oCab.SetValue(QStringLiteral("TotalRegRect"), nRect);
+    oCab.SetValue(QStringLiteral("TotalBasRect"), Importes::DeCentimos(nTotalRect));
     QString cTexto = Registro(oCab, oDecl.cNombre, cError);
     if (cTexto.isEmpty())
         return QString();
+    auto operador = [&](TAeatRecord& r, const TFila& f) {
+        r.Reset();
+        r.SetValue(QStringLiteral("Ejercicio"), nAnio);
+        r.SetValue(QStringLiteral("NifDeclarante"), oDecl.cNif);
+        r.SetValue(QStringLiteral("NifPais"), Aeat349Pais(f.Texto("CIFPAIS")));
+        r.SetValue(QStringLiteral("NifCodigo"), f.Texto("CIF"));
+        r.SetValue(QStringLiteral("Nombre"), f.Texto("NOMBRE"));
+        r.SetValue(QStringLiteral("ClaveOp"), f.Texto("TIPO") == QLatin1String("S") ? QStringLiteral("A") : QStringLiteral("E"));
+    };
     TAeatRec349_2 oDet;
     for (int i = 0; i < oDs.recordCount(); ++i) {
         const TFila f(oDs, i);
-        oDet.Reset();
-        oDet.SetValue(QStringLiteral("Ejercicio"), nAnio);
-        oDet.SetValue(QStringLiteral("NifDeclarante"), oDecl.cNif);
-        oDet.SetValue(QStringLiteral("NifPais"), Aeat349Pais(f.Texto("CIFPAIS")));
-        oDet.SetValue(QStringLiteral("NifCodigo"), f.Texto("CIF"));
-        oDet.SetValue(QStringLiteral("Nombre"), f.Texto("NOMBRE"));
-        oDet.SetValue(QStringLiteral("ClaveOp"), f.Texto("TIPO") == QLatin1String("S") ? QStringLiteral("A") : QStringLiteral("E"));
+        operador(oDet, f);
         oDet.SetValue(QStringLiteral("BaseImponible"), f.Importe("BASE"));
         const QString c = Registro(oDet, Quien(f), cError);
+        if (c.isEmpty())
+            return QString();
+        cTexto += c;
+    }
+    TAeatRec349_2R oRect;
+    for (int i = 0; i < nRect; ++i) {
+        const TFila f(*pRect, i);
+        operador(oRect, f);
+        oRect.SetValue(QStringLiteral("EjercicioRect"), f["EJERCICIO"].toInt());
+        oRect.SetValue(QStringLiteral("PeriodoRect"), f.Texto("PERIODO"));
+        oRect.SetValue(QStringLiteral("BaseRectificada"), f.Importe("BASERECTIFICADA"));
+        oRect.SetValue(QStringLiteral("BaseAnterior"), f.Importe("BASEANTERIOR"));
+        const QString c = Registro(oRect, Quien(f), cError);
         if (c.isEmpty())
             return QString();
         cTexto += c;
@@ -586,24 +660,91 @@ QString Aeat349Texto(const vsql::MemDataset& oDs, int nAnio, const QString& cPer
     return cTexto;
 }
 
-bool Aeat349Fichero(int nAnio, const QString& cPeriodo, int nPresentacion, const QString& cFichero)
+QString Aeat349PeriodoDe(const QDate& dFecha, const QString& cPeriodo)
+{
+    const QString c = cPeriodo.trimmed().toUpper();
+    if (c.size() == 2 && c.at(1) == QLatin1Char('T'))
+        return QString::number((dFecha.month() - 1) / 3 + 1) + QLatin1Char('T');
+    if (c.size() == 2 && c.at(1).isDigit() && c != QLatin1String("0A"))
+        return QString::number(dFecha.month()).rightJustified(2, QLatin1Char('0'));
+    return QStringLiteral("0A");
+}
+
+std::shared_ptr<vsql::MemDataset> Aeat349Rectificaciones(int nAnio, const QString& cPeriodo)
+{
+    if (!OSRV)
+        return nullptr;
+    const auto oAbonos = OSRV->Aeat349Abonos(nAnio, cPeriodo);
+    if (!oAbonos)
+        return nullptr;
+    auto oRect = std::make_shared<vsql::MemDataset>(QList<vsql::MemField>{
+        {"TIPO", 'C', 1, 0}, {"SUJETO", 'N', 10, 0}, {"NOMBRE", 'C', 60, 0}, {"CIF", 'C', 15, 0}, {"CIFPAIS", 'C', 2, 0},
+        {"ASIENTO", 'N', 10, 0}, {"EJERCICIO", 'N', 4, 0}, {"PERIODO", 'C', 2, 0}, {"BASEANTERIOR", 'N', 15, 2},
+        {"BASERECTIFICADA", 'N', 15, 2}});
+    // One rectification per party, book and earlier return: what that
+    // return declared (the books' figure for that period) and the new
+    // base once this period's credit notes are taken off.
+    QHash<QString, std::shared_ptr<vsql::MemDataset>> hDeclarados;
+    QHash<QString, int> hFila;
+    QHash<int, qint64> hAbonado;
+    for (int i = 0; i < oAbonos->recordCount(); ++i) {
+        const TFila f(*oAbonos, i);
+        const QDate dOrigen = f["FECHAORIGEN"].toDate();
+        const int nEjercicio = dOrigen.year();
+        const QString cPer = Aeat349PeriodoDe(dOrigen, cPeriodo);
+        const QString cClave = f.Texto("TIPO") + QLatin1Char('|') + f.Texto("SUJETO") + QLatin1Char('|') + QString::number(nEjercicio)
+                               + cPer;
+        int nFila = hFila.value(cClave, -1);
+        if (nFila < 0) {
+            const QString cDecl = QString::number(nEjercicio) + cPer;
+            if (!hDeclarados.contains(cDecl)) {
+                const auto o = OSRV->Aeat349(nEjercicio, cPer);
+                if (!o)
+                    return nullptr;
+                hDeclarados.insert(cDecl, o);
+            }
+            const vsql::MemDataset& oDecl = *hDeclarados.value(cDecl);
+            qint64 nAnterior = 0;
+            for (int j = 0; j < oDecl.recordCount(); ++j) {
+                const TFila d(oDecl, j);
+                if (d.Texto("TIPO") == f.Texto("TIPO") && d.Texto("SUJETO") == f.Texto("SUJETO"))
+                    nAnterior += d.Centimos("BASE");
+            }
+            nFila = oRect->appendRow({f["TIPO"], f["SUJETO"], f["NOMBRE"], f["CIF"], f["CIFPAIS"], f["ASIENTO"], nEjercicio, cPer,
+                                      Importes::DeCentimos(nAnterior), Importes::DeCentimos(nAnterior)});
+            hFila.insert(cClave, nFila);
+            hAbonado.insert(nFila, nAnterior);
+        }
+        hAbonado[nFila] += f.Centimos("BASE");
+        oRect->setValue(nFila, "BASERECTIFICADA", Importes::DeCentimos(hAbonado.value(nFila)));
+    }
+    return oRect;
+}
+
+bool Aeat349Fichero(int nAnio, const QString& cPeriodo, int nPresentacion, const QString& cFichero, const QString& cSoporte)
 {
     if (!OSRV)
         return false;
     const auto oDs = OSRV->Aeat349(nAnio, cPeriodo);
     if (!oDs)
         return false;
-    if (oDs->recordCount() == 0) {
+    const auto oAbonos = OSRV->Aeat349Abonos(nAnio, cPeriodo);
+    if (!oAbonos)
+        return false;
+    if (oDs->recordCount() == 0 && oAbonos->recordCount() == 0) {
         VLMMSGALERT(kNoRegistros);
         return false;
     }
-    const QString cErrores = Aeat349Errores(*oDs, nAnio);
+    const auto oRect = Aeat349Rectificaciones(nAnio, cPeriodo);
+    if (!oRect)
+        return false;
+    const QString cErrores = Aeat349Errores(*oDs, nAnio) + Aeat349Errores(*oRect, nAnio);
     if (!cErrores.isEmpty()) {
         VLMMSGALERT(cErrores);
         return false;
     }
     QString cError;
-    const QString cTexto = Aeat349Texto(*oDs, nAnio, cPeriodo, nPresentacion, TAeatDeclarante::DeLaEmpresa(), cError);
+    const QString cTexto = Aeat349Texto(*oDs, nAnio, cPeriodo, nPresentacion, TAeatDeclarante::DeLaEmpresa(), cError, oRect.get(), cSoporte);
     if (cTexto.isEmpty()) {
         VLMMSGSTOP(cError, kTituloConsistencia);
         return false;
@@ -613,42 +754,104 @@ bool Aeat349Fichero(int nAnio, const QString& cPeriodo, int nPresentacion, const
 
 // ---------------------------------------------------------------- 190
 
+namespace {
+
+// The provinces by name, as the party's address may give them (the
+// agency's list and the usual other spellings), in upper case without
+// accents.
+int ProvinciaPorNombre(const QString& cNombre)
+{
+    static const QHash<QString, int> h = [] {
+        const QList<QPair<const char*, int>> a = {
+            {"ALAVA", 1}, {"ARABA", 1}, {"ARABA/ALAVA", 1}, {"ALBACETE", 2}, {"ALICANTE", 3}, {"ALACANT", 3},
+            {"ALICANTE/ALACANT", 3}, {"ALMERIA", 4}, {"AVILA", 5}, {"BADAJOZ", 6}, {"BALEARES", 7}, {"ILLES BALEARS", 7},
+            {"ISLAS BALEARES", 7}, {"BARCELONA", 8}, {"BURGOS", 9}, {"CACERES", 10}, {"CADIZ", 11}, {"CASTELLON", 12},
+            {"CASTELLO", 12}, {"CASTELLON/CASTELLO", 12}, {"CIUDAD REAL", 13}, {"CORDOBA", 14}, {"A CORUÑA", 15},
+            {"LA CORUÑA", 15}, {"CORUÑA", 15}, {"CORUÑA, A", 15}, {"CUENCA", 16}, {"GIRONA", 17}, {"GERONA", 17},
+            {"GRANADA", 18}, {"GUADALAJARA", 19}, {"GIPUZKOA", 20}, {"GUIPUZCOA", 20}, {"HUELVA", 21}, {"HUESCA", 22},
+            {"JAEN", 23}, {"LEON", 24}, {"LLEIDA", 25}, {"LERIDA", 25}, {"LA RIOJA", 26}, {"RIOJA", 26}, {"RIOJA, LA", 26},
+            {"LUGO", 27}, {"MADRID", 28}, {"MALAGA", 29}, {"MURCIA", 30}, {"NAVARRA", 31}, {"OURENSE", 32}, {"ORENSE", 32},
+            {"ASTURIAS", 33}, {"PALENCIA", 34}, {"LAS PALMAS", 35}, {"PALMAS, LAS", 35}, {"PONTEVEDRA", 36},
+            {"SALAMANCA", 37}, {"SANTA CRUZ DE TENERIFE", 38}, {"S.C.TENERIFE", 38}, {"TENERIFE", 38}, {"CANTABRIA", 39},
+            {"SEGOVIA", 40}, {"SEVILLA", 41}, {"SORIA", 42}, {"TARRAGONA", 43}, {"TERUEL", 44}, {"TOLEDO", 45},
+            {"VALENCIA", 46}, {"VALENCIA/VALENCIA", 46}, {"VALLADOLID", 47}, {"BIZKAIA", 48}, {"VIZCAYA", 48},
+            {"ZAMORA", 49}, {"ZARAGOZA", 50}, {"CEUTA", 51}, {"MELILLA", 52}};
+        QHash<QString, int> o;
+        for (const auto& p : a)
+            o.insert(QString::fromUtf8(p.first), p.second);
+        return o;
+    }();
+    return h.value(AEATFORMAT(cNombre.simplified()), 0);
+}
+
+// The payee's province: the postcode's first two digits, else the
+// province the party's address gives (a code or a name); 0 when neither
+// is one of the agency's (01 to 52, or 98 for residents abroad).
+int Provincia190(const QString& cCodPostal, const QString& cProvincia)
+{
+    auto valida = [](int n) { return (n >= 1 && n <= 52) || n == 98; };
+    const QString cCp = cCodPostal.trimmed();
+    bool lOk = false;
+    const int nCp = cCp.left(2).toInt(&lOk);
+    if (lOk && cCp.size() >= 2 && valida(nCp))
+        return nCp;
+    const QString cProv = cProvincia.trimmed();
+    const int nProv = cProv.toInt(&lOk);
+    if (lOk)
+        return valida(nProv) ? nProv : 0;
+    return ProvinciaPorNombre(cProv);
+}
+
+} // namespace
+
 QString Aeat190Texto(const vsql::MemDataset& oDet, int nAnio, const QString& cSoporte, const TAeatDeclarante& oDecl,
-                     QString& cError)
+                     QString& cError, QStringList* pSinClave)
 {
     cError.clear();
-    // The header counts and adds up exactly the records that follow it.
+    if (pSinClave)
+        pSinClave->clear();
+    // Only the 190's own keys: a withholding without one (a landlord's,
+    // say) belongs to another return and is left to the caller to tell.
+    static const QString cClaves = QStringLiteral("ABCDEFGHIJKL");
+    QString cDetalles;
+    int nRegistros = 0;
     qint64 nBase = 0, nCuota = 0;
-    for (int i = 0; i < oDet.recordCount(); ++i) {
-        nBase += TFila(oDet, i).Centimos("BASE");
-        nCuota += TFila(oDet, i).Centimos("CUOTA");
-    }
-    TAeatRec190_1 oCab;
-    Cabecera(oCab, nAnio, oDecl);
-    oCab.SetValue(QStringLiteral("Soporte"), AeatSoporte(cSoporte));
-    oCab.SetValue(QStringLiteral("Identificador"), 1900000000001.0);
-    oCab.SetValue(QStringLiteral("TotalPerceptores"), oDet.recordCount());
-    oCab.SetValue(QStringLiteral("TotalPercepciones"), Importes::DeCentimos(nBase));
-    oCab.SetValue(QStringLiteral("TotalRetenciones"), Importes::DeCentimos(nCuota));
-    oCab.SetValue(QStringLiteral("CorreoElectronico"), oDecl.cEmail);
-    QString cTexto = Registro(oCab, oDecl.cNombre, cError);
-    if (cTexto.isEmpty())
-        return QString();
     TAeatRec190_2 oRec;
     for (int i = 0; i < oDet.recordCount(); ++i) {
         const TFila f(oDet, i);
-        oRec.Reset();
         const QString cClave = f.Texto("CLAVE").toUpper();
+        if (cClave.size() != 1 || !cClaves.contains(cClave)) {
+            if (pSinClave)
+                *pSinClave << Quien(f) + QStringLiteral(": base ") + QString::number(f.Importe("BASE"), 'f', 2)
+                                  + QStringLiteral(", retención ") + QString::number(f.Importe("CUOTA"), 'f', 2);
+            continue;
+        }
+        const int nProvincia = Provincia190(f.Texto("CODPOSTAL"), f.Texto("PROVINCIA"));
+        if (nProvincia == 0) {
+            cError = QStringLiteral("No consta la provincia de ") + Quien(f)
+                     + QStringLiteral(": indique su código postal o su provincia en la ficha del tercero.");
+            return QString();
+        }
         const int nSubClave = f.Texto("SUBCLAVE").toInt();
+        const qint64 nB = f.Centimos("BASE");
+        // A negative amount is a refund of amounts paid in earlier years:
+        // withholding 0 and the year they were accrued (the rectified
+        // invoice's, else the year before).
+        const bool lReintegro = nB < 0;
+        const qint64 nC = lReintegro ? 0 : f.Centimos("CUOTA");
+        const int nDevengo = f["DEVENGO"].toInt();
+        oRec.Reset();
         oRec.SetValue(QStringLiteral("Ejercicio"), nAnio);
         oRec.SetValue(QStringLiteral("Nif"), oDecl.cNif);
-        oRec.SetValue(QStringLiteral("NifPerceptor"), f.Texto("CIF"));
+        oRec.SetValue(QStringLiteral("NifPerceptor"), AeatNif(f.Texto("CIF")));
         oRec.SetValue(QStringLiteral("Nombre"), f.Texto("NOMBRE"));
-        oRec.SetValue(QStringLiteral("CodigoProvincia"), Provincia(f.Texto("CODPOSTAL")));
+        oRec.SetValue(QStringLiteral("CodigoProvincia"), nProvincia);
         oRec.SetValue(QStringLiteral("ClavePercepcion"), cClave);
         oRec.SetValue(QStringLiteral("SubClavePercepcion"), nSubClave);
-        oRec.SetValue(QStringLiteral("DinerariasPercepciones"), f.Importe("BASE"));
-        oRec.SetValue(QStringLiteral("DinerariasRetenciones"), f.Importe("CUOTA"));
+        oRec.SetValue(QStringLiteral("DinerariasPercepciones"), Importes::DeCentimos(nB));
+        oRec.SetValue(QStringLiteral("DinerariasRetenciones"), Importes::DeCentimos(nC));
+        if (lReintegro)
+            oRec.SetValue(QStringLiteral("EjercicioDevengo"), nDevengo > 0 && nDevengo < nAnio ? nDevengo : nAnio - 1);
         const QString cTextoClave
             = cClave + (nSubClave != 0 ? QLatin1Char('.') + QString::number(nSubClave).rightJustified(2, QLatin1Char('0')) : QString());
         static const QStringList aFamiliar{QStringLiteral("A"), QStringLiteral("B.01"), QStringLiteral("B.03"), QStringLiteral("C")};
@@ -657,9 +860,24 @@ QString Aeat190Texto(const vsql::MemDataset& oDet, int nAnio, const QString& cSo
         const QString c = Registro(oRec, Quien(f), cError);
         if (c.isEmpty())
             return QString();
-        cTexto += c;
+        cDetalles += c;
+        ++nRegistros;
+        // The header adds up the records as they are written.
+        nBase += nB;
+        nCuota += nC;
     }
-    return cTexto;
+    if (nRegistros == 0)
+        return QString();
+    TAeatRec190_1 oCab;
+    Cabecera(oCab, nAnio, oDecl);
+    oCab.SetValue(QStringLiteral("Soporte"), AeatSoporte(cSoporte));
+    oCab.SetValue(QStringLiteral("Identificador"), 1900000000001.0);
+    oCab.SetValue(QStringLiteral("TotalPerceptores"), nRegistros);
+    oCab.SetValue(QStringLiteral("TotalPercepciones"), Importes::DeCentimos(nBase));
+    oCab.SetValue(QStringLiteral("TotalRetenciones"), Importes::DeCentimos(nCuota));
+    oCab.SetValue(QStringLiteral("CorreoElectronico"), oDecl.cEmail);
+    const QString cCabecera = Registro(oCab, oDecl.cNombre, cError);
+    return cCabecera.isEmpty() ? QString() : cCabecera + cDetalles;
 }
 
 bool Aeat190Fichero(int nAnio, const QString& cSoporte, const QString& cFichero)
@@ -667,18 +885,19 @@ bool Aeat190Fichero(int nAnio, const QString& cSoporte, const QString& cFichero)
     if (!OSRV)
         return false;
     const QDate dDesde(nAnio, 1, 1), dHasta(nAnio, 12, 31);
-    const auto oTotal = OSRV->Aeat190Total(dDesde, dHasta);
-    if (!oTotal)
-        return false;
-    if (oTotal->recordCount() == 0 || TFila(*oTotal, 0)["PERSONAS"].toInt() == 0) {
-        VLMMSGALERT(QStringLiteral("No se encontró ninguna retención en el periodo indicado"));
-        return false;
-    }
     const auto oDet = OSRV->Aeat190Detalle(dDesde, dHasta);
     if (!oDet)
         return false;
     QString cError;
-    const QString cTexto = Aeat190Texto(*oDet, nAnio, cSoporte, TAeatDeclarante::DeLaEmpresa(), cError);
+    QStringList aSinClave;
+    const QString cTexto = Aeat190Texto(*oDet, nAnio, cSoporte, TAeatDeclarante::DeLaEmpresa(), cError, &aSinClave);
+    if (!aSinClave.isEmpty())
+        VLMMSGALERT(QStringLiteral("Retenciones sin clave de percepción del modelo 190, que no se incluyen en el fichero:") + kCrLf
+                    + aSinClave.join(kCrLf));
+    if (cTexto.isEmpty() && cError.isEmpty()) {
+        VLMMSGALERT(QStringLiteral("No se encontró ninguna retención en el periodo indicado"));
+        return false;
+    }
     if (cTexto.isEmpty()) {
         VLMMSGSTOP(cError, kTituloConsistencia);
         return false;

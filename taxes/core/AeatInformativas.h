@@ -14,8 +14,10 @@
 
 #include "taxes/core/TAeatRecord.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace vsql {
 class MemDataset;
@@ -47,6 +49,13 @@ public:
 class TAeatRec349_2 : public TAeatRecord {
 public:
     TAeatRec349_2();
+};
+// The 349's rectification of an earlier return: the operator as in the
+// detail record, then the year and period rectified (147-152), the new
+// base (153-165) and the base declared then (166-178).
+class TAeatRec349_2R : public TAeatRecord {
+public:
+    TAeatRec349_2R();
 };
 class TAeatRec190_1 : public TAeatRecord {
 public:
@@ -83,10 +92,15 @@ QString AeatSoporte(const QString& cTexto);
 // cannot be produced (cError names the party and the member).
 QString Aeat347Texto(const vsql::MemDataset& oDs, int nAnio, const QString& cSoporte, const TAeatDeclarante& oDecl,
                      QString& cError);
+// pRect: the rectifications (Aeat349Rectificaciones); cSoporte as for the
+// other returns ("T" unless a DVD was chosen).
 QString Aeat349Texto(const vsql::MemDataset& oDs, int nAnio, const QString& cPeriodo, int nPresentacion,
-                     const TAeatDeclarante& oDecl, QString& cError);
+                     const TAeatDeclarante& oDecl, QString& cError, const vsql::MemDataset* pRect = nullptr,
+                     const QString& cSoporte = QStringLiteral("T"));
+// The 190 takes only its own keys: the rows without one are left out and
+// named in *pSinClave. Empty with cError empty when no row is left.
 QString Aeat190Texto(const vsql::MemDataset& oDetalle, int nAnio, const QString& cSoporte, const TAeatDeclarante& oDecl,
-                     QString& cError);
+                     QString& cError, QStringList* pSinClave = nullptr);
 QString Aeat340Texto(const vsql::MemDataset& oDs, int nAnio, int nMes, const QString& cSoporte, int nPresentacion,
                      const TAeatDeclarante& oDecl, QString& cError);
 
@@ -96,10 +110,21 @@ QString Aeat340Texto(const vsql::MemDataset& oDs, int nAnio, int nMes, const QSt
 QString Aeat349Errores(const vsql::MemDataset& oDs, int nAnio);
 // The country code the agency reads ("GR" is written "EL").
 QString Aeat349Pais(const QString& cPais);
+// The code of the period holding that date, in the periodicity of the
+// return's period (a month, a quarter or "0A").
+QString Aeat349PeriodoDe(const QDate& dFecha, const QString& cPeriodo);
+// The rectifications of earlier returns that the credit notes of the
+// period make: one row per book, party, year and period rectified with
+// EJERCICIO, PERIODO, BASEANTERIOR (what that return declared) and
+// BASERECTIFICADA (that base with the credit notes taken off), besides the
+// party's TIPO, SUJETO, NOMBRE, CIF, CIFPAIS and ASIENTO. nullptr after
+// a reported failure.
+std::shared_ptr<vsql::MemDataset> Aeat349Rectificaciones(int nAnio, const QString& cPeriodo);
 
 // The whole processes: read the books, check, write the file at cFichero
 // and tell the user the outcome. True when the file was written.
 bool Aeat347Fichero(int nAnio, const QString& cSoporte, const QString& cFichero);
-bool Aeat349Fichero(int nAnio, const QString& cPeriodo, int nPresentacion, const QString& cFichero);
+bool Aeat349Fichero(int nAnio, const QString& cPeriodo, int nPresentacion, const QString& cFichero,
+                    const QString& cSoporte = QStringLiteral("T"));
 bool Aeat190Fichero(int nAnio, const QString& cSoporte, const QString& cFichero);
 bool Aeat340Fichero(int nAnio, int nMes, const QString& cSoporte, int nPresentacion, const QString& cFichero);

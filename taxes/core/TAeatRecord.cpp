@@ -60,11 +60,13 @@ QString AEATFORMAT(const QString& cTexto)
         if (u == 0)
             break;
         switch (u) {
-        case u'Á': case u'á': c += QLatin1Char('A'); break;
-        case u'É': case u'é': c += QLatin1Char('E'); break;
-        case u'Í': case u'í': c += QLatin1Char('I'); break;
-        case u'Ó': case u'ó': c += QLatin1Char('O'); break;
-        case u'Ú': case u'ú': c += QLatin1Char('U'); break;
+        // The designs want capitals without any accented vowel (acute,
+        // grave, circumflex or diaeresis); Ñ and Ç have codes of their own.
+        case u'Á': case u'á': case u'À': case u'à': case u'Â': case u'â': case u'Ä': case u'ä': c += QLatin1Char('A'); break;
+        case u'É': case u'é': case u'È': case u'è': case u'Ê': case u'ê': case u'Ë': case u'ë': c += QLatin1Char('E'); break;
+        case u'Í': case u'í': case u'Ì': case u'ì': case u'Î': case u'î': case u'Ï': case u'ï': c += QLatin1Char('I'); break;
+        case u'Ó': case u'ó': case u'Ò': case u'ò': case u'Ô': case u'ô': case u'Ö': case u'ö': c += QLatin1Char('O'); break;
+        case u'Ú': case u'ú': case u'Ù': case u'ù': case u'Û': case u'û': case u'Ü': case u'ü': c += QLatin1Char('U'); break;
         case u'Ç': case u'ç': c += QChar(u'Ç'); break;
         case u'Ñ': case u'ñ': c += QChar(u'Ñ'); break;
         default:

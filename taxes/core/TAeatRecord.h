@@ -31,9 +31,10 @@ namespace vscript {
 class Runtime;
 }
 
-// The text as the agency reads it: vowels lose their accent, "ç" and "ñ"
-// become "Ç" and "Ñ", a to z are upper-cased and any other character stays
-// as it is; the text ends at its first zero character.
+// The text as the agency reads it: vowels lose their accent (acute, grave,
+// circumflex, diaeresis), "ç" and "ñ" become "Ç" and "Ñ", a to z are
+// upper-cased and any other character stays as it is; the text ends at its
+// first zero character.
 QString AEATFORMAT(const QString& cTexto);
 
 // Writes a file for the agency: one byte per position (ISO-8859-1; a

@@ -254,12 +254,19 @@ void TExportSII::registro(int nFila, QByteArray& cSalida) const
     TXml x(cSalida, 3);
     auto idOtro = [&](const QByteArray& cTipoId) {
         x.abre("sii:IDOtro");
-        x.hoja("sii:CodigoPais", cPais);
+        // The country is optional: an empty one is refused, a missing one
+        // is not (the sending page lists the party as lacking it).
+        if (!cPais.isEmpty())
+            x.hoja("sii:CodigoPais", cPais);
         x.hoja("sii:IDType", cTipoId);
         x.hoja("sii:ID", textoUtf8(cId));
         x.cierra("sii:IDOtro");
     };
     auto contraparte = [&] {
+        // A simplified invoice to a customer without an id names nobody:
+        // the element may be left out, while a blank id is refused.
+        if (lEmitida && (cClaveF == QLatin1String("F2") || cClaveF == QLatin1String("R5")) && cId.trimmed().isEmpty())
+            return;
         x.abre("sii:Contraparte");
         x.hoja("sii:NombreRazon", textoUtf8(v(nFila, cNombre).toString().trimmed()));
         if (nCifTipo <= 1)
@@ -298,21 +305,41 @@ void TExportSII::registro(int nFila, QByteArray& cSalida) const
         idOtro(dosCifras(nCifTipo));
     x.cierra("sii:IDEmisorFactura");
     x.hoja("sii:NumSerieFacturaEmisor", textoUtf8(v(nFila, cNumDoc).toString().trimmed()));
+    // A summary entry names the last invoice it covers beside its own number.
+    if (cClaveF == QLatin1String("F4"))
+        x.hoja("sii:NumSerieFacturaEmisorResumenFin", textoUtf8(v(nFila, cTiqFin).toString().trimmed()));
     x.hoja("sii:FechaExpedicionFacturaEmisor", fecha(dFecha));
     x.cierra("siiLR:IDFactura");
 
     const QByteArrayView cFactura = lEmitida ? "siiLR:FacturaExpedida" : "siiLR:FacturaRecibida";
     x.abre(cFactura);
     x.hoja("sii:TipoFactura", cClaveF.toUtf8());
+    // An invoice replacing simplified ones names the first and the last of
+    // them; each entry holds only a number and a date.
+    if (cClaveF == QLatin1String("F3")) {
+        const QString cIni = v(nFila, cTiqIni).toString().trimmed(), cFin = v(nFila, cTiqFin).toString().trimmed();
+        x.abre("sii:FacturasAgrupadas");
+        for (const QString& c : cFin.isEmpty() || cFin == cIni ? QStringList{cIni} : QStringList{cIni, cFin}) {
+            x.abre("sii:IDFacturaAgrupada");
+            x.hoja("sii:NumSerieFacturaEmisor", textoUtf8(c));
+            x.hoja("sii:FechaExpedicionFacturaEmisor", fecha(dFecha));
+            x.cierra("sii:IDFacturaAgrupada");
+        }
+        x.cierra("sii:FacturasAgrupadas");
+    }
     if (rectificativa(cClaveF)) {
         const QString cTipoRect = h.value(QStringLiteral("TipoRectificativa"), QStringLiteral("S")).toString().trimmed().toUpper();
         x.hoja("sii:TipoRectificativa", cTipoRect.isEmpty() ? QByteArray("S") : cTipoRect.toUtf8());
-        x.abre("sii:FacturasRectificadas");
-        x.abre("sii:IDFacturaRectificada");
-        x.hoja("sii:NumSerieFacturaEmisor", textoUtf8(v(nFila, cAbonaDoc).toString().trimmed()));
-        x.hoja("sii:FechaExpedicionFacturaEmisor", fecha(v(nFila, cFechaAbono)));
-        x.cierra("sii:IDFacturaRectificada");
-        x.cierra("sii:FacturasRectificadas");
+        // The rectified invoice is optional; an empty number is refused.
+        const QString cAbona = v(nFila, cAbonaDoc).toString().trimmed();
+        if (!cAbona.isEmpty()) {
+            x.abre("sii:FacturasRectificadas");
+            x.abre("sii:IDFacturaRectificada");
+            x.hoja("sii:NumSerieFacturaEmisor", textoUtf8(cAbona));
+            x.hoja("sii:FechaExpedicionFacturaEmisor", fecha(v(nFila, cFechaAbono)));
+            x.cierra("sii:IDFacturaRectificada");
+            x.cierra("sii:FacturasRectificadas");
+        }
         double nBase = 0, nCuota = 0, nRecargo = 0;
         if ((cTipoRect.isEmpty() || cTipoRect == QLatin1String("S"))
             && importesRectificados(h, v(nFila, cBaseAbono), v(nFila, cCuotaAbono), v(nFila, cRecAbono), nBase, nCuota, nRecargo)) {
@@ -323,15 +350,6 @@ void TExportSII::registro(int nFila, QByteArray& cSalida) const
                 x.hoja("sii:CuotaRecargoRectificado", importe(nRecargo));
             x.cierra("sii:ImporteRectificacion");
         }
-    }
-    if (cClaveF == QLatin1String("F3") || cClaveF == QLatin1String("F4")) {
-        x.abre("sii:FacturasAgrupadas");
-        x.abre("sii:IDFacturaAgrupada");
-        x.hoja("sii:NumSerieFacturaEmisor", textoUtf8(v(nFila, cTiqIni).toString().trimmed()));
-        x.hoja("sii:NumSerieFacturaEmisorResumenFin", textoUtf8(v(nFila, cTiqFin).toString().trimmed()));
-        x.hoja("sii:FechaExpedicionFacturaEmisor", fecha(dFecha));
-        x.cierra("sii:IDFacturaAgrupada");
-        x.cierra("sii:FacturasAgrupadas");
     }
     x.hoja("sii:ClaveRegimenEspecialOTrascendencia", cClaveR.toUtf8());
     x.hoja("sii:ImporteTotal", importe(v(nFila, cTotal).toDouble()));

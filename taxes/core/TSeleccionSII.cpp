@@ -178,7 +178,10 @@ void TSeleccionSII::Validar(const std::function<void(int nFila)>& bProgreso)
             lFallo = true;
         };
         const QString cClaveFac = oFacs.value(r, "CLAVEFAC").toString().trimmed();
-        if (cClaveFac != QLatin1String("F2")) {
+        // A simplified invoice (or one rectifying it) may name no customer;
+        // one that names a customer is checked like any other.
+        const bool lSimplificada = cClaveFac == QLatin1String("F2") || cClaveFac == QLatin1String("R5");
+        if (!lSimplificada || !oFacs.value(r, "CIF").toString().trimmed().isEmpty()) {
             const QString cCif = oFacs.value(r, "CIF").toString().trimmed();
             const int nCifTipo = oFacs.value(r, "CIFTIPO").toInt();
             const QString cPais = oFacs.value(r, "CIFPAIS").toString().trimmed();

@@ -269,7 +269,7 @@ TEST(Aeat349Fichero, RegistrosDelDiseno)
     const QList<QByteArray> a = Registros(Aeat349Texto(*o349, 2024, "2T", 1, Declarante(), cError));
     ASSERT_EQ(a.size(), 3);
     auto cab = CabeceraComun("349");
-    cab << qMakePair(1, QString("1")) << qMakePair(108, QString("3492024140001")) << qMakePair(136, QString("2T"))
+    cab << qMakePair(1, QString("1")) << qMakePair(58, QString("T")) << qMakePair(108, QString("3492024140001")) << qMakePair(136, QString("2T"))
         << qMakePair(138, QString("000000002")) << qMakePair(147, QString("000000000230010")) << qMakePair(162, Z(9))
         << qMakePair(171, Z(15));
     EXPECT_EQ(a.at(0), Golden(cab));
@@ -469,4 +469,218 @@ TEST(Aeat340Fichero, TresLineasEnCabecera)
     EXPECT_EQ(Campo(a.at(0), "340_1", "Identificador"), "3402024030002");
     EXPECT_EQ(Campo(a.at(0), "340_1", "TotalRegistros"), "000000003");
     EXPECT_EQ(Campo(a.at(0), "340_1", "TotalTotal"), " 00000000000066250");
+}
+
+// ---------------------------------------------------------------- records by hand from the designs
+
+namespace {
+
+// A 347 party record with its empty fields as the design fills them;
+// aCampos then overwrite by position.
+QByteArray Golden347(const QString& cNif, const QList<QPair<int, QString>>& aCampos)
+{
+    QList<QPair<int, QString>> a = {{1, "2"}, {2, "347"}, {5, "2024"}, {9, cNif}, {76, "D"}, {77, "00"}, {83, DZ(16)},
+                                    {101, Z(15)}, {116, DZ(16)}, {132, "0000"}, {136, DZ(16)}, {152, DZ(16)}, {168, DZ(16)},
+                                    {184, DZ(16)}, {200, DZ(16)}, {216, DZ(16)}, {232, DZ(16)}, {248, DZ(16)}, {284, DZ(16)}};
+    return Golden(a + aCampos);
+}
+
+void criterioCaja(TMyDataSource& oDs, int nAsientoFac, int nAsientoPag, const QDate& dPago, double nBase)
+{
+    oDs.run("INSERT INTO CriterioCaja (AsientoFac, AsientoPag, FecPago, BasePago, IvaPago) VALUES (?, ?, ?, ?, 0)",
+            {nAsientoFac, nAsientoPag, dPago, nBase});
+}
+
+} // namespace
+
+// An accented name loses its accents but keeps Ñ and Ç; a short Spanish id
+// is zero-filled on the left; a customer of the United States is named with
+// its country alone, a Greek one goes as "EL" in the intra-community id;
+// a customer with cash-basis and ordinary invoices gets two records: the
+// ordinary one with its quarters, the cash-basis one marked "X" with no
+// quarters and, at 284-299, what accrued in the year under that regime
+// (collected in it, and what an invoice of the year before still owed on
+// 31 December).
+TEST(Aeat347Fichero, NombresPaisesYCriterioDeCaja)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+    TMyDataSource& oDs = oCo.db();
+    tipoIva(oDs, 902, 0, 0, "1");
+    tercero(oDs, 1, QStringLiteral("Müller Çàvéz Ñoño"), "1234567L", "ES", "28001");
+    tercero(oDs, 2, "Acme Corp", "98-7654321", "US", "");
+    tercero(oDs, 3, "Hellas AE", "094012345", "GR", "");
+    tercero(oDs, 4, "Caja Mixta SL", "B00000004", "ES", "46001");
+    factura(oDs, 1, "R", QDate(2024, 2, 1), 1, {{902, 4000.00}});
+    factura(oDs, 2, "R", QDate(2024, 5, 1), 2, {{902, 5000.00}});
+    factura(oDs, 3, "R", QDate(2024, 8, 1), 3, {{902, 6000.00}});
+    factura(oDs, 4, "R", QDate(2024, 3, 1), 4, {{902, 1000.00}});
+    factura(oDs, 5, "R", QDate(2024, 6, 1), 4, {{902, 3000.00}});
+    factura(oDs, 6, "R", QDate(2023, 11, 10), 4, {{902, 500.00}});
+    oDs.run("UPDATE Facturas SET CriterioCaja = 1 WHERE Asiento IN (5, 6)");
+    criterioCaja(oDs, 5, 50, QDate(2024, 9, 1), 1200.00);
+    criterioCaja(oDs, 6, 51, QDate(2024, 2, 1), 100.00);
+
+    QTemporaryDir oDir;
+    TScopedRecordingPresenter oRec;
+    ASSERT_TRUE(Aeat347Fichero(2024, "T", oDir.filePath("B.347")));
+    const QList<QByteArray> a = Registros(Lee(oDir.filePath("B.347")));
+    ASSERT_EQ(a.size(), 6);
+    // The company's own id, as its header gives it.
+    const QString cNif = QString::fromLatin1(a.at(0).mid(8, 9));
+    EXPECT_EQ(Campo(a.at(0), "347_1", "TotalPersonas"), "000000005");
+    EXPECT_EQ(Campo(a.at(0), "347_1", "TotalImportePersonas"), " 000000001900000");
+
+    EXPECT_EQ(a.at(1), Golden347(cNif, {{36, "ACME CORP"}, {77, "99"}, {79, "US"}, {82, "B"}, {83, " 000000000500000"},
+                                  {168, " 000000000500000"}}));
+    EXPECT_EQ(a.at(2), Golden347(cNif, {{18, "B00000004"}, {36, "CAJA MIXTA SL"}, {77, "46"}, {82, "B"}, {83, " 000000000100000"},
+                                  {136, " 000000000100000"}}));
+    EXPECT_EQ(a.at(3), Golden347(cNif, {{18, "B00000004"}, {36, "CAJA MIXTA SL"}, {77, "46"}, {82, "B"}, {83, " 000000000300000"},
+                                  {281, "X"}, {284, " 000000000170000"}}));
+    EXPECT_EQ(a.at(4), Golden347(cNif, {{36, "HELLAS AE"}, {77, "99"}, {79, "GR"}, {82, "B"}, {83, " 000000000600000"},
+                                  {200, " 000000000600000"}, {264, "EL"}, {266, "094012345"}}));
+    EXPECT_EQ(a.at(5), Golden347(cNif, {{18, "01234567L"}, {36, QStringLiteral("MULLER ÇAVEZ ÑOÑO")}, {77, "28"}, {82, "B"},
+                                  {83, " 000000000400000"}, {136, " 000000000400000"}}));
+    // One byte per character: Ç is 0xC7 and Ñ 0xD1 in the file.
+    EXPECT_EQ(a.at(5).mid(35, 17), QByteArray("MULLER \xC7" "AVEZ \xD1O\xD1O"));
+}
+
+// Second quarter of 2024: a credit note of May rectifying a German
+// customer's February invoice leaves the quarter's own record as it is and
+// writes a rectification of 1T: the new base and the one declared then;
+// the header counts it apart. The support is "T" by default.
+TEST(Aeat349Fichero, RectificacionDeUnPeriodoAnterior)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+    TMyDataSource& oDs = oCo.db();
+    tipoIva(oDs, 903, 0, 0, "4");
+    tercero(oDs, 1, "Kunde GmbH", "123456789", "DE");
+    tercero(oDs, 2, QStringLiteral("Société Lyon"), "12345678901", "FR");
+    factura(oDs, 1, "R", QDate(2024, 2, 10), 1, {{903, 1000.00}});
+    factura(oDs, 2, "R", QDate(2024, 5, 5), 1, {{903, 2000.00}});
+    factura(oDs, 3, "R", QDate(2024, 5, 20), 1, {{903, -300.00}});
+    oDs.run("UPDATE Facturas SET AbonaDoc = 'F-1' WHERE Asiento = 3");
+    // A credit note of an invoice of the same quarter only nets.
+    factura(oDs, 4, "R", QDate(2024, 4, 2), 2, {{903, 900.00}});
+    factura(oDs, 5, "R", QDate(2024, 6, 2), 2, {{903, -100.00}});
+    oDs.run("UPDATE Facturas SET AbonaDoc = 'F-4' WHERE Asiento = 5");
+
+    QTemporaryDir oDir;
+    TScopedRecordingPresenter oRec;
+    ASSERT_TRUE(Aeat349Fichero(2024, "2T", 1, oDir.filePath("B.349")));
+    const QList<QByteArray> a = Registros(Lee(oDir.filePath("B.349")));
+    ASSERT_EQ(a.size(), 4);
+    const QByteArray aCab = a.at(0);
+    EXPECT_EQ(aCab.mid(57, 1), "T");
+    EXPECT_EQ(aCab.mid(137, 9), "000000002");
+    EXPECT_EQ(aCab.mid(146, 15), "000000000280000");
+    EXPECT_EQ(aCab.mid(161, 9), "000000001");
+    EXPECT_EQ(aCab.mid(170, 15), "000000000070000");
+    EXPECT_EQ(a.at(1), Golden({{1, "2"}, {2, "349"}, {5, "2024"}, {9, "B12345674"}, {76, "DE"}, {78, "123456789"},
+                               {93, "KUNDE GMBH"}, {133, "E"}, {134, "0000000200000"}}).replace(8, 9, aCab.mid(8, 9)));
+    EXPECT_EQ(a.at(2).mid(75, 71), Golden({{76, "FR"}, {78, "12345678901"}, {93, "SOCIETE LYON"}, {133, "E"}, {134, "0000000080000"}})
+                                       .mid(75, 71));
+    EXPECT_EQ(a.at(3), Golden({{1, "2"}, {2, "349"}, {5, "2024"}, {9, "B12345674"}, {76, "DE"}, {78, "123456789"},
+                               {93, "KUNDE GMBH"}, {133, "E"}, {134, QString(13, ' ')}, {147, "2024"}, {151, "1T"},
+                               {153, "0000000070000"}, {166, "0000000100000"}})
+                           .replace(8, 9, aCab.mid(8, 9)));
+}
+
+// The rectified period follows the return's periodicity.
+TEST(Aeat349Fichero, PeriodoRectificado)
+{
+    const QList<std::tuple<QDate, QString, QString>> a = {{QDate(2024, 2, 10), "2T", "1T"},  {QDate(2024, 11, 3), "1T", "4T"},
+                                                           {QDate(2024, 2, 10), "05", "02"},  {QDate(2023, 12, 31), "01", "12"},
+                                                           {QDate(2023, 7, 1), "0A", "0A"}};
+    for (const auto& [d, cPer, cEsperado] : a)
+        EXPECT_EQ(Aeat349PeriodoDe(d, cPer), cEsperado) << cPer.toStdString();
+}
+
+namespace {
+
+void retencion(TMyDataSource& oDs, int nAsiento, const QDate& d, int nSujeto, double nBase, double nPor)
+{
+    oDs.run("INSERT INTO Retenciones (Asiento, Tipo, Fecha, Sujeto, BaseIrpf, PorIrpf, CuotaIrpf) VALUES (?, 1, ?, ?, ?, ?, ?)",
+            {nAsiento, d, nSujeto, nBase, nPor, nBase * nPor / 100.0});
+}
+
+void perceptor(TMyDataSource& oDs, int nCodigo, const QString& cNombre, const QString& cCif, const QString& cClave,
+               const QString& cSubClave, const QString& cCodPostal, const QString& cProvincia)
+{
+    oDs.run("INSERT INTO Terceros (Codigo, Nombre, Cif, ClaveIrpf, SubClaveIrpf, CodPostal, Provincia) VALUES (?, ?, ?, ?, ?, ?, ?)",
+            {nCodigo, cNombre, cCif, cClave, cSubClave, cCodPostal, cProvincia});
+}
+
+// A 190 payee record with the design's empty fields.
+QByteArray Golden190(const QString& cNif, const QList<QPair<int, QString>>& aCampos)
+{
+    const QList<QPair<int, QString>> a = {{1, "2"}, {2, "190"}, {5, "2024"}, {9, cNif}, {108, DZ(14)}, {122, Z(13)},
+                                          {135, Z(13)}, {148, "0000"}, {152, "0"}, {153, "0000"}, {157, "0"}, {167, "0000"},
+                                          {171, Z(52)}, {223, Z(6)}, {229, Z(12)}, {241, "0000"}, {245, Z(6)}, {251, "000"},
+                                          {254, "0"}, {255, DZ(14)}, {269, Z(13)}, {282, DZ(14)}, {296, Z(26)}, {322, "0"},
+                                          {323, Z(65)}, {388, "0"}};
+    return Golden(a + aCampos);
+}
+
+} // namespace
+
+// A professional with 15 % and 7 % withholdings gets G.01 and G.03; a short
+// tax id is zero-filled on the left; a payee without postcode takes the
+// province its address names; a refund of an earlier year's invoice goes
+// apart with its year and no withholding; a landlord (no key) is told and
+// left out; the header adds up the records as written.
+TEST(Aeat190Fichero, ClavesReintegrosYProvincias)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+    TMyDataSource& oDs = oCo.db();
+    perceptor(oDs, 1, QStringLiteral("Ruiz Gómez, Pedro"), "1234567L", "G", "01", "", "Valencia");
+    perceptor(oDs, 2, "Sanz Ortiz, Luis", "12345678Z", "G", "01", "08001", "");
+    perceptor(oDs, 3, "Inmuebles, S.A.", "A00000009", "", "", "28001", "");
+    retencion(oDs, 1, QDate(2024, 3, 1), 1, 1000.00, 15);
+    retencion(oDs, 2, QDate(2024, 4, 1), 1, 500.00, 7);
+    tercero(oDs, 9, "x", "x");
+    factura(oDs, 10, "S", QDate(2023, 10, 1), 2, {});
+    factura(oDs, 11, "S", QDate(2024, 2, 1), 2, {});
+    oDs.run("UPDATE Facturas SET AbonaDoc = 'F-10' WHERE Asiento = 11");
+    retencion(oDs, 11, QDate(2024, 2, 1), 2, -200.00, 15);
+    retencion(oDs, 12, QDate(2024, 6, 1), 2, 800.00, 15);
+    retencion(oDs, 13, QDate(2024, 6, 1), 3, 1200.00, 19);
+
+    QTemporaryDir oDir;
+    TScopedRecordingPresenter oRec;
+    ASSERT_TRUE(Aeat190Fichero(2024, "T", oDir.filePath("B.190")));
+    ASSERT_EQ(oRec->aShown.size(), 2);
+    EXPECT_EQ(oRec->aShown.at(0).cText, QStringLiteral("Retenciones sin clave de percepción del modelo 190, que no se incluyen en el "
+                                                       "fichero:\r\nInmuebles, S.A. (A00000009): base 1200.00, retención 228.00"));
+    const QList<QByteArray> a = Registros(Lee(oDir.filePath("B.190")));
+    ASSERT_EQ(a.size(), 5);
+    const QString cNif = QString::fromLatin1(a.at(0).mid(8, 9));
+    EXPECT_EQ(a.at(0).mid(135, 40), QByteArray("000000004 000000000210000000000000030500"));
+    EXPECT_EQ(a.at(1), Golden190(cNif, {{18, "01234567L"}, {36, "RUIZ GOMEZ, PEDRO"}, {76, "46"}, {78, "G"}, {79, "01"},
+                                  {81, " 0000000100000"}, {95, "0000000015000"}}));
+    EXPECT_EQ(a.at(2), Golden190(cNif, {{18, "01234567L"}, {36, "RUIZ GOMEZ, PEDRO"}, {76, "46"}, {78, "G"}, {79, "03"},
+                                  {81, " 0000000050000"}, {95, "0000000003500"}}));
+    EXPECT_EQ(a.at(3), Golden190(cNif, {{18, "12345678Z"}, {36, "SANZ ORTIZ, LUIS"}, {76, "08"}, {78, "G"}, {79, "01"},
+                                  {81, " 0000000080000"}, {95, "0000000012000"}}));
+    EXPECT_EQ(a.at(4), Golden190(cNif, {{18, "12345678Z"}, {36, "SANZ ORTIZ, LUIS"}, {76, "08"}, {78, "G"}, {79, "01"},
+                                  {81, "N0000000020000"}, {95, Z(13)}, {148, "2023"}}));
+}
+
+// Neither postcode nor province: no file, the party named.
+TEST(Aeat190Fichero, SinProvinciaNoEscribe)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+    TMyDataSource& oDs = oCo.db();
+    perceptor(oDs, 1, "Nadie, Ana", "12345678Z", "G", "01", "", "");
+    retencion(oDs, 1, QDate(2024, 3, 1), 1, 1000.00, 15);
+    QTemporaryDir oDir;
+    TScopedRecordingPresenter oRec;
+    EXPECT_FALSE(Aeat190Fichero(2024, "T", oDir.filePath("B.190")));
+    ASSERT_EQ(oRec->aShown.size(), 1);
+    EXPECT_TRUE(oRec->aShown.at(0).cText.contains("No consta la provincia de Nadie, Ana (12345678Z)"))
+        << oRec->aShown.at(0).cText.toStdString();
+    EXPECT_FALSE(QFile::exists(oDir.filePath("B.190")));
 }

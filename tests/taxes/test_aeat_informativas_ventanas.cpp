@@ -156,9 +156,25 @@ TEST_F(InformativasVentana, Dialogo349)
 
     oDlg.oRbArchivo->setChecked(true);
     oDlg.oEdFichero->setText(oDir.filePath("B.349"));
+    EXPECT_EQ(oDlg.oCbSoporte->currentText(), "Telemático");
     oDlg.oBtnOk->click();
     EXPECT_EQ(QFile(oDir.filePath("B.349")).size(), 1000);
     EXPECT_EQ(oDlg.oProgreso->value(), oDlg.oProgreso->maximum());
+
+    // The support type is position 58 of the header: "T" unless DVD is chosen.
+    auto soporte = [&](const char* cFichero) {
+        QFile f(oDir.filePath(cFichero));
+        return f.open(QIODevice::ReadOnly) ? f.read(58).right(1) : QByteArray();
+    };
+    EXPECT_EQ(soporte("B.349"), "T");
+    TFrmAeat349 oDvd;
+    oDvd.oSpEjercicio->setValue(2024);
+    oDvd.oCbPeriodo->setCurrentText("2T - Segundo trimestre");
+    oDvd.oRbArchivo->setChecked(true);
+    oDvd.oEdFichero->setText(oDir.filePath("C.349"));
+    oDvd.oCbSoporte->setCurrentText("DVD");
+    oDvd.oBtnOk->click();
+    EXPECT_EQ(soporte("C.349"), "C");
 }
 
 // The 190: the listing alone needs no file; without the listing the file

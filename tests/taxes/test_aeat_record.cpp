@@ -46,7 +46,9 @@ TEST(AeatRecord, TextoDeCadaTipo)
 
 TEST(AeatRecord, AeatFormat)
 {
-    EXPECT_EQ(AEATFORMAT(QStringLiteral("Peña Ibáñez, Çà ü 12")), QStringLiteral("PEÑA IBAÑEZ, Çà ü 12"));
+    EXPECT_EQ(AEATFORMAT(QStringLiteral("Peña Ibáñez, Çà ü 12")), QStringLiteral("PEÑA IBAÑEZ, ÇA U 12"));
+    EXPECT_EQ(AEATFORMAT(QStringLiteral("àèìòù âêîôû äëïöü ÀÈÌÒÙ ÂÊÎÔÛ ÄËÏÖÜ")),
+              QStringLiteral("AEIOU AEIOU AEIOU AEIOU AEIOU AEIOU"));
     EXPECT_EQ(AEATFORMAT(QStringLiteral("ÁÉÍÓÚ áéíóú ç")), QStringLiteral("AEIOU AEIOU Ç"));
     EXPECT_EQ(AEATFORMAT(QString::fromUtf16(u"ab\0cd", 5)), QStringLiteral("AB"));
 }

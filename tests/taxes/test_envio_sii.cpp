@@ -185,6 +185,31 @@ TEST_F(EnvioSII, ValidarMarcaLasFacturasConProblemas)
     EXPECT_EQ(aMsg[0].count("<siiLR:RegistroLRFacturasEmitidas>"), 6);
 }
 
+// A simplified invoice (and one rectifying it) may name no customer and
+// is sent without one; one naming a foreign customer without country is
+// listed for the party to be mended, and the message never carries an
+// empty country.
+TEST_F(EnvioSII, SimplificadasSinClienteYExtranjeroSinPais)
+{
+    tercero(3, "SIN IDENTIFICAR", "", 1, "ES");
+    tercero(4, "TURISTA", "P1234567", 3, "");
+    oCo.db().run("UPDATE Facturas SET Sujeto = 3, ClaveFac = 'F2' WHERE Asiento = 1");
+    oCo.db().run("UPDATE Facturas SET Sujeto = 3, ClaveFac = 'R5', AbonaDoc = '' WHERE Asiento = 2");
+    oCo.db().run("UPDATE Facturas SET Sujeto = 4, ClaveFac = 'F2' WHERE Asiento = 3");
+    ASSERT_TRUE(emitidas());
+    oSel.Validar();
+    QStringList a;
+    for (int r = 0; r < oSel.oFacs.rowCount(); ++r)
+        a << oSel.oFacs.value(r, "NUMDOC").toString() + " " + oSel.oFacs.value(r, "AEAT").toString() + " "
+                 + oSel.oFacs.value(r, "MENSAJE").toString();
+    EXPECT_EQ(a, QStringList({"A-1 0 ", "A-2 0 ", "A-3 -2 Pais en blanco.\r\n"}));
+    const QStringList aMsg = oSel.Mensajes();
+    ASSERT_EQ(aMsg.size(), 1);
+    EXPECT_EQ(aMsg[0].count("<sii:Contraparte>"), 1);
+    EXPECT_FALSE(aMsg[0].contains("<sii:CodigoPais>"));
+    EXPECT_FALSE(aMsg[0].contains("<sii:NIF>         </sii:NIF>"));
+}
+
 // Postponing twice gives the invoice back; not-applicable and accepted
 // invoices cannot be postponed; each change is saved at once.
 TEST_F(EnvioSII, PosponerDosVecesLaDevuelve)

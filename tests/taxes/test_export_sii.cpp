@@ -4,6 +4,7 @@
 #include "platform/sql/MemDataset.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -276,8 +277,8 @@ TEST(ExportSII, ResumenArrendamientoYCosteSegunClaves)
     o.setValue(r2, "CLAVEREG", "06");
     o.setValue(r2, "AEATEXTRA", QStringLiteral(R"({"BaseImponibleACoste": "80.5"})"));
     const QString c = builder(o).Generar();
-    EXPECT_TRUE(c.contains(QStringLiteral("<sii:NumSerieFacturaEmisor>T-1</sii:NumSerieFacturaEmisor>\r\n"
-                                          "              <sii:NumSerieFacturaEmisorResumenFin>T-90</sii:NumSerieFacturaEmisorResumenFin>")));
+    EXPECT_TRUE(c.contains(QStringLiteral("<sii:NumSerieFacturaEmisor>A-1</sii:NumSerieFacturaEmisor>\r\n"
+                                          "          <sii:NumSerieFacturaEmisorResumenFin>T-90</sii:NumSerieFacturaEmisorResumenFin>")));
     EXPECT_TRUE(c.contains(QStringLiteral("<sii:SituacionInmueble>1</sii:SituacionInmueble>\r\n"
                                           "              <sii:ReferenciaCatastral>9872023VH5797S0001WX</sii:ReferenciaCatastral>")));
     EXPECT_TRUE(c.contains(QStringLiteral("<sii:BaseImponibleACoste>80.50</sii:BaseImponibleACoste>")));
@@ -298,4 +299,131 @@ TEST(ExportSII, MasDeDiezMilFacturasEnVariosMensajes)
     EXPECT_TRUE(a[2].contains(QStringLiteral("<sii:TipoComunicacion>A1</sii:TipoComunicacion>")));
     for (const QString& c : a)
         EXPECT_TRUE(c.endsWith(QStringLiteral("</soapenv:Envelope>")));
+}
+
+// Every kind of invoice either book can carry, each message validated
+// against the agency's own schema.
+TEST(ExportSII, CadaClaseDeFacturaCumpleElEsquemaDeLaAgencia)
+{
+    struct Caso {
+        const char* cNombre;
+        bool lEmitida;
+        std::function<void(vsql::MemDataset&, int)> bPrepara;
+    };
+    auto clave = [](const char* c) {
+        return [c](vsql::MemDataset& o, int r) { o.setValue(r, "CLAVEFAC", c); };
+    };
+    auto rectifica = [](const char* c) {
+        return [c](vsql::MemDataset& o, int r) {
+            o.setValue(r, "CLAVEFAC", c);
+            o.setValue(r, "ABONADOC", "A-0");
+            o.setValue(r, "FECHAABONO", QDate(2024, 11, 2));
+            o.setValue(r, "AEATEXTRA", QStringLiteral(R"({"BaseRectificada": "-100", "CuotaRectificada": "-21"})"));
+        };
+    };
+    auto sinNif = [](const char* c) {
+        return [c](vsql::MemDataset& o, int r) {
+            o.setValue(r, "CLAVEFAC", c);
+            o.setValue(r, "CIF", QString());
+            o.setValue(r, "CIFTIPO", 0);
+            if (QByteArray(c).startsWith('R')) {
+                o.setValue(r, "ABONADOC", "T-5");
+                o.setValue(r, "FECHAABONO", QDate(2024, 12, 1));
+                o.setValue(r, "AEATEXTRA", QStringLiteral(R"({"TipoRectificativa": "I"})"));
+            }
+        };
+    };
+    auto resumen = [](const char* c) {
+        return [c](vsql::MemDataset& o, int r) {
+            o.setValue(r, "CLAVEFAC", c);
+            o.setValue(r, "TIQINI", "T-1");
+            o.setValue(r, "TIQFIN", "T-90");
+        };
+    };
+    auto extranjero = [](int nTipo, const char* cPais, const char* cCif) {
+        return [=](vsql::MemDataset& o, int r) {
+            o.setValue(r, "CIFTIPO", nTipo);
+            o.setValue(r, "CIFPAIS", cPais);
+            o.setValue(r, "CIF", cCif);
+        };
+    };
+    const QList<Caso> a = {
+        {"F1", true, clave("F1")},
+        {"F2 con cliente", true, clave("F2")},
+        {"F2 sin cliente", true, sinNif("F2")},
+        {"F3", true, resumen("F3")},
+        {"F4", true, resumen("F4")},
+        {"R1", true, rectifica("R1")},
+        {"R2", true, rectifica("R2")},
+        {"R3", true, rectifica("R3")},
+        {"R4", true, rectifica("R4")},
+        {"R5 sin cliente", true, sinNif("R5")},
+        {"intracomunitaria", true, extranjero(2, "FR", "FR12345678901")},
+        {"exportación", true,
+         [&](vsql::MemDataset& o, int r) {
+             extranjero(6, "US", "99-1234567")(o, r);
+             o.setValue(r, "TIPOIVA1", 0);
+             o.setValue(r, "IVA1", 0);
+             o.setValue(r, "SIIREPCUOTACEROCLAVE", "E2");
+         }},
+        {"extranjero sin país", true, extranjero(4, "", "P1234567")},
+        {"modificación A1", true,
+         [](vsql::MemDataset& o, int r) { o.setValue(r, "AEATEXTRA", QStringLiteral(R"({"TipoComunicacion": "A1"})")); }},
+        {"pospuesta junto a otra", true,
+         [](vsql::MemDataset& o, int r) {
+             o.setValue(emitida(o), "AEAT", -1);
+             o.setValue(r, "AEAT", -2);
+         }},
+        {"recibida F1", false, clave("F1")},
+        {"recibida F2", false, clave("F2")},
+        {"recibida F3", false, resumen("F3")},
+        {"recibida F4", false, resumen("F4")},
+        {"recibida F5", false,
+         [](vsql::MemDataset& o, int r) {
+             o.setValue(r, "CLAVEFAC", "F5");
+             o.setValue(r, "CIF", "B12345678");
+         }},
+        {"recibida R1", false, rectifica("R1")},
+        {"recibida R4", false, rectifica("R4")},
+        {"recibida intracomunitaria", false, extranjero(2, "DE", "DE123456789")},
+        {"recibida extranjera sin país", false, extranjero(3, "", "X99")},
+        {"recibida modificación A1", false,
+         [](vsql::MemDataset& o, int r) { o.setValue(r, "AEATEXTRA", QStringLiteral(R"({"TipoComunicacion": "A1"})")); }},
+    };
+    for (const Caso& k : a) {
+        auto o = seleccion();
+        const int r = emitida(o);
+        k.bPrepara(o, r);
+        const QString c = builder(o, k.lEmitida).Generar();
+        EXPECT_TRUE(c.contains(QStringLiteral("<sii:NumSerieFacturaEmisor>A-1</sii:NumSerieFacturaEmisor>"))) << k.cNombre;
+        EXPECT_TRUE(valida(c)) << k.cNombre << "\n" << c.toStdString();
+    }
+}
+
+// What the agency's schema allows and a blank would spoil: no counterpart
+// for a simplified invoice without customer id, no empty country, and the
+// summary's last number in the invoice's own identification.
+TEST(ExportSII, SinContraparteSinPaisVacioYResumenEnIDFactura)
+{
+    auto o = seleccion();
+    int r = emitida(o);
+    o.setValue(r, "CLAVEFAC", "F2");
+    o.setValue(r, "CIF", QString());
+    r = emitida(o);
+    o.setValue(r, "NUMDOC", "R-5");
+    o.setValue(r, "CLAVEFAC", "F4");
+    o.setValue(r, "TIQINI", "T-1");
+    o.setValue(r, "TIQFIN", "T-90");
+    o.setValue(r, "CIFTIPO", 4);
+    o.setValue(r, "CIF", "P1234567");
+    const QString c = builder(o).Generar();
+    EXPECT_EQ(c.count(QStringLiteral("<sii:Contraparte>")), 1);
+    EXPECT_FALSE(c.contains(QStringLiteral("<sii:CodigoPais>")));
+    EXPECT_TRUE(c.contains(QRegularExpression(QStringLiteral("<sii:IDOtro>\\s*<sii:IDType>04</sii:IDType>"))));
+    EXPECT_TRUE(c.contains(QStringLiteral("<sii:NumSerieFacturaEmisor>R-5</sii:NumSerieFacturaEmisor>\r\n"
+                                          "          <sii:NumSerieFacturaEmisorResumenFin>T-90</sii:NumSerieFacturaEmisorResumenFin>\r\n"
+                                          "          <sii:FechaExpedicionFacturaEmisor>30-12-2024</sii:FechaExpedicionFacturaEmisor>\r\n"
+                                          "        </siiLR:IDFactura>")));
+    EXPECT_FALSE(c.contains(QStringLiteral("FacturasAgrupadas")));
+    EXPECT_TRUE(valida(c));
 }
