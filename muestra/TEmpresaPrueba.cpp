@@ -7,6 +7,7 @@
 
 #include "banks/core/EjemploBancos.h"
 #include "journal/TAsientoContable.h"
+#include "invoices/TFacturaContable.h"
 #include "journal/notas/TDatosAsiento.h"
 #include "journal/ledger/TVistaExtracto.h"
 #include "maintenance/core/SucursalDePrueba.h"
@@ -293,11 +294,22 @@ bool NotasMuestra(int nPeriodo)
             if (v.nAsiento(r) <= 0)
                 continue;
             TDatosAsiento o;
-            if (!o.Carga(v.nAsiento(r), false))
+            const bool lFactura =
+                OSRV->GetDSEmpresa()->scalar(QStringLiteral("SELECT 1 FROM Facturas WHERE Asiento = ?"), {v.nAsiento(r)}).isValid();
+            if (!o.Carga(v.nAsiento(r), lFactura))
                 return false;
             bRellena(o, n++);
-            if (!o.Guarda(true, false))
+            // The sample's rent and purchases are invoices: their tags are
+            // the invoice's, saved as the invoice saves them.
+            if (!o.Guarda(!o.lFactura, false))
                 return false;
+            if (o.lFactura && !o.aEtiquet.isEmpty()) {
+                TFacturaContable f;
+                f.nAsiento = o.nAsiento;
+                f.aEtiquet = o.aEtiquet;
+                if (!f.GrabaEtiquetas(false))
+                    return false;
+            }
         }
         return true;
     };
@@ -429,6 +441,9 @@ bool TEmpresaPrueba::Crea(int nPeriodo, QString* pError)
         {QStringLiteral("FTPUser"), QStringLiteral("copias")},
         {QStringLiteral("FTPFolder"), QStringLiteral("/copias")},
         {QStringLiteral("DF_FtpSubFolder"), QStringLiteral("mensual")},
+        // The withholding accounts the invoices post to, from the first entry.
+        {QStringLiteral("CtaRetenRec"), QStringLiteral("4751000000")},
+        {QStringLiteral("CtaRetenEmi"), QStringLiteral("4730000000")},
         {QStringLiteral("Periodo"), nPeriodo - 1},
         {QStringLiteral("FecRangoIni"), QDate(nPeriodo - 1, 1, 1)},
         {QStringLiteral("FecRangoFin"), QDate(nPeriodo - 1, 12, 31)}};

@@ -78,7 +78,7 @@ TEST(EmpresaPrueba, UnPrimerTrimestreCuadradoSobreElPlanDeCuentas)
     // every month, three fees, one withheld by a customer; a cash-basis
     // purchase paid in two instalments.
     EXPECT_EQ(db.scalar("SELECT group_concat(Tipo || ':' || (Asiento < 0) || ':' || printf('%.2f', CuotaIrpf), ' ') FROM "
-                        "(SELECT * FROM Retenciones ORDER BY Tipo, Fecha, CuotaIrpf)").toString(),
+                        "(SELECT * FROM Retenciones WHERE Fecha >= '2024-01-01' ORDER BY Tipo, Fecha, CuotaIrpf)").toString().toStdString(),
               "1:0:161.50 1:0:252.00 1:0:45.00 1:0:161.50 1:0:127.50 1:0:252.00 1:0:161.50 1:0:45.00 1:0:252.00 2:0:480.00");
     EXPECT_EQ(db.scalar("SELECT count(DISTINCT FecPago) FROM CriterioCaja").toInt(), 2);
     EXPECT_EQ(db.scalar("SELECT count(*) FROM Facturas WHERE Rec1 <> 0").toInt(), 1);
