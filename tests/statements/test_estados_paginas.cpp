@@ -115,7 +115,7 @@ TEST_F(PaginasEstadosTest, ConfiguracionDeFilaEIntegridad)
     p->Close();
 }
 
-TEST_F(PaginasEstadosTest, ImprimirCalculaAntesYSinTraspasoMuestraLaGanancia)
+TEST_F(PaginasEstadosTest, ImprimirCalculaAntesYSinTraspasoElResultadoEnCursoVaEnSuFila)
 {
     auto* p = abre<TFldEstado>(QStringLiteral("BalSit"));
     ASSERT_FALSE(p->lCalculado());
@@ -137,8 +137,10 @@ TEST_F(PaginasEstadosTest, ImprimirCalculaAntesYSinTraspasoMuestraLaGanancia)
     p->Report(2);
     EXPECT_TRUE(p->lCalculado());
     EXPECT_EQ(cTitulo, QStringLiteral("Previsualización de Balance de situación"));
+    // The sale not yet regularised is the result row's: the sheet squares
+    // and no result line is printed.
     EXPECT_EQ(aLineas, QStringList({"1) Fila A.1|1.250,50", "TOTAL ACTIVO|1.250,50", "I) PATRIMONIO NETO|1.000,00|salto",
-                                    "II) Fila P.II|0,00", "*) GANANCIA|250,50", "TOTAL PATRIMONIO NETO Y PASIVO|1.250,50"}));
+                                    "II) Fila P.II|250,50", "TOTAL PATRIMONIO NETO Y PASIVO|1.250,50"}));
     EXPECT_EQ(nPaginas, 2);
     EXPECT_EQ(h.nInesperados(), 0) << h.aInesperados().join("|").toStdString();
     p->Close();
