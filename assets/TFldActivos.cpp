@@ -121,8 +121,7 @@ std::unique_ptr<TReport> TFldActivos::Report()
     r->oTitleFont = QFont(QStringLiteral("Arial Narrow"), 12, QFont::Bold);
     r->oHeaderFont = QFont(QStringLiteral("Arial Narrow"), 8);
     r->oTotalFont = r->oTitleFont;
-    if (IFrmMain* o = FrmMain())
-        r->nPage = o->nPrnPage() + 1;
+    r->nPage = 1;  // every listing numbers its own pages
     r->oDataset = oDs;
     const QString cImporte = QStringLiteral("@E 999,999,999.99");
     auto columna = [&](const QString& cTitulo, std::function<QVariant(const TRptRow&)> b) {

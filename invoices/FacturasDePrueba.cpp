@@ -74,21 +74,21 @@ bool FacturasDePrueba(int nAnio, QString* pError)
                       qstrcmp(t.cPais, "ES") == 0 && QChar::isDigit(uchar(t.cCif[0])) ? 1 : 0});
         }
         const QList<Factura> aFacturas = {
-            {0, 1, 31, "AFM-2024-0012", 1, 300.00, "6230000000", 15, false},
-            {1, 2, 15, "LF-07/24", 1, 850.00, "6230000000", 15, false},
-            {0, 3, 28, "AFM-2024-0041", 1, 300.00, "6230000000", 15, false},
+            {0, 1, 31, "AFM-%1-0012", 1, 300.00, "6230000000", 15, false},
+            {1, 2, 15, "LF-07/%2", 1, 850.00, "6230000000", 15, false},
+            {0, 3, 28, "AFM-%1-0041", 1, 300.00, "6230000000", 15, false},
             {2, 2, 6, "DVA-1187", 1, 2480.00, "6000000000", 0, true},
-            {3, 3, 4, "C-2024-009", 21, 3200.00, "7050000000", 15, false},
-            {4, 3, 18, "A-2024-071", 21, 645.30, "7000000000", 0, false},
-            {5, 2, 20, "MM-2024-003", 28, 6850.00, "7000000000", 0, false},
-            {6, 3, 12, "SLP-24-0388", 10, 1920.00, "6000000000", 0, false},
+            {3, 3, 4, "C-%1-009", 21, 3200.00, "7050000000", 15, false},
+            {4, 3, 18, "A-%1-071", 21, 645.30, "7000000000", 0, false},
+            {5, 2, 20, "MM-%1-003", 28, 6850.00, "7000000000", 0, false},
+            {6, 3, 12, "SLP-%2-0388", 10, 1920.00, "6000000000", 0, false},
         };
         QList<qint64> aCaja;
         for (const Factura& f : aFacturas) {
             const Tercero& t = aTerceros[f.nTer];
             const TFacturaDePrueba o{.lEmitida = t.lCliente,
                                      .dFecha = QDate(nAnio, f.nMes, f.nDia),
-                                     .cDocum = QString::fromLatin1(f.cNum),
+                                     .cDocum = NumeroDePrueba(QString::fromLatin1(f.cNum), nAnio),
                                      .nSujeto = t.nCodigo,
                                      .cCtaSujeto = QString::fromUtf8(t.cCuenta),
                                      .nCodIva = f.nCodIva,
@@ -113,18 +113,17 @@ bool FacturasDePrueba(int nAnio, QString* pError)
                                             false))
                 return oPrueba.Falla(QStringLiteral("Pagos por criterio de caja de la factura ") + QString::number(n));
         }
-        // The rent's withholding, typed by hand under the next negative number.
-        const qint64 nNeg = OSRV->GetSiguienteAsientoNeg(true, false);
-        if (nNeg == 0)
-            return oPrueba.Falla(QStringLiteral("No se pudo reservar un número de asiento negativo"));
-        oDs->run(QStringLiteral("INSERT INTO Retenciones (Asiento, Tipo, Fecha, Sujeto, BaseIrpf, PorIrpf, CuotaIrpf)"
-                                " VALUES (?, 1, ?, ?, 1200, 19, 228)"),
-                 {nNeg, QDate(nAnio, 3, 31), aTerceros[1].nCodigo});
         oDs->Commit();
     } catch (const vsql::SqlError& e) {
         return oPrueba.Falla(e.message());
     }
     return true;
+}
+
+QString NumeroDePrueba(QString cNumero, int nAnio)
+{
+    return cNumero.replace(QStringLiteral("%1"), QString::number(nAnio))
+        .replace(QStringLiteral("%2"), QString::number(nAnio % 100).rightJustified(2, QLatin1Char('0')));
 }
 
 qint64 GrabaFacturaDePrueba(const TFacturaDePrueba& f, QString& cMotivo)

@@ -31,3 +31,7 @@ struct TFacturaDePrueba {
 // Saved through TFacturaContable on the open company; its entry number, or
 // 0 with the reason in cMotivo.
 qint64 GrabaFacturaDePrueba(const TFacturaDePrueba& f, QString& cMotivo);
+
+// A sample invoice number in the book's own year: "%1" becomes the year
+// ("2026"), "%2" its last two digits ("26").
+QString NumeroDePrueba(QString cNumero, int nAnio);

@@ -8,6 +8,7 @@
 
 #include "banks/core/EjemploBancos.h"
 #include "journal/TAsientoContable.h"
+#include "invoices/TFacturaContable.h"
 #include "journal/notas/TDatosAsiento.h"
 #include "journal/ledger/TVistaExtracto.h"
 #include "maintenance/core/SucursalDePrueba.h"
@@ -28,6 +29,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -70,12 +72,29 @@ struct TLinea {
     double nImporte;
 };
 
+// An invoice of the books: its entry is the one the invoice posts. The
+// number may hold "%1", the year of the book.
+struct TFacturaMuestra {
+    bool lEmitida = false;
+    QString cDocum;
+    const char* cCtaSujeto = "";
+    const char* cCuenta = "";  // expense, income or asset
+    double nBase = 0;
+    double nRetPor = 0;
+};
+
 struct TAsientoMuestra {
     int nMes;
     int nDia;
     QString cConcepto;
     QList<TLinea> aLineas;
+    std::optional<TFacturaMuestra> oFactura = std::nullopt;
+    bool lNomina = false;  // the payroll: its withholding is recorded for the worker
 };
+
+// The rent's withholding (19 %) and the payroll's (12 % of 2,100.00).
+constexpr double kRetAlquiler = 161.5;
+constexpr double kRetNomina = 252;
 
 // One month of a small trading company: the rent, a purchase and a sale
 // with VAT at 21 %, the electricity, the collection and the payments, the
@@ -86,16 +105,12 @@ void mes(QList<TAsientoMuestra>& a, int m, double nCompra, double nVenta, double
     const double nIvaCompra = Importes::Redondea(nCompra * 0.21);
     const double nIvaVenta = Importes::Redondea(nVenta * 0.21);
     const double nIvaLuz = Importes::Redondea(nLuz * 0.21);
-    a << TAsientoMuestra{m, 3, "Alquiler del local", {{"6210000000", "D", 850}, {"4720002100", "D", 178.5}, {"4100000001", "H", 1028.5}}};
-    a << TAsientoMuestra{m, 5, "Pago alquiler del local", {{"4100000001", "D", 1028.5}, {"5720000000", "H", 1028.5}}};
-    a << TAsientoMuestra{m, 8, cFraCompra,
-                         {{"6000000000", "D", nCompra}, {"4720002100", "D", nIvaCompra},
-                          {cProveedor, "H", Importes::Redondea(nCompra + nIvaCompra)}}};
-    a << TAsientoMuestra{m, 12, cFraVenta,
-                         {{cCliente, "D", Importes::Redondea(nVenta + nIvaVenta)}, {"7000000000", "H", nVenta},
-                          {"4770002100", "H", nIvaVenta}}};
-    a << TAsientoMuestra{m, 16, "Factura de electricidad",
-                         {{"6280000000", "D", nLuz}, {"4720002100", "D", nIvaLuz}, {"4100000002", "H", Importes::Redondea(nLuz + nIvaLuz)}}};
+    const auto factura = [&](int nDia, const TFacturaMuestra& f) { a << TAsientoMuestra{m, nDia, QString(), {}, f}; };
+    factura(3, {false, QStringLiteral("IC-%1-") + QString::number(m).rightJustified(2, QLatin1Char('0')), "4100000001", "6210000000", 850, 19});
+    a << TAsientoMuestra{m, 5, "Pago alquiler del local", {{"4100000001", "D", 850 + 178.5 - kRetAlquiler}, {"5720000000", "H", 850 + 178.5 - kRetAlquiler}}};
+    factura(8, {false, cFraCompra, cProveedor, "6000000000", nCompra});
+    factura(12, {true, cFraVenta, cCliente, "7000000000", nVenta});
+    factura(16, {false, QStringLiteral("EM-%1-") + QString::number(m).rightJustified(2, QLatin1Char('0')), "4100000002", "6280000000", nLuz});
     a << TAsientoMuestra{m, 20, "Cobro por banco",
                          {{"5720000000", "D", Importes::Redondea(nVenta + nIvaVenta)}, {cCliente, "H", Importes::Redondea(nVenta + nIvaVenta)}}};
     a << TAsientoMuestra{m, 22, "Pago por banco",
@@ -104,13 +119,19 @@ void mes(QList<TAsientoMuestra>& a, int m, double nCompra, double nVenta, double
                          {{"4100000002", "D", Importes::Redondea(nLuz + nIvaLuz)}, {"5720000000", "H", Importes::Redondea(nLuz + nIvaLuz)}}};
     a << TAsientoMuestra{m, 28, "Nómina del mes",
                          {{"6400000000", "D", 2100}, {"6420000000", "D", 667.8}, {"4760000000", "H", 801.15},
-                          {"4751000000", "H", 252}, {"4650000000", "H", 1714.65}}};
+                          {"4751000000", "H", kRetNomina}, {"4650000000", "H", 1714.65}}, std::nullopt, true};
     a << TAsientoMuestra{m, 28, "Pago nómina", {{"4650000000", "D", 1714.65}, {"5720000000", "H", 1714.65}}};
     a << TAsientoMuestra{m, 28, "Comisión mantenimiento cuenta", {{"6260000000", "D", 12.5}, {"5720000000", "H", 12.5}}};
 }
 
-const char* const kFraCompra[] = {"Fra. PI-0012 Papelería Ibérica", "Fra. SL-2207 Suministros Levante",
-                                  "Fra. PI-0031 Papelería Ibérica"};
+// The office computer, bought from the supplier and paid by bank the same day.
+void ordenador(QList<TAsientoMuestra>& a)
+{
+    a << TAsientoMuestra{2, 14, QString(), {}, TFacturaMuestra{false, QStringLiteral("SL-%1-0140"), "4000000002", "2170000000", 1150}};
+    a << TAsientoMuestra{2, 14, "Pago del ordenador para la oficina", {{"4000000002", "D", 1391.5}, {"5720000000", "H", 1391.5}}};
+}
+
+const char* const kFraCompra[] = {"PI-0012", "SL-2207", "PI-0031"};
 const char* const kProveedor[] = {"4000000001", "4000000002", "4000000001"};
 const char* const kCliente[] = {"4300000001", "4300000002", "4300000003"};
 
@@ -128,14 +149,12 @@ QList<TAsientoMuestra> anioAnterior()
     double nIvaSop = 0, nIvaRep = 0;
     for (int m = 1; m <= 12; ++m) {
         const int i = (m - 1) % 3;
-        const QString cFraCompra = i == 1 ? QStringLiteral("Fra. SL-%1 Suministros Levante").arg(2100 + m)
-                                          : QStringLiteral("Fra. PI-%1 Papelería Ibérica").arg(m, 4, 10, QLatin1Char('0'));
-        mes(a, m, aCompra[m - 1], aVenta[m - 1], aLuz[m - 1], cFraCompra, kProveedor[i], QStringLiteral("Fra. venta %1").arg(m),
-            kCliente[i]);
+        const QString cFraCompra = i == 1 ? QStringLiteral("SL-%1").arg(2100 + m) : QStringLiteral("PI-%1").arg(m, 4, 10, QLatin1Char('0'));
+        mes(a, m, aCompra[m - 1], aVenta[m - 1], aLuz[m - 1], cFraCompra, kProveedor[i],
+            QStringLiteral("F-%1-") + QString::number(m).rightJustified(3, QLatin1Char('0')), kCliente[i]);
         a << TAsientoMuestra{m, 28, "Pago Seguridad Social", {{"4760000000", "D", 801.15}, {"5720000000", "H", 801.15}}};
         if (m == 2)
-            a << TAsientoMuestra{2, 14, "Ordenador para la oficina",
-                                 {{"2170000000", "D", 1150}, {"4720002100", "D", 241.5}, {"5720000000", "H", 1391.5}}};
+            ordenador(a);
         nIvaSop += 178.5 + Importes::Redondea(aCompra[m - 1] * 0.21) + Importes::Redondea(aLuz[m - 1] * 0.21) + (m == 2 ? 241.5 : 0);
         nIvaRep += Importes::Redondea(aVenta[m - 1] * 0.21);
         if (m % 3 == 0) {
@@ -146,8 +165,9 @@ QList<TAsientoMuestra> anioAnterior()
                                  {{"4770002100", "D", nIvaRep}, {"4720002100", "H", nIvaSop}, {"4750000000", "H", nCuota}}};
             if (m < 12) {
                 a << TAsientoMuestra{m + 1, 20, "Pago de IVA del trimestre", {{"4750000000", "D", nCuota}, {"5720000000", "H", nCuota}}};
+                const double nRet = 3 * (kRetNomina + kRetAlquiler);
                 a << TAsientoMuestra{m + 1, 20, "Pago de retenciones del trimestre",
-                                     {{"4751000000", "D", 756}, {"5720000000", "H", 756}}};
+                                     {{"4751000000", "D", nRet}, {"5720000000", "H", nRet}}};
             }
             nIvaSop = nIvaRep = 0;
         }
@@ -164,26 +184,63 @@ QList<TAsientoMuestra> primerTrimestre()
     const double aLuz[] = {186.42, 201.18, 174.9};
     for (int m = 1; m <= 3; ++m) {
         mes(a, m, aCompra[m - 1], aVenta[m - 1], aLuz[m - 1], QString::fromUtf8(kFraCompra[m - 1]), kProveedor[m - 1],
-            QStringLiteral("Fra. venta %1").arg(m),
-            kCliente[m - 1]);
+            QStringLiteral("F-%1-") + QString::number(m).rightJustified(3, QLatin1Char('0')), kCliente[m - 1]);
         if (m == 2)
-            a << TAsientoMuestra{2, 14, "Ordenador para la oficina",
-                                 {{"2170000000", "D", 1150}, {"4720002100", "D", 241.5}, {"5720000000", "H", 1391.5}}};
+            ordenador(a);
     }
     return a;
 }
 
-// Posts the entries in journal "1" of the given year; the first failure's reason in cMotivo.
+// The third party whose account is cCuenta (the sample's parties are made
+// before the entries), or 0.
+qint64 terceroDe(const QString& cCuenta)
+{
+    return OSRV->GetDSEmpresa()
+        ->scalar(QStringLiteral("SELECT Codigo FROM Terceros WHERE CuentaProveedor = ? OR CuentaCliente = ? ORDER BY Codigo LIMIT 1"),
+                 {cCuenta, cCuenta})
+        .toLongLong();
+}
+
+// Posts the entries of the given year: the invoices as invoices of the books
+// (VAT at 21 %), the rest in journal "1"; the first failure's reason in cMotivo.
 bool graba(QList<TAsientoMuestra> aAsientos, int nAnio, QString& cMotivo)
 {
     // In date order, so the entry numbers follow the dates.
     std::stable_sort(aAsientos.begin(), aAsientos.end(), [](const TAsientoMuestra& a, const TAsientoMuestra& b) {
         return a.nMes != b.nMes ? a.nMes < b.nMes : a.nDia < b.nDia;
     });
+    // The worker whose payroll the withholding of every month belongs to.
+    const qint64 nTrabajador =
+        OSRV->GetDSEmpresa()->scalar(QStringLiteral("SELECT Codigo FROM Terceros WHERE Trabajador = 1 AND ClaveIrpf = 'A' ORDER BY Codigo LIMIT 1")).toLongLong();
     for (const TAsientoMuestra& oMuestra : std::as_const(aAsientos)) {
+        const QDate dFecha(nAnio, oMuestra.nMes, oMuestra.nDia);
+        if (oMuestra.oFactura) {
+            const TFacturaMuestra& f = *oMuestra.oFactura;
+            const QString cCta = QString::fromLatin1(f.cCtaSujeto);
+            const qint64 nSujeto = terceroDe(cCta);
+            if (nSujeto == 0) {
+                cMotivo = QStringLiteral("No hay tercero para la cuenta ") + cCta;
+                return false;
+            }
+            const TFacturaDePrueba o{.lEmitida = f.lEmitida,
+                                     .dFecha = dFecha,
+                                     .cDocum = f.cDocum.contains(QStringLiteral("%1")) ? f.cDocum.arg(nAnio) : f.cDocum,
+                                     .nSujeto = nSujeto,
+                                     .cCtaSujeto = cCta,
+                                     .nCodIva = f.lEmitida ? 21 : 1,
+                                     .nBase = f.nBase,
+                                     .cCuenta = QString::fromLatin1(f.cCuenta),
+                                     .nRetPor = f.nRetPor,
+                                     .lRecargo = false,
+                                     .lCaja = false};
+            if (GrabaFacturaDePrueba(o, cMotivo) == 0)
+                return false;
+            continue;
+        }
         TAsientoContable oAsiento;
         oAsiento.cDiario = QStringLiteral("1");
-        oAsiento.dFecha = QDate(nAnio, oMuestra.nMes, oMuestra.nDia);
+        oAsiento.dFecha = dFecha;
+        oAsiento.lCheckReten = false;
         for (const TLinea& l : oMuestra.aLineas)
             oAsiento.AddApunte(QString::fromLatin1(l.cCuenta), oMuestra.cConcepto,
                                QString::fromLatin1(l.cTipo), l.nImporte);
@@ -191,6 +248,10 @@ bool graba(QList<TAsientoMuestra> aAsientos, int nAnio, QString& cMotivo)
             cMotivo = oAsiento.cError;
             return false;
         }
+        if (oMuestra.lNomina && nTrabajador != 0)
+            OSRV->GetDSEmpresa()->run(QStringLiteral("INSERT INTO Retenciones (Asiento, Tipo, Fecha, Sujeto, BaseIrpf, PorIrpf, CuotaIrpf)"
+                                                     " VALUES (?, 1, ?, ?, 2100, 12, ?)"),
+                                      {oAsiento.nAsiento, dFecha, nTrabajador, kRetNomina});
     }
     return true;
 }
@@ -235,11 +296,22 @@ bool NotasMuestra(int nPeriodo)
             if (v.nAsiento(r) <= 0)
                 continue;
             TDatosAsiento o;
-            if (!o.Carga(v.nAsiento(r), false))
+            const bool lFactura =
+                OSRV->GetDSEmpresa()->scalar(QStringLiteral("SELECT 1 FROM Facturas WHERE Asiento = ?"), {v.nAsiento(r)}).isValid();
+            if (!o.Carga(v.nAsiento(r), lFactura))
                 return false;
             bRellena(o, n++);
-            if (!o.Guarda(true, false))
+            // The sample's rent and purchases are invoices: their tags are
+            // the invoice's, saved as the invoice saves them.
+            if (!o.Guarda(!o.lFactura, false))
                 return false;
+            if (o.lFactura && !o.aEtiquet.isEmpty()) {
+                TFacturaContable f;
+                f.nAsiento = o.nAsiento;
+                f.aEtiquet = o.aEtiquet;
+                if (!f.GrabaEtiquetas(false))
+                    return false;
+            }
         }
         return true;
     };
@@ -371,6 +443,9 @@ bool TEmpresaPrueba::Crea(int nPeriodo, QString* pError)
         {QStringLiteral("FTPUser"), QStringLiteral("copias")},
         {QStringLiteral("FTPFolder"), QStringLiteral("/copias")},
         {QStringLiteral("DF_FtpSubFolder"), QStringLiteral("mensual")},
+        // The withholding accounts the invoices post to, from the first entry.
+        {QStringLiteral("CtaRetenRec"), QStringLiteral("4751000000")},
+        {QStringLiteral("CtaRetenEmi"), QStringLiteral("4730000000")},
         {QStringLiteral("Periodo"), nPeriodo - 1},
         {QStringLiteral("FecRangoIni"), QDate(nPeriodo - 1, 1, 1)},
         {QStringLiteral("FecRangoFin"), QDate(nPeriodo - 1, 12, 31)}};
@@ -391,6 +466,11 @@ bool TEmpresaPrueba::Crea(int nPeriodo, QString* pError)
                     for (const QString& cSql : MuestraMaestros())
                         oDs.run(cSql);
                 });
+            // The customers, suppliers and creditors of the entries (their accounts
+            // are taken by name) and a few hundred more third parties of every
+            // kind: first, as the invoices of the entries name them.
+            if (lOk && !TTercerosMuestra::Crea(kTercerosGenerados, {&CHKNIF, &CHKCIF, &CHKIBAN}))
+                lOk = false;
             // The year before, regularised and closed as a user does at year-end,
             // so the current year opens from its balances; then its first quarter.
             if (lOk)
@@ -409,10 +489,6 @@ bool TEmpresaPrueba::Crea(int nPeriodo, QString* pError)
                 lOk = MarcasBanco(nPeriodo);
             if (lOk)
                 lOk = NotasMuestra(nPeriodo);
-            // The customers, suppliers and creditors of the entries (their accounts
-            // are taken by name) and a few hundred more third parties of every kind.
-            if (lOk && !TTercerosMuestra::Crea(kTercerosGenerados, {&CHKNIF, &CHKCIF, &CHKIBAN}))
-                lOk = false;
             // The bank of the sample on the account the entries use, its posting
             // rules, and April's statement following the bank's balance after March.
             if (lOk)

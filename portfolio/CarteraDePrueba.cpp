@@ -1,4 +1,5 @@
 #include "portfolio/CarteraDePrueba.h"
+#include "invoices/FacturasDePrueba.h"
 #include "invoices/TFacturaContable.h"
 #include "platform/sql/SqlDatabase.h"
 #include "portfolio/Cartera.h"
@@ -96,10 +97,10 @@ bool CarteraDePrueba(int nAnio, QString* pError)
             QDate dVto;
         };
         const QList<Fac> aFacturas = {
-            {0, true, d(2, 3), "A-2024-031", 1850.00, 7, d(3, 4)},  {0, true, d(3, 1), "A-2024-058", 920.40, 7, d(3, 31)},
-            {1, true, d(2, 20), "A-2024-047", 4300.00, 8, d(4, 20)}, {1, true, d(3, 12), "A-2024-066", 1275.50, 7, d(4, 11)},
-            {2, false, d(2, 28), "PN-1187", 1020.25, 3, d(3, 29)},  {3, false, d(3, 5), "TN/240311", 640.00, 3, d(4, 4)},
-            {4, false, d(3, 8), "LI-0093", 385.00, 3, d(4, 7)},   {1, true, d(1, 16), "A-2024-012", 2150.00, 7, d(2, 15)},
+            {0, true, d(2, 3), "A-%1-031", 1850.00, 7, d(3, 4)},  {0, true, d(3, 1), "A-%1-058", 920.40, 7, d(3, 31)},
+            {1, true, d(2, 20), "A-%1-047", 4300.00, 8, d(4, 20)}, {1, true, d(3, 12), "A-%1-066", 1275.50, 7, d(4, 11)},
+            {2, false, d(2, 28), "PN-1187", 1020.25, 3, d(3, 29)},  {3, false, d(3, 5), "TN/%20311", 640.00, 3, d(4, 4)},
+            {4, false, d(3, 8), "LI-0093", 385.00, 3, d(4, 7)},   {1, true, d(1, 16), "A-%1-012", 2150.00, 7, d(2, 15)},
         };
         QList<qint64> aEfectos;
         for (const Fac& f : aFacturas) {
@@ -107,7 +108,7 @@ bool CarteraDePrueba(int nAnio, QString* pError)
             TFacturaContable oFac;
             oFac.cTipo = f.lEmitida ? QStringLiteral("R") : QStringLiteral("S");
             oFac.dFecha = f.dFecha;
-            oFac.cDocum = QString::fromLatin1(f.cNum);
+            oFac.cDocum = NumeroDePrueba(QString::fromLatin1(f.cNum), nAnio);
             oFac.nSujeto = t.nCodigo;
             oFac.cCtaSujeto = QString::fromUtf8(t.cCuenta);
             oFac.cConcepto = (f.lEmitida ? QStringLiteral("N/ Fra. ") : QStringLiteral("S/ Fra. ")) + oFac.cDocum;

@@ -97,7 +97,9 @@ void TFormPrint::showEvent(QShowEvent* e)
 {
     if (!lOpened) {
         lOpened = true;
-        const int nNext = (FrmMain() ? FrmMain()->nPrnPage() : 0) + 1;
+        // Every listing numbers its own pages from 1; the user may type
+        // another first page (a book that continues an earlier one).
+        const int nNext = 1;
         if (auto* p = qobject_cast<QSpinBox*>(oEdNumPag))
             p->setValue(nNext);
         else if (auto* p = qobject_cast<QLineEdit*>(oEdNumPag))

@@ -109,8 +109,9 @@ std::unique_ptr<TReport> ListadoBalance(const TOpcionesBalance& o)
     oRep->AddColumn(columna(
         QStringLiteral("Sdo. Acreedor"),
         [](const TRptRow& r) {
+            // A credit balance, shown as the positive amount it is.
             const qint64 n = saldo(r);
-            return QVariant(Importes::DeCentimos(n < 0 ? n : 0));
+            return QVariant(Importes::DeCentimos(n < 0 ? -n : 0));
         },
         13, cPicSaldo));  // wide enough for its title
     if (lSdoAnt)

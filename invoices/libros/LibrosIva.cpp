@@ -183,11 +183,15 @@ bool TTiposIva::Tasas(qint64 nCodigo, bool lEmitida, const QString& cPais, doubl
     return true;
 }
 
-QString TTiposIva::Texto(qint64 nCodigo, bool lEmitida, const QString& cPais) const
+QString TTiposIva::Texto(qint64 nCodigo, bool lEmitida, const QString& cPais, bool lConRecargo) const
 {
     double nIva = 0, nRec = 0;
     if (!Tasas(nCodigo, lEmitida, cPais, nIva, nRec))
         return QString();
+    // The type's surcharge rate only where the invoice charged it: most
+    // customers are not under the equivalence surcharge.
+    if (!lConRecargo || nRec == 0)
+        return Tasa(nIva);
     return Tasa(nIva) + QStringLiteral(" + ") + Tasa(nRec);
 }
 

@@ -84,7 +84,8 @@ public:
     // it. False when the type is not a current one.
     bool Tasas(qint64 nCodigo, bool lEmitida, const QString& cPais, double& nIva, double& nRec) const;
     // "21,00 + 5,20"; empty without a code or for an unknown one.
-    QString Texto(qint64 nCodigo, bool lEmitida, const QString& cPais) const;
+    // "21,00", or "21,00 + 5,20" when lConRecargo and the type has a surcharge.
+    QString Texto(qint64 nCodigo, bool lEmitida, const QString& cPais, bool lConRecargo) const;
 
 private:
     struct TTipo {

@@ -215,10 +215,11 @@ std::unique_ptr<TReport> ListadoLibroIva(const TOpcionesLibroIva& o, const vsql:
                 a[f.kSalto()] = lSalto && i > 0 && cGrupo != cGrupoAnt;
             }
             a[eTexto] = aTexto.at(n - 1);
-            a[eTasas] = oTipos.Texto(v(qPrintable(QStringLiteral("CODIVA%1").arg(n))).toLongLong(), lEmitida, v("TERPAIS").toString());
             const qint64 nB = Importes::Centimos(v(qPrintable(QStringLiteral("BASE%1").arg(n))).toDouble());
             const qint64 nI = Importes::Centimos(v(qPrintable(QStringLiteral("IVA%1").arg(n))).toDouble());
             const qint64 nR = Importes::Centimos(v(qPrintable(QStringLiteral("REC%1").arg(n))).toDouble());
+            a[eTasas] = oTipos.Texto(v(qPrintable(QStringLiteral("CODIVA%1").arg(n))).toLongLong(), lEmitida, v("TERPAIS").toString(),
+                                     nR != 0);
             a[eBase] = Importes::DeCentimos(nB);
             a[eIva] = Importes::DeCentimos(nI);
             a[eRec] = Importes::DeCentimos(nR);
@@ -321,7 +322,9 @@ std::unique_ptr<TReport> ListadoInformeIva(const TOpcionesInformeIva& o, const v
         a2[eTexto] = v("Concepto").toString().trimmed();
         a3[eTexto] = v("Numdoc").toString().trimmed();
         a1[eTasa] = nIvaPor;
-        a2[eTasa] = nRecPor;
+        // The surcharge rate only where a surcharge was charged.
+        if (nR != 0)
+            a2[eTasa] = nRecPor;
         a1[eClave] = v("Clave").toInt();
         a2[eClave] = v("ClaveHacienda").toInt();
         a1[eBase] = Importes::DeCentimos(nB);

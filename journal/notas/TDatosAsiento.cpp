@@ -18,11 +18,23 @@ bool TDatosAsiento::Carga(qint64 nNumero, bool lEsFactura)
     for (int i = 0; i < 3; ++i)
         aUrl[i] = h.value(QStringLiteral("Url%1").arg(i + 1)).toString();
     // The entry's tags are kept by entry number for plain entries and
-    // invoices alike; only writing them differs.
-    const TAsientoContable oAsi(nNumero);
-    if (oAsi.lError)
-        return false;
-    aEtiquet = oAsi.aEtiquet;
+    // invoices alike; only writing them differs. An invoice's entry is not
+    // loaded as a plain entry (that refuses it), its tags are read as kept.
+    if (lEsFactura) {
+        aEtiquet.clear();
+        try {
+            for (const QVariantList& e : OSRV->GetDSEmpresa()->queryArray(
+                     QStringLiteral("SELECT Etiqueta FROM ApuntesEtiquetas WHERE Asiento = ? ORDER BY rowid"), {nNumero}))
+                aEtiquet << e.value(0).toString();
+        } catch (const vsql::SqlError&) {
+            return false;
+        }
+    } else {
+        const TAsientoContable oAsi(nNumero);
+        if (oAsi.lError)
+            return false;
+        aEtiquet = oAsi.aEtiquet;
+    }
     nColor = OSRV->RecuperaColor(nNumero);
     return true;
 }

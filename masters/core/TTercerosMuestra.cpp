@@ -182,6 +182,7 @@ QList<TMuestra> nombrados(const TChequeosTercero& ch)
     a << m;
     m = parte(QStringLiteral("Romero Díaz, Javier"), nif(20456789, ch), true, 4, 3);
     rol(m, 'T');
+    retencion(m, "A", "", 12);  // the payroll's withholding, work income
     banco(m, 3);
     a << m;
     m = parte(QStringLiteral("Torres Muñoz, Elena"), nif(44987654, ch), true, 10, 8);

@@ -215,8 +215,7 @@ std::unique_ptr<TReport> TFldRemesas::Listado() const
     r->oDataFont = QFont(QStringLiteral("Arial Narrow"), 10);
     r->oTitleFont = QFont(QStringLiteral("Arial Narrow"), 12, QFont::Bold);
     r->oHeaderFont = QFont(QStringLiteral("Arial Narrow"), 8);
-    if (IFrmMain* o = oFrmMain())
-        r->nPage = o->nPrnPage() + 1;
+    r->nPage = 1;  // every listing numbers its own pages
     r->oDataset = oRs;
     r->lGrandTotal = false;
     const QHash<int, QString> hBancos = aBancos;

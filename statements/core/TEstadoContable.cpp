@@ -99,10 +99,10 @@ QString TEstadoContable::SinSigno(const QString& cItem)
     return c.trimmed();
 }
 
-QList<TSaldoCuenta> TEstadoContable::Saldos(int nAnio, int nMes, bool* pOk)
+QList<TSaldoCuenta> TEstadoContable::Saldos(int nAnio, int nMes, bool* pOk, bool lConRegularizacion)
 {
     QList<TSaldoCuenta> a;
-    const bool lRegul = nMes >= kMesRegularizado;
+    const bool lRegul = lConRegularizacion && nMes >= kMesRegularizado;
     const auto oBal = OSRV ? OSRV->BalComprobacion(nAnio, lRegul ? 12 : std::clamp(nMes, 1, 12), true, !lRegul, QString(),
                                                    QString(), false)
                            : nullptr;
@@ -161,6 +161,25 @@ void TEstadoContable::GetSaldos(const QList<TSaldoCuenta>& aSaldos, const QStrin
     }
 }
 
+int TEstadoContable::filaResultado() const
+{
+    for (int r = 0; r < oDs->rowCount(); ++r)
+        if (oDs->value(r, nColRtdo()).toBool() && oDs->value(r, nColCalculo()).toInt() <= 0)
+            return r;
+    return -1;
+}
+
+QPair<qint64, qint64> TEstadoContable::ResultadoEnCurso(const QList<TSaldoCuenta>& aSaldos)
+{
+    qint64 nAct = 0, nAnt = 0;
+    for (const TSaldoCuenta& o : aSaldos)
+        if (o.cCuenta.startsWith(QLatin1Char('6')) || o.cCuenta.startsWith(QLatin1Char('7'))) {
+            nAct += o.nHaber - o.nDebe;
+            nAnt -= o.nSdoAnt;
+        }
+    return {nAct, nAnt};
+}
+
 int TEstadoContable::filaDeId(const QString& cId) const
 {
     const int nId = nColId();
@@ -212,7 +231,10 @@ QList<TSaldoCuenta> TEstadoContable::Calcular(int nAnio, int nMes, bool lSoloTot
     QList<TSaldoCuenta> aSaldos;
     const int nCalc = nColCalculo(), nId = nColId(), nCtas = nColCuentas();
     if (!lSoloTotales) {
-        aSaldos = Saldos(nAnio, nMes);
+        // The profit-and-loss account never reads the regularisation: it is
+        // what empties groups 6 and 7, so reading it would show a year of
+        // zeros. Only the balance sheet reads it, into account 129.
+        aSaldos = Saldos(nAnio, nMes, nullptr, lBalance());
         for (int r = 0; r < oDs->rowCount(); ++r) {
             oDs->setValue(r, nColAct(), 0.0);
             oDs->setValue(r, nColAnt(), 0.0);
@@ -221,6 +243,7 @@ QList<TSaldoCuenta> TEstadoContable::Calcular(int nAnio, int nMes, bool lSoloTot
                 oDs->setValue(r, nColDetAnt(), QString());
             }
         }
+        const int nFilaResultado = lBalance() ? filaResultado() : -1;
         for (int r = 0; r < oDs->rowCount(); ++r) {
             if (oDs->value(r, nCalc).toInt() <= 0) {
                 qint64 nAct = 0, nAnt = 0;
@@ -230,6 +253,21 @@ QList<TSaldoCuenta> TEstadoContable::Calcular(int nAnio, int nMes, bool lSoloTot
                 if (lBalance() && oDs->value(r, nId).toString().trimmed().startsWith(QLatin1Char('P'))) {
                     nAct = -nAct;
                     nAnt = -nAnt;
+                }
+                // Before regularisation the year's result still sits in groups
+                // 6 and 7: the result row carries it beside 129, so the sheet
+                // squares in any month.
+                if (lBalance() && nMes < kMesRegularizado && r == nFilaResultado) {
+                    const auto [nResAct, nResAnt] = ResultadoEnCurso(aSaldos);
+                    const qint64 nSigno = oDs->value(r, nId).toString().trimmed().startsWith(QLatin1Char('P')) ? 1 : -1;
+                    nAct += nSigno * nResAct;
+                    nAnt += nSigno * nResAnt;
+                    const auto detalle = [](QString& c, qint64 n) {
+                        if (n != 0)
+                            c += QStringLiteral("Resultado en curso (grupos 6 y 7): ") + Importes::Formato(Importes::DeCentimos(n)) + kCrLf;
+                    };
+                    detalle(cDetAct, -nResAct);
+                    detalle(cDetAnt, -nResAnt);
                 }
                 oDs->setValue(r, nColAct(), Importes::DeCentimos(nAct));
                 oDs->setValue(r, nColAnt(), Importes::DeCentimos(nAnt));

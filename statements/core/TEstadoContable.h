@@ -9,6 +9,7 @@
 // Amounts are added in whole cents and stored in the dataset as euros.
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -73,8 +74,12 @@ public:
 
     // The trial balance a calculation reads: the months up to nMes (1 to 12)
     // without regularisation and closing, or with kMesRegularizado the whole
-    // year with the regularisation (never the closing), and the year before.
-    static QList<TSaldoCuenta> Saldos(int nAnio, int nMes, bool* pOk = nullptr);
+    // year with the regularisation (never the closing) when
+    // lConRegularizacion, and the year before.
+    static QList<TSaldoCuenta> Saldos(int nAnio, int nMes, bool* pOk = nullptr, bool lConRegularizacion = true);
+    // The year's running result in a trial balance, credit less debit of
+    // groups 6 and 7: the year's and the year before's, in cents.
+    static QPair<qint64, qint64> ResultadoEnCurso(const QList<TSaldoCuenta>& aSaldos);
 
     // The whole calculation; with lSoloTotales only the totals follow the
     // leaves as they stand (a typed amount). bProgreso gets each row done.
@@ -126,6 +131,8 @@ public:
 
 private:
     int filaDeId(const QString& cId) const;
+    // The leaf flagged as the year's result, or -1.
+    int filaResultado() const;
 };
 
 // "enero" ... "diciembre" and "diciembre (después de regularización)".

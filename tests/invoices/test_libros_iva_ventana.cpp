@@ -103,13 +103,13 @@ TEST_F(LibrosIva, ElLibroImprimeBloquesDeTresLineasYElRegistroCorreEnCualquierOr
     // The first block: the January invoice, one VAT line; its second and
     // third lines carry the concept and the document with blank amounts.
     ASSERT_GE(a.size(), 3);
-    EXPECT_EQ(a[0].aTextos.mid(0, 6), (QStringList{"No", "1", "20-01-2024", "3: TALLERES SUR SA (A33333333)", "21,00 + 0,00", "300,00"}));
+    EXPECT_EQ(a[0].aTextos.mid(0, 6), (QStringList{"No", "1", "20-01-2024", "3: TALLERES SUR SA (A33333333)", "21,00", "300,00"}));
     EXPECT_EQ(a[1].aTextos.mid(3), (QStringList{"Reparación", "", "", "", "", ""}));
     EXPECT_EQ(a[2].aTextos.mid(3), (QStringList{"T-10", "", "", "", "", ""}));
     // The rectifying document and the second VAT line.
     const int n = static_cast<int>(columna(*r, 3).indexOf(QStringLiteral("S-20 ( abona a: S-02)")));
     ASSERT_GE(n, 0);
-    EXPECT_EQ(columna(*r, 4).at(n - 1), QStringLiteral("10,00 + 0,00"));
+    EXPECT_EQ(columna(*r, 4).at(n - 1), QStringLiteral("10,00"));
     EXPECT_EQ(columna(*r, 6).at(n - 1), QStringLiteral("5,00"));
     // The closing total: 300 + 250 + 100, and with VAT.
     const QStringList aTexto = columna(*r, 3);
@@ -117,6 +117,24 @@ TEST_F(LibrosIva, ElLibroImprimeBloquesDeTresLineasYElRegistroCorreEnCualquierOr
     ASSERT_GE(nTotal, 0);
     EXPECT_EQ(columna(*r, 5).at(nTotal), QStringLiteral("650,00"));
     EXPECT_EQ(columna(*r, 8).at(nTotal), QStringLiteral("781,00"));
+}
+
+// The surcharge rate shows only on the invoice that charged one.
+TEST_F(LibrosIva, ElRecargoSoloDondeSeCobro)
+{
+    TOpcionesLibroIva o = libro();
+    o.nTipo = 2;  // issued
+    o.lCriterioCaja = false;
+    auto r = ListadoLibroIva(o);
+    ASSERT_TRUE(r);
+    const QStringList aDoc = columna(*r, 3), aTasas = columna(*r, 4), aRec = columna(*r, 7);
+    const int nA1 = static_cast<int>(aDoc.indexOf(QStringLiteral("A-1"))), nA2 = static_cast<int>(aDoc.indexOf(QStringLiteral("A-2")));
+    ASSERT_GE(nA1, 2);
+    ASSERT_GE(nA2, 2);
+    EXPECT_EQ(aTasas.at(nA1 - 2), QStringLiteral("21,00 + 5,20"));
+    EXPECT_EQ(aRec.at(nA1 - 2), QStringLiteral("52,00"));
+    EXPECT_FALSE(aTasas.at(nA2 - 2).contains(QLatin1Char('+'))) << aTasas.at(nA2 - 2).toStdString();
+    EXPECT_FALSE(aTasas.at(nA2 - 2).isEmpty());
 }
 
 TEST_F(LibrosIva, LaFacturaDeCajaDelAnoAnteriorPagadaEnElRangoSaleConSusPagosYLaNota)

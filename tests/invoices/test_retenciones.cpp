@@ -140,14 +140,17 @@ TEST_F(RetencionesTest, ElLibroLigaLosCodigosYRechazaLoQueNoEsNumero)
 TEST_F(RetencionesTest, TasasDeLosTiposDeIvaYTextosDelResumen)
 {
     const LibrosIva::TTiposIva t;
-    EXPECT_EQ(t.Texto(21, true, QStringLiteral("ES")), QStringLiteral("21,00 + 5,20"));
-    EXPECT_EQ(t.Texto(0, true, QStringLiteral("ES")), QString());
-    EXPECT_EQ(t.Texto(999, false, QStringLiteral("ES")), QString());
+    EXPECT_EQ(t.Texto(21, true, QStringLiteral("ES"), true), QStringLiteral("21,00 + 5,20"));
+    EXPECT_EQ(t.Texto(21, true, QStringLiteral("ES"), false), QStringLiteral("21,00"));
+    EXPECT_EQ(t.Texto(0, true, QStringLiteral("ES"), false), QString());
+    EXPECT_EQ(t.Texto(999, false, QStringLiteral("ES"), false), QString());
     // Key 5 sold to another country: the country's own rates when the type
     // lists it, else the type's.
-    EXPECT_EQ(t.Texto(32, true, QStringLiteral("FR")), QStringLiteral("20,00 + 0,00"));
-    EXPECT_EQ(t.Texto(32, true, QStringLiteral("US")), QStringLiteral("21,00 + 0,00"));
-    EXPECT_EQ(t.Texto(32, false, QStringLiteral("FR")), QStringLiteral("21,00 + 0,00"));
+    EXPECT_EQ(t.Texto(32, true, QStringLiteral("FR"), false), QStringLiteral("20,00"));
+    EXPECT_EQ(t.Texto(32, true, QStringLiteral("US"), false), QStringLiteral("21,00"));
+    EXPECT_EQ(t.Texto(32, false, QStringLiteral("FR"), false), QStringLiteral("21,00"));
+    // A type without a surcharge never shows one.
+    EXPECT_EQ(t.Texto(32, true, QStringLiteral("US"), true), QStringLiteral("21,00"));
 
     const QList<QPair<double, QString>> aTasas = {{21, "21"}, {4, " 4"}, {0, " 0"}, {5.2, "5,2"}, {1.75, "1,75"}, {0.5, "0,5"}};
     for (const auto& [n, c] : aTasas)

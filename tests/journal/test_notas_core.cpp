@@ -102,6 +102,19 @@ TEST_F(DatosAsiento, GuardaTodoYUnaNotaEnBlancoLaBorra)
     EXPECT_TRUE(oMsg->aShown.isEmpty());
 }
 
+// An invoice's entry (flagged by its VAT) is not loaded as a plain entry:
+// its note and tags load all the same.
+TEST_F(DatosAsiento, LaNotaDeUnaFacturaSeCargaConSusEtiquetas)
+{
+    oCo.db().run(QStringLiteral("UPDATE Apuntes SET Iva = 1 WHERE Asiento = ?"), {nAsiento});
+    oCo.db().run(QStringLiteral("INSERT INTO ApuntesEtiquetas (Asiento, Etiqueta) VALUES (?, 'Revisar')"), {nAsiento});
+    ASSERT_TRUE(OSRV->GuardaNota(nAsiento, QStringLiteral("Factura del local")));
+    TDatosAsiento o;
+    ASSERT_TRUE(o.Carga(nAsiento, true));
+    EXPECT_EQ(o.cNota, QStringLiteral("Factura del local"));
+    EXPECT_EQ(o.aEtiquet, QStringList{QStringLiteral("Revisar")});
+}
+
 TEST_F(DatosAsiento, UnaEtiquetaRechazadaDejaLaNotaComoEstaba)
 {
     ASSERT_TRUE(OSRV->GuardaNota(nAsiento, QStringLiteral("Nota antigua")));

@@ -65,7 +65,7 @@ TEST(EmpresaPrueba, UnPrimerTrimestreCuadradoSobreElPlanDeCuentas)
     // invoices and bill operations apart).
     EXPECT_EQ(db.scalar("SELECT count(DISTINCT Asiento) FROM Apuntes WHERE Fecha >= '2024-01-01' AND Diario <> 'A' "
                         "AND Asiento NOT IN (SELECT Asiento FROM Facturas) "
-                        "AND Asiento NOT IN (SELECT AsientoGen FROM Efectos WHERE AsientoGen IS NOT NULL)").toInt(), 34);
+                        "AND Asiento NOT IN (SELECT AsientoGen FROM Efectos WHERE AsientoGen IS NOT NULL)").toInt(), 22);
     EXPECT_EQ(db.scalar("SELECT min(Fecha) || ' ' || max(Fecha) FROM Apuntes WHERE Fecha >= '2024-01-01'").toString(),
               "2024-01-01 2024-03-28");
     // Every entry balances, and so does the whole journal in Saldos.
@@ -74,11 +74,12 @@ TEST(EmpresaPrueba, UnPrimerTrimestreCuadradoSobreElPlanDeCuentas)
     EXPECT_DOUBLE_EQ(db.scalar("SELECT round(sum(Debe) - sum(Haber), 2) FROM Saldos").toDouble(), 0.0);
     // Every line's account is in the chart.
     EXPECT_EQ(db.scalar("SELECT count(*) FROM Apuntes WHERE Cuenta NOT IN (SELECT Codigo FROM Cuentas)").toInt(), 0);
-    // The withholdings: three fees and a rent typed by hand to pay, one
-    // withheld by a customer; a cash-basis purchase paid in two instalments.
+    // The withholdings, each of a posted entry: the rent's and the payroll's
+    // every month, three fees, one withheld by a customer; a cash-basis
+    // purchase paid in two instalments.
     EXPECT_EQ(db.scalar("SELECT group_concat(Tipo || ':' || (Asiento < 0) || ':' || printf('%.2f', CuotaIrpf), ' ') FROM "
-                        "(SELECT * FROM Retenciones ORDER BY Tipo, Fecha)").toString(),
-              "1:0:45.00 1:0:127.50 1:0:45.00 1:1:228.00 2:0:480.00");
+                        "(SELECT * FROM Retenciones WHERE Fecha >= '2024-01-01' ORDER BY Tipo, Fecha, CuotaIrpf)").toString().toStdString(),
+              "1:0:161.50 1:0:252.00 1:0:45.00 1:0:161.50 1:0:127.50 1:0:252.00 1:0:161.50 1:0:45.00 1:0:252.00 2:0:480.00");
     EXPECT_EQ(db.scalar("SELECT count(DISTINCT FecPago) FROM CriterioCaja").toInt(), 2);
     EXPECT_EQ(db.scalar("SELECT count(*) FROM Facturas WHERE Rec1 <> 0").toInt(), 1);
     // A first-quarter SII sending: accepted (one with a warning), rejected,
@@ -110,7 +111,7 @@ TEST(EmpresaPrueba, UnPrimerTrimestreCuadradoSobreElPlanDeCuentas)
     EXPECT_GT(nApertura, 0);
     EXPECT_DOUBLE_EQ(db.scalar("SELECT round(sum(Debe) - sum(Haber), 2) FROM Saldos WHERE Cuenta = '5720000000' "
                                "AND Periodo = 2024").toDouble(),
-                     Importes::Redondea(nApertura + 8228 + 8888.18 + 11035.62 - 5082 - 4416.98 - 6196.11 - 3 * 1028.5 - 225.57
+                     Importes::Redondea(nApertura + 8228 + 8888.18 + 11035.62 - 5082 - 4416.98 - 6196.11 - 3 * 867 - 225.57
                                         - 243.43 - 211.63 - 3 * 1714.65 - 3 * 12.5 - 1391.5));
     // The third parties: the entries' customers and suppliers on the
     // accounts of their names, and a few hundred more of every role.

@@ -543,3 +543,46 @@ TEST(Actualiza, ShippedStepBringsTheDesignedModelsAndKeepsTheCompanysOwn)
     EXPECT_EQ(oCambiada.scalar(QStringLiteral("SELECT Exportable FROM Modelos WHERE Modelo = '390'")).toInt(), 0);
     EXPECT_EQ(oCambiada.scalar(QStringLiteral("SELECT count(*) FROM Modelos WHERE Modelo = '303'")).toInt(), 3);
 }
+
+// A company of version 25 with the balance layout as the program shipped it
+// then (a note of its own on one row) takes the corrected layout and keeps
+// the note; another whose layout the user changed keeps it whole.
+TEST(Actualiza, ShippedStepReplacesOnlyTheProgramsOwnBalanceLayouts)
+{
+    TTestCompany oCo(TTestCompany::TOptions{.lOpen = false});
+    ASSERT_TRUE(oCo.isValid());
+    QFile f(QStringLiteral(TABULON_SOURCE_DIR "/tests/fixtures/balance_pyme_anterior.sql"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString cAnterior = QString::fromUtf8(f.readAll());
+    const QString cPropia = oCo.dataDir() + QStringLiteral("Propia.db"), cDelUsuario = oCo.dataDir() + QStringLiteral("Usuario.db");
+    makeOldCompany(oCo, QStringLiteral("Propia.db"), 25);
+    makeOldCompany(oCo, QStringLiteral("Usuario.db"), 25);
+    const QString cFilas = QStringLiteral("SELECT group_concat( f, '|' ) FROM (SELECT CAST( Codigo AS INTEGER ) || ';' || Id || ';' || "
+                                          "Calculo || ';' || Cuentas || ';' || RtdoEjer || ';' || Nota AS f FROM BalancePyme ORDER BY 1)");
+    QString cUsuarioAntes;
+    for (const QString& c : {cPropia, cDelUsuario}) {
+        vsql::Database oDb;
+        ASSERT_TRUE(oDb.open(c, DbKey::value()));
+        oDb.run(QStringLiteral("DELETE FROM BalancePyme"));
+        oDb.execScript(cAnterior);
+        oDb.run(QStringLiteral("UPDATE BalancePyme SET Nota = '7' WHERE Id = 'A.A.I'"));
+        if (c == cDelUsuario) {
+            oDb.run(QStringLiteral("UPDATE BalancePyme SET Cuentas = '20, (280)' WHERE Id = 'A.A.I'"));
+            cUsuarioAntes = oDb.scalar(cFilas).toString();
+        }
+    }
+    ASSERT_NO_FATAL_FAILURE(updateWithShippedSteps(oCo));
+
+    vsql::Database oMaestro;
+    ASSERT_TRUE(oMaestro.open(oCo.masterPath(), DbKey::value()));
+    oMaestro.run(QStringLiteral("UPDATE BalancePyme SET Nota = '7' WHERE Id = 'A.A.I'"));
+    const QString cNueva = oMaestro.scalar(cFilas).toString();
+    EXPECT_TRUE(cNueva.contains(QStringLiteral("P.A-3"))) << cNueva.toStdString();
+    vsql::Database oDb;
+    ASSERT_TRUE(oDb.open(cPropia, DbKey::value()));
+    EXPECT_EQ(oDb.scalar(cFilas).toString(), cNueva);
+    vsql::Database oUsu;
+    ASSERT_TRUE(oUsu.open(cDelUsuario, DbKey::value()));
+    EXPECT_EQ(oUsu.scalar(cFilas).toString(), cUsuarioAntes);
+    EXPECT_EQ(oUsu.scalar(QStringLiteral("SELECT Version FROM Config")).toInt(), kV);
+}

@@ -138,7 +138,7 @@ TEST(TForm, PlacementOverTheParent)
     EXPECT_EQ(oForm.pos(), oParent.frameGeometry().topLeft() + QPoint(50, 50));
 }
 
-TEST(TForm, PrintDialogContinuesThePageNumbering)
+TEST(TForm, EachListingStartsAtPageOneUnlessTheUserAsksAnother)
 {
     TFakeMain oMain;
     oMain.m_nPrnPage = 41;
@@ -147,17 +147,18 @@ TEST(TForm, PrintDialogContinuesThePageNumbering)
     oEd->setRange(1, 9999999);
     oFrm.oEdNumPag = oEd;
     oFrm.show();
-    EXPECT_EQ(oFrm.NumPagina(), 42);
+    EXPECT_EQ(oFrm.NumPagina(), 1);
+    oEd->setValue(12);  // the first page the user asks
     TFormPrint::SetUltimaPagina(57);
     oFrm.hide();
     oFrm.show();  // only the first showing proposes the number
-    EXPECT_EQ(oFrm.NumPagina(), 42);
+    EXPECT_EQ(oFrm.NumPagina(), 12);
     TFormPrint oOtro(&oMain);
     auto* oEd2 = new QSpinBox(&oOtro);
     oEd2->setRange(1, 9999999);
     oOtro.oEdNumPag = oEd2;
     oOtro.show();
-    EXPECT_EQ(oOtro.NumPagina(), 58);
+    EXPECT_EQ(oOtro.NumPagina(), 1);
 }
 
 TEST(TFormInput, AppendEditAndTheFailedSave)

@@ -188,13 +188,27 @@ protected:
         asiento("1", {2024, 9, 1}, {"5720000002 D 900", "5720000001 H 900"});
     }
 
-    // Credit less debit of groups 6 and 7 in the year, outside regularisation and closing.
-    qint64 resultado(int nAnio)
+    // Credit less debit of groups 6 and 7 in the year up to a month (13 is
+    // the whole year), outside regularisation and closing.
+    qint64 resultado(int nAnio, int nMes = 12)
     {
-        return db().scalar("SELECT SUM( CASE WHEN Tipo = 'H' THEN CAST( round( Importe * 100 ) AS INTEGER ) "
-                           "ELSE - CAST( round( Importe * 100 ) AS INTEGER ) END ) FROM Apuntes "
-                           "WHERE substr( Cuenta, 1, 1 ) IN ( '6', '7' ) AND Diario NOT IN ( 'R', 'C' ) AND substr( Fecha, 1, 4 ) = ?",
-                           {QString::number(nAnio)})
+        return db().scalar("SELECT COALESCE( SUM( CASE WHEN Tipo = 'H' THEN CAST( round( Importe * 100 ) AS INTEGER ) "
+                           "ELSE - CAST( round( Importe * 100 ) AS INTEGER ) END ), 0 ) FROM Apuntes "
+                           "WHERE substr( Cuenta, 1, 1 ) IN ( '6', '7' ) AND Diario NOT IN ( 'R', 'C' ) AND substr( Fecha, 1, 4 ) = ? "
+                           "AND CAST( substr( Fecha, 6, 2 ) AS INTEGER ) <= ?",
+                           {QString::number(nAnio), std::min(nMes, 12)})
+            .toLongLong();
+    }
+
+    // The credit balance of account 129 up to a month, outside regularisation
+    // and closing.
+    qint64 saldo129(int nAnio, int nMes)
+    {
+        return db().scalar("SELECT COALESCE( SUM( CASE WHEN Tipo = 'H' THEN CAST( round( Importe * 100 ) AS INTEGER ) "
+                           "ELSE - CAST( round( Importe * 100 ) AS INTEGER ) END ), 0 ) FROM Apuntes "
+                           "WHERE Cuenta LIKE '129%' AND Diario NOT IN ( 'R', 'C' ) AND substr( Fecha, 1, 4 ) = ? "
+                           "AND CAST( substr( Fecha, 6, 2 ) AS INTEGER ) <= ?",
+                           {QString::number(nAnio), std::min(nMes, 12)})
             .toLongLong();
     }
 };

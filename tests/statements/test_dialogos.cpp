@@ -255,22 +255,24 @@ TEST_F(DialogosTest, LosBalancesSeAbrenConElAnioDeLaEmpresaYUnaCuentaDesconocida
     EXPECT_EQ(oModal.nInesperados(), 0);
 }
 
-TEST_F(DialogosTest, LaVistaPreviaSigueLaNumeracionDeLasPaginasDelPrograma)
+TEST_F(DialogosTest, DosListadosSeguidosEmpiezanAmbosEnLaPaginaUno)
 {
     TFrmMain oMain(false);
-    oMain.SetPrnPage(41);
+    oMain.SetPrnPage(41);  // an earlier listing of 41 pages
     TModalHelper oModal;
-    oModal.Paso([](QWidget* w) {
-        auto* d = qobject_cast<TFrmBalComprobacion*>(w);
-        ASSERT_TRUE(d);
-        EXPECT_EQ(d->oSpPagina->value(), 42);
-        EXPECT_EQ(d->nHelpId, 4030);
-        QTest::mouseClick(d->oBtnOk, Qt::LeftButton);
-    });
-    oModal.Paso([](QWidget* w) { qobject_cast<QDialog*>(w)->done(1); });  // the preview
+    for (int i = 0; i < 2; ++i) {
+        oModal.Paso([](QWidget* w) {
+            auto* d = qobject_cast<TFrmBalComprobacion*>(w);
+            ASSERT_TRUE(d);
+            EXPECT_EQ(d->oSpPagina->value(), 1);
+            EXPECT_EQ(d->nHelpId, 4030);
+            QTest::mouseClick(d->oBtnOk, Qt::LeftButton);
+        });
+        oModal.Paso([](QWidget* w) { qobject_cast<QDialog*>(w)->done(1); });  // the preview
+    }
     oMain.MenuAction(QStringLiteral("Balance de &comprobación"))->trigger();
-    EXPECT_EQ(oModal.nPasosHechos(), 2);
-    EXPECT_EQ(oMain.nPrnPage(), 42);  // one page printed from 42
+    oMain.MenuAction(QStringLiteral("Balance de &comprobación"))->trigger();
+    EXPECT_EQ(oModal.nPasosHechos(), 4);
     EXPECT_EQ(oModal.nInesperados(), 0);
 }
 

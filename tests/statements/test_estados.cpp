@@ -69,10 +69,13 @@ TEST_F(EstadosTest, HojasConSignoPasivoEnPositivoYTotalesConResta)
     // P.I holds 100 with a credit balance of 1,000.00: shown 1,000.00.
     EXPECT_EQ(importes(o, "P.I").first, 100000);
     EXPECT_EQ(importes(o, "P.III").first, 4000);
-    EXPECT_EQ(importes(o, "P").first, 104000);
-    EXPECT_EQ(importes(o, "DIF").first, -8008);
+    // The year's running result (the sale) joins the result row; the client
+    // with a credit balance (430-) is on no line of this small layout.
+    EXPECT_EQ(importes(o, "P.II").first, 10003);
+    EXPECT_EQ(importes(o, "P").first, 114003);
+    EXPECT_EQ(importes(o, "DIF").first, 1995);
     // The subtraction and the missing row (treated as 0, reported once).
-    EXPECT_EQ(importes(o, "T").first, 112008 + 104000 - 8008);
+    EXPECT_EQ(importes(o, "T").first, 112008 + 114003 - 8008);
     EXPECT_EQ(o.cLog, QStringLiteral("No se encontró la información de la Cuenta: NOEXISTE\r\n"));
     // The accounts behind a leaf, one line each.
     const QString cDet = o.oDs->value(0, o.nColDetAct()).toString();
@@ -89,44 +92,56 @@ TEST_F(EstadosTest, HojasConSignoPasivoEnPositivoYTotalesConResta)
     EXPECT_EQ(importes(o, "A").first, 112008);
 }
 
-TEST_F(EstadosTest, DiciembreTrasRegularizacionCuentaLaRegularizacionYNoElCierre)
+TEST_F(EstadosTest, ElBalanceCuadraAntesYDespuesDeRegularizarYLasPerdidasYGananciasNoLeenLaRegularizacion)
 {
     cuentas({{"5720000001", "Banco"}, {"6290000000", "Servicios"}});
     cuentas({{"1000000000", "Capital"}, {"1290000000", "Resultado"}, {"7000000000", "Ventas"}}, QStringLiteral("H"));
     asiento("1", {2024, 1, 1}, {"5720000001 D 1000", "1000000000 H 1000"});
     asiento("1", {2024, 5, 1}, {"5720000001 D 300", "7000000000 H 300"});
     asiento("1", {2024, 6, 1}, {"6290000000 D 75.25", "5720000001 H 75.25"});
-    ASSERT_TRUE(OSRV->Regulariza({2024, 12, 31}, QStringLiteral("1290000000"), QStringLiteral("Regularización")));
     disena(TTipoEstado::BalSit, kBalancePequeno);
     TEstadoContable oBal(TTipoEstado::BalSit);
     ASSERT_TRUE(oBal.Cargar());
     disena(TTipoEstado::PyG, {{"1", 0, "70"}, {"2", 0, "(62)"}, {"A", 1, "1+2"}});
     TEstadoContable oPyG(TTipoEstado::PyG);
     ASSERT_TRUE(oPyG.Cargar());
+    // Asked after regularisation before there is one, the result row reads
+    // 129 alone and the difference shows what is left to regularise.
+    const auto comprueba = [&](const char* cFase, int nMes, qint64 nResultado, qint64 nPendiente = 0) {
+        oBal.Calcular(2024, nMes);
+        oPyG.Calcular(2024, nMes);
+        EXPECT_EQ(importes(oBal, "P.II").first, nResultado - nPendiente) << cFase << " " << nMes;
+        EXPECT_EQ(importes(oBal, "DIF").first, -nPendiente) << cFase << " " << nMes;
+        EXPECT_EQ(importes(oPyG, "A").first, nResultado) << cFase << " " << nMes;
+    };
     const struct {
         int nMes;
-        qint64 nResultadoBalance, nDif, nPyG;
-    } aCasos[] = {{12, 0, -22475, 22475}, {kMesRegularizado, 22475, 0, 0}};
-    for (const auto& c : aCasos) {
-        oBal.Calcular(2024, c.nMes);
-        oPyG.Calcular(2024, c.nMes);
-        EXPECT_EQ(importes(oBal, "P.II").first, c.nResultadoBalance) << c.nMes;
-        EXPECT_EQ(importes(oBal, "DIF").first, c.nDif) << c.nMes;
-        EXPECT_EQ(importes(oPyG, "A").first, c.nPyG) << c.nMes;
-    }
+        qint64 nResultado;
+    } aCasos[] = {{4, 0}, {5, 30000}, {6, 22475}, {12, 22475}, {kMesRegularizado, 22475}};
+    for (const auto& c : aCasos)
+        comprueba("sin regularizar", c.nMes, c.nResultado, c.nMes == kMesRegularizado ? c.nResultado : 0);
+    // The running result is told among the accounts behind the row.
+    oBal.Calcular(2024, 12);
+    EXPECT_EQ(oBal.oDs->value(4, oBal.nColDetAct()).toString(), QStringLiteral("Resultado en curso (grupos 6 y 7): -224,75\r\n"));
+
+    ASSERT_TRUE(OSRV->Regulariza({2024, 12, 31}, QStringLiteral("1290000000"), QStringLiteral("Regularización")));
+    for (const auto& c : aCasos)
+        comprueba("regularizado", c.nMes, c.nResultado);
     // Closed, the year's balance sheet after regularisation still shows it.
     ASSERT_TRUE(OSRV->Cierra(QStringLiteral("Cierre"), QStringLiteral("Apertura")));
-    oBal.Calcular(2024, kMesRegularizado);
+    for (const auto& c : aCasos)
+        comprueba("cerrado", c.nMes, c.nResultado);
     EXPECT_EQ(importes(oBal, "A.2").first, 122475);
-    EXPECT_EQ(importes(oBal, "DIF").first, 0);
 }
 
 TEST_F(EstadosTest, ListadoConYSinTraspasoDelResultado)
 {
+    // The difference comes from an account the layout leaves out (555): the
+    // year's result itself always lands on its row.
     cuentas({{"5720000001", "Banco"}});
-    cuentas({{"1000000000", "Capital"}, {"7000000000", "Ventas"}}, QStringLiteral("H"));
+    cuentas({{"1000000000", "Capital"}, {"5550000000", "Partidas pendientes"}}, QStringLiteral("H"));
     asiento("1", {2024, 1, 1}, {"5720000001 D 1000", "1000000000 H 1000"});
-    asiento("1", {2024, 5, 1}, {"5720000001 D 250.50", "7000000000 H 250.50"});
+    asiento("1", {2024, 5, 1}, {"5720000001 D 250.50", "5550000000 H 250.50"});
     disena(TTipoEstado::BalSit, kBalancePequeno);
     TEstadoContable o(TTipoEstado::BalSit);
     ASSERT_TRUE(o.Cargar());
@@ -164,7 +179,7 @@ TEST_F(EstadosTest, ListadoConYSinTraspasoDelResultado)
         EXPECT_TRUE(linea(a, "TOTAL PATRIMONIO").uAnt.isNull());
     }
     // A loss: the line before the total of assets, the amount added to it.
-    asiento("1", {2024, 6, 1}, {"7000000000 D 400", "5720000001 H 400"});
+    asiento("1", {2024, 6, 1}, {"5550000000 D 400", "5720000001 H 400"});
     o.Calcular(2024, 12);
     const QList<TLineaEstado> a = o.Listado({false, false});
     EXPECT_EQ(Importes::Centimos(linea(a, "*) PERDIDA").uAct.toDouble()), 14950);
@@ -263,26 +278,39 @@ TEST_P(EstadosRealesTest, BalanceCuadraConElResultadoYPerdidasYGananciasLoIguala
     db().run("UPDATE Config SET TipBalSit = ?, TipPyG = ?", {nTipo, nTipo});
     OSRV->oRSConfig()->Load();
     ASSERT_EQ(OSRV->Periodo(), 2024);
-    const qint64 nRes24 = resultado(2024), nRes23 = resultado(2023);
-    ASSERT_NE(nRes24, 0);
-    ASSERT_NE(nRes23, 0);
+    ASSERT_NE(resultado(2024), 0);
+    ASSERT_NE(resultado(2023), 0);
 
     TEstadoContable oBal(TTipoEstado::BalSit), oPyG(TTipoEstado::PyG);
     ASSERT_TRUE(oBal.Cargar());
     ASSERT_TRUE(oPyG.Cargar());
-    oBal.Calcular(2024, 12);
-    oPyG.Calcular(2024, 12);
-    EXPECT_EQ(oBal.cLog, QString());
-    EXPECT_EQ(oPyG.cLog, QString());
-    const int nUltima = oPyG.oDs->rowCount() - 1;
-    const QString cResultado = oPyG.oDs->value(nUltima, oPyG.nColId()).toString();
-    EXPECT_EQ(importes(oBal, "DIF"), qMakePair(-nRes24, -nRes23));
-    EXPECT_EQ(importes(oPyG, cResultado), qMakePair(nRes24, nRes23));
+    const QString cResultado = oPyG.oDs->value(oPyG.oDs->rowCount() - 1, oPyG.nColId()).toString();
+    // Every month, before regularisation, after it and after closing: the
+    // sheet squares in both years, the result row holds 129 and the running
+    // result, and the profit-and-loss account shows the same months' result.
+    // Asked after regularisation before there is one, the sheet shows what
+    // is still to regularise as its difference.
+    const auto comprueba = [&](const char* cFase, int nMes, bool lRegularizado) {
+        SCOPED_TRACE(std::string(cFase) + " mes " + std::to_string(nMes));
+        oBal.Calcular(2024, nMes);
+        oPyG.Calcular(2024, nMes);
+        EXPECT_EQ(oBal.cLog, QString());
+        EXPECT_EQ(oPyG.cLog, QString());
+        const QPair<qint64, qint64> nPyG{resultado(2024, nMes), resultado(2023, nMes)};
+        EXPECT_EQ(importes(oPyG, cResultado), nPyG);
+        const bool lSinTraspaso = nMes == kMesRegularizado && !lRegularizado;
+        EXPECT_EQ(importes(oBal, "DIF"), lSinTraspaso ? qMakePair(-nPyG.first, qint64(0)) : qMakePair(qint64(0), qint64(0)));
+        EXPECT_EQ(importes(oBal, "P.A-1.VII"),
+                  qMakePair(saldo129(2024, nMes) + (lSinTraspaso ? 0 : nPyG.first), saldo129(2023, nMes) + nPyG.second));
+    };
+    for (const int nMes : {1, 3, 6, 12, kMesRegularizado})
+        comprueba("sin regularizar", nMes, false);
     EXPECT_EQ(oBal.CheckIntegridad(2024, 12), QString());
     EXPECT_EQ(oPyG.CheckIntegridad(2024, 12), QString());
 
     // With transfer both sides print the same totals, in both years, and
     // the equity side starts a page.
+    oBal.Calcular(2024, 12);
     const QList<TLineaEstado> a = oBal.Listado({true, false});
     QVariant uActivoAct, uActivoAnt, uPasivoAct, uPasivoAnt;
     int nSaltos = 0;
@@ -305,12 +333,103 @@ TEST_P(EstadosRealesTest, BalanceCuadraConElResultadoYPerdidasYGananciasLoIguala
     EXPECT_EQ(Importes::Centimos(uActivoAnt.toDouble()), Importes::Centimos(uPasivoAnt.toDouble()));
     EXPECT_GT(Importes::Centimos(uActivoAnt.toDouble()), 0);
 
-    // After regularising 2024, December after regularisation balances, and
-    // so does 2023 beside it (its closing entry left out).
     ASSERT_TRUE(OSRV->Regulariza({2024, 12, 31}, QStringLiteral("1290000000"), QStringLiteral("Regularización")));
-    oBal.Calcular(2024, kMesRegularizado);
-    EXPECT_EQ(importes(oBal, "DIF"), qMakePair(qint64(0), qint64(0)));
+    for (const int nMes : {3, 12, kMesRegularizado})
+        comprueba("regularizado", nMes, true);
     EXPECT_EQ(importes(oBal, "A").second, Importes::Centimos(uActivoAnt.toDouble()));
+    ASSERT_TRUE(OSRV->Cierra(QStringLiteral("Cierre del ejercicio"), QStringLiteral("Apertura del ejercicio")))
+        << OSRV->cErrorMsg.toStdString();
+    for (const int nMes : {3, 12, kMesRegularizado})
+        comprueba("cerrado", nMes, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modelos, EstadosRealesTest, ::testing::Values(1, 2, 3));
+
+// Every account of the shipped chart (its grouping accounts continued with
+// zeros, and the ledger accounts every company starts with) lands on exactly
+// one line of each shipped layout, or on one line for each sign where the
+// layout splits it by balance. Groups 1 to 5 on the balance sheets, 6 and 7
+// on the profit-and-loss accounts.
+TEST_F(EstadosTest, CadaCuentaDelPlanCaeEnUnaLineaDeCadaModelo)
+{
+    const struct {
+        const char* cTabla;
+        const char* cGrupos;
+    } aModelos[] = {{"BalanceNormal", "12345"}, {"BalanceAbreviado", "12345"}, {"BalancePyme", "12345"},
+                    {"PygNormal", "67"},        {"PygAbreviado", "67"},        {"PygPyme", "67"}};
+    QStringList aPlan;
+    for (const QVariantList& r : db().queryArray("SELECT Codigo FROM CtasAgrup WHERE length( Codigo ) >= 3 "
+                                                 "UNION SELECT Codigo FROM Cuentas"))
+        aPlan << r.value(0).toString().leftJustified(10, QLatin1Char('0'));
+    ASSERT_GT(aPlan.size(), 500);
+    for (const auto& m : aModelos) {
+        struct Item {
+            QString cId, cPrefijo;
+            QChar cSigno;
+        };
+        QList<Item> aItems;
+        for (const QVariantList& r :
+             db().queryArray(QStringLiteral("SELECT Id, Cuentas FROM ") + m.cTabla + QStringLiteral(" WHERE Calculo <= 0")))
+            for (const QString& c : TEstadoContable::Items(r.value(1).toString())) {
+                const QString cPrefijo = TEstadoContable::SinSigno(c);
+                aItems << Item{r.value(0).toString(), cPrefijo, cPrefijo == c ? QChar() : c.back()};
+            }
+        ASSERT_FALSE(aItems.isEmpty()) << m.cTabla;
+        int nCuentas = 0;
+        for (const QString& cCuenta : std::as_const(aPlan)) {
+            if (!QString::fromLatin1(m.cGrupos).contains(cCuenta.at(0)))
+                continue;
+            ++nCuentas;
+            QStringList aSin, aDeudor, aAcreedor;
+            for (const Item& i : std::as_const(aItems))
+                if (cCuenta.startsWith(i.cPrefijo))
+                    (i.cSigno.isNull() ? aSin : i.cSigno == QLatin1Char('+') ? aDeudor : aAcreedor) << i.cId + QLatin1Char(':') + i.cPrefijo;
+            const bool lUna = aSin.size() == 1 && aDeudor.isEmpty() && aAcreedor.isEmpty();
+            const bool lPorSigno = aSin.isEmpty() && aDeudor.size() == 1 && aAcreedor.size() == 1;
+            EXPECT_TRUE(lUna || lPorSigno) << m.cTabla << " " << cCuenta.toStdString() << ": "
+                                           << (aSin + aDeudor + aAcreedor).join(QStringLiteral(", ")).toStdString();
+        }
+        EXPECT_GT(nCuentas, 100) << m.cTabla;
+    }
+}
+
+// The accounts the models name on their own line, each with a balance, on
+// the line it belongs to: nothing is left to the difference.
+TEST_F(EstadosTest, CuentasDeLosModelosEnSuLinea)
+{
+    const struct {
+        int nTipo;
+        const char* cCuenta;
+        const char* cId;
+        bool lAcreedora;
+    } aCasos[] = {
+        {1, "2900000001", "A.A.I.6", true},   {1, "1341000001", "P.A-2.II", true}, {1, "1500000001", "P.B.VII", true},
+        {1, "5020000001", "P.C.VII", true},   {1, "5500000001", "A.B.V.5", false}, {1, "5500000002", "P.C.III.5", true},
+        {1, "5540000001", "A.B.V.5", false},  {1, "1950000001", "P.C.VII", false}, {1, "2960000001", "A.A.V.1", true},
+        {1, "1146000001", "P.A-1.III.2", true}, {1, "4759000001", "P.C.V.6", true}, {1, "5960000001", "A.B.V.1", true},
+        {2, "1341000001", "P.A-2", true},     {2, "1500000001", "P.B.VII", true},  {2, "5500000001", "A.B.V", false},
+        {3, "1500000001", "P.B.VII", true},   {3, "5500000002", "P.C.II.3", true}, {3, "1370000001", "P.A-2", true},
+        {3, "2960000001", "A.A.V", true},     {3, "5850000001", "P.C.II.3", true},
+    };
+    cuentas({{"5720000001", "Banco"}});
+    int nDia = 0;
+    for (const auto& c : aCasos) {
+        cuentas({{c.cCuenta, "Cuenta del modelo"}}, c.lAcreedora ? QStringLiteral("H") : QStringLiteral("D"));
+        asiento("1", QDate(2024, 1, 1).addDays(nDia++),
+                {QString::fromLatin1(c.cCuenta) + (c.lAcreedora ? " H 100" : " D 100"),
+                 QStringLiteral("5720000001") + (c.lAcreedora ? " D 100" : " H 100")});
+    }
+    for (const auto& c : aCasos) {
+        db().run("UPDATE Config SET TipBalSit = ?", {c.nTipo});
+        OSRV->oRSConfig()->Load();
+        TEstadoContable o(TTipoEstado::BalSit);
+        ASSERT_TRUE(o.Cargar());
+        o.Calcular(2024, 12);
+        QString cDetalle;
+        for (int r = 0; r < o.oDs->rowCount(); ++r)
+            if (o.oDs->value(r, o.nColId()).toString() == QLatin1String(c.cId))
+                cDetalle = o.oDs->value(r, o.nColDetAct()).toString();
+        EXPECT_TRUE(cDetalle.contains(QString::fromLatin1(c.cCuenta))) << c.nTipo << " " << c.cCuenta << " " << c.cId;
+        EXPECT_EQ(importes(o, "DIF").first, 0) << c.nTipo << " " << c.cCuenta;
+    }
+}

@@ -53,7 +53,9 @@ TEST_F(PaginasEstadosTest, CalculaPintaYLosTotalesSiguenAUnImporteTecleado)
     EXPECT_EQ(celda(p, 0, 0), QStringLiteral("   1) Fila A.1"));
     EXPECT_EQ(celda(p, 0, 1), QStringLiteral("1.250,50"));
     EXPECT_EQ(celda(p, 2, 1), QStringLiteral("1.000,00"));
-    EXPECT_EQ(celda(p, 5, 1), QStringLiteral("-250,50"));
+    // The year's running result sits in the result row: the sheet squares.
+    EXPECT_EQ(celda(p, 3, 1), QStringLiteral("250,50"));
+    EXPECT_EQ(celda(p, 5, 1), QStringLiteral("0,00"));
     EXPECT_TRUE(rol(p, 1, 0, Qt::FontRole).value<QFont>().bold());
     EXPECT_EQ(rol(p, 1, 0, Qt::BackgroundRole).value<QColor>(), QColor(0, 128, 128));
     EXPECT_EQ(rol(p, 5, 0, Qt::BackgroundRole).value<QColor>(), QColor(255, 0, 0));
@@ -64,7 +66,7 @@ TEST_F(PaginasEstadosTest, CalculaPintaYLosTotalesSiguenAUnImporteTecleado)
     // A typed leaf: its total follows once the edit is saved.
     ASSERT_TRUE(p->oBrowse->model()->setData(p->oBrowse->model()->index(0, 1), QStringLiteral("2000,25")));
     ESPERA_IGUAL(celda(p, 1, 1), QStringLiteral("2.000,25"), 20000);
-    EXPECT_EQ(celda(p, 5, 1), QStringLiteral("-1.000,25"));
+    EXPECT_EQ(celda(p, 5, 1), QStringLiteral("-749,75"));
     // A total cannot be edited; changing the year asks for a new calculation.
     EXPECT_FALSE(p->oBrowse->model()->flags(p->oBrowse->model()->index(1, 1)) & Qt::ItemIsEditable);
     p->oSpAnio->setValue(2023);
@@ -113,7 +115,7 @@ TEST_F(PaginasEstadosTest, ConfiguracionDeFilaEIntegridad)
     p->Close();
 }
 
-TEST_F(PaginasEstadosTest, ImprimirCalculaAntesYSinTraspasoMuestraLaGanancia)
+TEST_F(PaginasEstadosTest, ImprimirCalculaAntesYSinTraspasoElResultadoEnCursoVaEnSuFila)
 {
     auto* p = abre<TFldEstado>(QStringLiteral("BalSit"));
     ASSERT_FALSE(p->lCalculado());
@@ -135,8 +137,10 @@ TEST_F(PaginasEstadosTest, ImprimirCalculaAntesYSinTraspasoMuestraLaGanancia)
     p->Report(2);
     EXPECT_TRUE(p->lCalculado());
     EXPECT_EQ(cTitulo, QStringLiteral("Previsualización de Balance de situación"));
+    // The sale not yet regularised is the result row's: the sheet squares
+    // and no result line is printed.
     EXPECT_EQ(aLineas, QStringList({"1) Fila A.1|1.250,50", "TOTAL ACTIVO|1.250,50", "I) PATRIMONIO NETO|1.000,00|salto",
-                                    "II) Fila P.II|0,00", "*) GANANCIA|250,50", "TOTAL PATRIMONIO NETO Y PASIVO|1.250,50"}));
+                                    "II) Fila P.II|250,50", "TOTAL PATRIMONIO NETO Y PASIVO|1.250,50"}));
     EXPECT_EQ(nPaginas, 2);
     EXPECT_EQ(h.nInesperados(), 0) << h.aInesperados().join("|").toStdString();
     p->Close();

@@ -86,9 +86,9 @@ TEST_F(ListadosTest, DiciembreSinMarcarCuentaRegularizacionYLoDiceElTitulo)
         QString cVentas;  // debit, credit, debit balance, credit balance
     };
     for (const Caso& c : {Caso{12, false, "Hasta mes de diciembre (después de regularización)", "100,00 100,00 0,00 0,00"},
-                          Caso{12, true, "Hasta mes de diciembre (antes de regularización)", "0,00 100,00 0,00 -100,00"},
-                          Caso{11, false, "Hasta mes de noviembre", "0,00 100,00 0,00 -100,00"},
-                          Caso{11, true, "Hasta mes de noviembre", "0,00 100,00 0,00 -100,00"}}) {
+                          Caso{12, true, "Hasta mes de diciembre (antes de regularización)", "0,00 100,00 0,00 100,00"},
+                          Caso{11, false, "Hasta mes de noviembre", "0,00 100,00 0,00 100,00"},
+                          Caso{11, true, "Hasta mes de noviembre", "0,00 100,00 0,00 100,00"}}) {
         SCOPED_TRACE(c.cTitulo.toStdString());
         TOpcionesBalance o = opciones(TTipoBalance::Comprobacion);
         o.nMes = c.nMes;
@@ -100,11 +100,11 @@ TEST_F(ListadosTest, DiciembreSinMarcarCuentaRegularizacionYLoDiceElTitulo)
         const QStringList a = lineas(*oRep);
         EXPECT_TRUE(a.contains(QStringLiteral("7000000001 Ventas ") + c.cVentas)) << a.join('\n').toStdString();
         // The result account only has the regularisation's line.
-        EXPECT_EQ(a.contains(QStringLiteral("1290000000 Resultado 0,00 100,00 0,00 -100,00")), c.nMes == 12 && !c.lAntes);
+        EXPECT_EQ(a.contains(QStringLiteral("1290000000 Resultado 0,00 100,00 0,00 100,00")), c.nMes == 12 && !c.lAntes);
     }
 }
 
-TEST_F(ListadosTest, SaldoAcreedorConSignoYTotalesConSigno)
+TEST_F(ListadosTest, SaldoAcreedorEnPositivoEnSuColumnaYSusTotales)
 {
     TOpcionesBalance o = opciones(TTipoBalance::Comprobacion);
     auto oRep = ListadoBalance(o);
@@ -114,19 +114,19 @@ TEST_F(ListadosTest, SaldoAcreedorConSignoYTotalesConSigno)
         aCols << c.aTitles.value(0);
     EXPECT_EQ(aCols, (QStringList{"Cuenta", "Nombre de la Cuenta", "Acum. Debe", "Acum. Haber", "Sdo. Deudor", "Sdo. Acreedor"}));
     const QStringList a = lineas(*oRep);
-    EXPECT_TRUE(a.contains(QStringLiteral("4300000001 Cliente uno 100,00 250,00 0,00 -150,00"))) << a.join('\n').toStdString();
-    // The credit balances add up with their sign.
+    EXPECT_TRUE(a.contains(QStringLiteral("4300000001 Cliente uno 100,00 250,00 0,00 150,00"))) << a.join('\n').toStdString();
+    // The credit balances add up in their column, as positive amounts.
     const TReport::TLinea& t = oRep->aLineas().last();
     ASSERT_EQ(t.nTipo, TReport::TLinea::Total);
     EXPECT_EQ(t.aTextos.value(2), QStringLiteral("2.604,56"));
     EXPECT_EQ(t.aTextos.value(3), QStringLiteral("2.604,56"));
     EXPECT_EQ(t.aTextos.value(4), QStringLiteral("1.234,56"));
-    EXPECT_EQ(t.aTextos.value(5), QStringLiteral("-1.234,56"));
+    EXPECT_EQ(t.aTextos.value(5), QStringLiteral("1.234,56"));
 
     // "No mostrar ceros": zero balances print blank.
     o.lSinCeros = true;
     auto oSin = ListadoBalance(o);
-    EXPECT_TRUE(lineas(*oSin).contains(QStringLiteral("4300000001 Cliente uno 100,00 250,00 -150,00")));
+    EXPECT_TRUE(lineas(*oSin).contains(QStringLiteral("4300000001 Cliente uno 100,00 250,00 150,00")));
 }
 
 TEST_F(ListadosTest, SubtotalesPorGrupoYPorCuentasDeAgrupacion)
@@ -177,10 +177,10 @@ TEST_F(ListadosTest, MovimientosDelPeriodoSinAperturaYConElAnioElegido)
     EXPECT_EQ(oRep->cJobName(), QStringLiteral("Tabulon: Balance de movimientos del periodo"));
     EXPECT_EQ(oRep->aColumns.at(2).aTitles.value(0), QStringLiteral("Total Debe"));
     // The opening entry of January is not a movement of the period.
-    EXPECT_EQ(lineas(*oRep).mid(0, 4), (QStringList{"430 Clientes 100,00 250,00 0,00 -150,00",
+    EXPECT_EQ(lineas(*oRep).mid(0, 4), (QStringList{"430 Clientes 100,00 250,00 0,00 150,00",
                                                     "431 " + OSRV->NombreCuentaAgrupacion("431") + " 1.234,56 0,00 1.234,56 0,00",
                                                     "440 " + OSRV->NombreCuentaAgrupacion("440") + " 20,00 0,00 20,00 0,00",
-                                                    "572 " + OSRV->NombreCuentaAgrupacion("572") + " 250,00 1.254,56 0,00 -1.004,56"}));
+                                                    "572 " + OSRV->NombreCuentaAgrupacion("572") + " 250,00 1.254,56 0,00 1.004,56"}));
     // The header names the year whose figures are listed, not the company's.
     OSRV->oRSConfig()->setValue("Periodo", 2025);
     auto oOtro = ListadoBalance(o);
@@ -207,7 +207,8 @@ TEST_F(ListadosTest, PdfYHojaDeCalculo)
     EXPECT_TRUE(cTexto.contains(QStringLiteral("Hasta mes de diciembre (antes de regularización)")));
     EXPECT_TRUE(cTexto.contains(QStringLiteral("Página: 7")));
     EXPECT_TRUE(cTexto.contains(QStringLiteral("Total grupo 43")));
-    EXPECT_TRUE(cTexto.contains(QStringLiteral("-150,00")));
+    EXPECT_TRUE(cTexto.contains(QStringLiteral("150,00")));
+    EXPECT_FALSE(cTexto.contains(QStringLiteral("-150,00")));
 
     const QString cXlsx = oTmp.filePath("sumas.xlsx");
     ASSERT_TRUE(oRep->ToExcel(cXlsx));
@@ -221,7 +222,7 @@ TEST_F(ListadosTest, PdfYHojaDeCalculo)
     for (auto it = h.cbegin(); it != h.cend(); ++it)
         if (it.value() == QLatin1String("430")) {
             const QString cFila = it.key().mid(1);
-            EXPECT_DOUBLE_EQ(h.value("G" + cFila).toDouble(), -150.0);
+            EXPECT_DOUBLE_EQ(h.value("G" + cFila).toDouble(), 150.0);
             lCliente = true;
         }
     EXPECT_TRUE(lCliente);

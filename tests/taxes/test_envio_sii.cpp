@@ -202,7 +202,7 @@ TEST_F(EnvioSII, SimplificadasSinClienteYExtranjeroSinPais)
     for (int r = 0; r < oSel.oFacs.rowCount(); ++r)
         a << oSel.oFacs.value(r, "NUMDOC").toString() + " " + oSel.oFacs.value(r, "AEAT").toString() + " "
                  + oSel.oFacs.value(r, "MENSAJE").toString();
-    EXPECT_EQ(a, QStringList({"A-1 0 ", "A-2 0 ", "A-3 -2 Pais en blanco.\r\n"}));
+    EXPECT_EQ(a, QStringList({"A-1 0 ", "A-2 0 ", "A-3 -2 País en blanco.\r\n"}));
     const QStringList aMsg = oSel.Mensajes();
     ASSERT_EQ(aMsg.size(), 1);
     EXPECT_EQ(aMsg[0].count("<sii:Contraparte>"), 1);

@@ -1,8 +1,7 @@
 // Pictures of the balance sheet, the profit-and-loss account, the analytic
-// search and the charts on the sample company with two realistic years
-// (2023 and 2024: capital, a loan, equipment and its depreciation, purchases
-// and sales with VAT, wages with withholding, bank charges, an overdrawn
-// credit line, the VAT settlement and the tax provision).
+// search and the charts on the sample company (the year before closed, the
+// current year's first quarter): the balance sheet squares before the year
+// is regularised, its result row holding the quarter's result.
 // Usage: tabulon_shot_estados <output folder>
 
 #include "ShotComun.h"
@@ -47,70 +46,18 @@ void asiento(const QDate& d, const QStringList& aLineas, const QString& cConcept
         std::printf("asiento no grabado: %s\n", qPrintable(o.cError));
 }
 
-// Two years of books, the same business each year with its own figures.
+// The sample company's own books (the year before closed, the current
+// year's first quarter), with the tags, colours and saved searches a user
+// adds to them.
 void libros()
 {
     TMyDataSource& db = *OSRV->GetDSEmpresa();
-    // 2023 is kept, regularised and closed first; 2024 then opens with its balances.
-    db.run(QStringLiteral("UPDATE Config SET Periodo = 2023, FecRangoIni = '2023-01-01', FecRangoFin = '2023-12-31'"));
-    OSRV->oRSConfig()->Load();
-    const QList<QStringList> aCuentas{
-        {"1000000000", "Capital social", "H"},       {"1700000000", "Préstamo Banco Sabadell", "H"},
-        {"5200000000", "Préstamo Banco Sabadell c/p", "H"}, {"2170000000", "Equipos para procesos de información", "D"},
-        {"2817000000", "Amort. acum. equipos informáticos", "H"}, {"5230000000", "Proveedores de inmovilizado", "H"},
-        {"5720000001", "Banco Santander c/c", "D"},  {"5720000002", "Póliza de crédito BBVA", "D"},
-        {"4300000001", "Talleres Martínez, S.A.", "D"}, {"4000000001", "Suministros Levante, S.L.", "H"},
-        {"6000000000", "Compras de mercaderías", "D"}, {"7000000000", "Ventas de mercaderías", "H"},
-        {"7050000000", "Prestaciones de servicios", "H"}, {"6210000000", "Arrendamientos y cánones", "D"},
-        {"6260000000", "Servicios bancarios y similares", "D"}, {"6400000000", "Sueldos y salarios", "D"},
-        {"6420000000", "Seguridad Social a cargo de la empresa", "D"}, {"6620000000", "Intereses de deudas", "D"},
-        {"6810000000", "Amortización del inmovilizado material", "D"}, {"6300000000", "Impuesto corriente", "D"},
-        {"4751000000", "H.P. acreedora por retenciones practicadas", "H"}, {"4750000000", "H.P. acreedora por IVA", "H"},
-        {"4752000000", "H.P. acreedora por impuesto sobre sociedades", "H"},
-        {"4760000000", "Organismos de la Seguridad Social, acreedores", "H"}, {"1290000000", "Resultado del ejercicio", "H"}};
-    for (const QStringList& c : aCuentas)
-        db.run(QStringLiteral("INSERT OR REPLACE INTO Cuentas (Codigo, Nombre, Tipo) VALUES (?, ?, ?)"), {c[0], c[1], c[2]});
-    for (int nAnio : {2023, 2024}) {
-        const double f = nAnio == 2023 ? 1.0 : 1.18;
-        const auto n = [f](double x) { return QString::number(Importes::Redondea(x * f), 'f', 2); };
-        if (nAnio == 2023) {
-            asiento({2023, 1, 2}, {"5720000001 D 60000", "1000000000 H 60000"}, QStringLiteral("Aportación de los socios"));
-            asiento({2023, 1, 10}, {"5720000001 D 30000", "1700000000 H 20000", "5200000000 H 10000"},
-                    QStringLiteral("Préstamo Banco Sabadell"));
-            asiento({2023, 2, 1}, {"2170000000 D 3000", "4720002100 D 630", "5230000000 H 3630"}, QStringLiteral("Equipos informáticos"));
-        }
-        for (int m = 1; m <= 12; ++m) {
-            const QDate d(nAnio, m, 15);
-            const double nCompra = 4000 + 350 * (m % 4), nVenta = 7600 + 900 * ((m + 1) % 5);
-            asiento(d, {"6000000000 D " + n(nCompra), "4720002100 D " + n(nCompra * 0.21), "4000000001 H " + n(nCompra * 1.21)},
-                    QStringLiteral("S/ Factura %1-%2").arg(nAnio).arg(m, 2, 10, QLatin1Char('0')));
-            asiento(d.addDays(3), {"4300000001 D " + n(nVenta * 1.21), "7000000000 H " + n(nVenta), "4770002100 H " + n(nVenta * 0.21)},
-                    QStringLiteral("N/ Factura %1/%2").arg(nAnio).arg(m, 3, 10, QLatin1Char('0')));
-            asiento(d.addDays(5), {"5720000001 D " + n(nVenta * 1.21), "4300000001 H " + n(nVenta * 1.21)}, QStringLiteral("Cobro cliente"));
-            asiento(d.addDays(6), {"4000000001 D " + n(nCompra * 1.21), "5720000001 H " + n(nCompra * 1.21)}, QStringLiteral("Pago proveedor"));
-            asiento(QDate(nAnio, m, 1), {"6210000000 D " + n(900), "5720000001 H " + n(900)}, QStringLiteral("Alquiler del local"));
-            asiento(QDate(nAnio, m, 28), {"6400000000 D " + n(2150), "4751000000 H " + n(322.5), "5720000001 H " + n(1827.5)},
-                    QStringLiteral("Nómina"));
-            asiento(QDate(nAnio, m, 28), {"6420000000 D " + n(688), "4760000000 H " + n(688)}, QStringLiteral("Seguridad Social"));
-            asiento(QDate(nAnio, m, 27), {"6260000000 D " + n(18.4), "5720000001 H " + n(18.4)}, QStringLiteral("Comisión de mantenimiento"));
-        }
-        asiento({nAnio, 7, 20}, {"7050000000 H " + n(4800), "5720000002 D " + n(4800)}, QStringLiteral("Servicio de asesoría técnica"));
-        asiento({nAnio, 9, 30}, {"6620000000 D " + n(310.25), "5720000002 H " + n(310.25)}, QStringLiteral("Intereses póliza"));
-        asiento({nAnio, 10, 2}, {"5720000001 D " + n(9000), "5720000002 H " + n(9000)}, QStringLiteral("Disposición póliza"));
-        asiento({nAnio, 12, 31}, {"6810000000 D 600", "2817000000 H 600"}, QStringLiteral("Amortización equipos"));
-        asiento({nAnio, 12, 31}, {"6300000000 D " + n(2891.09), "4752000000 H " + n(2891.09)}, QStringLiteral("Impuesto sobre sociedades"));
-        if (nAnio == 2023) {
-            const bool lOk = OSRV->Regulariza({2023, 12, 31}, QStringLiteral("1290000000"), QStringLiteral("Regularización del ejercicio"))
-                             && OSRV->Cierra(QStringLiteral("Cierre del ejercicio"), QStringLiteral("Apertura del ejercicio"));
-            std::printf("2023 cerrado: %s, ejercicio %d\n", lOk ? "sí" : "no", OSRV->Periodo());
-        }
-    }
+    const QString cAnio = QString::number(OSRV->Periodo());
     db.run(QStringLiteral("INSERT OR IGNORE INTO Etiquetas (Nombre) VALUES ('Obra Sur'), ('Obra Norte'), ('Feria Valencia')"));
     db.run(QStringLiteral("INSERT INTO ApuntesEtiquetas (Asiento, Etiqueta) SELECT DISTINCT Asiento, 'Obra Sur' FROM Apuntes "
-                          "WHERE Concepto LIKE 'N/ Factura%' AND substr( Fecha, 6, 2 ) IN ( '02', '05', '09' )"));
-    db.run(QStringLiteral("UPDATE Apuntes SET Color = 3 WHERE Concepto LIKE 'Comisión%' AND substr( Fecha, 1, 4 ) = '2024'"));
-    db.run(QStringLiteral("UPDATE Apuntes SET Color = 5 WHERE Concepto = 'Alquiler del local' AND substr( Fecha, 1, 4 ) = '2024'"));
-    db.run(QStringLiteral("UPDATE Apuntes SET Punteo = 1 WHERE Concepto = 'Cobro cliente'"));
+                          "WHERE Concepto LIKE 'N/ Fra.%' AND substr( Fecha, 6, 2 ) IN ( '02', '05', '09' )"));
+    db.run(QStringLiteral("UPDATE Apuntes SET Color = 3 WHERE Concepto LIKE 'Comisión%' AND substr( Fecha, 1, 4 ) = ?"), {cAnio});
+    db.run(QStringLiteral("UPDATE Apuntes SET Punteo = 1 WHERE Concepto = 'Cobro por banco'"));
     db.run(QStringLiteral("INSERT OR REPLACE INTO ConsultasAnaliticas (Nombre, CtaIni, CtaFin, FecIni, FecFin, ImpIni, ImpFin, Tipo, "
                           "Diario, Descrip, Color, Etiquetas) VALUES ('Gastos bancarios 2024', '6260000000', '6269999999', "
                           "'2024-01-01', '2024-12-31', 0, 0, 2, 1, '', 1, ''), ('Facturas Obra Sur', '', '', '2024-01-01', "
@@ -179,6 +126,17 @@ int main(int argc, char** argv)
         p->Calcular();
         p->oBrowse->setCurrentIndex(p->oBrowse->model()->index(3, 0));
         foto(&oMain, cKey.toLower() + QStringLiteral(".png"));
+        // The equity side: the year's result and the difference line, at zero.
+        const int nFilas = p->oBrowse->model()->rowCount();
+        for (int r = 0; r < nFilas; ++r)
+            if (p->oBrowse->model()->index(r, 0).data().toString().contains(QStringLiteral("Resultado del ejercicio"))) {
+                p->oBrowse->setCurrentIndex(p->oBrowse->model()->index(r, 1));
+                p->oBrowse->scrollTo(p->oBrowse->model()->index(r, 0), QAbstractItemView::PositionAtCenter);
+                foto(&oMain, cKey.toLower() + QStringLiteral("_resultado.png"));
+                p->oBrowse->scrollTo(p->oBrowse->model()->index(nFilas - 1, 0));
+                foto(&oMain, cKey.toLower() + QStringLiteral("_diferencia.png"));
+                break;
+            }
         TFrmEstadoImprimir oDlg(p->oEstado, 2, p->oCbMes->currentText(), p->nAnio(), &oMain);
         oDlg.show();
         foto(&oDlg, cKey.toLower() + QStringLiteral("_imprimir.png"));
