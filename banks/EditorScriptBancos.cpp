@@ -42,7 +42,7 @@ void BotonesScript(QBoxLayout* oBarra, QWidget* oPadre, QPlainTextEdit* oScript)
     oBtnReg->setObjectName(QStringLiteral("RegistroBancario"));
     auto* oMenu = new QMenu(oBtnReg);
     for (const char* c : {"Entidad", "Oficina", "Cuenta", "FechaOp", "FechaVal", "CptoComun ('99')", "CptoPropio ('999')",
-                          "EntSal (E/S)", "Importe", "SdoInicial", "Docum (N)", "Refer1 (N)", "Refer2 (C)", "Concepto1",
+                          "EntSal (E/S)", "Importe", "SdoInicial", "Docum (N)", "Refer1 (N)", "Refer1Txt (C)", "Refer2 (C)", "Concepto1",
                           "Concepto2", "Diario", "CtaContaBco"}) {
         const QString cNombre = QString::fromLatin1(c);
         oMenu->addAction(cNombre, oScript, [oScript, cNombre] {

@@ -85,7 +85,7 @@ public:
             case 3: return d.value(r, ENTSAL);
             case 4: return importe(d.value(r, IMPORTE).toDouble());
             case 5: return d.value(r, DOCUM);
-            case 6: return d.value(r, REFER1);
+            case 6: return TMovBanco::DeFila(d, r).Referencia1();
             case 7: return d.value(r, REFER2);
             case 8: return d.value(r, AUTO);
             case 10: {
