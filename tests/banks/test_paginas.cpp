@@ -11,8 +11,12 @@
 #include "components/TVlmControls.h"
 #include "journal/TAsientoContable.h"
 #include "shell/TFormDataset.h"
+#include "tests/support/Espera.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -107,6 +111,39 @@ TEST_F(Paginas, ImportDialogReadsTheChosenBanksFile)
     oOtro.cFichero = oFrm.cFichero;
     EXPECT_FALSE(oOtro.Run(a, cBanco, nSaldo, cDiario, cCuenta));
     EXPECT_EQ(textos().last(), "No se encontró la cuenta contable bancaria");
+}
+
+TEST_F(Paginas, FileDialogOffersEveryStatementFirstAndNoFileName)
+{
+    TFrmBancosImport oFrm;
+    oFrm.show();
+    QStringList aFiltros;
+    QString cNombre = QStringLiteral("sin leer"), cFiltro, cCarpeta;
+    const QString cFichero = oDir.filePath("extracto.n43");
+    QTimer::singleShot(0, [&] {
+        QFileDialog* d = nullptr;
+        QTest::qWaitFor([&] { return (d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) != nullptr; }, 10000);
+        if (!d)
+            return;
+        aFiltros = d->nameFilters();
+        cFiltro = d->selectedNameFilter();
+        cCarpeta = d->directory().absolutePath();
+        if (auto* e = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            cNombre = e->text();
+        d->selectFile(cFichero);
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    QTest::mouseClick(oFrm.oBtnFichero, Qt::LeftButton);
+    EXPECT_EQ(aFiltros, QStringList({"Extractos bancarios: Norma 43 y CAMT.053 (*.n43 *.aeb *.txt *.cmf *.xml)",
+                                     "Archivos bancarios norma 43 (*.n43 *.aeb *.txt *.cmf)",
+                                     "Archivos bancarios norma CAMT.053 (*.xml)", "Cualquier archivo (*)"}));
+    EXPECT_EQ(cFiltro, aFiltros.value(0));
+    EXPECT_EQ(cNombre, "");
+    EXPECT_EQ(cCarpeta, QDir(TFrmBancosImport::CarpetaInicial()).absolutePath());
+    EXPECT_TRUE(QFileInfo(cCarpeta).isDir());
+    ESPERA_IGUAL(oFrm.oEdFichero->text(), cFichero, 5000);
+    EXPECT_TRUE(oFrm.oBtnOk->isEnabled());
+    EXPECT_TRUE(oFrm.oBtnInfo->isEnabled());
 }
 
 TEST_F(Paginas, ImportPageShowsStatesAndPostsTheFirstMovement)

@@ -19,6 +19,7 @@ FUNCTION ScriptBancos( oRegistro, lAsistido )
    LOCAL nPunteo := nImporte
    LOCAL cDescrip := "N/ Pago " + LTrim( Str( oRegistro:Docum ) )
    LOCAL cMsg := ""
+   LOCAL cError := ""
    LOCAL cCuenta := ""
    LOCAL aPruebas := { { "40", 0 }, { "40", 1 }, { "41", 0 }, { "41", 1 } }
    LOCAL lEncontrado := .F.
@@ -32,9 +33,14 @@ FUNCTION ScriptBancos( oRegistro, lAsistido )
          lEncontrado := .T.
          EXIT
       ENDIF
+      // El primer motivo es el que explica el fallo (varios candidatos...).
+      IF Empty( cError )
+         cError := cMsg
+      ENDIF
    NEXT
 
    IF .NOT. lEncontrado
+      cMsg := cError
       IF Empty( cMsg )
          cMsg := "No se encontró ningún apunte pendiente de " + AllTrim( Str( nImporte, 14, 2 ) ) + ;
                  " con fecha " + DToC( oRegistro:FechaOp )
