@@ -92,6 +92,22 @@ void CuentaSale(QLineEdit* oEd, QLabel* oNombre)
     }
 }
 
+QPushButton* CuentaConBusqueda(QLineEdit* oEd, QLabel* oNombre, QWidget* oPadre)
+{
+    oEd->setToolTip(AyudaCuenta());
+    vlmSoloMayusculas(oEd);
+    auto* oBtn = new TVlmButton(QStringLiteral("..."), oPadre);
+    oBtn->setObjectName(oEd->objectName() + QStringLiteral("Buscar"));
+    oBtn->setFixedWidth(32);
+    oBtn->setToolTip(QStringLiteral("Buscar cuenta"));
+    QObject::connect(oEd, &QLineEdit::editingFinished, oEd, [oEd, oNombre] { CuentaSale(oEd, oNombre); });
+    QObject::connect(oBtn, &QPushButton::clicked, oEd, [oEd, oNombre] {
+        oEd->setText(QStringLiteral(">") + oEd->text().trimmed());
+        CuentaSale(oEd, oNombre);
+    });
+    return oBtn;
+}
+
 QString AyudaCuenta()
 {
     return QStringLiteral("Opciones de búsqueda\n\nEscriba el código (un punto rellena con ceros: 572.1), el principio del "
