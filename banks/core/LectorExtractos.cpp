@@ -625,7 +625,11 @@ bool LeeCamt053(const QByteArray& cDatos, QList<TCuentaExtracto>& aCuentas, QStr
                 cRuta += QLatin1Char('/');
             cRuta += n;
             cTexto.clear();
-            cDivisa = x.attributes().value(QLatin1String("Ccy")).toString();
+            // Only amounts carry a currency worth reading.
+            if (n == QLatin1String("Amt") || n == QLatin1String("Sum"))
+                cDivisa = x.attributes().value(QLatin1String("Ccy")).toString();
+            else
+                cDivisa.clear();
             nLineaElem = x.lineNumber();
             if (nNivelBk < 0 && !lBkVisto && n == QLatin1String("BkToCstmrStmt")) {
                 nNivelBk = nNivel;
