@@ -242,11 +242,6 @@ struct TGrupoResumen {
     TValor oSum;
 };
 
-struct TEntrada {
-    TMovBanco m;
-    QDate d;
-};
-
 // A statement ("Stmt") while it is read.
 struct TStmtCamt {
     qint64 nLinea = 0;
@@ -254,7 +249,7 @@ struct TStmtCamt {
     std::vector<TSaldoCamt> aSaldos;
     bool lResumen = false;   // the first summary only
     TGrupoResumen oCdt, oDbt;
-    std::vector<TEntrada> aEntradas;
+    QList<TMovBanco> aMov;   // the entries read, in the file's order
 };
 
 void pon(QString& c, const QString& v)
@@ -290,29 +285,32 @@ bool cierraEntrada(TEntradaCamt& e, TStmtCamt& s, QString& cError)
             return false;
         }
     }
-    TEntrada x;
-    x.d = d;
-    if (!importeCamt(e.oAmt, x.m.nImporte, cError))
+    TMovBanco m;
+    if (!importeCamt(e.oAmt, m.nImporte, cError))
         return false;
-    x.m.cEntSal = e.cInd == QLatin1String("CRDT") ? QStringLiteral("E") : QStringLiteral("S");
-    x.m.dFechaOp = d;
-    x.m.dFechaVal = dValor;
-    x.m.cCptoComun = QStringLiteral("99");
-    x.m.cCptoPropio = QStringLiteral("000");
+    m.cEntSal = e.cInd == QLatin1String("CRDT") ? QStringLiteral("E") : QStringLiteral("S");
+    m.dFechaOp = d;
+    m.dFechaVal = dValor;
+    m.cCptoComun = QStringLiteral("99");
+    m.cCptoPropio = QStringLiteral("000");
     // The entry's own reference; else the bank's, else the payer's end to
     // end reference when the payer gave one.
-    x.m.cRefer2 = e.cNtryRef;
-    if (x.m.cRefer2.isEmpty())
-        x.m.cRefer2 = e.cAcctSvcrRef;
-    if (x.m.cRefer2.isEmpty())
-        x.m.cRefer2 = e.cEndToEnd;
-    x.m.cConcepto1 = enLineas(e.cAddtl, 38);
+    m.cRefer2 = e.cNtryRef;
+    if (m.cRefer2.isEmpty())
+        m.cRefer2 = e.cAcctSvcrRef;
+    if (m.cRefer2.isEmpty())
+        m.cRefer2 = e.cEndToEnd;
+    m.cConcepto1 = enLineas(e.cAddtl, 38);
     // The bank's code first, where the rules look; then what the payer wrote
     // for each transaction of the entry.
-    x.m.cConcepto2 = e.cCod.isEmpty() ? QString() : e.cCod + kCrLf;
+    m.cConcepto2 = e.cCod.isEmpty() ? QString() : e.cCod + kCrLf;
     for (const QString& u : e.aUstrd)
-        x.m.cConcepto2 += enLineas(u, 38);
-    s.aEntradas.push_back(std::move(x));
+        m.cConcepto2 += enLineas(u, 38);
+    // Kept for the whole statement: no room left over from building them.
+    m.cRefer2.squeeze();
+    m.cConcepto1.squeeze();
+    m.cConcepto2.squeeze();
+    s.aMov.append(std::move(m));
     return true;
 }
 
@@ -355,17 +353,18 @@ bool cierraStmt(TStmtCamt& s, TCuentaExtracto& c, QString& cError)
     }
 
     // Booking order; entries of one day keep the file's order.
-    std::stable_sort(s.aEntradas.begin(), s.aEntradas.end(), [](const TEntrada& a, const TEntrada& b) { return a.d < b.d; });
+    std::stable_sort(s.aMov.begin(), s.aMov.end(),
+                     [](const TMovBanco& a, const TMovBanco& b) { return a.dFechaOp < b.dFechaOp; });
     qint64 nNeto = 0;
-    for (const TEntrada& e : s.aEntradas) {
-        if (e.m.cEntSal == QLatin1String("E")) {
+    for (const TMovBanco& m : std::as_const(s.aMov)) {
+        if (m.cEntSal == QLatin1String("E")) {
             ++c.nNumHaber;
-            c.nTotalHaber += e.m.nImporte;
-            nNeto += e.m.nImporte;
+            c.nTotalHaber += m.nImporte;
+            nNeto += m.nImporte;
         } else {
             ++c.nNumDebe;
-            c.nTotalDebe += e.m.nImporte;
-            nNeto -= e.m.nImporte;
+            c.nTotalDebe += m.nImporte;
+            nNeto -= m.nImporte;
         }
     }
     if (!lApertura && !lCierre) {
@@ -406,15 +405,15 @@ bool cierraStmt(TStmtCamt& s, TCuentaExtracto& c, QString& cError)
     c.nSaldoInicial = nApertura;
     c.nSaldoFinal = nApertura + nNeto;
     qint64 nSaldo = nApertura;
-    c.aMov.reserve(qsizetype(s.aEntradas.size()));
-    for (TEntrada& e : s.aEntradas) {
-        e.m.cEntidad = c.cEntidad;
-        e.m.cOficina = c.cOficina;
-        e.m.nSdoInicial = nSaldo;
-        nSaldo = e.m.SaldoDespues();
-        c.aMov.append(std::move(e.m));
+    for (TMovBanco& m : s.aMov) {
+        m.cEntidad = c.cEntidad;
+        m.cOficina = c.cOficina;
+        m.nSdoInicial = nSaldo;
+        nSaldo = m.SaldoDespues();
     }
-    s.aEntradas.clear();
+    c.aMov = std::move(s.aMov);
+    c.aMov.squeeze();
+    s.aMov.clear();
     return true;
 }
 
@@ -574,7 +573,16 @@ bool LeeCamt053(const QByteArray& cDatos, QList<TCuentaExtracto>& aCuentas, QStr
 {
     aCuentas.clear();
     QList<TCuentaExtracto> aOut;
-    QXmlStreamReader x(cDatos);
+    // The reader is fed a piece at a time: given the whole file at once it
+    // would first turn all of it into text, twice the file's size.
+    QXmlStreamReader x;
+    constexpr qsizetype kTrozo = qsizetype(1) << 20;
+    qsizetype nDado = 0;
+    auto alimenta = [&] {
+        x.addData(cDatos.mid(nDado, kTrozo));
+        nDado += kTrozo;
+    };
+    alimenta();
     // The path of the element being read ("Document/BkToCstmrStmt/Stmt/..."),
     // with the length it had before each of its elements.
     QString cRuta;
@@ -599,8 +607,15 @@ bool LeeCamt053(const QByteArray& cDatos, QList<TCuentaExtracto>& aCuentas, QStr
         v.lHay = true;
         return v;
     };
-    while (!x.atEnd()) {
-        switch (x.readNext()) {
+    for (;;) {
+        const QXmlStreamReader::TokenType nToken = x.readNext();
+        if (x.error() == QXmlStreamReader::PrematureEndOfDocumentError && nDado < cDatos.size()) {
+            alimenta();
+            continue;
+        }
+        if (x.atEnd())
+            break;
+        switch (nToken) {
         case QXmlStreamReader::DTD:
             // A declared document type could bring entities from anywhere.
             cError = QStringLiteral("Fichero XML no admitido en la línea %1: contiene una declaración DOCTYPE")

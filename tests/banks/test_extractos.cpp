@@ -290,8 +290,9 @@ TEST(Extractos, LargeCamtStatementIsReadInFewTimesItsSize)
     t.start();
     const long nKb = picoKb([&] { ASSERT_TRUE(LeeCamt053(d, a, cError)) << cError.toStdString(); });
     EXPECT_LT(t.elapsed(), 60000);
-    // The file is about 30 MB; the tree of the whole document took 18 times that.
-    EXPECT_LT(nKb * 1024, 5 * d.size()) << nKb << " kB for " << d.size() << " bytes";
+    // The file is about 37 MB; the tree of the whole document took 18 times
+    // that. Now the movements themselves are most of it (about 3 times).
+    EXPECT_LT(nKb * 1024, 4 * d.size()) << nKb << " kB for " << d.size() << " bytes";
     ASSERT_EQ(a.size(), 1);
     ASSERT_EQ(a[0].aMov.size(), n);
     EXPECT_EQ(a[0].nSaldoFinal, 50000);
