@@ -117,6 +117,13 @@ TEST_F(Paginas, ImportDialogReadsTheChosenBanksFile)
 
 TEST_F(Paginas, FileDialogOffersEveryStatementFirstAndNoFileName)
 {
+    // A user without a desktop folder: the dialog once took its name for the file's.
+    const QByteArray cHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(oDir.path()));
+    const QString cSinEscritorio = TFrmBancosImport::CarpetaInicial();
+    qputenv("HOME", cHome);
+    EXPECT_EQ(QDir(cSinEscritorio).absolutePath(), QDir(oDir.path()).absolutePath());
+    qputenv("HOME", QFile::encodeName(oDir.path()));
     TFrmBancosImport oFrm;
     oFrm.show();
     QStringList aFiltros;
@@ -136,13 +143,13 @@ TEST_F(Paginas, FileDialogOffersEveryStatementFirstAndNoFileName)
         QMetaObject::invokeMethod(d, "accept");
     });
     QTest::mouseClick(oFrm.oBtnFichero, Qt::LeftButton);
+    qputenv("HOME", cHome);
     EXPECT_EQ(aFiltros, QStringList({"Extractos bancarios: Norma 43 y CAMT.053 (*.n43 *.aeb *.txt *.cmf *.xml)",
                                      "Archivos bancarios norma 43 (*.n43 *.aeb *.txt *.cmf)",
                                      "Archivos bancarios norma CAMT.053 (*.xml)", "Cualquier archivo (*)"}));
     EXPECT_EQ(cFiltro, aFiltros.value(0));
     EXPECT_EQ(cNombre, "");
-    EXPECT_EQ(cCarpeta, QDir(TFrmBancosImport::CarpetaInicial()).absolutePath());
-    EXPECT_TRUE(QFileInfo(cCarpeta).isDir());
+    EXPECT_EQ(cCarpeta, QDir(oDir.path()).absolutePath());
     ESPERA_IGUAL(oFrm.oEdFichero->text(), cFichero, 5000);
     EXPECT_TRUE(oFrm.oBtnOk->isEnabled());
     EXPECT_TRUE(oFrm.oBtnInfo->isEnabled());
