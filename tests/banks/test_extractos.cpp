@@ -280,6 +280,22 @@ TEST(Extractos, LongWordIsSplitInLinearTime)
     EXPECT_EQ(aLineas.last(), QString(20, 'X') + " FIN");
 }
 
+TEST(Extractos, LettersSplitBetweenThePiecesReadAreKept)
+{
+    // The XML reader gets the file a megabyte at a time: a two-byte letter
+    // cut at the edge of a piece must come out whole. One of the two cases
+    // cuts every letter that sits on an edge.
+    for (const QString& cPrefijo : {QString(), QStringLiteral("A")}) {
+        const QString cPalabra = cPrefijo + QString(700000, QChar(0x00D1));   // "Ñ", 1.4 MB in UTF-8
+        QByteArray d = fixture("camt053_detalle.xml");
+        d.replace("TRANSFERENCIA RECIBIDA", cPalabra.toUtf8());
+        QList<TCuentaExtracto> a;
+        QString cError;
+        ASSERT_TRUE(LeeCamt053(d, a, cError)) << cError.toStdString();
+        EXPECT_EQ(QString(a[0].aMov[0].cConcepto1).remove("\r\n"), cPalabra) << cPrefijo.toStdString();
+    }
+}
+
 TEST(Extractos, LargeCamtStatementIsReadInFewTimesItsSize)
 {
     const int n = 100000;
