@@ -42,7 +42,7 @@ void BotonesScript(QBoxLayout* oBarra, QWidget* oPadre, QPlainTextEdit* oScript)
     oBtnReg->setObjectName(QStringLiteral("RegistroBancario"));
     auto* oMenu = new QMenu(oBtnReg);
     for (const char* c : {"Entidad", "Oficina", "Cuenta", "FechaOp", "FechaVal", "CptoComun ('99')", "CptoPropio ('999')",
-                          "EntSal (E/S)", "Importe", "SdoInicial", "Docum (N)", "Refer1 (N)", "Refer2 (C)", "Concepto1",
+                          "EntSal (E/S)", "Importe", "SdoInicial", "Docum (N)", "Refer1 (N)", "Refer1Txt (C)", "Refer2 (C)", "Concepto1",
                           "Concepto2", "Diario", "CtaContaBco"}) {
         const QString cNombre = QString::fromLatin1(c);
         oMenu->addAction(cNombre, oScript, [oScript, cNombre] {
@@ -90,6 +90,22 @@ void CuentaSale(QLineEdit* oEd, QLabel* oNombre)
         oEd->clear();
         oNombre->clear();
     }
+}
+
+QPushButton* CuentaConBusqueda(QLineEdit* oEd, QLabel* oNombre, QWidget* oPadre)
+{
+    oEd->setToolTip(AyudaCuenta());
+    vlmSoloMayusculas(oEd);
+    auto* oBtn = new TVlmButton(QStringLiteral("..."), oPadre);
+    oBtn->setObjectName(oEd->objectName() + QStringLiteral("Buscar"));
+    oBtn->setFixedWidth(32);
+    oBtn->setToolTip(QStringLiteral("Buscar cuenta"));
+    QObject::connect(oEd, &QLineEdit::editingFinished, oEd, [oEd, oNombre] { CuentaSale(oEd, oNombre); });
+    QObject::connect(oBtn, &QPushButton::clicked, oEd, [oEd, oNombre] {
+        oEd->setText(QStringLiteral(">") + oEd->text().trimmed());
+        CuentaSale(oEd, oNombre);
+    });
+    return oBtn;
 }
 
 QString AyudaCuenta()

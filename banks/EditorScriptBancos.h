@@ -10,6 +10,7 @@ class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QWidget;
 
 namespace bancos {
@@ -26,5 +27,10 @@ void Prototipo(QPlainTextEdit* oScript, const QString& cNombre);
 void CuentaSale(QLineEdit* oEd, QLabel* oNombre);
 // The balloon text of account edits.
 QString AyudaCuenta();
+// Makes oEd an account edit like every other of the program: capitals as
+// typed, the search hints as its balloon, resolved when left, and a search
+// button (returned, for the caller to place) opening the account picker on
+// ">" and the typed text.
+QPushButton* CuentaConBusqueda(QLineEdit* oEd, QLabel* oNombre, QWidget* oPadre);
 
 } // namespace bancos

@@ -116,6 +116,15 @@ TFldBancosAuto::TFldBancosAuto(TVlmTabsFolder* oFolder, TFormFolder* oFromPage)
 
 void TFldBancosAuto::CreateForm()
 {
+    // Not while a rule is open in the editor: what is typed there would go.
+    OnClose = [this](TFormFolder*, bool& lCanClose) {
+        if (m_oEditor) {
+            lCanClose = false;
+            m_oEditor->raise();
+            m_oEditor->activateWindow();
+        }
+        return lCanClose;
+    };
     auto* oLay = new QVBoxLayout(this);
     oLay->setContentsMargins(6, 6, 6, 6);
     auto* oBarra = new QHBoxLayout;
@@ -218,16 +227,40 @@ void TFldBancosAuto::AddRecord()
 
 void TFldBancosAuto::EditRecord()
 {
+    if (m_oEditor) {
+        m_oEditor->raise();
+        m_oEditor->activateWindow();
+        return;
+    }
     if (AliasActual().isEmpty())
         return;
     oRS->GoTo(oBrowse->currentIndex().row());
-    TFrmBancosAuto oFrm(this, oRS);
-    if (oFrm.Edit()) {
-        const QString cAlias = oFrm.Valores().value(QStringLiteral("Alias")).toString();
-        SetData();
-        IrAAlias(cAlias);
+    // The editor stays beside the page without blocking the program; the
+    // page waits for it, disabled, so the row under edit cannot change.
+    auto* oFrm = new TFrmBancosAuto(window(), oRS);
+    m_oEditor = oFrm;
+    connect(oFrm, &QDialog::finished, this, [this, oFrm](int nResultado) {
+        const bool lOk = nResultado == 1 && oFrm->Save();
+        if (nResultado != 1 && oRS)
+            oRS->Cancel();
+        const QString cAlias = oFrm->Valores().value(QStringLiteral("Alias")).toString();
+        oFrm->deleteLater();
+        setEnabled(true);
+        if (lOk) {
+            SetData();
+            IrAAlias(cAlias);
+        }
+    });
+    setEnabled(false);
+    oFrm->Edit(false);
+    if (!oFrm->isVisible()) {
+        // The row could not be edited: nothing was shown.
+        setEnabled(true);
+        oFrm->deleteLater();
     }
 }
+
+TFrmBancosAuto* TFldBancosAuto::Editor() const { return m_oEditor; }
 
 void TFldBancosAuto::DeleteRecord()
 {

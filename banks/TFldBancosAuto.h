@@ -5,11 +5,13 @@
 #include "shell/TFormFolder.h"
 
 #include <QList>
+#include <QPointer>
 #include <functional>
 #include <optional>
 #include <memory>
 
 class QPushButton;
+class TFrmBancosAuto;
 class TReport;
 class TTableDataset;
 namespace vsql {
@@ -36,7 +38,11 @@ public:
     void SetOptionLists() override;
     void SetData() override;
     void AddRecord() override;
+    // The current rule in the editor, shown without blocking; the page is
+    // disabled, and refuses to close, until the editor closes.
     void EditRecord() override;
+    // The editor open on a rule, if any.
+    TFrmBancosAuto* Editor() const;
     void DeleteRecord() override;
     void PrintReport() override;
     void PreviewReport() override;
@@ -58,6 +64,7 @@ public:
 private:
     void cambia(int nDesplaza);
     vsql::DatasetModel* m_oModelo = nullptr;
+    QPointer<TFrmBancosAuto> m_oEditor;
 };
 
 // Registers the page under its key "BancosAuto".

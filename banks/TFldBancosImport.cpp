@@ -6,6 +6,7 @@
 #include "components/TVlmControls.h"
 #include "components/VlmIconos.h"
 #include "invoices/TFacturaContable.h"
+#include "journal/ledger/TFldExtracto.h"
 #include "journal/TAsientoContable.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/Importes.h"
@@ -85,7 +86,7 @@ public:
             case 3: return d.value(r, ENTSAL);
             case 4: return importe(d.value(r, IMPORTE).toDouble());
             case 5: return d.value(r, DOCUM);
-            case 6: return d.value(r, REFER1);
+            case 6: return TMovBanco::DeFila(d, r).Referencia1();
             case 7: return d.value(r, REFER2);
             case 8: return d.value(r, AUTO);
             case 10: {
@@ -222,6 +223,11 @@ void TFldBancosImport::CreateForm()
     oLbCuentaActiva = new QLabel(oGrCta);
     oLbCuentaActiva->setObjectName(QStringLiteral("CuentaActiva"));
     lc->addWidget(oLbCuentaActiva, 1);
+    oBtnExtracto = new TVlmButton(QStringLiteral("Ver e&xtracto"), oGrCta);
+    oBtnExtracto->setObjectName(QStringLiteral("VerExtracto"));
+    oBtnExtracto->setToolTip(QStringLiteral("Abre el extracto de la cuenta activa en las fechas del extracto bancario"));
+    oBtnExtracto->setEnabled(false);
+    lc->addWidget(oBtnExtracto);
     l2->addWidget(oGrCta);
     oLineas = new QTableWidget(0, 4, oPag2);
     oLineas->setObjectName(QStringLiteral("Lineas"));
@@ -271,17 +277,21 @@ void TFldBancosImport::CreateForm()
     connect(oLineas, &QTableWidget::currentCellChanged, this, [this](int r) {
         const TDocBanco d = oImp.Documento(Actual());
         const auto l = d.Lineas();
+        m_cCuentaLinea.clear();
         if (!l || r < 0 || r >= l->rowCount()) {
             oLbCuentaActiva->clear();
             return;
         }
         QString cCodigo = l->value(r, l->fieldIndex(QStringLiteral("CUENTA"))).toString(), cNombre;
         double nDebe = 0, nHaber = 0;
-        if (OSRV && OSRV->GetCuentaInfo(cCodigo, cNombre, nDebe, nHaber))
+        if (OSRV && OSRV->GetCuentaInfo(cCodigo, cNombre, nDebe, nHaber)) {
             oLbCuentaActiva->setText(QStringLiteral("%1  %2    Saldo: %3").arg(cCodigo, cNombre, importe(nDebe - nHaber)));
-        else
+            m_cCuentaLinea = cCodigo;
+        } else {
             oLbCuentaActiva->clear();
+        }
     });
+    connect(oBtnExtracto, &QPushButton::clicked, this, [this] { VerExtracto(); });
     connect(oBtnImporta, &QPushButton::clicked, this, [this] { BtnImporta(); });
     connect(oBtnResuelve, &QPushButton::clicked, this, [this] { BtnResuelve(); });
     connect(oBtnEditaAuto, &QPushButton::clicked, this, [this] { EditaAutomatismo(); });
@@ -345,6 +355,7 @@ void TFldBancosImport::muestraCabecera()
     oLbBanco->setText(oImp.Cargado() ? oImp.cBanco : QStringLiteral("Banco sin asignar"));
     oLbSaldo->setText(importe(oImp.nSaldo));
     oLbDiario->setText(QStringLiteral("Diario: ") + oImp.cDiario);
+    oBtnExtracto->setEnabled(m_aFechas.first.isValid());
 }
 
 void TFldBancosImport::muestraDetalle()
@@ -354,6 +365,7 @@ void TFldBancosImport::muestraDetalle()
     const int r = Actual();
     oLineas->setRowCount(0);
     oLbCuentaActiva->clear();
+    m_cCuentaLinea.clear();
     if (r < 0) {
         oLbConcepto1->clear();
         oLbConcepto2->clear();
@@ -410,12 +422,14 @@ void TFldBancosImport::CargaArchivo()
         oImp.cBanco.clear();
         oImp.cDiario.clear();
         oImp.nSaldo = 0;
+        m_aFechas = {};
         Refresca();
         return;
     }
     oImp.Carga(aFilas, cDiario, cCuenta);
     oImp.cBanco = cBanco;
     oImp.nSaldo = nSaldo;
+    m_aFechas = FechasExtracto();
     Refresca();
     IrA(0);
     BuscaAuto(false);
@@ -560,4 +574,47 @@ void RegistraPaginasBancosImport()
                                QStringLiteral("Varios saldos parciales coinciden con el saldo del banco: elija desde dónde importar"));
         return n - 1;
     });
+}
+
+QString TFldBancosImport::CuentaActiva() const
+{
+    return m_cCuentaLinea.isEmpty() ? oImp.cCuenta.trimmed() : m_cCuentaLinea;
+}
+
+QPair<QDate, QDate> TFldBancosImport::FechasExtracto() const
+{
+    // Those of the whole statement as loaded, though some are posted since.
+    if (m_aFechas.first.isValid())
+        return m_aFechas;
+    QDate d1, d2;
+    for (int r = 0; r < oImp.Filas(); ++r) {
+        const QDate d = oImp.oDs.value(r, bancos::FECHAOP).toDate();
+        if (!d.isValid())
+            continue;
+        if (!d1.isValid() || d < d1)
+            d1 = d;
+        if (!d2.isValid() || d > d2)
+            d2 = d;
+    }
+    return {d1, d2};
+}
+
+TFormFolder* TFldBancosImport::VerExtracto()
+{
+    const QString cCodigo = CuentaActiva();
+    const auto [d1, d2] = FechasExtracto();
+    if (cCodigo.isEmpty() || !d1.isValid())
+        return nullptr;
+    auto* p = dynamic_cast<TFldExtracto*>(TFldApuntesBase::AbrePaginaDesde(this, QStringLiteral("Extracto")));
+    if (!p || !p->oDtDesde || !p->oDtHasta)
+        return p;
+    // Dates first: the account is read once, on them.
+    p->oDtDesde->setDate(d1);
+    p->oDtHasta->setDate(d2);
+    QString cCod = cCodigo, cNombre;
+    double nDebe = 0, nHaber = 0;
+    if (OSRV)
+        OSRV->GetCuentaInfo(cCod, cNombre, nDebe, nHaber);
+    p->CargaCuenta(cCodigo, cNombre);
+    return p;
 }

@@ -48,6 +48,7 @@ public:
     QLabel* oLbConcepto1 = nullptr;
     QLabel* oLbConcepto2 = nullptr;
     QLabel* oLbCuentaActiva = nullptr;
+    QPushButton* oBtnExtracto = nullptr;   // the ledger of the active account
     QTableWidget* oLineas = nullptr;
     QPlainTextEdit* oMemoErrores = nullptr;
     QPlainTextEdit* oMemoScript = nullptr;
@@ -71,6 +72,14 @@ public:
     void NuevoAutomatismo();
     void EditaAutomatismo();
     std::unique_ptr<TReport> Report() const;
+    // The account of the "Cuenta activa" group: the current line's, else the
+    // bank's ledger account.
+    QString CuentaActiva() const;
+    // The first and last dates of the statement's movements as loaded.
+    QPair<QDate, QDate> FechasExtracto() const;
+    // Opens the "Extracto" ledger page on the active account and the
+    // statement's dates; the page, or none when nothing is loaded.
+    TFormFolder* VerExtracto();
 
     // The current movement (row of oImp.oDs), and moving to one.
     int Actual() const;
@@ -82,6 +91,8 @@ private:
     void muestraDetalle();
     void muestraCabecera();
     TModeloBancos* m_oModelo = nullptr;
+    QString m_cCuentaLinea;   // the current line's account, when it exists
+    QPair<QDate, QDate> m_aFechas;   // the loaded statement's first and last dates
 };
 
 // Registers the page under its key "BancosImport".

@@ -210,23 +210,13 @@ QWidget* TFrmAutomBcoAsist::pagina3()
     auto* lc = new QGridLayout(gc);
     auto cuenta = [&](int r, const QString& cEtiqueta, QLineEdit*& oEd, QPushButton*& oBtn, QLabel*& oNom) {
         oEd = edit(gc, 10);
-        oEd->setToolTip(bancos::AyudaCuenta());
         oEd->setMaximumWidth(130);
-        vlmSoloMayusculas(oEd);
-        oBtn = new TVlmButton(QStringLiteral("..."), gc);
-        oBtn->setMaximumWidth(32);
         oNom = new QLabel(gc);
+        oBtn = bancos::CuentaConBusqueda(oEd, oNom, gc);
         lc->addWidget(new QLabel(cEtiqueta, gc), r, 0);
         lc->addWidget(oEd, r, 1);
         lc->addWidget(oBtn, r, 2);
         lc->addWidget(oNom, r, 3);
-        QLineEdit* e = oEd;
-        QLabel* n = oNom;
-        connect(oEd, &QLineEdit::editingFinished, this, [e, n] { bancos::CuentaSale(e, n); });
-        connect(oBtn, &QPushButton::clicked, this, [e, n] {
-            e->setText(QStringLiteral(">") + e->text().trimmed());
-            bancos::CuentaSale(e, n);
-        });
     };
     cuenta(0, QStringLiteral("Debe:"), oEdDebe, oBtnDebe, oLbNomDebe);
     cuenta(1, QStringLiteral("Haber:"), oEdHaber, oBtnHaber, oLbNomHaber);

@@ -115,27 +115,26 @@ TFrmBancosAuto::TFrmBancosAuto(QWidget* oParent, std::shared_ptr<TFormDataset> o
     auto* gc = new QGridLayout(oGrupo);
     oLbNomDebe = new QLabel(oGrupo);
     oLbNomHaber = new QLabel(oGrupo);
-    const QString cAyudaCuenta = bancos::AyudaCuenta();
     int k = 0;
     for (const auto& p : {std::tuple{"ContraDebe", "DescripDebe", "Debe:"}, std::tuple{"ContraHaber", "DescripHaber", "Haber:"}}) {
         auto* oCta = new TVlmDbEdit(oGrupo);
         oCta->cDataField = QString::fromLatin1(std::get<0>(p));
         oCta->setObjectName(oCta->cDataField);
         oCta->setMaxLength(10);
-        oCta->setToolTip(cAyudaCuenta);
         auto* oDes = new TVlmDbEdit(oGrupo);
         oDes->cDataField = QString::fromLatin1(std::get<1>(p));
         oDes->setObjectName(oDes->cDataField);
         QLabel* oNom = k == 0 ? oLbNomDebe : oLbNomHaber;
+        QPushButton* oBtn = bancos::CuentaConBusqueda(oCta, oNom, oGrupo);
         gc->addWidget(new QLabel(QString::fromUtf8(std::get<2>(p)), oGrupo), k, 0);
         gc->addWidget(oCta, k, 1);
-        gc->addWidget(oNom, k, 2);
-        gc->addWidget(oDes, k, 3);
-        connect(oCta, &QLineEdit::editingFinished, this, [this, oCta, oNom] { bancos::CuentaSale(oCta, oNom); });
+        gc->addWidget(oBtn, k, 2);
+        gc->addWidget(oNom, k, 3);
+        gc->addWidget(oDes, k, 4);
         ++k;
     }
-    gc->setColumnStretch(2, 1);
-    gc->setColumnStretch(3, 2);
+    gc->setColumnStretch(3, 1);
+    gc->setColumnStretch(4, 2);
     g->addWidget(oGrupo, nFila++, 0, 1, 4);
     auto* oNota = new QLabel(QStringLiteral("Deje en blanco aquellos campos por los cuales no desee filtrar. El concepto  común es "
                                             "obligatorio."),

@@ -8,6 +8,7 @@
 #include "shell/TFrmBrwSelect.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -112,14 +113,36 @@ TFrmBancosImport::TFrmBancosImport(QWidget* oParent) : TForm(oParent)
     resize(560, sizeHint().height());
 }
 
+QStringList TFrmBancosImport::Filtros()
+{
+    // Every statement the readers take first, so a file of either kind shows
+    // at once whatever its extension; then each kind; then anything.
+    return {QStringLiteral("Extractos bancarios: Norma 43 y CAMT.053 (*.n43 *.aeb *.txt *.cmf *.xml)"),
+            QStringLiteral("Archivos bancarios norma 43 (*.n43 *.aeb *.txt *.cmf)"),
+            QStringLiteral("Archivos bancarios norma CAMT.053 (*.xml)"), QStringLiteral("Cualquier archivo (*)")};
+}
+
+QString TFrmBancosImport::CarpetaInicial()
+{
+    // A desktop folder that does not exist would end up as the file's name.
+    const QString c = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    return !c.isEmpty() && QFileInfo(c).isDir() ? c : QDir::homePath();
+}
+
 void TFrmBancosImport::eligeFichero()
 {
-    const QString c = bPideFichero
-        ? bPideFichero()
-        : QFileDialog::getOpenFileName(this, QStringLiteral("Archivo a importar"),
-                                       QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
-                                       QStringLiteral("Archivos bancarios norma CAMT.053 (*.xml);;Archivos bancarios norma 43 "
-                                                      "(*.cmf);;Cualquier archivo (*.*)"));
+    QString c;
+    if (bPideFichero) {
+        c = bPideFichero();
+    } else {
+        QFileDialog oDlg(this, QStringLiteral("Archivo a importar"), CarpetaInicial());
+        oDlg.setObjectName(QStringLiteral("ArchivoAImportar"));
+        oDlg.setAcceptMode(QFileDialog::AcceptOpen);
+        oDlg.setFileMode(QFileDialog::ExistingFile);
+        oDlg.setNameFilters(Filtros());
+        if (oDlg.exec() == QDialog::Accepted)
+            c = oDlg.selectedFiles().value(0);
+    }
     if (!c.isEmpty())
         PonFichero(c);
 }

@@ -25,6 +25,9 @@ public:
     QPushButton* oBtnOk = nullptr;
     QPushButton* oBtnCancel = nullptr;
     QPushButton* oBtnInfo = nullptr;
+    // The file dialog's filters, all statements first, and its first folder.
+    static QStringList Filtros();
+    static QString CarpetaInicial();
     // Asks for the file (default: the file dialog on the desktop); empty cancels.
     std::function<QString()> bPideFichero;
 

@@ -1,6 +1,7 @@
 // Bank statement import speed: a generated Norma 43 statement of 100,000
 // movements (each with a complementary-concept record) read and checked
-// whole, then every movement matched against 200 posting rules.
+// whole, then every movement matched against 200 posting rules; and a
+// camt.053 statement of 100,000 entries read as a stream.
 
 #include "banks/core/LectorBancos.h"
 #include "banks/core/ReglasBancos.h"
@@ -85,6 +86,44 @@ void BM_LeeNorma43(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kMovimientos);
 }
 BENCHMARK(BM_LeeNorma43)->Unit(benchmark::kMillisecond);
+
+// The same number of entries as camt.053, each with its remittance text.
+QByteArray extractoCamt()
+{
+    QByteArray d;
+    d.reserve(qsizetype(kMovimientos) * 330 + 1000);
+    d += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\">"
+         "<BkToCstmrStmt><GrpHdr><MsgId>M</MsgId><CreDtTm>2025-01-01T08:00:00</CreDtTm></GrpHdr><Stmt><Id>S</Id>"
+         "<CreDtTm>2025-01-01T08:00:00</CreDtTm><Acct><Id><IBAN>ES9121000001010123456789</IBAN></Id></Acct>"
+         "<Bal><Tp><CdOrPrtry><Cd>OPBD</Cd></CdOrPrtry></Tp><Amt Ccy=\"EUR\">1000000.00</Amt><CdtDbtInd>CRDT</CdtDbtInd>"
+         "<Dt><Dt>2024-01-01</Dt></Dt></Bal>\n";
+    for (int i = 0; i < kMovimientos; ++i) {
+        const qint64 n = 1000 + (i * 7919) % 250000;
+        d += "<Ntry><NtryRef>R" + QByteArray::number(i) + "</NtryRef><Amt Ccy=\"EUR\">" + QByteArray::number(n / 100) + "."
+             + numero(n % 100, 2) + "</Amt><CdtDbtInd>" + (i % 3 ? "DBIT" : "CRDT") + "</CdtDbtInd><Sts>BOOK</Sts><BookgDt><Dt>2024-"
+             + numero(1 + i % 12, 2) + "-" + numero(1 + i % 28, 2) + "</Dt></BookgDt><BkTxCd><Prtry><Cd>TRF</Cd><Issr>B</Issr>"
+             "</Prtry></BkTxCd><NtryDtls><TxDtls><RmtInf><Ustrd>FACTURA " + QByteArray::number(i)
+             + " DEL CLIENTE</Ustrd></RmtInf></TxDtls></NtryDtls><AddtlNtryInf>TRANSFERENCIA " + QByteArray::number(i)
+             + "</AddtlNtryInf></Ntry>\n";
+    }
+    d += "</Stmt></BkToCstmrStmt></Document>\n";
+    return d;
+}
+
+void BM_LeeCamt053(benchmark::State& state)
+{
+    const QByteArray d = extractoCamt();
+    for (auto _ : state) {
+        QList<TCuentaExtracto> a;
+        QString cError;
+        if (!bancos::LeeCamt053(d, a, cError) || a.value(0).aMov.size() != kMovimientos)
+            state.SkipWithError(cError.toStdString().c_str());
+        benchmark::DoNotOptimize(a);
+    }
+    state.SetItemsProcessed(state.iterations() * kMovimientos);
+    state.counters["MB"] = double(d.size()) / (1 << 20);
+}
+BENCHMARK(BM_LeeCamt053)->Unit(benchmark::kMillisecond);
 
 void BM_FiltroAuto(benchmark::State& state)
 {

@@ -570,7 +570,10 @@ bool TEmpresaPrueba::OfrecePrimeraEjecucion()
         return false;
     if (!VLMMSGYESNO(QStringLiteral("La carpeta de datos no tiene todavía ninguna empresa.\r\n\r\n"
                                     "¿Desea crear la empresa de ejemplo \"Empresa de Prueba\", con un primer trimestre "
-                                    "de asientos, para conocer el programa?"),
+                                    "de asientos, para conocer el programa?\r\n\r\n"
+                                    "Con ella se escribe también el extracto bancario de abril de su banco, «")
+                         + bancos::FicheroExtractoEjemplo() + QStringLiteral("», en la carpeta ") + QDir::toNativeSeparators(QDir(OSRV->cRootDir()).absolutePath())
+                         + QStringLiteral(", para probar la importación de apuntes bancarios."),
                      QStringLiteral("Primera ejecución")))
         return false;
     QString cError;

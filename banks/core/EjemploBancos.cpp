@@ -33,7 +33,7 @@ QByteArray EscribeNorma43(const QList<TCuentaExtracto>& aCuentas)
             const bool lCargo = m.cEntSal == QLatin1String("S");
             linea("22" "    " + txt(c.cOficina, 4) + fecha(m.dFechaOp) + fecha(m.dFechaVal) + txt(m.cCptoComun, 2)
                   + txt(m.cCptoPropio, 3) + (lCargo ? "1" : "2") + num(m.nImporte, 14) + opcional(m.nDocum, 10)
-                  + opcional(m.nRefer1, 12) + txt(m.cRefer2, 16));
+                  + (m.cRefer1.isEmpty() ? opcional(m.nRefer1, 12) : txt(m.cRefer1, 12)) + txt(m.cRefer2, 16));
             const QStringList a1 = m.cConcepto1.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
             const QStringList a2 = m.cConcepto2.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
             for (int i = 0; i < std::min<qsizetype>(5, std::max(a1.size(), a2.size())); ++i)

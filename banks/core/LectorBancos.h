@@ -32,14 +32,16 @@ struct TCuentaExtracto {
 
 namespace bancos {
 
-// True when the content is XML (a camt.053 statement); the reader is chosen
-// by what the file holds, never by its name.
+// True when the content is XML (a camt.053 statement) in any of the
+// encodings XML allows; the reader is chosen by what the file holds, never
+// by its name.
 bool EsXml(const QByteArray& cDatos);
 
 // Every account of a Norma 43 file, checked whole. nPeriodo gives the
 // century of the file's dates. False with the reason in cError.
 bool LeeNorma43(const QByteArray& cDatos, int nPeriodo, QList<TCuentaExtracto>& aCuentas, QString& cError);
-// Every statement ("Stmt") of a camt.053 file, checked whole.
+// Every statement ("Stmt") of a camt.053 file, checked whole. A file
+// without any statement is refused.
 bool LeeCamt053(const QByteArray& cDatos, QList<TCuentaExtracto>& aCuentas, QString& cError);
 
 // A point of the file where its running balance equals the books' balance:
@@ -61,9 +63,25 @@ TElegirPunto ElegirPunto();
 // cError empty then means the user cancelled. nSaltados gets the count left out.
 QList<QVariantList> TomaPendientes(const QList<TMovBanco>& aMov, qint64 nSaldoActual, QString& cError, int& nSaltados);
 
+// The books' balance of the bank's ledger account before a date.
+using TSaldoLibros = std::function<double(const QDate& d)>;
+// The refusal when no balance of the file is the books': with the figures
+// compared, so the user sees which side is off.
+QString MsgNingunSaldo(const QList<TMovBanco>& aMov, qint64 nSaldoActual, const TSaldoLibros& bSaldoLibros);
+
 // An account's rows of a file, ready for the page; shows the skipped box.
 QList<QVariantList> CargaCuenta(bool lCamt, const QByteArray& cDatos, const QString& cFile, QString& cCodCuenta,
-                                double nSaldo, const QString& cDiario, const QString& cCtaConta, int nPeriodo = 0);
+                                double nSaldo, const QString& cDiario, const QString& cCtaConta, int nPeriodo = 0,
+                                const TSaldoLibros& bSaldoLibros = {});
+
+// Statement files are read whole into memory: one larger than this is
+// refused before it is read. The setting LimiteMB of [Bancos] in the
+// program's settings file changes it.
+constexpr qint64 kLimiteFicheroDefecto = qint64(256) << 20;
+qint64 LimiteFichero();
+// The file's bytes. A file that cannot be opened reads as empty; one over
+// the limit is refused with the reason in cError.
+bool LeeFichero(const QString& cFile, QByteArray& cDatos, QString& cError);
 
 // Titles of the summary rows.
 QStringList CabecerasInfo();

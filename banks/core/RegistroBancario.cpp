@@ -18,7 +18,7 @@ QList<vsql::MemField> EstructuraRegistro()
         {QStringLiteral("CONCEPTO2"), 'C', 200, 0}, {QStringLiteral("DIARIO"), 'C', 1, 0},
         {QStringLiteral("CTACONTABCO"), 'C', 10, 0}, {QStringLiteral("AUTO"), 'C', 20, 0},
         {QStringLiteral("ESTADO"), 'N', 1, 0},      {QStringLiteral("OBJ"), 'N', 10, 0},
-        {QStringLiteral("MSGERROR"), 'M', 10, 0},
+        {QStringLiteral("MSGERROR"), 'M', 10, 0},   {QStringLiteral("REFER1TXT"), 'C', 12, 0},
     };
 }
 
@@ -28,7 +28,7 @@ QVariantList TMovBanco::Fila() const
 {
     return {cEntidad, cOficina, cCuenta, dFechaOp, dFechaVal, cCptoComun, cCptoPropio, cEntSal,
             Importes::DeCentimos(nImporte), Importes::DeCentimos(nSdoInicial), nDocum, nRefer1, cRefer2, cConcepto1,
-            cConcepto2, cDiario, cCtaContaBco, QString(), 0, 0, QString()};
+            cConcepto2, cDiario, cCtaContaBco, QString(), 0, 0, QString(), cRefer1};
 }
 
 TMovBanco TMovBanco::DeFila(const vsql::AbstractDataset& oDs, int nRow)
@@ -48,6 +48,7 @@ TMovBanco TMovBanco::DeFila(const vsql::AbstractDataset& oDs, int nRow)
     m.nSdoInicial = Importes::Centimos(v(SDOINICIAL).toDouble());
     m.nDocum = v(DOCUM).toLongLong();
     m.nRefer1 = v(REFER1).toLongLong();
+    m.cRefer1 = oDs.columnCount() > REFER1TXT ? v(REFER1TXT).toString() : QString();
     m.cRefer2 = v(REFER2).toString();
     m.cConcepto1 = v(CONCEPTO1).toString();
     m.cConcepto2 = v(CONCEPTO2).toString();

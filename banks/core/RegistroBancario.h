@@ -15,13 +15,16 @@ namespace bancos {
 // Fields of the record, in their fixed order.
 enum Campo {
     ENTIDAD = 0, OFICINA, CUENTA, FECHAOP, FECHAVAL, CPTOCOMUN, CPTOPROPIO, ENTSAL, IMPORTE, SDOINICIAL, DOCUM,
-    REFER1, REFER2, CONCEPTO1, CONCEPTO2, DIARIO, CTACONTABCO, AUTO, ESTADO, OBJ, MSGERROR, NUM_CAMPOS
+    REFER1, REFER2, CONCEPTO1, CONCEPTO2, DIARIO, CTACONTABCO, AUTO, ESTADO, OBJ, MSGERROR,
+    // Reference 1 as the bank wrote it: Norma 43 allows letters there, which
+    // the number REFER1 cannot hold. Last, so the fields before keep their places.
+    REFER1TXT, NUM_CAMPOS
 };
 
 // States of a movement on the import page.
 enum Estado { SIN_BUSCAR = 0, SIN_ASIGNACION = 1, REQUIERE_CORRECCION = 2, CORRECTO = 3 };
 
-// The 21-field structure. OBJ holds the page's handle of the document built
+// The record's structure. OBJ holds the page's handle of the document built
 // for the movement (0: none); AUTO keeps the whole alias of the rule.
 QList<vsql::MemField> EstructuraRegistro();
 
@@ -40,6 +43,7 @@ struct TMovBanco {
     qint64 nSdoInicial = 0;                    // cents: the file's balance before it
     qint64 nDocum = 0;
     qint64 nRefer1 = 0;
+    QString cRefer1;                           // its text, letters included
     QString cRefer2;
     QString cConcepto1;                        // lines, each ending in CR LF
     QString cConcepto2;
@@ -48,7 +52,10 @@ struct TMovBanco {
 
     // The balance after the movement, in cents.
     qint64 SaldoDespues() const { return nSdoInicial + (cEntSal == QLatin1String("S") ? -nImporte : nImporte); }
-    // The 21 values in the record's order (AUTO empty, ESTADO 0, OBJ 0, MSGERROR empty).
+    // Reference 1 as the user reads it: the number, or the bank's text when
+    // that is not a number.
+    QString Referencia1() const { return nRefer1 || cRefer1.isEmpty() ? QString::number(nRefer1) : cRefer1; }
+    // The values in the record's order (AUTO empty, ESTADO 0, OBJ 0, MSGERROR empty).
     QVariantList Fila() const;
     // The movement of a row of a dataset with the record's structure.
     static TMovBanco DeFila(const vsql::AbstractDataset& oDs, int nRow);

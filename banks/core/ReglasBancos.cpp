@@ -181,7 +181,7 @@ QString BCOCOMBINA(const QString& cPattern, const TMovBanco& oMov)
     c.replace(QLatin1String("<OFICINA>"), oMov.cOficina);
     c.replace(QLatin1String("<CUENTA>"), oMov.cCuenta);
     c.replace(QLatin1String("<DOCUMENTO>"), QString::number(oMov.nDocum));
-    c.replace(QLatin1String("<REFERENCIA1>"), QString::number(oMov.nRefer1));
+    c.replace(QLatin1String("<REFERENCIA1>"), oMov.Referencia1());
     c.replace(QLatin1String("<REFERENCIA2>"), oMov.cRefer2);
     const QStringList a1 = lineas(oMov.cConcepto1);
     const QStringList a2 = lineas(oMov.cConcepto2);

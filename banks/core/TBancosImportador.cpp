@@ -40,6 +40,7 @@ vscript::HostClassPtr registroClass()
             else if (n == QLatin1String("SDOINICIAL")) r = Value::number(Importes::DeCentimos(m.nSdoInicial), 2);
             else if (n == QLatin1String("DOCUM")) r = Value(m.nDocum);
             else if (n == QLatin1String("REFER1")) r = Value(m.nRefer1);
+            else if (n == QLatin1String("REFER1TXT")) r = m.cRefer1;
             else if (n == QLatin1String("REFER2")) r = m.cRefer2;
             else if (n == QLatin1String("CONCEPTO1")) r = m.cConcepto1;
             else if (n == QLatin1String("CONCEPTO2")) r = m.cConcepto2;

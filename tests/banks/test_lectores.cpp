@@ -113,8 +113,14 @@ TEST(Lectores, OnlyTheMovementsAfterTheBooksBalanceAreTaken)
         {1000.00, 3, QString(), QString()},
         {1500.00, 2, QStringLiteral("Se saltó 1 movimiento del fichero por ya estar traspasado"), QString()},
         {1379.00, 1, QStringLiteral("Se saltaron 2 movimientos del fichero por ya estar traspasados"), QString()},
-        {1329.00, 0, QString(), QStringLiteral("Ningún saldo parcial del fichero coincide con el actual saldo del banco")},
-        {7.00, 0, QString(), QStringLiteral("Ningún saldo parcial del fichero coincide con el actual saldo del banco")},
+        {1329.00, 0, QString(),
+         QStringLiteral("Ningún saldo parcial del fichero coincide con el actual saldo del banco\r\n\r\n"
+                        "Saldo inicial del extracto (antes de su primer movimiento, del 05-01-2024): 1.000,00\r\n"
+                        "Saldo actual de la cuenta en la contabilidad: 1.329,00")},
+        {7.00, 0, QString(),
+         QStringLiteral("Ningún saldo parcial del fichero coincide con el actual saldo del banco\r\n\r\n"
+                        "Saldo inicial del extracto (antes de su primer movimiento, del 05-01-2024): 1.000,00\r\n"
+                        "Saldo actual de la cuenta en la contabilidad: 7,00")},
     };
     for (const Caso& k : aCasos) {
         Recorder r;
@@ -288,7 +294,9 @@ TEST(Lectores, CamtTakesTheBanksStatementInBookingOrder)
     EXPECT_EQ(carga(d, -245.50, nullptr, true).size(), 1);
     QString cError;
     EXPECT_TRUE(carga(d, 54.50, &cError, true).isEmpty());
-    EXPECT_EQ(cError, "Ningún saldo parcial del fichero coincide con el actual saldo del banco");
+    EXPECT_TRUE(cError.startsWith("Ningún saldo parcial del fichero coincide con el actual saldo del banco\r\n"))
+        << cError.toStdString();
+    EXPECT_TRUE(cError.contains("(antes de su primer movimiento, del 05-01-2024): -200,00")) << cError.toStdString();
 }
 
 TEST(Lectores, CamtRefusesWhatCannotBeTrusted)

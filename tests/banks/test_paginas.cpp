@@ -10,9 +10,15 @@
 #include "banks/core/LectorBancos.h"
 #include "components/TVlmControls.h"
 #include "journal/TAsientoContable.h"
+#include "journal/ledger/TFldExtracto.h"
+#include "journal/pages/TFldApuntes.h"
 #include "shell/TFormDataset.h"
+#include "tests/support/Espera.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -109,6 +115,46 @@ TEST_F(Paginas, ImportDialogReadsTheChosenBanksFile)
     EXPECT_EQ(textos().last(), "No se encontró la cuenta contable bancaria");
 }
 
+TEST_F(Paginas, FileDialogOffersEveryStatementFirstAndNoFileName)
+{
+    // A user without a desktop folder: the dialog once took its name for the file's.
+    const QByteArray cHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(oDir.path()));
+    const QString cSinEscritorio = TFrmBancosImport::CarpetaInicial();
+    qputenv("HOME", cHome);
+    EXPECT_EQ(QDir(cSinEscritorio).absolutePath(), QDir(oDir.path()).absolutePath());
+    qputenv("HOME", QFile::encodeName(oDir.path()));
+    TFrmBancosImport oFrm;
+    oFrm.show();
+    QStringList aFiltros;
+    QString cNombre = QStringLiteral("sin leer"), cFiltro, cCarpeta;
+    const QString cFichero = oDir.filePath("extracto.n43");
+    QTimer::singleShot(0, [&] {
+        QFileDialog* d = nullptr;
+        QTest::qWaitFor([&] { return (d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) != nullptr; }, 10000);
+        if (!d)
+            return;
+        aFiltros = d->nameFilters();
+        cFiltro = d->selectedNameFilter();
+        cCarpeta = d->directory().absolutePath();
+        if (auto* e = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            cNombre = e->text();
+        d->selectFile(cFichero);
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    QTest::mouseClick(oFrm.oBtnFichero, Qt::LeftButton);
+    qputenv("HOME", cHome);
+    EXPECT_EQ(aFiltros, QStringList({"Extractos bancarios: Norma 43 y CAMT.053 (*.n43 *.aeb *.txt *.cmf *.xml)",
+                                     "Archivos bancarios norma 43 (*.n43 *.aeb *.txt *.cmf)",
+                                     "Archivos bancarios norma CAMT.053 (*.xml)", "Cualquier archivo (*)"}));
+    EXPECT_EQ(cFiltro, aFiltros.value(0));
+    EXPECT_EQ(cNombre, "");
+    EXPECT_EQ(cCarpeta, QDir(oDir.path()).absolutePath());
+    ESPERA_IGUAL(oFrm.oEdFichero->text(), cFichero, 5000);
+    EXPECT_TRUE(oFrm.oBtnOk->isEnabled());
+    EXPECT_TRUE(oFrm.oBtnInfo->isEnabled());
+}
+
 TEST_F(Paginas, ImportPageShowsStatesAndPostsTheFirstMovement)
 {
     regla({{"Alias", "COBROS"}, {"Nombre", "Cobros"}, {"Tipo", 1}, {"Prioridad", 3}, {"CptoComun", "02"},
@@ -154,6 +200,60 @@ TEST_F(Paginas, ImportPageShowsStatesAndPostsTheFirstMovement)
     p->Close();
 }
 
+TEST_F(Paginas, ActiveAccountOpensItsLedgerOnTheStatementsDates)
+{
+    RegistraPaginasApuntes();
+    regla({{"Alias", "COBROS"}, {"Nombre", "Cobros"}, {"Tipo", 1}, {"Prioridad", 3}, {"CptoComun", "02"},
+           {"ContraHaber", "4300000001"}, {"DescripDebe", "Cobro <REFERENCIA2>"}, {"DescripHaber", "Cobro <REFERENCIA2>"}});
+    auto* p = new TFldBancosImport(&oFolder);
+    p->bRunImport = [&](QList<QVariantList>& a, QString& cBanco, double& nSaldo, QString& cDiario, QString& cCuenta) {
+        TFrmImportPrueba f;
+        f.cFichero = oDir.filePath("extracto.n43");
+        return f.Run(a, cBanco, nSaldo, cDiario, cCuenta);
+    };
+    p->New();
+    EXPECT_FALSE(p->oBtnExtracto->isEnabled());
+    p->CargaArchivo();
+    ASSERT_TRUE(p->oBtnExtracto->isEnabled());
+    auto ultimoExtracto = [&]() -> TFldExtracto* {
+        const auto a = oFolder.findChildren<TFldExtracto*>();
+        return a.isEmpty() ? nullptr : a.last();
+    };
+    struct Caso {
+        int nLinea;          // line of the first movement's entry chosen, -1 after posting it
+        QString cCuenta;
+        bool lCobroEnLibro;  // the posted collection shows in the ledger between the dates
+    };
+    for (const Caso& k : {Caso{1, "4300000001", false}, Caso{-1, "5720000001", true}}) {
+        if (k.nLinea >= 0) {
+            p->IrA(0);
+            p->oLineas->setCurrentCell(k.nLinea, 0);
+            EXPECT_TRUE(p->oLbCuentaActiva->text().startsWith(k.cCuenta)) << p->oLbCuentaActiva->text().toStdString();
+        } else {
+            // Once the first movement is posted the next has no entry: the bank's account.
+            QTest::mouseClick(p->oBtnImporta, Qt::LeftButton);
+            ASSERT_EQ(p->oImp.Filas(), 2);
+        }
+        const int nAntes = int(oFolder.findChildren<TFldExtracto*>().size());
+        QTest::mouseClick(p->oBtnExtracto, Qt::LeftButton);
+        ESPERA_IGUAL(int(oFolder.findChildren<TFldExtracto*>().size()), nAntes + 1, 5000);
+        TFldExtracto* e = ultimoExtracto();
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->oExtracto.cCodigo, k.cCuenta);
+        // The statement runs from the 5th to the 15th of January, whatever is posted since.
+        EXPECT_EQ(e->oDtDesde->date(), QDate(2024, 1, 5));
+        EXPECT_EQ(e->oDtHasta->date(), QDate(2024, 1, 15));
+        EXPECT_EQ(e->oExtracto.dDesde, QDate(2024, 1, 5));
+        EXPECT_EQ(e->oExtracto.dHasta, QDate(2024, 1, 15));
+        int nCon500 = 0;
+        for (int r = 0; r < e->oBrowse->model()->rowCount(); ++r)
+            for (int c = 0; c < e->oBrowse->model()->columnCount(); ++c)
+                nCon500 += e->oBrowse->model()->index(r, c).data().toString() == "500,00";
+        EXPECT_EQ(nCon500 > 0, k.lCobroEnLibro) << k.cCuenta.toStdString();
+    }
+    p->Close();
+}
+
 TEST_F(Paginas, RuleEditorChecksBeforeSaving)
 {
     auto oRS = std::make_shared<TTableDataset>("BancosAuto", "Prioridad DESC", OSRV->GetDSEmpresa());
@@ -191,6 +291,73 @@ TEST_F(Paginas, RuleEditorChecksBeforeSaving)
               (QVariantList{"A1", 1, 1, "2", "01"}));
     // A new rule's script starts with the reminder of the contract.
     EXPECT_TRUE(oCo.db().scalar("SELECT Script FROM BancosAuto").toString().startsWith("/*\r\nEl objeto oRegistro"));
+}
+
+TEST_F(Paginas, RuleEditorOpensBesideThePageWhichWaitsForIt)
+{
+    regla({{"Alias", "LUZ"}, {"Nombre", "Recibos de luz"}, {"Prioridad", 5}, {"CptoComun", "02"}, {"Operacion", 3},
+           {"ContraDebe", "6280000000"}, {"DescripDebe", "Luz"}, {"DescripHaber", "Luz"}});
+    TVlmTabsFolder oVentana;
+    oVentana.show();
+    auto* p = new TFldBancosAuto(&oVentana);
+    p->New();
+    p->IrAAlias("LUZ");
+    struct Caso {
+        QString cNombre;
+        const char* cBoton;
+        QString cGuardado;
+    };
+    for (const Caso& k : {Caso{"Luz y gas", "Cancelar", "Recibos de luz"}, Caso{"Luz y gas", "Aceptar", "Luz y gas"}}) {
+        p->EditRecord();
+        ESPERA_QUE(p->Editor() && p->Editor()->isVisible(), 5000);
+        TFrmBancosAuto* e = p->Editor();
+        // Not modal: the program goes on; the page waits, and will not close.
+        EXPECT_FALSE(e->isModal());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_FALSE(p->isEnabled());
+        EXPECT_FALSE(p->Close());
+        // A second "Editar" brings the same editor forward.
+        p->EditRecord();
+        EXPECT_EQ(p->Editor(), e);
+        auto* oNombre = qobject_cast<QLineEdit*>(e->Control("Nombre"));
+        ASSERT_TRUE(oNombre);
+        oNombre->setText(k.cNombre);
+        QTest::mouseClick(e->findChild<QPushButton*>(k.cBoton), Qt::LeftButton);
+        ESPERA_QUE(p->isEnabled(), 5000);
+        ESPERA_QUE(!p->Editor(), 5000);
+        EXPECT_EQ(oCo.db().scalar("SELECT Nombre FROM BancosAuto WHERE Alias = 'LUZ'").toString(), k.cGuardado) << k.cBoton;
+        EXPECT_EQ(p->AliasActual(), "LUZ");
+    }
+    p->Close();
+}
+
+TEST_F(Paginas, RuleAccountEditsSearchAndTakeCapitals)
+{
+    regla({{"Alias", "LUZ"}, {"Nombre", "Recibos de luz"}, {"Prioridad", 5}, {"CptoComun", "02"}});
+    auto oRS = std::make_shared<TTableDataset>("BancosAuto", "Prioridad DESC", OSRV->GetDSEmpresa());
+    oRS->Open();
+    TFrmBancosAuto oFrm(nullptr, oRS);
+    oFrm.AsignaDataset();
+    oFrm.show();
+    for (const char* c : {"ContraDebe", "ContraHaber"}) {
+        auto* oEd = qobject_cast<QLineEdit*>(oFrm.Control(c));
+        ASSERT_TRUE(oEd) << c;
+        auto* oBtn = oFrm.findChild<QPushButton*>(QString::fromLatin1(c) + "Buscar");
+        ASSERT_TRUE(oBtn) << c;
+        EXPECT_TRUE(oBtn->isVisible()) << c;
+        EXPECT_TRUE(oEd->toolTip().startsWith("Opciones de búsqueda")) << c;
+        // Typed letters become capitals, as in every account edit.
+        oEd->clear();
+        oEd->setFocus();
+        QTest::keyClicks(oEd, "43a");
+        EXPECT_EQ(oEd->text(), "43A") << c;
+        // Left with a shorthand code: the account and its name.
+        oEd->setText("628.");
+        emit oEd->editingFinished();
+        EXPECT_EQ(oEd->text(), "6280000000") << c;
+    }
+    EXPECT_EQ(oFrm.oLbNomDebe->text(), "Suministros");
+    EXPECT_EQ(oFrm.oLbNomHaber->text(), "Suministros");
 }
 
 TEST_F(Paginas, RulesPageSwapsPrioritiesAndImportsOnlyValidFiles)

@@ -321,3 +321,49 @@ TEST_F(Importador, SampleCompanysStatementShowsEveryState)
     EXPECT_EQ(oImp.Auto(0), "COBROS");
     EXPECT_EQ(oImp.Documento(0).oAsiento->Apunte(1).cDescrip, "Cobro TRANSFERENCIA DE DISTRIBUCIONES LEV");
 }
+
+TEST_F(Importador, SampleScriptReconcilesTheNearestEntryBeforeTheMovement)
+{
+    // A supplier's invoice of 121,00 on 2 January and the same amount typed
+    // by hand on the 30th; the bank pays on the 10th.
+    oCo.db().run("INSERT OR REPLACE INTO Cuentas (Codigo, Nombre, Tipo) VALUES ('4000000001', 'Proveedor Uno', 'D')");
+    auto factura = [&](const QDate& d) {
+        TAsientoContable a;
+        a.Init();
+        a.cDiario = "1";
+        a.dFecha = d;
+        a.AddApunte("6280000000", "Factura", "D", 121.00);
+        a.AddApunte("4000000001", "Factura", "H", 121.00);
+        EXPECT_TRUE(a.GrabaAsiento());
+        return cuenta("SELECT Id FROM Apuntes WHERE Cuenta = '4000000001' AND Fecha = ?", {d});
+    };
+    const qint64 nDia2 = factura(QDate(2024, 1, 2));
+    factura(QDate(2024, 1, 30));
+    reglaScript("PAGO", 9, "02", ScriptEjemplo(QStringLiteral("BancosAutoApunte")));
+    TMovBanco m = mov("S", 12100);
+    m.dFechaOp = QDate(2024, 1, 10);
+    carga({m});
+    oImp.BuscaAuto();
+    ASSERT_EQ(oImp.Estado(0), CORRECTO) << oImp.MsgError(0).toStdString();
+    EXPECT_EQ(oImp.Documento(0).oAsiento->aPunteos, QList<qint64>{nDia2});
+
+    // With a second one before the payment the user chooses, offered the
+    // nearest first and never the later one.
+    const qint64 nDia4 = factura(QDate(2024, 1, 4));
+    QList<qint64> aOfrecidos;
+    const auto bAntes = TAsientoContable::bElegirPorDefecto;
+    TAsientoContable::bElegirPorDefecto = [&](const QList<QPair<qint64, QString>>& a) {
+        for (const auto& p : a)
+            aOfrecidos << p.first;
+        return 0;
+    };
+    oImp.BorrarAutoTodos();
+    oImp.BuscaAuto();
+    EXPECT_EQ(oImp.Estado(0), REQUIERE_CORRECCION);
+    EXPECT_TRUE(oImp.MsgError(0).contains("Más de un registro disponible")) << oImp.MsgError(0).toStdString();
+    oImp.BtnResuelve();
+    TAsientoContable::bElegirPorDefecto = bAntes;
+    EXPECT_EQ(aOfrecidos, (QList<qint64>{nDia4, nDia2}));
+    ASSERT_EQ(oImp.Estado(0), CORRECTO) << oImp.MsgError(0).toStdString();
+    EXPECT_EQ(oImp.Documento(0).oAsiento->aPunteos, QList<qint64>{nDia4});
+}

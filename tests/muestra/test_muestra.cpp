@@ -224,6 +224,10 @@ TEST(EmpresaPrueba, LaPrimeraEjecucionLaOfreceSoloSinEmpresas)
         ASSERT_EQ(oRec->aShown.size(), 1);
         EXPECT_EQ(oRec->aShown[0].cTitle, "Primera ejecución");
         EXPECT_TRUE(oRec->aShown[0].cText.contains("\"Empresa de Prueba\""));
+        // It says where the sample bank statement will be.
+        EXPECT_TRUE(oRec->aShown[0].cText.contains("«" + bancos::FicheroExtractoEjemplo() + "», en la carpeta "
+                                                   + QDir::toNativeSeparators(QDir(OSRV->cRootDir()).absolutePath()) + ","))
+            << oRec->aShown[0].cText.toStdString();
         EXPECT_EQ(ficherosDatos(oCo), QStringList({"General.db"}));
     }
     TScopedRecordingPresenter oRec;
@@ -233,6 +237,7 @@ TEST(EmpresaPrueba, LaPrimeraEjecucionLaOfreceSoloSinEmpresas)
     EXPECT_EQ(OSRV->Empresa(), "Empresa de Prueba");
     EXPECT_EQ(OSRV->Periodo(), QDate::currentDate().year());
     EXPECT_EQ(ficherosDatos(oCo), QStringList({"Empresa de Prueba.db", "General.db", "Sucursal de Prueba.db"}));
+    EXPECT_TRUE(QFileInfo::exists(OSRV->cRootDir() + bancos::FicheroExtractoEjemplo()));
 }
 
 // The sample company is what verification expects of any company, and it

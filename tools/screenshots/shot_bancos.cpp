@@ -1,7 +1,8 @@
 // Pictures of the bank statement import and the posting rules for a look by
 // eye: the sample company's bank, rules and April statement; the import
 // dialog and its summary, the import page with each detail tab, the rules
-// page, both tabs of the rule editor, the renumbering and the copy dialogs.
+// page, the ledger its active-account button opens, both tabs of the rule
+// editor (and the page waiting beside it), the renumbering and the copy dialogs.
 // Usage: tabulon_shot_bancos <output folder>
 
 #include "ShotBancos.h"
@@ -15,10 +16,14 @@
 #include "banks/TFrmBancosImport.h"
 #include "banks/TFrmPrioridades.h"
 #include "banks/core/EjemploBancos.h"
+#include "journal/pages/TFldApuntes.h"
 #include "services/TContaServicios.h"
 #include "shell/TFormDataset.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTableWidget>
 #include <QFile>
 #include <QTabWidget>
 #include <QTimer>
@@ -51,6 +56,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     shot::inicia();
     RegistraPaginasBancos();
+    RegistraPaginasApuntes();   // the ledger the import page opens
     const QString cOut = shot::carpetaSalida(argc, argv);
     shot::Escena oEscena;
     if (!oEscena.prepara())
@@ -89,6 +95,22 @@ int main(int argc, char** argv)
         shot::espera(200);
         shot::guarda(&oMain, cOut + QStringLiteral("/bancos_pagina_%1.png").arg(i + 1));
     }
+    // The active account's ledger on the statement's dates, from its button.
+    p->IrA(0);
+    p->oTabs->setCurrentIndex(1);
+    p->oLineas->setCurrentCell(0, 0);
+    shot::espera(200);
+    shot::guarda(&oMain, cOut + QStringLiteral("/bancos_pagina_cuenta_activa.png"));
+    if (TFormFolder* x = p->VerExtracto()) {
+        shot::espera(400);
+        shot::guarda(&oMain, cOut + QStringLiteral("/bancos_extracto_cuenta_activa.png"));
+        x->Close();
+        p->Select();
+        shot::espera(200);
+    } else {
+        std::fprintf(stderr, "no se abrió el extracto de la cuenta activa\n");
+        return 1;
+    }
 
     // The rules page and its dialogs.
     auto* r = qobject_cast<TFldBancosAuto*>(oMain.OpenFolderPage(QStringLiteral("BancosAuto"), true, false));
@@ -98,15 +120,28 @@ int main(int argc, char** argv)
     }
     shot::espera(300);
     shot::guarda(&oMain, cOut + QStringLiteral("/bancos_reglas.png"));
-    r->IrAAlias(QStringLiteral("COBROS"));
-    fotoModal(cOut + QStringLiteral("/bancos_regla_filtro.png"));
-    r->EditRecord();
-    r->IrAAlias(QStringLiteral("COMISION"));
-    fotoModal(cOut + QStringLiteral("/bancos_regla_script.png"), [](QWidget* w) {
-        if (auto* e = qobject_cast<TFrmBancosAuto*>(w))
-            e->oTabs->setCurrentIndex(1);
-    });
-    r->EditRecord();
+    // The editor opens beside the page, which waits for it.
+    for (const auto& [cAlias, nTab, cFoto] : {std::tuple{"COBROS", 0, "bancos_regla_filtro"},
+                                              std::tuple{"COMISION", 1, "bancos_regla_script"}}) {
+        r->IrAAlias(QString::fromLatin1(cAlias));
+        r->EditRecord();
+        shot::espera(400);
+        TFrmBancosAuto* e = r->Editor();
+        if (!e) {
+            std::fprintf(stderr, "no se abrió el editor de %s\n", cAlias);
+            return 1;
+        }
+        e->oTabs->setCurrentIndex(nTab);
+        // At the right of the screen, the page's grid left in sight.
+        const QRect rPantalla = QGuiApplication::primaryScreen()->availableGeometry();
+        e->move(rPantalla.right() - e->frameGeometry().width() + 1, rPantalla.top() + 60);
+        shot::espera(300);
+        shot::guarda(e, cOut + QStringLiteral("/%1.png").arg(QString::fromLatin1(cFoto)));
+        if (nTab == 0)
+            QGuiApplication::primaryScreen()->grabWindow(0).save(cOut + QStringLiteral("/bancos_reglas_con_editor.png"));
+        e->done(2);
+        shot::espera(200);
+    }
     fotoModal(cOut + QStringLiteral("/bancos_prioridades.png"));
     r->Reorganiza();
     {

@@ -4,7 +4,9 @@
 
    Busca en las cuentas de proveedores (40) y de acreedores (41) un apunte
    pendiente al haber por el importe del movimiento o por el importe menos
-   los gastos, lo puntea y devuelve el asiento del pago.
+   los gastos, lo puntea y devuelve el asiento del pago. Solo mira los
+   apuntes con fecha igual o anterior a la del movimiento, del más cercano
+   al más lejano: un apunte posterior no puede ser el que el banco pagó.
 
    Para adaptarlo a cobros: cambie las cuentas "40" y "41" por "43" y "44",
    el lado "H" de las llamadas a Puntea por "D" e intercambie el debe y el
@@ -17,6 +19,7 @@ FUNCTION ScriptBancos( oRegistro, lAsistido )
    LOCAL nPunteo := nImporte
    LOCAL cDescrip := "N/ Pago " + LTrim( Str( oRegistro:Docum ) )
    LOCAL cMsg := ""
+   LOCAL cError := ""
    LOCAL cCuenta := ""
    LOCAL aPruebas := { { "40", 0 }, { "40", 1 }, { "41", 0 }, { "41", 1 } }
    LOCAL lEncontrado := .F.
@@ -26,13 +29,18 @@ FUNCTION ScriptBancos( oRegistro, lAsistido )
    FOR i := 1 TO Len( aPruebas )
       cCuenta := aPruebas[ i ][ 1 ]
       nPunteo := nImporte - aPruebas[ i ][ 2 ] * nGastos
-      IF oAsiento:Puntea( @cCuenta, nPunteo, "H", NIL, @cMsg, lAsistido )
+      IF oAsiento:Puntea( @cCuenta, nPunteo, "H", oRegistro:FechaOp, @cMsg, lAsistido )
          lEncontrado := .T.
          EXIT
+      ENDIF
+      // El primer motivo es el que explica el fallo (varios candidatos...).
+      IF Empty( cError )
+         cError := cMsg
       ENDIF
    NEXT
 
    IF .NOT. lEncontrado
+      cMsg := cError
       IF Empty( cMsg )
          cMsg := "No se encontró ningún apunte pendiente de " + AllTrim( Str( nImporte, 14, 2 ) ) + ;
                  " con fecha " + DToC( oRegistro:FechaOp )
