@@ -14,3 +14,9 @@ INSERT INTO Actualizaciones (Version, Sustituir, SQL) VALUES (25, '', 'DELETE FR
 DELETE FROM Modelos WHERE EXISTS (SELECT 1 FROM DEF.Modelos d WHERE d.Modelo = Modelos.Modelo AND round( CAST( d.Version AS REAL ), 2 ) = round( CAST( Modelos.Version AS REAL ), 2 ));
 INSERT INTO Modelos (Modelo, Version, Nombre, OrigenDatos, Inactivo, PreCalc, PostCalc, Exportable) SELECT Modelo, Version, Nombre, OrigenDatos, Inactivo, PreCalc, PostCalc, Exportable FROM DEF.Modelos;
 INSERT INTO ModelosCampos (Modelo, Version, Pagina, Orden, Casilla, Nombre, Tipo, ImpOffset, ImpLong, Calculo, CalcOrden, Editable, Obligatorio, Visible, ValoresPosibles, ValorFijo) SELECT Modelo, Version, Pagina, Orden, Casilla, Nombre, Tipo, ImpOffset, ImpLong, Calculo, CalcOrden, Editable, Obligatorio, Visible, ValoresPosibles, ValorFijo FROM DEF.ModelosCampos;');
+-- 26: the other product's journal lines posted here are kept with the
+-- entries they became, so an import run again after a crash skips them.
+INSERT INTO Actualizaciones (Version, Sustituir, SQL) VALUES (26, '', 'CREATE TABLE IF NOT EXISTS ContaPlusImportados (
+  Fichero TEXT NOT NULL, Registro INTEGER NOT NULL, Huella TEXT NOT NULL, Asiento INTEGER,
+  PRIMARY KEY (Fichero, Registro, Huella)
+);');
