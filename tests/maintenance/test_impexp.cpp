@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -528,4 +529,33 @@ TEST(ImpExp, LaSiguienteImportacionBorraLasCarpetasDeLasQueMurieron)
     oVivo.kill();
     oVivo.waitForFinished(30000);
     QDir(oTmp.filePath(cViva)).removeRecursively();
+}
+
+// The whole books exported in clear are their user's only, as the
+// databases are, even over a file that others could read.
+TEST(ImpExp, LoExportadoSoloLoLeeSuDueno)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+    LibrosPrueba::Llena(oCo.db());
+    QTemporaryDir d;
+    const auto kSolo = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto kTodos = kSolo | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    auto modo = [](const QString& c) {
+        return QFileInfo(c).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    };
+    for (const auto nFormato : {TImpExp::FormatoXML, TImpExp::FormatoTXT}) {
+        const QString cUnico = d.filePath(nFormato == TImpExp::FormatoXML ? QStringLiteral("a.xml") : QStringLiteral("a.txt"));
+        escribe(cUnico, "de antes");
+        ASSERT_TRUE(QFile::setPermissions(cUnico, kTodos));
+        auto o = motor(oCo.db());
+        ASSERT_TRUE(o->Export({QStringLiteral("Apuntes")}, nFormato, true, cUnico));
+        EXPECT_TRUE(o->lExito) << o->cLog.toStdString();
+        EXPECT_EQ(modo(cUnico), kSolo);
+        const QString cCarpeta = d.filePath(nFormato == TImpExp::FormatoXML ? QStringLiteral("x") : QStringLiteral("t"));
+        ASSERT_TRUE(QDir().mkpath(cCarpeta));
+        ASSERT_TRUE(o->Export({QStringLiteral("Apuntes"), QStringLiteral("Cuentas")}, nFormato, false, cCarpeta));
+        for (const QString& c : QDir(cCarpeta).entryList(QDir::Files))
+            EXPECT_EQ(modo(QDir(cCarpeta).filePath(c)), kSolo) << c.toStdString();
+    }
 }
