@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -277,4 +278,17 @@ TEST(TDbfTabla, BloqueadoMientrasOtroLoEscribe)
     EXPECT_FALSE(oSegundo.Abre(cPath));
     oPrimero.Cierra();
     EXPECT_TRUE(oSegundo.Abre(cPath, true));
+}
+
+// A pipe named as a journal is refused at once, not read for ever.
+TEST(TDbfTabla, UnaTuberiaNoSeAbre)
+{
+    QTemporaryDir oDir;
+    const QString cTuberia = oDir.filePath("Diario.dbf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(cTuberia).constData(), 0600), 0);
+    for (const bool lEscritura : {false, true}) {
+        TDbfTabla oDbf;
+        EXPECT_FALSE(oDbf.Abre(cTuberia, lEscritura));
+        EXPECT_EQ(oDbf.cError, QStringLiteral("No se pudo abrir el fichero ") + cTuberia + QStringLiteral(": no es un fichero de datos"));
+    }
 }
