@@ -367,7 +367,8 @@ bool TGrabacionMasiva::Confirma()
                 QString cCuenta;
                 if (!SaldosCuadran(m_oDs, n, &cCuenta))
                     throw vsql::SqlError(QStringLiteral("Los saldos del ejercicio %1 no coinciden con sus apuntes (cuenta %2); "
-                                                        "no se ha guardado nada")
+                                                        "no se ha guardado nada. La verificación y reparación de datos "
+                                                        "los regenera")
                                              .arg(n)
                                              .arg(cCuenta));
             }
