@@ -733,9 +733,14 @@ bool TImpExp::GrabarRec(const QString& cTabla, const QList<QPair<QString, QStrin
         ToLog(QStringLiteral("Tabla no encontrada: ") + cTabla);
         return false;
     }
+    ++t->nFilas;
+    if (aCampos.isEmpty()) {
+        ToLog(QStringLiteral("Error en tabla %1, registro %2: no trae ningún campo").arg(t->cNombre, cuenta(t->nFilas)));
+        return false;
+    }
     // The rows of a file bring the same fields in the same order: the
     // previous row's positions and statement serve while the names match.
-    bool lMismos = t->aUltimos.size() == aCampos.size();
+    bool lMismos = t->pInsert && t->aUltimos.size() == aCampos.size();
     for (qsizetype i = 0; lMismos && i < aCampos.size(); ++i)
         lMismos = t->aUltimos.at(i) == aCampos.at(i).first;
     if (!lMismos) {
@@ -757,7 +762,6 @@ bool TImpExp::GrabarRec(const QString& cTabla, const QList<QPair<QString, QStrin
         t->pInsert = &t->hInsert[cFirma];
     }
     const QList<int>& aPos = t->aPos;
-    ++t->nFilas;
     std::shared_ptr<vsql::Statement>& st = *t->pInsert;
     try {
         if (!st) {
