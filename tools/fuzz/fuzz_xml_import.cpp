@@ -19,7 +19,9 @@
 
 namespace {
 
-const QString kClave = QStringLiteral("clave-del-fuzzer");
+// Without a key: every import makes and attaches a temporary database of the
+// company's key, and deriving a key twice per input would be most of the run.
+const QString kClave;
 
 // A master built from the shipped scripts and a company made from it, as
 // the program makes them, kept for the whole run.
