@@ -24,9 +24,14 @@
 #include "taxes/TFrmAeatInformativas.h"
 #include "taxes/TFrmExportSII.h"
 #include "taxes/TFrmRunAeatLiquid.h"
+#include <sys/stat.h>
 
 int main(int argc, char** argv)
 {
+    // Every file the program makes (books exported in clear, rules, settings
+    // holding passwords, temporary copies) is its user's only, as the
+    // databases are.
+    ::umask(077);
     // Pages of the later subsystems, opened by key from the main window.
     RegistraSelectores();
     RegistraPaginasDiario();

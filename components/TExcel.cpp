@@ -250,15 +250,12 @@ bool TExcel::Open(const QString& cFile, const QString& cPassword, bool lReadOnly
     for (const VlmXlsx::THoja& h : oLibro.aHojas) {
         THoja o;
         o.cNombre = h.cNombre;
-        for (int f = 1; f <= h.aFilas.size(); ++f) {
-            const QList<QVariant>& aFila = h.aFilas.at(f - 1);
-            for (int c = 1; c <= aFila.size(); ++c)
-                if (aFila.at(c - 1).isValid()) {
-                    TCelda n;
-                    n.uValor = aFila.at(c - 1);
-                    n.cFormato = h.Formato(f, c);
-                    o.hCeldas.insert(clave(f, c), n);
-                }
+        for (auto it = h.hCeldas.cbegin(); it != h.hCeldas.cend(); ++it) {
+            const int f = VlmXlsx::THoja::FilaDe(it.key()), c = VlmXlsx::THoja::ColumnaDe(it.key());
+            TCelda n;
+            n.uValor = it.value();
+            n.cFormato = h.Formato(f, c);
+            o.hCeldas.insert(clave(f, c), n);
         }
         aHojas << o;
     }

@@ -93,9 +93,9 @@ QString splitBalanced(const QString& c, const QString& cSep, QStringList* pOut)
         cur += ch;
     }
     if (!q.isNull())
-        return QStringLiteral("Unclosed literal string");
+        return QStringLiteral("Literal de texto sin cerrar");
     if (nDepth != 0 || lNegative)
-        return QStringLiteral("Unclosed pharentesis");
+        return QStringLiteral("Paréntesis sin cerrar");
     if (pOut)
         *pOut << cur;
     return QString();

@@ -290,7 +290,7 @@ private:
 vscript::Value SCR_MACEVAL(const QString& cExpr, TScript* oScript, bool lBlock = false);
 QString SCR_GETERROR(const vscript::ErrorPtr& oError);
 // Splits at cSep outside brackets and literals; an unbalanced text sets the
-// engine's error ("Unclosed pharentesis", "Unclosed literal string") and
+// engine's error ("Paréntesis sin cerrar", "Literal de texto sin cerrar") and
 // gives an empty list.
 QStringList SCR_LINE2LIST(const QString& cText, TScript* oScript, const QString& cSep = QStringLiteral(","));
 QList<TScrVar> SCR_VARLIST(const QString& cDecl, TScript* oScript, bool lEval = true);

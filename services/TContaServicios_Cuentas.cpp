@@ -22,6 +22,16 @@ bool TContaServicios::NuevaCuenta(const QString& cCodigo, const QString& cNombre
         ShowError(kTitNuevaCuenta, QStringLiteral("La cuenta ha de tener 10 dígitos: ") + cCodigo);
         return false;
     }
+    // A name is a line of a listing: one of megabytes from a process or a
+    // file would be carried by every page and report of the books.
+    constexpr qsizetype kNombreMaximo = 250;
+    if (cNombre.size() > kNombreMaximo) {
+        ShowError(kTitNuevaCuenta, QStringLiteral("El nombre de la cuenta %1 es demasiado largo: %2 caracteres (el máximo es %3)")
+                                       .arg(cCodigo)
+                                       .arg(cNombre.size())
+                                       .arg(kNombreMaximo));
+        return false;
+    }
     const QString cNaturaleza = cTipo.trimmed().isEmpty() ? GETTIPO(cCodigo) : cTipo.trimmed().toUpper();
     // Only the two natures exist; anything else would corrupt every balance sign.
     if (cNaturaleza != QLatin1String("D") && cNaturaleza != QLatin1String("H")) {

@@ -432,7 +432,8 @@ bool TContaServicios::BorraMovimientos()
     return EnTransaccion(cTitulo, true, [&](TMyDataSource& o) {
         TCursorOcupado oCursor;
         for (const char* cTabla : {"Apuntes", "ApuntesEtiquetas", "Facturas", "Retenciones", "Efectos", "Saldos",
-                                   "ActivosApuntes", "ModelosHistorico", "Remesas", "CriterioCaja"})
+                                   "ActivosApuntes", "ModelosHistorico", "Remesas", "CriterioCaja",
+                                   "ContaPlusImportados"})
             o.run(QStringLiteral("DELETE FROM %1").arg(QLatin1String(cTabla)));
     });
 }
@@ -444,7 +445,7 @@ bool TContaServicios::BorraTodo()
         TCursorOcupado oCursor;
         for (const char* cTabla : {"Activos", "ActivosApuntes", "Apuntes", "ApuntesEtiquetas", "Bancos", "BancosAuto",
                                    "Cuentas", "Efectos", "Facturas", "ModelosHistorico", "Remesas", "Retenciones",
-                                   "Saldos", "Terceros", "CriterioCaja"})
+                                   "Saldos", "Terceros", "CriterioCaja", "ContaPlusImportados"})
             o.run(QStringLiteral("DELETE FROM %1").arg(QLatin1String(cTabla)));
     });
 }

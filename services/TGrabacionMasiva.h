@@ -31,6 +31,18 @@
 //   Saldos line by line is set aside inside the transaction and the years
 //   the batch wrote are added up again once at the end. Being DDL inside the
 //   transaction, a rollback brings the trigger back with everything else.
+//
+// What keeps it right:
+// - every year a line of the batch went into or out of (inserted, deleted
+//   or changed, whatever its ID) is noted by triggers of the connection's
+//   own; those years are the ones added up again, and when the triggers
+//   kept Saldos, Confirma compares each of them with the sum of its lines
+//   and rolls everything back on a difference;
+// - a batch whose every unit failed is not confirmed: nothing was saved and
+//   the caller is told so;
+// - the batch takes the write lock as it begins, waiting for another
+//   program's write within the connection's busy timeout, and says in
+//   Spanish that the company is busy when it cannot.
 
 #include <QDate>
 #include <QHash>
@@ -69,6 +81,9 @@ public:
     void EmpiezaUnidad();
     void TerminaUnidad(bool lOk);
     bool Roto() const { return m_lRoto; }
+    // Breaks the batch from outside a unit: something that had to go with
+    // what was saved could not be written.
+    void Rompe(const QString& cMotivo);
 
     // The next entry number of the company's counter (kPaso 1 or -1 for
     // the negative one), kept in memory until Confirma.
@@ -90,13 +105,18 @@ public:
     // Saldos of one year added up again from its journal lines, in whole
     // cents as the trigger keeps them (for a caller inside its transaction).
     static void RegeneraSaldosPeriodo(TMyDataSource& oDs, int nPeriodo);
+    // Whether Saldos of that year holds, to the cent, the sums of its lines
+    // (a row of zeros and a missing row are the same); *pCuenta the first
+    // account that differs.
+    static bool SaldosCuadran(TMyDataSource& oDs, int nPeriodo, QString* pCuenta = nullptr);
+    // The years the batch touched so far.
+    QList<int> PeriodosTocados();
 
 private:
     void deshaz();
     TMyDataSource& m_oDs;
     bool m_lRegenera = false;
     QString m_cDisparador;            // the SQL of the trigger set aside
-    qint64 m_nIdInicial = 0;          // the last line before the batch
     QDate m_dHoy;
     int m_nCacheAnterior = 0;
     QHash<QString, qint64> m_hContadores, m_hContadoresUnidad;
@@ -105,5 +125,6 @@ private:
     bool m_lEnUnidad = false;
     bool m_lRoto = false;
     qint64 m_nCambiosUnidad = 0;
+    qint64 m_nUnidades = 0, m_nUnidadesBien = 0;
     QHash<QString, std::shared_ptr<vsql::Statement>> m_hSentencias;
 };

@@ -6,6 +6,7 @@
 
 #include "platform/ui/VlmMsg.h"
 #include "platform/zip/VlmZip.h"
+#include "services/CarpetaTemporal.h"
 #include "services/CursorOcupado.h"
 #include "services/DbKey.h"
 #include "services/TClaveUsuario.h"
@@ -425,8 +426,19 @@ QString TSqliteContaServicios::EnvioEmpresa()
     }
     QString cErr;
     std::optional<TCursorOcupado> oCursor(std::in_place);
-    const bool lOk = exporta(*oSource, cCopia, QString(), &cErr);
+    bool lOk = exporta(*oSource, cCopia, QString(), &cErr);
     oSource.reset();
+    // The package travels by mail: the FTP password stays here (the
+    // receiver types its own).
+    if (lOk) {
+        vsql::Database oCopia;
+        // Zeroed where it was, not only unlinked from the row.
+        lOk = oCopia.open(cCopia, QString()) && oCopia.tryRun(QStringLiteral("PRAGMA secure_delete = ON"))
+              && oCopia.tryRun(QStringLiteral("UPDATE Config SET FTPPassword = ''"));
+        oCopia.close();
+        if (!lOk)
+            QFile::remove(cCopia);
+    }
     oCursor.reset();
     if (!lOk) {
         VLMMSGINFO(QStringLiteral("Error al conectar con ") + cCopia);
@@ -503,10 +515,11 @@ bool TSqliteContaServicios::RecepcionEmpresa(const QString& cPaquete)
     // Unpacked into a fresh folder of its own beside the companies (so that
     // the final move is a rename on the same disk); nothing of the data
     // folder is touched until the copy has been read whole and keyed.
-    QTemporaryDir oTmp(oData.filePath(QStringLiteral("recepcion-XXXXXX")));
+    // Named after this process: the next reception clears what a killed one left.
+    const std::unique_ptr<QTemporaryDir> oCarpeta = CarpetaTemporal::Crea(oData.path(), QStringLiteral("recepcion"));
+    QTemporaryDir& oTmp = *oCarpeta;
     if (!oTmp.isValid())
         return termina(cNoDescomprime);
-    QFile::setPermissions(oTmp.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     VlmZip::Limits oLimites;
     oLimites.nMaxEntryBytes = LimitePaquete();
     oLimites.nFreeMarginBytes = kMargenLibre;
@@ -528,7 +541,27 @@ bool TSqliteContaServicios::RecepcionEmpresa(const QString& cPaquete)
     // the company is touched: a damaged copy ends here with the folder as it was.
     {
         vsql::Database oPlano;
-        const bool lOk = oPlano.open(cDbe, QString()) && oPlano.tableExists(QStringLiteral("Config"))
+        // The copy must be a company as this program makes it: a table,
+        // index, trigger or view of its own (a trigger that empties the
+        // journal on every change of the settings) would run inside the
+        // books from the first save on.
+        if (oPlano.open(cDbe, QString()) && oPlano.tableExists(QStringLiteral("Config"))) {
+            QString cDetalle;
+            bool lVersion = false;
+            int nVersion = 0;
+            try {
+                nVersion = oPlano.scalar(QStringLiteral("SELECT Version FROM Config LIMIT 1")).toInt(&lVersion);
+            } catch (const vsql::SqlError& e) {
+                cDetalle = e.message();
+            }
+            if (!lVersion || !TemplateDb::EsEsquemaDeEmpresa(oPlano, nVersion, &cDetalle)) {
+                oPlano.close();
+                return termina(QStringLiteral("El paquete contiene una estructura que no es la de Tabulon") + kCrLf
+                               + QStringLiteral("(") + (cDetalle.isEmpty() ? QStringLiteral("versión desconocida") : cDetalle)
+                               + QStringLiteral(")"));
+            }
+        }
+        const bool lOk = oPlano.isOpen() && oPlano.tableExists(QStringLiteral("Config"))
             && exporta(oPlano, cNuevo, DbKey::value(), &cErr);
         const QString cMotor = cErr.isEmpty() ? oPlano.lastError() : cErr;
         oPlano.close();

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
 
 static void initTemplateResources()
 {
@@ -39,6 +41,128 @@ void build(vsql::Database& oDb)
     for (const QString& cName : scriptNames())
         oDb.execScript(script(cName));
     oTx.commit();
+}
+
+namespace {
+
+// The first version each program's company structure is known from.
+constexpr int kPrimeraVersion = 23;
+
+// An object's SQL compared without its layout: spaces, line breaks and case
+// do not change what it does.
+QString normaliza(const QString& cSql)
+{
+    static const QRegularExpression reBlancos(QStringLiteral("\\s+"));
+    static const QRegularExpression reJuntos(QStringLiteral(" ?([(),;=]) ?"));
+    QString c = cSql.toLower().replace(reBlancos, QStringLiteral(" ")).trimmed();
+    c.replace(reJuntos, QStringLiteral("\\1"));
+    while (c.endsWith(QLatin1Char(';')))
+        c.chop(1);
+    return c;
+}
+
+using TEsquema = QMap<QString, QString>;  // "type name" in lower case -> normalised SQL
+
+TEsquema leeEsquema(vsql::Database& oDb)
+{
+    TEsquema h;
+    // The engine's own indexes of keys follow from the tables' text.
+    vsql::Statement st = oDb.prepare(QStringLiteral(
+        "SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+    while (st.next())
+        h.insert(st.value(0).toString().toLower() + QLatin1Char(' ') + st.value(1).toString().toLower(),
+                 normaliza(st.value(2).toString()));
+    return h;
+}
+
+// The company structure of the program's own version: the template's, less
+// the tables only the master keeps.
+const TEsquema& esquemaActual()
+{
+    static const TEsquema h = [] {
+        vsql::Database oDb;
+        TEsquema e;
+        if (!oDb.open(QStringLiteral(":memory:"), QString(), vsql::Database::Create))
+            return e;
+        build(oDb);
+        for (const QString& t : masterOnlyTables())
+            oDb.run(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(t));
+        e = leeEsquema(oDb);
+        return e;
+    }();
+    return h;
+}
+
+// What each update changed in the company structure: before version
+// nVersion the object was cSql (empty: it did not exist).
+struct TCambio {
+    int nVersion;
+    const char* cObjeto;
+    const char* cSql;
+};
+const TCambio kCambios[] = {
+    {24, "index ix_apuntes_cuentafecha", "CREATE INDEX IX_Apuntes_CuentaFecha ON Apuntes (Cuenta, Fecha)"},
+    {24, "index ix_saldos_periodo", "CREATE INDEX IX_Saldos_Periodo ON Saldos (Periodo, Mes)"},
+    {28, "table contaplusimportados", ""},
+};
+
+}  // namespace
+
+bool EsEsquemaDeEmpresa(vsql::Database& oDb, int nVersion, QString* pDetalle)
+{
+    auto distinto = [&](const QString& c) {
+        if (pDetalle)
+            *pDetalle = c;
+        return false;
+    };
+    if (nVersion < kPrimeraVersion || nVersion > DbVersion)
+        return distinto(QStringLiteral("versión %1").arg(nVersion));
+    TEsquema hPrograma = esquemaActual();
+    if (hPrograma.isEmpty())
+        return distinto(QStringLiteral("no se pudo leer la estructura del programa"));
+    for (const TCambio& o : kCambios) {
+        if (nVersion >= o.nVersion)
+            continue;
+        const QString cObjeto = QString::fromLatin1(o.cObjeto);
+        if (*o.cSql)
+            hPrograma.insert(cObjeto, normaliza(QString::fromLatin1(o.cSql)));
+        else
+            hPrograma.remove(cObjeto);
+    }
+    TEsquema hFichero;
+    try {
+        hFichero = leeEsquema(oDb);
+    } catch (const vsql::SqlError& e) {
+        return distinto(e.message());
+    }
+    // A company made by the program has dropped the master's own tables;
+    // one of them left behind must still be the master's.
+    static const TEsquema hMaestras = [] {
+        vsql::Database oDb;
+        TEsquema e;
+        if (!oDb.open(QStringLiteral(":memory:"), QString(), vsql::Database::Create))
+            return e;
+        build(oDb);
+        const TEsquema hTodo = leeEsquema(oDb);
+        for (auto it = hTodo.cbegin(); it != hTodo.cend(); ++it)
+            if (!esquemaActual().contains(it.key()))
+                e.insert(it.key(), it.value());
+        return e;
+    }();
+    for (auto it = hFichero.cbegin(); it != hFichero.cend(); ++it) {
+        auto p = hPrograma.constFind(it.key());
+        if (p == hPrograma.cend()) {
+            auto m = hMaestras.constFind(it.key());
+            if (m == hMaestras.cend() || *m != it.value())
+                return distinto(it.key());
+        } else if (*p != it.value()) {
+            return distinto(it.key());
+        }
+    }
+    for (auto it = hPrograma.cbegin(); it != hPrograma.cend(); ++it)
+        if (!hFichero.contains(it.key()))
+            return distinto(it.key());
+    return true;
 }
 
 bool create(const QString& cPath, const QString& cKey, QString* pError)

@@ -129,6 +129,13 @@ void TApunteContaPlus::Load()
 void TApunteContaPlus::Complete()
 {
     nEstado = aRecnos.isEmpty() ? kPorTraspasar : aRecnos.first().second;
+    // Posted by an earlier run that never got to mark it: transferred,
+    // whatever the journal says, and the marks are mended.
+    if (nEstado != kTraspasado && oParent->YaImportado(aRecnos)) {
+        lInvalido = true;
+        SetEstado(kTraspasado);
+        return;
+    }
     if (nEstado == kTraspasado) {
         // Already posted: its other lines can only be waiting.
         lInvalido = true;
@@ -388,7 +395,23 @@ bool TApunteContaPlus::Importar()
         return lOk;
     };
     TGrabacionMasiva* oLote = TGrabacionMasiva::Actual(OSRV->GetDSEmpresa());
-    const bool lOk = importa();
+    m_nAsientoCreado = 0;
+    bool lOk = importa();
+    if (!oLote || !oLote->Roto()) {
+        // The lines are known as posted in the same transaction as the
+        // entry; failing that, the entry cannot stay alone.
+        if (lOk) {
+            try {
+                oParent->AnotaImportado(aRecnos, m_nAsientoCreado);
+            } catch (const vsql::SqlError& e) {
+                if (oLote)
+                    oLote->Rompe(QStringLiteral("No se pudo anotar el asiento importado: ") + e.message());
+                else
+                    oParent->AddError(QStringLiteral("No se pudo anotar el asiento importado: ") + e.message());
+                lOk = false;
+            }
+        }
+    }
     if (oLote && oLote->Roto()) {
         // Saved half-way: the import stops and keeps nothing.
         oParent->AddError(oLote->cError);
@@ -512,6 +535,8 @@ bool TApunteContaPlus::CreaAsiento()
         const TSilencio oSilencio;
         lOk = guarda([&] { return oAsi.GrabaAsiento(propia()); });
     }
+    if (lOk)
+        m_nAsientoCreado = oAsi.nAsiento;
     if (!lOk)
         AddError(motivo(oAsi.cError, OSRV->cErrorMsg));
     return lOk;
@@ -680,6 +705,8 @@ bool TApunteContaPlus::CreaFactura()
         const TSilencio oSilencio;
         lOk = guarda([&] { return oFac.GrabarFactura(propia()); });
     }
+    if (lOk)
+        m_nAsientoCreado = oFac.nAsiento;
     if (!lOk)
         AddError(motivo(oFac.cError, OSRV->cErrorMsg));
     return lOk;

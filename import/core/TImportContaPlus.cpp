@@ -7,6 +7,7 @@
 #include "services/TContaServicios.h"
 #include "services/TMyDataSource.h"
 #include "services/TGrabacionMasiva.h"
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -376,6 +377,68 @@ void TImportContaPlus::leeMaestros()
     }, [](const TError&) {});
 }
 
+QString TImportContaPlus::ficheroClave() const
+{
+    return QFileInfo(cFicDiario).fileName().toLower();
+}
+
+QString TImportContaPlus::Huella(int nRecno) const
+{
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    for (int c = 0; c < oDiario.Campos().size(); ++c)
+        if (c != m_fPta) {
+            const QByteArray a = oDiario.Bruto(nRecno, c);
+            const qint32 n = qint32(a.size());
+            h.addData(QByteArrayView(reinterpret_cast<const char*>(&n), sizeof n));
+            h.addData(a);
+        }
+    return QString::fromLatin1(h.result().toHex());
+}
+
+void TImportContaPlus::leeImportados()
+{
+    m_aImportados.clear();
+    TMyDataSource* oDs = OSRV->GetDSEmpresa();
+    if (!oDs)
+        return;
+    VlmGuard([&] {
+        vsql::Statement st = oDs->prepare(QStringLiteral("SELECT Registro, Huella FROM ContaPlusImportados WHERE Fichero = ?"),
+                                          {ficheroClave()});
+        while (st.next())
+            m_aImportados.insert(st.value(0).toString() + QLatin1Char(':') + st.value(1).toString());
+    }, [](const TError&) {});
+}
+
+bool TImportContaPlus::YaImportado(const QList<QPair<int, int>>& aRecnos) const
+{
+    if (aRecnos.isEmpty() || m_aImportados.isEmpty())
+        return false;
+    for (const auto& p : aRecnos)
+        if (!m_aImportados.contains(QString::number(p.first) + QLatin1Char(':') + Huella(p.first)))
+            return false;
+    return true;
+}
+
+void TImportContaPlus::AnotaImportado(const QList<QPair<int, int>>& aRecnos, qint64 nAsiento)
+{
+    TMyDataSource* oDs = OSRV->GetDSEmpresa();
+    if (!oDs)
+        throw vsql::SqlError(QStringLiteral("No hay ninguna empresa abierta"));
+    const QString cSql = QStringLiteral(
+        "INSERT OR IGNORE INTO ContaPlusImportados (Fichero, Registro, Huella, Asiento) VALUES (?, ?, ?, ?)");
+    for (const auto& p : aRecnos) {
+        const QVariantList aArgs = {ficheroClave(), p.first, Huella(p.first), nAsiento};
+        if (TGrabacionMasiva* oLote = TGrabacionMasiva::Actual(oDs)) {
+            vsql::Statement& st = oLote->Sentencia(cSql);
+            st.bindAll(aArgs);
+            st.run();
+            st.reset();
+        } else {
+            oDs->run(cSql, aArgs);
+        }
+    }
+}
+
 void TImportContaPlus::progreso(int nPos, int nMax)
 {
     if (OnProgress)
@@ -396,6 +459,7 @@ bool TImportContaPlus::recorre(const std::function<bool()>& bCadaApunte)
         return false;
     codificacion();
     leeMaestros();
+    leeImportados();
     nPeriodo = OSRV->Periodo();
     m_lFalloEstado = false;
     const int nGuardada = m_nPos;
@@ -475,6 +539,8 @@ bool TImportContaPlus::Importar()
         nImport = 0;
         m_aTraspasados.clear();
     }
+    if (lOk && bPaso)
+        bPaso(QStringLiteral("confirmado"));
     // Committed: now the journal says so, line by line.
     for (int nRecno : std::as_const(m_aTraspasados))
         if (!EscribeEstado(nRecno, kTraspasado)) {
@@ -517,6 +583,13 @@ bool TImportContaPlus::LimpiaEstado()
     if (!m_lAbierto)
         return false;
     m_lFalloEstado = false;
+    // Starting over is the user's express wish: the company forgets which
+    // lines of this journal it holds, as the journal forgets its marks.
+    if (TMyDataSource* oDs = OSRV->GetDSEmpresa())
+        if (!oDs->tryRun(QStringLiteral("DELETE FROM ContaPlusImportados WHERE Fichero = ?"), {ficheroClave()})) {
+            AddError(QStringLiteral("No se pudo reiniciar el estado de traspaso: ") + oDs->lastError());
+            return false;
+        }
     for (int n = 0; n < oDiario.NumRegistros(); ++n)
         if (!oDiario.Borrado(n) && oDiario.Centimos(n, m_fPta) != 0 && !EscribeEstado(n, kPorTraspasar))
             return false;

@@ -21,8 +21,15 @@
 // others go on; the whole is committed at the end, after which the posted
 // lines are marked transferred and flushed. A state that cannot be written,
 // a save that failed half-written or a stop half-way leave the books as
-// they were, so a run started again never posts an entry twice. The journal
-// is locked while open.
+// they were. The journal is locked while open.
+//
+// The marks are written after the commit, so a crash between the two would
+// leave posted lines marked as waiting. The company therefore keeps, in
+// ContaPlusImportados and inside the same transaction as the entries, the
+// identity of every line posted (the journal's file name, the record and a
+// digest of its bytes without the state); every pass reads it first and
+// takes an entry whose lines are all there as transferred, mending its
+// marks, so a run started again after any crash posts each line once.
 //
 // Messages go to aErrors; errors count in nErrors and warnings in nWarnings.
 
@@ -108,6 +115,9 @@ public:
     // The surcharge line of the entry: a surcharge percentage whose quota on
     // the base is the credit amount.
     static bool EsLineaRecargo(const TLineaContaPlus& o);
+
+private:
+    qint64 m_nAsientoCreado = 0;  // the number the last save gave
 };
 
 class TImportContaPlus {
@@ -147,6 +157,10 @@ public:
     bool lCapitalize = true;
     bool lFullCheck = false;      // a whole check has run since the options changed
     std::function<void(TImportContaPlus* oSender, int nPos, int nMax)> OnProgress;
+    // Called at each step of an import ("confirmado": the entries are
+    // committed and the journal's marks not yet written), so a failure or a
+    // crash can be put right there.
+    std::function<void(const QString& cPaso)> bPaso;
     TDbfTabla oDiario, oMayor;
     std::unique_ptr<TApunteContaPlus> oApunte;
     QList<TIvaConv> oIvaConv;
@@ -204,6 +218,15 @@ public:
     // An entry posted inside the import's transaction: its lines are marked
     // transferred once that commits.
     void Traspasado(const QList<QPair<int, int>>& aRecnos);
+    // Whether every line of those records is already in the company's books
+    // (posted by an earlier run whose marks were never written).
+    bool YaImportado(const QList<QPair<int, int>>& aRecnos) const;
+    // Notes the lines of those records as posted under that entry number,
+    // in the transaction the entry was saved in; throws SqlError.
+    void AnotaImportado(const QList<QPair<int, int>>& aRecnos, qint64 nAsiento);
+    // The identity of a journal record: a digest of its bytes without the
+    // transfer state.
+    QString Huella(int nRecno) const;
     int nPeriodo = 0;  // the company year, read once per pass
     // The company's VAT type of that kind ("R" issued, else received) and code.
     const QVariantList* TipoIva(bool lRepercutido, int nCodigo) const;
@@ -223,6 +246,9 @@ private:
     QHash<int, bool> m_hAutoRep;
     bool m_lFalloEstado = false;
     QList<int> m_aTraspasados;      // records posted, to mark after the commit
+    QSet<QString> m_aImportados;    // "record:digest" of this journal's lines in the books
+    QString ficheroClave() const;
+    void leeImportados();
     QSet<QString> m_aGrupos;        // the company's grouping accounts
     bool m_lAbierto = false;
     // Columns of the journal.

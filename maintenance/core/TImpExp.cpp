@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include "services/TGrabacionMasiva.h"
+#include "services/CarpetaTemporal.h"
 
 #include "platform/script/ScriptRuntime.h"
 #include "platform/ui/VlmMsg.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -34,6 +36,38 @@ constexpr int kCacheGrande = -262144;
 QString cuenta(qint64 n)
 {
     return Importes::Formato(double(n), 0);
+}
+
+// The longest value an element of the XML format may bring (a long text),
+// and the longest text a field that is not one may hold: a file cannot
+// make the import take memory without end, nor put a name of megabytes in
+// the books.
+constexpr qint64 kValorMaximo = 16 << 20;
+constexpr qint64 kTextoMaximo = 65535;
+
+// The text of the element just started, up to its end; false when it
+// passes kValorMaximo characters or holds an element of its own (the
+// reader then has an error).
+bool textoAcotado(QXmlStreamReader& x, QString& cTexto)
+{
+    cTexto.clear();
+    while (!x.atEnd()) {
+        switch (x.readNext()) {
+        case QXmlStreamReader::Characters:
+            if (cTexto.size() + x.text().size() > kValorMaximo)
+                return false;
+            cTexto += x.text();
+            break;
+        case QXmlStreamReader::EndElement:
+            return true;
+        case QXmlStreamReader::StartElement:
+            x.raiseError(QStringLiteral("Se esperaba el valor de un campo"));
+            return true;
+        default:
+            break;
+        }
+    }
+    return true;
 }
 
 // The bytes 0x80-0x9F of Windows-1252; 0 where the code page has none.
@@ -144,6 +178,7 @@ struct TImpExp::TTablaTmp {
     QStringList aUltimos;
     QList<int> aPos;
     std::shared_ptr<vsql::Statement>* pInsert = nullptr;
+    qint64 nFilas = 0;  // rows of the file read so far, for the messages
 };
 
 struct TImpExp::TRegla {
@@ -225,7 +260,7 @@ QStringList TImpExp::Tablas()
         QStringLiteral("CONFIG"),        QStringLiteral("INTEGRIDAD"),        QStringLiteral("SALDOS"),
         QStringLiteral("SQLITE_SEQUENCE"), QStringLiteral("USUARIOS"),        QStringLiteral("IVACLAVESHACIENDA"),
         QStringLiteral("ESTADOEFECTOS"), QStringLiteral("FACTURASCLAVEOPERACION"), QStringLiteral("PERCEPTORCLAVE"),
-        QStringLiteral("TIPOEFECTOS"),   QStringLiteral("TIPOREMESAS")};
+        QStringLiteral("TIPOEFECTOS"),   QStringLiteral("TIPOREMESAS"),    QStringLiteral("CONTAPLUSIMPORTADOS")};
     QStringList a;
     vsql::Statement q = m_oEmp.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE TYPE = 'table' ORDER BY upper(name)"));
     while (q.next()) {
@@ -513,6 +548,8 @@ bool TImpExp::Export(const QStringList& aTablas, TFormato nFormato, bool lUnico,
             VLMMSGINFO(QStringLiteral("Fichero inválido"));
             return false;
         }
+        // The books in clear: only their owner reads them, as the databases.
+        oFile->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         if (nFormato == FormatoXML) {
             oXml = std::make_unique<TSalidaXml>(*oFile);
             oXml->Cabecera(m_oEmp.path());
@@ -550,6 +587,7 @@ bool TImpExp::Export(const QStringList& aTablas, TFormato nFormato, bool lUnico,
                 lOk = false;
                 break;
             }
+            oFile->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             if (nFormato == FormatoXML) {
                 oXml = std::make_unique<TSalidaXml>(*oFile);
                 oXml->Cabecera(m_oEmp.path());
@@ -582,7 +620,8 @@ bool TImpExp::abreTemporal(const QStringList& aTablas)
     cierraTemporal();
     // A folder of our own, readable only by this user, so no other program
     // can put a file where the import expects its temporary database.
-    m_oDirTmp = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/TabulonImp-XXXXXX"));
+    // Named after this process: the next import clears what a killed one left.
+    m_oDirTmp = CarpetaTemporal::Crea(QDir::tempPath(), QStringLiteral("TabulonImp"));
     m_cPathTmp = m_oDirTmp->isValid() ? m_oDirTmp->filePath(QStringLiteral("Tabulon.db")) : QString();
     m_oTmp = std::make_unique<vsql::Database>();
     if (m_cPathTmp.isEmpty() || !m_oTmp->open(m_cPathTmp, m_cClave, vsql::Database::Create)) {
@@ -653,18 +692,39 @@ bool TImpExp::valorCampo(const TCampoImp& o, const QString& cTexto, QVariant& uV
     }
     switch (o.cTipo.unicode()) {
     case 'N': {
+        // A number must fit the field as declared, as the fixed width of
+        // the text format holds it: a key or a counter out of that range
+        // would be stored and overflow every number taken after it.
         const QString c = cTexto.trimmed();
         bool lOk = false;
         if (o.nDec == 0) {
             const qint64 n = c.toLongLong(&lOk);
-            if (lOk) {
-                uValor = n;
-                return true;
+            if (!lOk) {
+                const double d = c.toDouble(&lOk);
+                if (!lOk || !std::isfinite(d))
+                    cError = QStringLiteral("no es un número");
+                else if (d != std::trunc(d))
+                    cError = QStringLiteral("no es un número entero");
+                else
+                    cError = QStringLiteral("está fuera del rango del campo (%1 cifras)").arg(o.nLong);
+                return false;
             }
+            const int nDigitos = qMax(1, o.nLong - (n < 0 ? 1 : 0));
+            if (nDigitos < 19 && (n >= qint64(std::pow(10.0, nDigitos)) || n <= -qint64(std::pow(10.0, nDigitos)))) {
+                cError = QStringLiteral("está fuera del rango del campo (%1 cifras)").arg(o.nLong);
+                return false;
+            }
+            uValor = n;
+            return true;
         }
         const double n = c.toDouble(&lOk);
         if (!lOk || !std::isfinite(n)) {
             cError = QStringLiteral("no es un número");
+            return false;
+        }
+        const int nEnteros = qMax(1, o.nLong - o.nDec - 1 - (n < 0 ? 1 : 0));
+        if (std::fabs(n) >= std::pow(10.0, nEnteros)) {
+            cError = QStringLiteral("está fuera del rango del campo (%1 cifras, %2 decimales)").arg(o.nLong).arg(o.nDec);
             return false;
         }
         uValor = n;
@@ -697,6 +757,10 @@ bool TImpExp::valorCampo(const TCampoImp& o, const QString& cTexto, QVariant& uV
         uValor = cTexto.isEmpty() ? QStringLiteral("") : DesescapaMemo(cTexto);
         return true;
     default:
+        if (cTexto.size() > kTextoMaximo) {
+            cError = QStringLiteral("es un texto de %1 caracteres (el máximo es %2)").arg(cuenta(cTexto.size()), cuenta(kTextoMaximo));
+            return false;
+        }
         uValor = cTexto.isEmpty() ? QStringLiteral("") : cTexto;
         return true;
     }
@@ -709,9 +773,14 @@ bool TImpExp::GrabarRec(const QString& cTabla, const QList<QPair<QString, QStrin
         ToLog(QStringLiteral("Tabla no encontrada: ") + cTabla);
         return false;
     }
+    ++t->nFilas;
+    if (aCampos.isEmpty()) {
+        ToLog(QStringLiteral("Error en tabla %1, registro %2: no trae ningún campo").arg(t->cNombre, cuenta(t->nFilas)));
+        return false;
+    }
     // The rows of a file bring the same fields in the same order: the
     // previous row's positions and statement serve while the names match.
-    bool lMismos = t->aUltimos.size() == aCampos.size();
+    bool lMismos = t->pInsert && t->aUltimos.size() == aCampos.size();
     for (qsizetype i = 0; lMismos && i < aCampos.size(); ++i)
         lMismos = t->aUltimos.at(i) == aCampos.at(i).first;
     if (!lMismos) {
@@ -750,7 +819,8 @@ bool TImpExp::GrabarRec(const QString& cTabla, const QList<QPair<QString, QStrin
         for (int i = 0; i < aPos.size(); ++i) {
             const TCampoImp& o = t->aCampos[aPos[i]];
             if (!valorCampo(o, aCampos[i].second, u, cError)) {
-                ToLog(QStringLiteral("Error en tabla %1, campo %2: %3 %4").arg(t->cNombre, o.cNombre, aCampos[i].second.trimmed(), cError));
+                ToLog(QStringLiteral("Error en tabla %1, registro %2, campo %3: %4 %5")
+                          .arg(t->cNombre, cuenta(t->nFilas), o.cNombre, aCampos[i].second.trimmed().left(60), cError));
                 st->reset();
                 st->clearBindings();
                 return false;
@@ -818,8 +888,17 @@ bool TImpExp::ImportXML(const QString& cFichero, const QStringList& aTablas)
             aCampos.clear();
             while (x.readNextStartElement()) {
                 const QString cCampo = x.name().toString();
-                aCampos.append({cCampo, x.readElementText()});
+                QString cValor;
+                if (!textoAcotado(x, cValor)) {
+                    ToLog(QStringLiteral("Error en tabla %1, campo %2: el valor pasa de %3 caracteres")
+                              .arg(cTabla, cCampo, cuenta(kValorMaximo)));
+                    lOk = false;
+                    break;
+                }
+                aCampos.append({cCampo, cValor});
             }
+            if (!lOk)
+                break;
             if (x.hasError())
                 break;
             lOk = GrabarRec(cTabla, aCampos);
@@ -858,18 +937,39 @@ bool TImpExp::ImportTXT(const QString& cFichero, const QStringList& aTablas)
     TTablaTmp* t = nullptr;
     std::unique_ptr<vsql::Transaction> oTx;
     QList<QPair<QString, QString>> aCampos;
-    qint64 nLinea = 0;
+    qint64 nLinea = 0, nFilas = 0;
+    // A line of the format is the table's name and its fields at their
+    // fixed widths, long texts escaped: no line of it is anywhere near
+    // this, and none holds a control character.
+    constexpr qint64 kLineaMaxima = 1 << 20;
+    const QString cNoEs = QStringLiteral("El fichero no es un fichero de texto de exportación de Tabulon (línea %1): %2");
     while (!f.atEnd()) {
-        QByteArray a = f.readLine();
+        QByteArray a = f.readLine(kLineaMaxima + 1);
         ++nLinea;
+        if (a.size() > kLineaMaxima && !a.endsWith('\n')) {
+            ToLog(cNoEs.arg(cuenta(nLinea), QStringLiteral("la línea es demasiado larga")));
+            return false;
+        }
         while (a.endsWith('\n') || a.endsWith('\r'))
             a.chop(1);
         if (a.isEmpty())
             break;
+        if (std::any_of(a.cbegin(), a.cend(), [](char c) { return uchar(c) < 0x20 && c != '\t'; })) {
+            ToLog(cNoEs.arg(cuenta(nLinea), QStringLiteral("contiene caracteres de control")));
+            return false;
+        }
         const QString cLinea = DeCp1252(a);
         const QString cTabla = cLinea.left(kAnchoTabla).trimmed();
-        if (!hSel.contains(cTabla.toUpper()))
+        if (!hSel.contains(cTabla.toUpper())) {
+            // Another table of the company is left out as chosen; a name
+            // that is no table of it means a file of something else.
+            if (cTabla.isEmpty() || !m_oEmp.tableExists(cTabla)) {
+                ToLog(cNoEs.arg(cuenta(nLinea), QStringLiteral("\"%1\" no es una tabla de la empresa").arg(cTabla.left(kAnchoTabla))));
+                return false;
+            }
             continue;
+        }
+        ++nFilas;
         if (cTabla.compare(cActual, Qt::CaseInsensitive) != 0) {
             if (oTx)
                 oTx->commit();
@@ -911,6 +1011,10 @@ bool TImpExp::ImportTXT(const QString& cFichero, const QStringList& aTablas)
     }
     if (oTx)
         oTx->commit();
+    if (lOk && nFilas == 0) {
+        ToLog(QStringLiteral("El fichero no contiene ninguna fila de las tablas seleccionadas."));
+        return false;
+    }
     return lOk;
 }
 
@@ -1154,18 +1258,10 @@ bool TImpExp::TablaImp(const QString& cTabla, TOpcion nOpcion)
                             + QStringLiteral(") SELECT I.") + aCols.join(QStringLiteral(", I.")) + QStringLiteral(" FROM Import.")
                             + cDestino + QStringLiteral(" AS I");
     ToLog(QStringLiteral("Fusionando tabla ") + cTabla + QStringLiteral(" ..."));
-    // The journal's lines go in as one batch: Saldos is added up once for
-    // the years they bring instead of line by line.
-    std::unique_ptr<TGrabacionMasiva> oLote;
+    // Inside the merge's one transaction (fusiona): a failure here leaves
+    // the books as they were, the tables merged before it included.
     try {
-        if (cTabla.compare(QLatin1String("Apuntes"), Qt::CaseInsensitive) == 0) {
-            oLote = std::make_unique<TGrabacionMasiva>(
-                m_oEmp, m_oEmp.scalar(QStringLiteral("SELECT count(*) FROM Import.") + cDestino).toLongLong());
-            if (!oLote->lActiva)
-                throw vsql::SqlError(oLote->cError);
-        } else {
-            m_oEmp.Begin();
-        }
+        paso(QStringLiteral("fusion:") + cTabla);
         if (aClave.isEmpty()) {
             m_oEmp.run(cInsert);
         } else if (nOpcion == OpActualizar) {
@@ -1198,41 +1294,94 @@ bool TImpExp::TablaImp(const QString& cTabla, TOpcion nOpcion)
                 throw vsql::SqlError(QStringLiteral("La tabla %1 ya tiene registros con la misma clave").arg(cTabla));
             m_oEmp.run(cInsert);
         }
-        if (!oLote)
-            m_oEmp.Commit();
-        else if (!oLote->Confirma())
-            throw vsql::SqlError(oLote->cError);
         return true;
     } catch (const vsql::SqlError& e) {
-        if (oLote)
-            oLote.reset();  // rolled back
-        else
-            m_oEmp.Rollback();
         ToLog(QStringLiteral("Error fusionando tabla ") + cTabla + QStringLiteral(" ..."));
         ToLog(e.message());
         return false;
     }
 }
 
+bool TImpExp::fusiona(const QStringList& aTablas, TOpcion nOpcion)
+{
+    // Every table and the counters in one batch: a failure, a refusal or a
+    // crash half-way leave the books as they were, never half old and half
+    // new, and never a counter behind the entries brought. The batch also
+    // brings Saldos back to the sums of the lines of every year touched.
+    bool lAsientos = false;
+    qint64 nLineas = 0;
+    for (const QString& cTabla : aTablas) {
+        if (cTabla.compare(QLatin1String("Apuntes"), Qt::CaseInsensitive) == 0
+            || cTabla.compare(QLatin1String("Facturas"), Qt::CaseInsensitive) == 0)
+            lAsientos = true;
+        if (cTabla.compare(QLatin1String("Apuntes"), Qt::CaseInsensitive) == 0) {
+            try {
+                nLineas = m_oEmp.scalar(QStringLiteral("SELECT count(*) FROM Import.Apuntes")).toLongLong();
+            } catch (const vsql::SqlError&) {
+                // Only the size of the batch's cache depends on it.
+            }
+        }
+    }
+    // With the connection's usual cache the pages of a big journal spill to
+    // disk half-way.
+    const QVariant uCache = m_oEmp.scalar(QStringLiteral("PRAGMA cache_size"));
+    m_oEmp.tryRun(QStringLiteral("PRAGMA cache_size = ") + QString::number(kCacheGrande));
+    bool lOk = true;
+    {
+        TGrabacionMasiva oLote(m_oEmp, nLineas);
+        if (!oLote.lActiva) {
+            ToLog(oLote.cError);
+            lOk = false;
+        }
+        for (const QString& cTabla : aTablas) {
+            if (!lOk)
+                break;
+            lOk = TablaImp(cTabla, nOpcion);
+        }
+        try {
+            if (lOk && lAsientos)
+                moverContadores();
+            if (lOk)
+                paso(QStringLiteral("confirmacion"));
+        } catch (const vsql::SqlError& e) {
+            ToLog(e.message());
+            lOk = false;
+        }
+        if (lOk && !oLote.Confirma()) {
+            ToLog(QStringLiteral("No se pudo completar la importación: ") + oLote.cError);
+            lOk = false;
+        }
+        if (!lOk)
+            ToLog(QStringLiteral("No se ha importado nada: la empresa queda como estaba."));
+    }
+    if (uCache.isValid())
+        m_oEmp.tryRun(QStringLiteral("PRAGMA cache_size = ") + QString::number(uCache.toLongLong()));
+    if (lOk && lAsientos && m_oConfig) {
+        const QVariantList r = m_oEmp.queryRow(QStringLiteral("SELECT AsientoID, AsientoIDNeg FROM Config LIMIT 1"));
+        if (r.size() == 2) {
+            m_oConfig->setCachedValue(QStringLiteral("AsientoID"), r[0]);
+            m_oConfig->setCachedValue(QStringLiteral("AsientoIDNeg"), r[1]);
+        }
+    }
+    return lOk;
+}
+
 void TImpExp::moverContadores()
 {
     // The counters are not imported: the next entry must not take a number
-    // the merge brought.
-    try {
-        m_oEmp.run(QStringLiteral(
-            "UPDATE Config SET "
-            "AsientoID = max(ifnull(AsientoID, 0), (SELECT ifnull(max(Asiento), 0) FROM Apuntes), (SELECT ifnull(max(Asiento), 0) FROM Facturas)), "
-            "AsientoIDNeg = min(ifnull(AsientoIDNeg, 0), (SELECT ifnull(min(Asiento), 0) FROM Apuntes), (SELECT ifnull(min(Asiento), 0) FROM Facturas))"));
-        if (m_oConfig) {
-            const QVariantList r = m_oEmp.queryRow(QStringLiteral("SELECT AsientoID, AsientoIDNeg FROM Config LIMIT 1"));
-            if (r.size() == 2) {
-                m_oConfig->setCachedValue(QStringLiteral("AsientoID"), r[0]);
-                m_oConfig->setCachedValue(QStringLiteral("AsientoIDNeg"), r[1]);
-            }
-        }
-    } catch (const vsql::SqlError& e) {
-        ToLog(e.message());
-    }
+    // the merge brought. Inside the merge's transaction, so the counter is
+    // never behind the entries the books hold.
+    paso(QStringLiteral("contadores"));
+    m_oEmp.run(QStringLiteral(
+        "UPDATE Config SET "
+        "AsientoID = max(ifnull(AsientoID, 0), (SELECT ifnull(max(Asiento), 0) FROM Apuntes), (SELECT ifnull(max(Asiento), 0) FROM Facturas)), "
+        "AsientoIDNeg = min(ifnull(AsientoIDNeg, 0), (SELECT ifnull(min(Asiento), 0) FROM Apuntes), (SELECT ifnull(min(Asiento), 0) FROM Facturas))"));
+}
+
+void TImpExp::paso(const QString& cPaso)
+{
+    if (bPaso)
+        bPaso(cPaso);
 }
 
 bool TImpExp::Import(const QStringList& aTablas, TFormato nFormato, TOpcion nOpcion, const QString& cFichero)
@@ -1265,25 +1414,9 @@ bool TImpExp::Import(const QStringList& aTablas, TFormato nFormato, TOpcion nOpc
             ToLog(e.message());
             lOk = false;
         }
-        if (lOk) {
-            // A table merges in one transaction: with the connection's usual
-            // cache the pages of a big journal spill to disk half-way.
-            const QVariant uCache = m_oEmp.scalar(QStringLiteral("PRAGMA cache_size"));
-            m_oEmp.tryRun(QStringLiteral("PRAGMA cache_size = ") + QString::number(kCacheGrande));
-            bool lAsientos = false;
-            for (const QString& cTabla : aTablas) {
-                const bool l = TablaImp(cTabla, nOpcion);
-                lOk = l && lOk;
-                if (l && (cTabla.compare(QLatin1String("Apuntes"), Qt::CaseInsensitive) == 0
-                          || cTabla.compare(QLatin1String("Facturas"), Qt::CaseInsensitive) == 0))
-                    lAsientos = true;
-            }
-            if (uCache.isValid())
-                m_oEmp.tryRun(QStringLiteral("PRAGMA cache_size = ") + QString::number(uCache.toLongLong()));
-            m_oEmp.tryRun(QStringLiteral("DETACH DATABASE Import"));
-            if (lAsientos)
-                moverContadores();
-        }
+        if (lOk)
+            lOk = fusiona(aTablas, nOpcion);
+        m_oEmp.tryRun(QStringLiteral("DETACH DATABASE Import"));
     }
     ToLog(lOk ? QStringLiteral("Proceso terminado con éxito") : QStringLiteral("Proceso terminado con errores"));
     m_oDirTmp.reset();

@@ -54,6 +54,10 @@ public:
     // Called with each log line, and to let messages be processed.
     std::function<void(const QString&)> bLinea;
     std::function<void()> bProcesa;
+    // Called at each step of the merge ("fusion:<table>", "contadores",
+    // "confirmacion"); a SqlError thrown from it fails the step, as a
+    // failing disk would.
+    std::function<void(const QString&)> bPaso;
     void ToLog(const QString& cLinea);
 
     // The company's tables offered, in the order of the lists.
@@ -115,6 +119,8 @@ private:
     bool valorCampo(const TCampoImp& o, const QString& cTexto, QVariant& uValor, QString& cError) const;
     bool textoCampo(const TCampoImp& o, int nKind, const vsql::Statement& q, int nCol, bool lFijo, QString& cTexto) const;
     void moverContadores();
+    bool fusiona(const QStringList& aTablas, TOpcion nOpcion);
+    void paso(const QString& cPaso);
     vsql::Database* baseConTabla(const QString& cTabla, const QString& cColumna);
 
     TMyDataSource& m_oEmp;

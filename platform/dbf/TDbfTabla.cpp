@@ -191,6 +191,11 @@ bool TDbfTabla::Abre(const QString& cPath, bool lEscritura)
     Cierra();
     cError.clear();
     m_cPath = cPath;
+    // Opening a pipe or a device would wait for ever, or never end reading.
+    if (QFileInfo::exists(cPath) && !QFileInfo(cPath).isFile()) {
+        cError = QStringLiteral("No se pudo abrir el fichero ") + cPath + QStringLiteral(": no es un fichero de datos");
+        return false;
+    }
     m_oFile.setFileName(cPath);
     if (!m_oFile.open(lEscritura ? QIODevice::ReadWrite : QIODevice::ReadOnly)) {
         cError = QStringLiteral("No se pudo abrir el fichero ") + cPath + QStringLiteral(": ") + m_oFile.errorString();
@@ -263,7 +268,17 @@ bool TDbfTabla::leeCabecera()
         return false;
     }
     const qint64 nCaben = (nTam - m_nCabecera) / m_nLongReg;
-    m_nRegistros = int(qMin(nCuenta, nCaben));
+    // A table cut short (a copy that stopped, a disk that filled) would be
+    // read as whole with the records it lost: its books would come in
+    // with entries missing and nobody told.
+    if (nCuenta > nCaben) {
+        cError = QStringLiteral("El fichero %1 está incompleto: su cabecera declara %2 registros y sólo contiene %3.")
+                     .arg(QFileInfo(m_cPath).fileName())
+                     .arg(nCuenta)
+                     .arg(nCaben);
+        return false;
+    }
+    m_nRegistros = int(nCuenta);
     return true;
 }
 

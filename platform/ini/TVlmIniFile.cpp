@@ -79,6 +79,8 @@ bool TVlmIniFile::save(const QString& cFile) const
         return false;
     }
     f.write(cText.toUtf8());
+    // It may hold a password: only its owner reads it, whatever it was.
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!f.commit()) {
         m_cLastError = f.errorString();
         return false;

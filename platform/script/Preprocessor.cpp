@@ -1097,7 +1097,7 @@ bool TPreprocessor::Impl::include(const QString& cRest)
         && ((cName.startsWith(u'"') && cName.endsWith(u'"')) || (cName.startsWith(u'\'') && cName.endsWith(u'\''))
             || (cName.startsWith(u'<') && cName.endsWith(u'>'))))
         cName = cName.mid(1, cName.size() - 2);
-    const QString cRefused = QStringLiteral("Can't open #include file: '%1'").arg(cName);
+    const QString cRefused = QStringLiteral("No se puede abrir el fichero #include: '%1'").arg(cName);
 
     // Only a plain name or a sub-path below one of the named folders: an
     // absolute path, a drive or a step up ("..") could read any file.

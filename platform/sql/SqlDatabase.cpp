@@ -17,6 +17,9 @@ QString dbMessage(sqlite3* pDb)
     return pDb ? QString::fromUtf8(sqlite3_errmsg(pDb)) : QStringLiteral("Base de datos no abierta");
 }
 
+// How long a statement waits for another connection's write to end.
+constexpr int kEsperaOcupado = 5000;
+
 // The cipher parameters of the files we write, pinned so that a later library
 // with other defaults still opens them. 4 KiB pages: each page is encrypted on
 // its own, and small pages made large journals several times slower.
@@ -307,6 +310,12 @@ bool Database::open(const QString& cPath, const QString& cKey, int nMode)
         m_cLastError = QStringLiteral("No existe el fichero de base de datos %1").arg(cPath);
         return false;
     }
+    // Only a regular file holds a database: opening a pipe or a device
+    // would block, or read something that is no database, for ever.
+    if (QFileInfo::exists(cPath) && !QFileInfo(cPath).isFile()) {
+        m_cLastError = QStringLiteral("%1 no es un fichero de base de datos").arg(cPath);
+        return false;
+    }
     int nFlags = (nMode & ReadOnly) ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (lCreate)
         nFlags |= SQLITE_OPEN_CREATE;
@@ -326,10 +335,22 @@ bool Database::open(const QString& cPath, const QString& cKey, int nMode)
         if (rc == SQLITE_OK)
             rc = sqlite3_exec(pDb, kCipherSettings, nullptr, nullptr, nullptr);
     }
+    // Another program writing the file holds it for a moment: the first
+    // read waits for it as every later one does.
+    sqlite3_busy_timeout(pDb, kEsperaOcupado);
     // Reading the schema is what proves the key: a wrong key or a foreign file
     // fails here, before anything could be written.
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(pDb, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK && ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)) {
+        m_nLastCode = sqlite3_extended_errcode(pDb);
+        m_cLastEngine = dbMessage(pDb);
+        m_cLastError = QStringLiteral("El fichero %1 está ocupado por otro programa que está escribiendo en él. "
+                                      "Inténtelo de nuevo en unos momentos.")
+                           .arg(QFileInfo(cPath).fileName());
+        sqlite3_close(pDb);
+        return false;
+    }
     if (rc != SQLITE_OK) {
         m_nLastCode = sqlite3_extended_errcode(pDb);
         m_cLastEngine = dbMessage(pDb);
@@ -341,7 +362,6 @@ bool Database::open(const QString& cPath, const QString& cKey, int nMode)
     // The program's files hold the books: only their owner may read them.
     if (lCreate)
         QFile::setPermissions(cPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    sqlite3_busy_timeout(pDb, 5000);
     // A page cache large enough for the hot indexes of a big journal: without
     // it every evicted page must be encrypted again and read pages decrypted.
     sqlite3_exec(pDb, "PRAGMA cache_size = -32768; PRAGMA temp_store = MEMORY;", nullptr, nullptr, nullptr);
@@ -568,6 +588,9 @@ QString Database::diagnose(const QString& cPath, const QString& cKey, QString* p
     const QFileInfo oInfo(cPath);
     if (!oInfo.exists())
         return QStringLiteral("El fichero no existe.");
+    // Opening a pipe or a device to read it would wait for ever.
+    if (!oInfo.isFile())
+        return QStringLiteral("No es un fichero de datos: es una carpeta, una tubería o un dispositivo.");
     {
         QFile oFile(cPath);
         if (!oFile.open(QIODevice::ReadOnly)) {
@@ -578,6 +601,9 @@ QString Database::diagnose(const QString& cPath, const QString& cKey, QString* p
     Database oDb;
     if (!oDb.open(cPath, cKey, ReadOnly)) {
         detail(oDb.m_cLastEngine.isEmpty() ? oDb.lastError() : oDb.m_cLastEngine);
+        if ((oDb.m_nLastCode & 0xFF) == SQLITE_BUSY || (oDb.m_nLastCode & 0xFF) == SQLITE_LOCKED)
+            return QStringLiteral("El fichero está ocupado por otro programa que está escribiendo en él. "
+                                  "Inténtelo de nuevo en unos momentos.");
         if ((oDb.m_nLastCode & 0xFF) == SQLITE_CORRUPT)
             return QStringLiteral("El fichero está dañado: falla la comprobación de integridad: no se puede leer su esquema.");
         if ((oDb.m_nLastCode & 0xFF) == SQLITE_CANTOPEN || (oDb.m_nLastCode & 0xFF) == SQLITE_PERM)

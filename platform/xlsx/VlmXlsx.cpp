@@ -1,4 +1,5 @@
 #include "platform/xlsx/VlmXlsx.h"
+#include <QFileInfo>
 
 #include <QFile>
 #include <QMap>
@@ -280,10 +281,9 @@ QString formatoIncorporado(int nId)
 
 QVariant THoja::Valor(int nFila, int nColumna) const
 {
-    if (nFila < 1 || nFila > aFilas.size())
+    if (nFila < 1 || nColumna < 1 || nFila > kMaxFilas || nColumna > kMaxColumnas)
         return {};
-    const QList<QVariant>& a = aFilas.at(nFila - 1);
-    return nColumna >= 1 && nColumna <= a.size() ? a.at(nColumna - 1) : QVariant();
+    return hCeldas.value(Clave(nFila, nColumna));
 }
 
 QString THoja::Formato(int nFila, int nColumna) const
@@ -301,16 +301,10 @@ void THoja::Pon(int nFila, int nColumna, const QVariant& uValor, const QString& 
         hFormatos.remove(Clave(nFila, nColumna));
     const bool lVacia = !uValor.isValid() || (uValor.typeId() == QMetaType::QString && uValor.toString().isEmpty());
     if (lVacia) {
-        if (nFila <= aFilas.size() && nColumna <= aFilas[nFila - 1].size())
-            aFilas[nFila - 1][nColumna - 1] = QVariant();
+        hCeldas.remove(Clave(nFila, nColumna));
         return;
     }
-    if (aFilas.size() < nFila)
-        aFilas.resize(nFila);
-    QList<QVariant>& a = aFilas[nFila - 1];
-    if (a.size() < nColumna)
-        a.resize(nColumna);
-    a[nColumna - 1] = uValor;
+    hCeldas.insert(Clave(nFila, nColumna), uValor);
     if (nPrimeraFila == 0 || nFila < nPrimeraFila)
         nPrimeraFila = nFila;
     if (nPrimeraColumna == 0 || nColumna < nPrimeraColumna)
@@ -638,6 +632,11 @@ bool LeeXls(const QString& cFichero, TLibro& oLibro, QString* pError)
 
 bool Lee(const QString& cFichero, TLibro& oLibro, QString* pError, const TLimites& oLim)
 {
+    // A pipe or a device has no size to bound and would be read for ever.
+    if (!QFileInfo(cFichero).isFile()) {
+        error(pError, QStringLiteral("No se puede abrir el fichero ") + cFichero + QStringLiteral(": no es un fichero de datos"));
+        return false;
+    }
     QFile f(cFichero);
     if (!f.open(QIODevice::ReadOnly)) {
         error(pError, QStringLiteral("No se puede abrir el fichero ") + cFichero);

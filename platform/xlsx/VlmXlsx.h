@@ -30,9 +30,10 @@ constexpr int kMaxColumnas = 16384;
 
 struct THoja {
     QString cNombre;
-    // Rows from 1, each holding its cells from column 1 (an empty QVariant
-    // is an empty cell); rows and columns past the last value are absent.
-    QList<QList<QVariant>> aFilas;
+    // The cells that hold a value, by Clave(row, column); an empty cell is
+    // absent. Kept sparse: a sheet with one value far to the right of each
+    // row takes what its values take, not what the rows span.
+    QHash<qint64, QVariant> hCeldas;
     // The number format of the cells that have one other than "General",
     // by Clave(row, column).
     QHash<qint64, QString> hFormatos;
@@ -43,6 +44,8 @@ struct THoja {
     QString Formato(int nFila, int nColumna) const;
     void Pon(int nFila, int nColumna, const QVariant& uValor, const QString& cFormato = QString());
     static qint64 Clave(int nFila, int nColumna) { return (qint64(nFila) << 16) | nColumna; }
+    static int FilaDe(qint64 nClave) { return int(nClave >> 16); }
+    static int ColumnaDe(qint64 nClave) { return int(nClave & 0xFFFF); }
 };
 
 struct TLibro {

@@ -19,11 +19,57 @@ void setError(QString* pError, const QString& cText)
         *pError = cText;
 }
 
+// The library's error in Spanish: the user reads it.
+QString textoZip(zip_error_t* pErr)
+{
+    switch (zip_error_code_zip(pErr)) {
+    case ZIP_ER_WRONGPASSWD:
+        return QStringLiteral("La contraseña del paquete no es la correcta");
+    case ZIP_ER_NOPASSWD:
+        return QStringLiteral("El paquete necesita una contraseña");
+    case ZIP_ER_CRC:
+        return QStringLiteral("El contenido del paquete está dañado (no coincide su código de comprobación)");
+    case ZIP_ER_NOZIP:
+        return QStringLiteral("El fichero no es un archivo comprimido ZIP");
+    case ZIP_ER_INCONS:
+        return QStringLiteral("El archivo comprimido ZIP es incoherente o está dañado");
+    case ZIP_ER_NOENT:
+        return QStringLiteral("No existe el fichero");
+    case ZIP_ER_OPEN:
+        return QStringLiteral("No se puede abrir el fichero");
+    case ZIP_ER_READ:
+        return QStringLiteral("Error de lectura del fichero");
+    case ZIP_ER_WRITE:
+        return QStringLiteral("Error de escritura del fichero");
+    case ZIP_ER_MEMORY:
+        return QStringLiteral("No hay memoria suficiente");
+    case ZIP_ER_EOF:
+        return QStringLiteral("El archivo comprimido está incompleto");
+    case ZIP_ER_COMPNOTSUPP:
+    case ZIP_ER_ENCRNOTSUPP:
+        return QStringLiteral("El archivo comprimido usa un método que no se admite");
+    case ZIP_ER_EXISTS:
+        return QStringLiteral("El fichero ya existe");
+    default:
+        return QStringLiteral("Error en el archivo comprimido ZIP (%1)").arg(QString::fromUtf8(zip_error_strerror(pErr)));
+    }
+}
+
+QString textoZip(zip_t* z)
+{
+    return textoZip(zip_get_error(z));
+}
+
+QString textoZip(zip_file_t* f)
+{
+    return textoZip(zip_file_get_error(f));
+}
+
 QString zipOpenError(int nErr)
 {
     zip_error_t oErr;
     zip_error_init_with_code(&oErr, nErr);
-    QString c = QString::fromUtf8(zip_error_strerror(&oErr));
+    QString c = textoZip(&oErr);
     zip_error_fini(&oErr);
     return c;
 }
@@ -88,21 +134,21 @@ bool Create(const QString& cArchive, const QStringList& aFiles, const QString& c
             return fail(QStringLiteral("No existe el fichero ") + cFile);
         zip_source_t* s = zip_source_file(z, QFile::encodeName(cFile).constData(), 0, -1);
         if (!s)
-            return fail(QString::fromUtf8(zip_strerror(z)));
+            return fail(textoZip(z));
         const QByteArray aName = oInfo.fileName().toUtf8();
         zip_int64_t nIdx = zip_file_add(z, aName.constData(), s, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
         if (nIdx < 0) {
             zip_source_free(s);
-            return fail(QString::fromUtf8(zip_strerror(z)));
+            return fail(textoZip(z));
         }
         if (zip_set_file_compression(z, static_cast<zip_uint64_t>(nIdx), ZIP_CM_DEFLATE, 9) != 0)
-            return fail(QString::fromUtf8(zip_strerror(z)));
+            return fail(textoZip(z));
         if (!aPass.isEmpty()
             && zip_file_set_encryption(z, static_cast<zip_uint64_t>(nIdx), ZIP_EM_AES_256, aPass.constData()) != 0)
-            return fail(QString::fromUtf8(zip_strerror(z)));
+            return fail(textoZip(z));
     }
     if (zip_close(z) != 0) {
-        QString c = QString::fromUtf8(zip_strerror(z));
+        QString c = textoZip(z);
         zip_discard(z);
         QFile::remove(cArchive);
         setError(pError, c);
@@ -127,7 +173,7 @@ bool Entries(const QString& cArchive, QStringList& aNames, QString* pError)
     for (zip_int64_t i = 0; i < n; ++i) {
         const char* p = zip_get_name(r.z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
         if (!p) {
-            setError(pError, QString::fromUtf8(zip_strerror(r.z)));
+            setError(pError, textoZip(r.z));
             return false;
         }
         aNames << QString::fromUtf8(p);
@@ -177,7 +223,7 @@ bool Extract(const QString& cArchive, const QString& cDestDir, const QString& cP
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(r.z, static_cast<zip_uint64_t>(i), 0, &st) != 0) {
-            setError(pError, QString::fromUtf8(zip_strerror(r.z)));
+            setError(pError, textoZip(r.z));
             return false;
         }
         if (oLimits.lRequirePassword
@@ -210,7 +256,7 @@ bool Extract(const QString& cArchive, const QString& cDestDir, const QString& cP
         zip_file_t* f = zip_fopen_index_encrypted(r.z, static_cast<zip_uint64_t>(i), 0,
                                                   aPass.isEmpty() ? nullptr : aPass.constData());
         if (!f) {
-            setError(pError, QString::fromUtf8(zip_strerror(r.z)));
+            setError(pError, textoZip(r.z));
             cleanup();
             return false;
         }
@@ -225,7 +271,7 @@ bool Extract(const QString& cArchive, const QString& cDestDir, const QString& cP
             // that slips past the header check fails here.
             zip_int64_t n = zip_fread(f, aBuf.data(), static_cast<zip_uint64_t>(aBuf.size()));
             if (n < 0) {
-                setError(pError, QString::fromUtf8(zip_file_strerror(f)));
+                setError(pError, textoZip(f));
                 lOk = false;
                 break;
             }

@@ -262,6 +262,16 @@ CREATE UNIQUE INDEX UX_Saldos ON Saldos (Cuenta, Periodo, Mes, Diario);
 -- the index and the accounts in order, they neither visit the table nor sort.
 CREATE INDEX IX_Saldos_Periodo ON Saldos (Periodo, Cuenta, Mes, Diario, Debe, Haber);
 
+-- The lines of the other product's journals already posted here, each
+-- known by its journal's file name, record number and a digest of the
+-- record as read (its transfer state left out). Written in the same
+-- transaction as the entries they became, so an import run again after a
+-- crash, with the journal's own marks not yet written, posts nothing twice.
+CREATE TABLE ContaPlusImportados (
+  Fichero TEXT NOT NULL, Registro INTEGER NOT NULL, Huella TEXT NOT NULL, Asiento INTEGER,
+  PRIMARY KEY (Fichero, Registro, Huella)
+);
+
 CREATE TABLE AeatLog (
   Operacion TEXT, Fecha TEXT, FechaAsiento TEXT, Asiento INTEGER, Cuenta TEXT, Tipo TEXT, Importe REAL, Info TEXT
 );

@@ -51,3 +51,9 @@ UPDATE BalancePyme SET Id = (SELECT d.Id FROM DEF.BalancePyme d WHERE CAST( d.Co
 INSERT INTO BalancePyme (Codigo, Id, Calculo, Descrip, Cuentas, RtdoEjer, Nota, CodOficial) SELECT d.Codigo, d.Id, d.Calculo, d.Descrip, d.Cuentas, d.RtdoEjer, d.Nota, d.CodOficial FROM DEF.BalancePyme d WHERE EXISTS (SELECT 1 FROM temp.BalancePropio WHERE Tabla = ''BalancePyme'') AND CAST( d.Codigo AS INTEGER ) NOT IN (SELECT CAST( Codigo AS INTEGER ) FROM BalancePyme);
 DROP TABLE temp.BalancePropio;
 DROP TABLE temp.BalanceAnterior;');
+-- 28: the other product's journal lines posted here are kept with the
+-- entries they became, so an import run again after a crash skips them.
+INSERT INTO Actualizaciones (Version, Sustituir, SQL) VALUES (28, '', 'CREATE TABLE IF NOT EXISTS ContaPlusImportados (
+  Fichero TEXT NOT NULL, Registro INTEGER NOT NULL, Huella TEXT NOT NULL, Asiento INTEGER,
+  PRIMARY KEY (Fichero, Registro, Huella)
+);');

@@ -1,6 +1,10 @@
 #include "import/core/ContaPlusCuenta.h"
 #include "tests/import/ContaPlusFixture.h"
+#include "services/TSqliteContaServicios.h"
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
+#include <csignal>
 
 using namespace cp;
 
@@ -331,4 +335,98 @@ TEST_F(ContaPlusTest, FicherosQueNoSirven)
     TImportContaPlus oSegundo(cDiario);
     ASSERT_EQ(oSegundo.aErrors.size(), 1);
     EXPECT_TRUE(oSegundo.aErrors[0].contains(QStringLiteral("está siendo utilizado por otro programa")));
+}
+
+namespace {
+
+// The books as a text to compare whole: the lines, Saldos, the accounts,
+// the counter and the lines the company knows it holds.
+QString librosEnTexto(TMyDataSource& db)
+{
+    QString c;
+    for (const char* cSql : {"SELECT Asiento, Diario, Fecha, Cuenta, Concepto, Tipo, Importe FROM Apuntes ORDER BY ID",
+                             "SELECT Cuenta, Periodo, Mes, Diario, Debe, Haber FROM Saldos ORDER BY 1, 2, 3, 4",
+                             "SELECT Codigo, Nombre FROM Cuentas ORDER BY 1", "SELECT AsientoID FROM Config",
+                             "SELECT Registro, Huella, Asiento FROM ContaPlusImportados ORDER BY 1"}) {
+        for (const QVariantList& r : db.queryArray(QString::fromLatin1(cSql))) {
+            for (const QVariant& v : r)
+                c += v.toString() + QLatin1Char('|');
+            c += QLatin1Char('\n');
+        }
+    }
+    return c;
+}
+
+} // namespace
+
+// The child of the test below: imports the journal and dies (SIGKILL, as a
+// crash or a power cut) right after the entries are committed, before the
+// journal's marks are written.
+TEST(ContaPlusHijo, ImportaYMuereTrasConfirmar)
+{
+    const QString cRaiz = QString::fromLocal8Bit(qgetenv("TABULON_CP_RAIZ"));
+    if (cRaiz.isEmpty())
+        GTEST_SKIP() << "sólo como proceso hijo de ContaPlusTest.*";
+    TScopedRecordingPresenter oMsg;
+    OSRV = new TSqliteContaServicios(QStringList{QStringLiteral("tabulon"), QStringLiteral("/D"), cRaiz});
+    ASSERT_TRUE(OSRV->Conectar());
+    ASSERT_TRUE(OSRV->AbrirEmpresa(QStringLiteral("Empresa.db"), false));
+    TImportContaPlus oImp(QString::fromLocal8Bit(qgetenv("TABULON_CP_DIARIO")));
+    oImp.nFPagoContado = QStringLiteral("1: Contado");
+    oImp.nDiario = QStringLiteral("1");
+    ASSERT_TRUE(oImp.CheckValid());
+    oImp.bPaso = [](const QString& cPaso) {
+        if (cPaso == QLatin1String("confirmado"))
+            ::raise(SIGKILL);
+    };
+    oImp.Importar();
+    FAIL() << "la importación no llegó a confirmar";
+}
+
+// Killed between the commit of the entries and the journal's marks, the
+// import run again posts each line once: the books equal those of one
+// clean run, whole, and the journal ends marked.
+TEST_F(ContaPlusTest, MuertaTrasConfirmarYRepetidaNoPasaNadaDosVeces)
+{
+    const QList<L> aLineas = {
+        {1, "5720001", "Uno", 10, 0},  {1, "5700001", "Uno", 0, 10},  {2, "5720001", "Dos", 20.5, 0},
+        {2, "5700001", "Dos", 0, 20.5}, {3, "6000001", "Tres", 30, 0}, {3, "5720001", "Tres", 0, 30},
+    };
+    escribe(aLineas);
+    // The same journal and company, for the clean run.
+    QTemporaryDir oRef;
+    ASSERT_TRUE(QFile::copy(cDiario, oRef.filePath(QStringLiteral("Diario.dbf"))));
+    ASSERT_TRUE(QFile::copy(oDir.filePath(QStringLiteral("Subcta.dbf")), oRef.filePath(QStringLiteral("Subcta.dbf"))));
+    ASSERT_TRUE(QFile::copy(oCo.companyPath(), oCo.dataDir() + QStringLiteral("Limpia.db")));
+
+    QProcess oHijo;
+    QProcessEnvironment oEnv = QProcessEnvironment::systemEnvironment();
+    oEnv.insert(QStringLiteral("TABULON_CP_RAIZ"), oCo.root());
+    oEnv.insert(QStringLiteral("TABULON_CP_DIARIO"), cDiario);
+    oEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    oHijo.setProcessEnvironment(oEnv);
+    oHijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ContaPlusHijo.ImportaYMuereTrasConfirmar")});
+    ASSERT_TRUE(oHijo.waitForFinished(120000));
+    ASSERT_EQ(oHijo.exitStatus(), QProcess::CrashExit) << oHijo.readAllStandardOutput().toStdString();
+    // Posted, and the journal still says every line waits.
+    EXPECT_EQ(cuenta("SELECT count(*) FROM Apuntes"), 6);
+    EXPECT_EQ(estados(), (QList<int>{0, 0, 0, 0, 0, 0}));
+
+    auto oImp = abre();
+    ASSERT_TRUE(oImp->CheckValid());
+    EXPECT_EQ(oImp->nApuntes, 0);
+    ASSERT_TRUE(oImp->Importar());
+    EXPECT_EQ(oImp->nImport, 0);
+    oImp.reset();
+    EXPECT_EQ(estados(), (QList<int>{1, 1, 1, 1, 1, 1}));
+    const QString cTrasCaida = librosEnTexto(db());
+
+    ASSERT_TRUE(OSRV->AbrirEmpresa(QStringLiteral("Limpia.db"), false));
+    TImportContaPlus oLimpia(oRef.filePath(QStringLiteral("Diario.dbf")));
+    oLimpia.nFPagoContado = QStringLiteral("1: Contado");
+    oLimpia.nDiario = QStringLiteral("1");
+    ASSERT_TRUE(oLimpia.CheckValid());
+    ASSERT_TRUE(oLimpia.Importar());
+    EXPECT_EQ(oLimpia.nImport, 3);
+    EXPECT_EQ(librosEnTexto(*OSRV->GetDSEmpresa()).toStdString(), cTrasCaida.toStdString());
 }

@@ -182,3 +182,65 @@ TEST_F(GrabacionMasiva, SaldosDeUnAnioComoLosSumaLaBaseDeDatos)
 }
 
 } // namespace
+
+// A batch whose every save was refused has written nothing: it does not
+// confirm as a success, and says why.
+TEST_F(GrabacionMasiva, UnLoteSinNingunaGrabacionBuenaNoSeConfirma)
+{
+    const qint64 nContador = cuenta("SELECT AsientoID FROM Config");
+    TGrabacionMasiva oLote(db(), 3);
+    ASSERT_TRUE(oLote.lActiva) << oLote.cError.toStdString();
+    for (int n = 0; n < 3; ++n) {
+        TAsientoContable o = venta(n);
+        o.AddApunte("7000000001", "Descuadre", "H", 1);
+        oLote.EmpiezaUnidad();
+        oLote.TerminaUnidad(o.GrabaAsiento(false));
+    }
+    EXPECT_FALSE(oLote.Roto());
+    EXPECT_FALSE(oLote.Confirma());
+    EXPECT_EQ(oLote.cError, QStringLiteral("No se pudo grabar ninguna de las 3 operaciones del lote; no se ha guardado nada"));
+    EXPECT_EQ(cuenta("SELECT count(*) FROM Apuntes"), 0);
+    EXPECT_EQ(cuenta("SELECT AsientoID FROM Config"), nContador);
+    EXPECT_FALSE(db().inTransaction());
+}
+
+// Saldos kept by the triggers is proved against the lines of every year
+// the batch touched before anything is kept: a difference (here put in by
+// hand, as a faulty path would leave it) rolls the whole batch back.
+TEST_F(GrabacionMasiva, SaldosQueNoCuadranConSusLineasDeshacenElLote)
+{
+    ASSERT_TRUE(venta(1).GrabaAsiento());
+    const QList<QVariantList> aAntes = db().queryArray("SELECT * FROM Saldos ORDER BY 1, 2, 3, 4");
+    TGrabacionMasiva oLote(db(), 4, TGrabacionMasiva::Saldos::Disparador);
+    ASSERT_TRUE(oLote.lActiva) << oLote.cError.toStdString();
+    for (int n = 2; n < 6; ++n) {
+        oLote.EmpiezaUnidad();
+        oLote.TerminaUnidad(venta(n).GrabaAsiento(false));
+    }
+    EXPECT_EQ(oLote.PeriodosTocados(), (QList<int>{2024, 2025}));
+    db().run("UPDATE Saldos SET Debe = Debe + 0.01 WHERE Cuenta = '7000000001' AND Periodo = 2024 AND Mes = 4");
+    EXPECT_FALSE(oLote.Confirma());
+    EXPECT_TRUE(oLote.cError.startsWith(QStringLiteral("Los saldos del ejercicio 2024 no coinciden con sus apuntes"))) << oLote.cError.toStdString();
+    EXPECT_EQ(cuenta("SELECT count(*) FROM Apuntes"), 4);
+    EXPECT_EQ(db().queryArray("SELECT * FROM Saldos ORDER BY 1, 2, 3, 4"), aAntes);
+}
+
+// Another program writing the company: the batch waits for it within the
+// busy timeout and, when it does not let go, says so in Spanish without
+// having started.
+TEST_F(GrabacionMasiva, UnLoteQueNoPuedeEmpezarPorqueOtroEscribeLoDiceEnEspanol)
+{
+    std::unique_ptr<TMyDataSource> oOtro = OSRV->NuevoDataSource(oCo.companyPath());
+    ASSERT_TRUE(oOtro);
+    oOtro->run("BEGIN IMMEDIATE");
+    {
+        TGrabacionMasiva oLote(db(), 10);
+        EXPECT_FALSE(oLote.lActiva);
+        EXPECT_EQ(oLote.cError, QStringLiteral("La base de datos está ocupada por otro proceso. Inténtelo de nuevo en unos momentos."));
+        EXPECT_EQ(TGrabacionMasiva::Actual(), nullptr);
+    }
+    EXPECT_FALSE(db().inTransaction());
+    oOtro->run("ROLLBACK");
+    TGrabacionMasiva oLote(db(), 10);
+    EXPECT_TRUE(oLote.lActiva) << oLote.cError.toStdString();
+}

@@ -11,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -171,6 +174,18 @@ struct TCasoImport {
 
 }  // namespace
 
+// Two journal lines of 2024 in the XML of an import; the second with one
+// element changed.
+QByteArray apunteXml(const char* cBueno, const char* cMalo)
+{
+    const QByteArray aLinea = "<Registro><ID>501</ID><Asiento>7</Asiento><Diario>1</Diario><Fecha>20240301</Fecha>"
+                              "<Cuenta>5720000001</Cuenta><Tipo>D</Tipo><Importe>10.00</Importe></Registro>";
+    QByteArray aMala = aLinea;
+    aMala.replace("<ID>501</ID>", "<ID>502</ID>");
+    aMala.replace(cBueno, cMalo);
+    return xml("<Apuntes>" + aLinea + aMala + "</Apuntes>");
+}
+
 TEST(ImpExp, CasosDeImportacion)
 {
     const QStringList aCuentas = {QStringLiteral("Cuentas")};
@@ -187,13 +202,13 @@ TEST(ImpExp, CasosDeImportacion)
         {"N con SQL", TImpExp::FormatoXML, TImpExp::OpActualizar, aApuntes,
          xml("<Apuntes><Registro><Asiento>1); DELETE FROM Apuntes; --</Asiento><Fecha>20240101</Fecha><Cuenta>5720000001</Cuenta>"
              "<Tipo>D</Tipo><Importe>1</Importe></Registro></Apuntes>"),
-         "", false, "Error en tabla Apuntes, campo Asiento: 1); DELETE FROM Apuntes; -- no es un número", "", ""},
+         "", false, "Error en tabla Apuntes, registro 1, campo Asiento: 1); DELETE FROM Apuntes; -- no es un número", "", ""},
         {"columna desconocida", TImpExp::FormatoXML, TImpExp::OpActualizar, aCuentas,
          xml("<Cuentas><Registro><Codigo>6290000002</Codigo><Borrar>1</Borrar></Registro></Cuentas>"), "", false,
          "Campo no encontrado: Borrar", "", ""},
         {"fecha 20241341 en texto", TImpExp::FormatoTXT, TImpExp::OpActualizar, aApuntes,
          lineaTxt("Apuntes", {{"#NULL#", 10}, {"7", 10}, {"1", 1}, {"20241341", 8}, {"5720000001", 10}}), "", false,
-         "Error en tabla Apuntes, campo Fecha: 20241341 no es una fecha válida", "", ""},
+         "Error en tabla Apuntes, registro 1, campo Fecha: 20241341 no es una fecha válida", "", ""},
         {"fecha nula vuelve nula", TImpExp::FormatoXML, TImpExp::OpActualizar, aApuntes,
          xml("<Apuntes><Registro><ID>500</ID><Asiento>7</Asiento><Diario>1</Diario><Fecha>20240301</Fecha><Cuenta>5720000001</Cuenta>"
              "<Tipo>D</Tipo><Importe>10.00</Importe><FecVencim>#NULL#</FecVencim></Registro></Apuntes>"),
@@ -231,6 +246,50 @@ TEST(ImpExp, CasosDeImportacion)
         {"regla con clave que no es del esquema", TImpExp::FormatoXML, TImpExp::OpActualizar, aCuentas, xml(cCuentaNueva),
          "INSERT INTO Integridad (Tabla, Campo, ClaveForanea) VALUES ('Cuentas', 'Nombre', 'Cuentas; DROP TABLE Apuntes:Codigo')", false,
          "Expresión incorrecta en control de claves foraneas: SELECT 1 FROM Cuentas; DROP TABLE Apuntes WHERE Codigo = ? LIMIT 1", "", ""},
+        // Numbers the declared fields cannot hold refuse the file: stored,
+        // they would overflow every number taken after them.
+        {"asiento de 26 cifras", TImpExp::FormatoXML, TImpExp::OpActualizar, aApuntes,
+         apunteXml("<Asiento>7</Asiento>", "<Asiento>99999999999999999999999999</Asiento>"), "", false,
+         "Error en tabla Apuntes, registro 2, campo Asiento: 99999999999999999999999999 está fuera del rango del campo (10 cifras)", "", ""},
+        {"asiento -2^63", TImpExp::FormatoXML, TImpExp::OpActualizar, aApuntes,
+         apunteXml("<Asiento>7</Asiento>", "<Asiento>-9223372036854775808</Asiento>"), "", false,
+         "Error en tabla Apuntes, registro 2, campo Asiento: -9223372036854775808 está fuera del rango del campo (10 cifras)", "", ""},
+        {"asiento de 11 cifras", TImpExp::FormatoXML, TImpExp::OpActualizar, aApuntes,
+         apunteXml("<Asiento>7</Asiento>", "<Asiento>10000000000</Asiento>"), "", false,
+         "Error en tabla Apuntes, registro 2, campo Asiento: 10000000000 está fuera del rango del campo (10 cifras)", "", ""},
+        {"asiento con decimales", TImpExp::FormatoXML, TImpExp::OpActualizar, aApuntes,
+         apunteXml("<Asiento>7</Asiento>", "<Asiento>8.5</Asiento>"), "", false,
+         "Error en tabla Apuntes, registro 2, campo Asiento: 8.5 no es un número entero", "", ""},
+        {"ID de 20 cifras", TImpExp::FormatoXML, TImpExp::OpActualizar, aApuntes,
+         apunteXml("<ID>502</ID>", "<ID>18446744073709551616</ID>"), "", false,
+         "Error en tabla Apuntes, registro 2, campo ID: 18446744073709551616 está fuera del rango del campo (10 cifras)", "", ""},
+        {"importe 1e300", TImpExp::FormatoXML, TImpExp::OpActualizar, aApuntes,
+         apunteXml("<Importe>10.00</Importe>", "<Importe>1e300</Importe>"), "", false,
+         "Error en tabla Apuntes, registro 2, campo Importe: 1e300 está fuera del rango del campo (15 cifras, 2 decimales)", "", ""},
+        {"importe infinito", TImpExp::FormatoXML, TImpExp::OpActualizar, aApuntes,
+         apunteXml("<Importe>10.00</Importe>", "<Importe>inf</Importe>"), "", false,
+         "Error en tabla Apuntes, registro 2, campo Importe: inf no es un número", "", ""},
+        {"asiento en el texto de longitud fija", TImpExp::FormatoTXT, TImpExp::OpActualizar, aApuntes,
+         lineaTxt("Apuntes", {{"#NULL#", 10}, {"-999999999", 10}, {"1", 1}, {"20240301", 8}, {"5720000001", 10}})
+             + lineaTxt("Apuntes", {{"#NULL#", 10}, {"12.5", 10}, {"1", 1}, {"20240301", 8}, {"5720000001", 10}}),
+         "", false, "Error en tabla Apuntes, registro 2, campo Asiento: 12.5 no es un número entero", "", ""},
+        // Files of something else, in the text format, refuse the import.
+        {"texto vacío", TImpExp::FormatoTXT, TImpExp::OpActualizar, aCuentas, "", "", false,
+         "El fichero no contiene ninguna fila de las tablas seleccionadas.", "", ""},
+        {"texto binario", TImpExp::FormatoTXT, TImpExp::OpActualizar, aCuentas, QByteArray("PK\x03\x04\x00\x01\x02basura", 15), "", false,
+         "El fichero no es un fichero de texto de exportación de Tabulon (línea 1): contiene caracteres de control", "", ""},
+        {"texto de otra tabla", TImpExp::FormatoTXT, TImpExp::OpActualizar, aCuentas,
+         lineaTxt("Facturacion", {{"6290000001", 10}, {"Nombre", 60}}), "", false,
+         "El fichero no es un fichero de texto de exportación de Tabulon (línea 1): \"Facturacion\" no es una tabla de la empresa", "", ""},
+        {"texto sin filas de las tablas elegidas", TImpExp::FormatoTXT, TImpExp::OpActualizar, aCuentas,
+         lineaTxt("Diarios", {{"9", 1}, {"Otro", 20}, {"N", 1}}), "", false,
+         "El fichero no contiene ninguna fila de las tablas seleccionadas.", "", ""},
+        {"nombre de cuenta de 70.000 caracteres", TImpExp::FormatoXML, TImpExp::OpActualizar, aCuentas,
+         xml("<Cuentas><Registro><Codigo>6290000009</Codigo><Nombre>" + QByteArray(70000, 'x') + "</Nombre></Registro></Cuentas>"), "", false,
+         "es un texto de 70.000 caracteres (el máximo es 65.535)", "", ""},
+        {"registro sin campos", TImpExp::FormatoXML, TImpExp::OpActualizar, aCuentas,
+         xml("<Cuentas><Registro/><Registro><Codigo>6290000009</Codigo></Registro></Cuentas>"), "", false,
+         "Error en tabla Cuentas, registro 1: no trae ningún campo", "", ""},
         {"regla que no acaba", TImpExp::FormatoXML, TImpExp::OpActualizar, aCuentas, xml(cCuentaNueva),
          "INSERT INTO Integridad (Tabla, Campo, ValidarCampo) VALUES ('Cuentas', 'Nombre', 'AEval(Array(100000), {|x| x}) == NIL')", false,
          "Error de validación en campo Nombre", "", ""},
@@ -351,5 +410,155 @@ TEST(ImpExp, UnAnioRealistaVuelveIgualAUnaEmpresaVacia)
         EXPECT_EQ(oDest->scalar(QStringLiteral("SELECT AsientoID FROM Config")).toLongLong(), 1003);
         EXPECT_EQ(oDest->scalar(QStringLiteral("SELECT AsientoIDNeg FROM Config")).toLongLong(), -1);
 
+    }
+}
+
+// A journal past the size where the batch sets the Saldos trigger aside,
+// re-imported over itself with "Actualizar": the replaced lines come out
+// and go back in with their own IDs, and Saldos must still be the sum of
+// the lines of every year, compared with a fresh sum.
+TEST(ImpExp, ActualizarUnDiarioGrandeSobreSiMismoDejaSaldosComoElDiario)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+    TMyDataSource& db = oCo.db();
+    LibrosPrueba::Llena(db);
+    db.run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 21000) "
+                          "INSERT INTO Apuntes (Asiento, Diario, Fecha, Cuenta, Concepto, Tipo, Importe) "
+                          "SELECT 100 + i / 2, '1', printf('%d-%02d-10', 2023 + i % 2, 1 + i % 12), "
+                          "CASE i % 2 WHEN 0 THEN '5720000001' ELSE '7000000001' END, 'Línea', "
+                          "CASE i % 2 WHEN 0 THEN 'D' ELSE 'H' END, 0.01 * (i % 997) FROM n"));
+    ASSERT_EQ(LibrosPrueba::Diferencias(db, 2024), 0);
+    const QString cSaldos = LibrosImpExp::Filas(db, QStringLiteral("Saldos")).join(QLatin1Char('\n'));
+    QTemporaryDir d;
+    const QString cFichero = d.filePath(QStringLiteral("apuntes.xml"));
+    auto o = motor(db);
+    ASSERT_TRUE(o->Export({QStringLiteral("Apuntes")}, TImpExp::FormatoXML, true, cFichero));
+    ASSERT_TRUE(o->lExito) << o->cLog.toStdString();
+    ASSERT_TRUE(o->Import({QStringLiteral("Apuntes")}, TImpExp::FormatoXML, TImpExp::OpActualizar, cFichero));
+    EXPECT_TRUE(o->lExito) << o->cLog.toStdString();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Apuntes")).toInt(), 21006);
+    for (const int nPeriodo : {2023, 2024})
+        EXPECT_EQ(LibrosPrueba::Diferencias(db, nPeriodo), 0) << nPeriodo;
+    EXPECT_EQ(LibrosImpExp::Filas(db, QStringLiteral("Saldos")).join(QLatin1Char('\n')).toStdString(), cSaldos.toStdString());
+}
+
+// The merge fails at each of its steps (as a full disk or a crash there
+// would stop it): the company keeps its books whole, counter included, and
+// the import run again gives the books a clean run gives.
+TEST(ImpExp, UnFalloEnCualquierPasoDeLaFusionNoDejaNadaYRepetirlaDaLoMismo)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+    TMyDataSource& db = oCo.db();
+    LibrosImpExp::Llena(db, 40);
+    const QStringList aTablas = {QStringLiteral("Cuentas"), QStringLiteral("Terceros"), QStringLiteral("Bancos"),
+                                 QStringLiteral("Remesas"), QStringLiteral("Apuntes"), QStringLiteral("Facturas")};
+    QTemporaryDir d;
+    const QString cFichero = d.filePath(QStringLiteral("libros.xml"));
+    {
+        auto o = motor(db);
+        ASSERT_TRUE(o->Export(aTablas, TImpExp::FormatoXML, true, cFichero));
+        ASSERT_TRUE(o->lExito) << o->cLog.toStdString();
+    }
+    auto libros = [&](TMyDataSource& oDs) {
+        QString c;
+        for (const QString& t : aTablas + QStringList{QStringLiteral("Saldos")})
+            c += t + QLatin1Char('\n') + LibrosImpExp::Filas(oDs, t).join(QLatin1Char('\n')) + QLatin1Char('\n');
+        return c + oDs.queryRow(QStringLiteral("SELECT AsientoID, AsientoIDNeg FROM Config")).value(0).toString();
+    };
+    auto importa = [&](const QString& cEmpresa, const QString& cFallo) {
+        std::unique_ptr<TMyDataSource> oDs = OSRV->NuevoDataSource(oCo.dataDir() + cEmpresa);
+        TImpExp oImp(*oDs, OSRV->oDSGeneral(), OSRV->DbPassword());
+        oImp.bPaso = [&](const QString& cPaso) {
+            if (cPaso == cFallo)
+                throw vsql::SqlError(QStringLiteral("disk I/O error"));
+        };
+        EXPECT_TRUE(oImp.Import(aTablas, TImpExp::FormatoXML, TImpExp::OpActualizar, cFichero));
+        EXPECT_TRUE(oImp.lExito || !cFallo.isEmpty()) << oImp.cLog.toStdString();
+        return oImp.lExito;
+    };
+    ASSERT_TRUE(oCo.makeCompany(QStringLiteral("Limpia.db"), 2024, QStringLiteral("Limpia")));
+    ASSERT_TRUE(importa(QStringLiteral("Limpia.db"), QString()));
+    const QString cLimpia = libros(*OSRV->NuevoDataSource(oCo.dataDir() + QStringLiteral("Limpia.db")));
+    ASSERT_TRUE(cLimpia.contains(QStringLiteral("4300000012")));
+
+    for (const QString& cFallo : {QStringLiteral("fusion:Apuntes"), QStringLiteral("fusion:Facturas"),
+                                  QStringLiteral("contadores"), QStringLiteral("confirmacion")}) {
+        SCOPED_TRACE(cFallo.toStdString());
+        const QString cEmpresa = QStringLiteral("Destino-%1.db").arg(cFallo.section(QLatin1Char(':'), -1));
+        ASSERT_TRUE(oCo.makeCompany(cEmpresa, 2024, QStringLiteral("Destino")));
+        const QString cAntes = libros(*OSRV->NuevoDataSource(oCo.dataDir() + cEmpresa));
+        EXPECT_FALSE(importa(cEmpresa, cFallo));
+        EXPECT_EQ(libros(*OSRV->NuevoDataSource(oCo.dataDir() + cEmpresa)).toStdString(), cAntes.toStdString());
+        EXPECT_TRUE(importa(cEmpresa, QString()));
+        EXPECT_EQ(libros(*OSRV->NuevoDataSource(oCo.dataDir() + cEmpresa)).toStdString(), cLimpia.toStdString());
+    }
+}
+
+// The temporary folders of imports killed half-way are cleared by the next
+// import; the folder of a run still going is left alone.
+TEST(ImpExp, LaSiguienteImportacionBorraLasCarpetasDeLasQueMurieron)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+    QProcess oMuerto;
+    oMuerto.start(QStringLiteral("/bin/true"), {});
+    ASSERT_TRUE(oMuerto.waitForStarted(30000));
+    const qint64 nMuerto = oMuerto.processId();
+    ASSERT_TRUE(oMuerto.waitForFinished(30000));
+    QProcess oVivo;
+    oVivo.start(QStringLiteral("/bin/cat"), {});
+    ASSERT_TRUE(oVivo.waitForStarted(30000));
+    const QDir oTmp(QDir::tempPath());
+    const QString cMuerta = QStringLiteral("TabulonImp-%1-abcdef").arg(nMuerto);
+    const QString cViva = QStringLiteral("TabulonImp-%1-abcdef").arg(oVivo.processId());
+    for (const QString& c : {cMuerta, cViva}) {
+        ASSERT_TRUE(oTmp.mkpath(c + QStringLiteral("/sub")));
+        QFile f(oTmp.filePath(c + QStringLiteral("/sub/Tabulon.db")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    QTemporaryDir d;
+    const QString cFichero = d.filePath(QStringLiteral("c.xml"));
+    escribe(cFichero, xml("<Cuentas><Registro><Codigo>6290000001</Codigo><Nombre>Nueva</Nombre></Registro></Cuentas>"));
+    auto o = motor(oCo.db());
+    ASSERT_TRUE(o->Import({QStringLiteral("Cuentas")}, TImpExp::FormatoXML, TImpExp::OpActualizar, cFichero));
+    EXPECT_TRUE(o->lExito) << o->cLog.toStdString();
+    EXPECT_FALSE(oTmp.exists(cMuerta));
+    EXPECT_TRUE(oTmp.exists(cViva + QStringLiteral("/sub/Tabulon.db")));
+    // Nor does the import leave its own behind.
+    EXPECT_TRUE(oTmp.entryList({QStringLiteral("TabulonImp-%1-*").arg(QCoreApplication::applicationPid())}, QDir::Dirs).isEmpty());
+    oVivo.kill();
+    oVivo.waitForFinished(30000);
+    QDir(oTmp.filePath(cViva)).removeRecursively();
+}
+
+// The whole books exported in clear are their user's only, as the
+// databases are, even over a file that others could read.
+TEST(ImpExp, LoExportadoSoloLoLeeSuDueno)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+    LibrosPrueba::Llena(oCo.db());
+    QTemporaryDir d;
+    const auto kSolo = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto kTodos = kSolo | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    auto modo = [](const QString& c) {
+        return QFileInfo(c).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    };
+    for (const auto nFormato : {TImpExp::FormatoXML, TImpExp::FormatoTXT}) {
+        const QString cUnico = d.filePath(nFormato == TImpExp::FormatoXML ? QStringLiteral("a.xml") : QStringLiteral("a.txt"));
+        escribe(cUnico, "de antes");
+        ASSERT_TRUE(QFile::setPermissions(cUnico, kTodos));
+        auto o = motor(oCo.db());
+        ASSERT_TRUE(o->Export({QStringLiteral("Apuntes")}, nFormato, true, cUnico));
+        EXPECT_TRUE(o->lExito) << o->cLog.toStdString();
+        EXPECT_EQ(modo(cUnico), kSolo);
+        const QString cCarpeta = d.filePath(nFormato == TImpExp::FormatoXML ? QStringLiteral("x") : QStringLiteral("t"));
+        ASSERT_TRUE(QDir().mkpath(cCarpeta));
+        ASSERT_TRUE(o->Export({QStringLiteral("Apuntes"), QStringLiteral("Cuentas")}, nFormato, false, cCarpeta));
+        for (const QString& c : QDir(cCarpeta).entryList(QDir::Files))
+            EXPECT_EQ(modo(QDir(cCarpeta).filePath(c)), kSolo) << c.toStdString();
     }
 }

@@ -3,6 +3,7 @@
 // integrity check and holds either its old or its new books, never a mix;
 // the backup in the folder, or on the FTP server, is whole too.
 #include "maintenance/core/TCopiasSeg.h"
+#include "platform/ui/VlmMsg.h"
 #include "services/TContaServicios.h"
 #include "services/TSqliteContaServicios.h"
 #include "platform/sql/SqlDatabase.h"
@@ -14,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -158,6 +160,18 @@ TEST(Matar, CopiaYRestauracionMatadasDejanLaEmpresaEntera)
                 EXPECT_EQ(lRestaura ? cEmpresa : cEnCopia, lRestaura ? cViejos : cNuevos);
         }
     }
+    // What the killed runs left behind (the consistent copy, the parts
+    // being written, the file being restored) goes with the next run of
+    // each action.
+    TScopedRecordingPresenter oMsg;
+    ASSERT_TRUE(OSRV->AbrirEmpresa(QStringLiteral("Empresa.db"), false));
+    TCopiasSeg oOtra(*OSRV);
+    EXPECT_TRUE(oOtra.SalvarLocal(oCarpeta.path()));
+    EXPECT_TRUE(oOtra.RestaurarLocal(oCarpeta.path()));
+    const QStringList aRestos = {QStringLiteral("*.copia"), QStringLiteral("*.parcial"), QStringLiteral("*.res"),
+                                 QStringLiteral("*.tmp")};
+    EXPECT_EQ(QDir(oCo.dataDir()).entryList(aRestos, QDir::Files), QStringList());
+    EXPECT_EQ(QDir(oCarpeta.path()).entryList(aRestos, QDir::Files), QStringList());
 }
 
 // The same over a slow FTP server, killed half-way through the upload or the

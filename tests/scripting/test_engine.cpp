@@ -65,8 +65,8 @@ TEST(ScriptCompile, FaultyScriptsReportTheMessageAndLine)
         {"FUNCTION Main()|  FOR EACH x a|  NEXT|RETURN NIL", "Syntax error on FOR statement (no IN clause)", 2},
         {"FUNCTION Main()|  FOR EACH IN a|  NEXT|RETURN NIL", "Syntax error on FOR statement (no var referenced)", 2},
         {"FUNCTION Main()|  FOR EACH x IN|  NEXT|RETURN NIL", "Syntax error on FOR statement (no conteiner)", 2},
-        {"FUNCTION Main()|  x := Max( 1, 2|RETURN NIL", "Unclosed pharentesis", 2},
-        {"FUNCTION Main()|  x := {1, 2]]|RETURN NIL", "Unclosed pharentesis", 2},
+        {"FUNCTION Main()|  x := Max( 1, 2|RETURN NIL", "Paréntesis sin cerrar", 2},
+        {"FUNCTION Main()|  x := {1, 2]]|RETURN NIL", "Paréntesis sin cerrar", 2},
         {"FUNCTION Main()|  FINALLY|RETURN NIL", "FINALLY not supported", 2},
     };
     TScrFixture f;
@@ -93,7 +93,7 @@ TEST(ScriptCompile, ExpressionErrorsAndIncludes)
 
     // #include only from the include folders.
     EXPECT_FALSE(f.compile({"#include \"noesta.ch\"", "FUNCTION Main()", "RETURN 1"}));
-    EXPECT_EQ(s(f.oScript.cError), "Can't open #include file: 'noesta.ch'");
+    EXPECT_EQ(s(f.oScript.cError), "No se puede abrir el fichero #include: 'noesta.ch'");
     QFile fl(f.oDir.filePath(QStringLiteral("consts.ch")));
     ASSERT_TRUE(fl.open(QIODevice::WriteOnly));
     fl.write("#define IVA_GENERAL 21\r\n");

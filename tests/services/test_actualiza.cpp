@@ -427,13 +427,22 @@ TEST(Actualiza, ShippedStepsWidenTheLedgerAndBalanceIndexes)
         vsql::Database oDb;
         ASSERT_TRUE(oDb.open(cVieja, DbKey::value()));
         oDb.execScript(QStringLiteral("DROP INDEX IX_Apuntes_CuentaFecha; CREATE INDEX IX_Apuntes_CuentaFecha ON Apuntes (Cuenta, Fecha);"
-                                      "DROP INDEX IX_Saldos_Periodo; CREATE INDEX IX_Saldos_Periodo ON Saldos (Periodo, Mes);"));
+                                      "DROP INDEX IX_Saldos_Periodo; CREATE INDEX IX_Saldos_Periodo ON Saldos (Periodo, Mes);"
+                                      "DROP TABLE ContaPlusImportados;"));
+        // The structure of a company of version 23, and of no other.
+        QString cDetalle;
+        EXPECT_TRUE(TemplateDb::EsEsquemaDeEmpresa(oDb, 23, &cDetalle)) << cDetalle.toStdString();
+        EXPECT_FALSE(TemplateDb::EsEsquemaDeEmpresa(oDb, 24));
+        EXPECT_FALSE(TemplateDb::EsEsquemaDeEmpresa(oDb, kV));
     }
     ASSERT_NO_FATAL_FAILURE(updateWithShippedSteps(oCo));
 
     vsql::Database oDb;
     ASSERT_TRUE(oDb.open(cVieja, DbKey::value()));
     EXPECT_EQ(oDb.scalar(QStringLiteral("SELECT Version FROM Config")).toInt(), kV);
+    // Brought up by the shipped steps, it is the program's own structure.
+    QString cDetalle;
+    EXPECT_TRUE(TemplateDb::EsEsquemaDeEmpresa(oDb, kV, &cDetalle)) << cDetalle.toStdString();
     auto plan = [&](const QString& cSql) {
         QString c;
         const vsql::Dataset ds = oDb.query(QStringLiteral("EXPLAIN QUERY PLAN ") + cSql);

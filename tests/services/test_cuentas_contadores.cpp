@@ -54,6 +54,17 @@ TEST(CuentasServicios, NuevaCuentaAndItsRefusals)
         EXPECT_EQ(OSRV->cErrorMsg, oRec->aShown[0].cText);
     }
     EXPECT_EQ(contar(oCo.db(), "SELECT COUNT(*) FROM Cuentas"), nAntes);  // nothing was written
+
+    // A name of megabytes (from a process or a file) is refused; one that
+    // fills a line is not.
+    oRec->aShown.clear();
+    EXPECT_FALSE(OSRV->NuevaCuenta("4000000003", QString(20 << 20, QLatin1Char('x'))));
+    ASSERT_EQ(oRec->aShown.size(), 1);
+    EXPECT_TRUE(oRec->aShown[0].cText.endsWith(
+        QStringLiteral("El nombre de la cuenta 4000000003 es demasiado largo: 20971520 caracteres (el máximo es 250)")))
+        << oRec->aShown[0].cText.left(300).toStdString();
+    EXPECT_EQ(contar(oCo.db(), "SELECT COUNT(*) FROM Cuentas"), nAntes);
+    EXPECT_TRUE(OSRV->NuevaCuenta("4000000003", QString(250, QLatin1Char('x'))));
 }
 
 TEST(CuentasServicios, NextAccountOfEachGroup)

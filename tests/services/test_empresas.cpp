@@ -490,3 +490,79 @@ TEST(Empresas, RefusedFilesSayWhy)
         EXPECT_TRUE(vsql::Database::diagnose(cCerrado, DbKey::value()).startsWith(QStringLiteral("No se puede leer el fichero")));
     EXPECT_TRUE(vsql::Database::diagnose(oCo.companyPath(), DbKey::value()).isEmpty());
 }
+
+// A received package's structure is compared with the program's own for
+// its database version: a trigger, view, table or index of its own, or one
+// of the program's changed or missing, refuses it and changes nothing. The
+// structure of an older version (before the imported-lines table) is the
+// program's too. The package never carries the FTP password.
+TEST(Empresas, UnPaqueteConUnaEstructuraQueNoEsLaDelProgramaSeRechaza)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid());
+    QTemporaryDir oOut;
+    srv().GetDSEmpresa()->run(QStringLiteral("UPDATE Config SET FTPPassword = 'secreta-del-ftp'"));
+    QString cZip;
+    {
+        TScopedRecordingPresenter oRec;
+        cZip = srv().EnvioEmpresaPaquete(oOut.path());
+    }
+    ASSERT_FALSE(cZip.isEmpty());
+    QStringList aWritten;
+    ASSERT_TRUE(VlmZip::Extract(cZip, oOut.path(), ClavePaquete::value(), {}, &aWritten));
+    ASSERT_EQ(aWritten.size(), 1);
+    const QString cDbe = aWritten.first();
+    EXPECT_EQ(scalarOf(cDbe, QStringLiteral("SELECT FTPPassword FROM Config"), QString()).toString(), QString());
+    EXPECT_FALSE(bytesOf(cDbe).contains("secreta-del-ftp"));
+    const QByteArray aOriginal = bytesOf(cDbe);
+
+    // The package made again from the sent copy changed by cSql.
+    auto paquete = [&](const QString& cNombre, const QString& cSql) {
+        const QString cCopia = oOut.filePath(QStringLiteral("Empresa.dbe"));
+        QFile::remove(cCopia);
+        QFile f(cCopia);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(aOriginal);
+        f.close();
+        vsql::Database oDb;
+        EXPECT_TRUE(oDb.open(cCopia, QString()));
+        oDb.execScript(cSql);
+        oDb.close();
+        const QString c = oOut.filePath(cNombre);
+        EXPECT_TRUE(VlmZip::Create(c, {cCopia}, ClavePaquete::value()));
+        return c;
+    };
+    const QByteArray aEmpresa = bytesOf(oCo.companyPath());
+    const QString kAjena = QStringLiteral("El paquete contiene una estructura que no es la de Tabulon");
+    const struct {
+        const char* cQue;
+        QString cSql;
+    } aCasos[] = {
+        {"disparador añadido", QStringLiteral("CREATE TRIGGER Vacia AFTER UPDATE ON Config BEGIN DELETE FROM Apuntes; END;")},
+        {"disparador cambiado",
+         QStringLiteral("DROP TRIGGER TR_Apuntes_Insert; CREATE TRIGGER TR_Apuntes_Insert AFTER INSERT ON Apuntes "
+                        "BEGIN DELETE FROM Saldos; END;")},
+        {"disparador quitado", QStringLiteral("DROP TRIGGER TR_Apuntes_Delete;")},
+        {"vista añadida", QStringLiteral("CREATE VIEW Todo AS SELECT * FROM Apuntes;")},
+        {"tabla añadida", QStringLiteral("CREATE TABLE Extra (x);")},
+        {"índice añadido", QStringLiteral("CREATE INDEX IX_Extra ON Apuntes (Concepto);")},
+        {"tabla de otra versión", QStringLiteral("UPDATE Config SET Version = 25;")},
+        {"versión desconocida", QStringLiteral("UPDATE Config SET Version = 99;")},
+    };
+    int n = 0;
+    for (const auto& c : aCasos) {
+        SCOPED_TRACE(c.cQue);
+        TScopedRecordingPresenter oRec;
+        EXPECT_FALSE(srv().RecepcionEmpresa(paquete(QStringLiteral("p%1.dbz").arg(++n), c.cSql)));
+        ASSERT_FALSE(oRec->aShown.isEmpty());
+        EXPECT_TRUE(oRec->aShown.last().cText.startsWith(kAjena)) << oRec->aShown.last().cText.toStdString();
+        EXPECT_EQ(bytesOf(oCo.companyPath()), aEmpresa);
+        EXPECT_TRUE(srv().EstaConectado());
+    }
+    // The structure of version 25, without the table version 28 added, is
+    // the program's own for that version.
+    TScopedRecordingPresenter oRec;
+    EXPECT_TRUE(srv().RecepcionEmpresa(
+        paquete(QStringLiteral("v25.dbz"), QStringLiteral("DROP TABLE ContaPlusImportados; UPDATE Config SET Version = 25;"))));
+    EXPECT_EQ(scalarOf(oCo.companyPath(), QStringLiteral("SELECT Version FROM Config")).toInt(), 25);
+}

@@ -4,6 +4,7 @@
 #include "shell/TIniFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -128,6 +129,26 @@ TEST(IniFile, UnwritableFileFails)
     EXPECT_FALSE(oIni.Set("Colors", "Theme", "Bosque"));
     EXPECT_FALSE(oIni.lastError().isEmpty());
     EXPECT_EQ(oIni.GetText("Colors", "Theme", "Default"), "Default");
+}
+
+// The settings file may hold passwords (the package one): written by the
+// program it is its user's only, even when it was readable by others before.
+TEST(IniFile, LoEscritoSoloLoLeeSuDueno)
+{
+    QTemporaryDir oDir;
+    const QString cFile = oDir.filePath("Tabulon.ini");
+    {
+        QFile f(cFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Envio]\r\nLimiteMB=10\r\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(cFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                 | QFileDevice::ReadOther));
+    TIniFile oIni(cFile);
+    ASSERT_TRUE(oIni.Set("Paquete", "Clave", "secreta"));
+    EXPECT_EQ(QFileInfo(cFile).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(oIni.GetText("Envio", "LimiteMB"), QStringLiteral("10"));
 }
 
 TEST(SettingsFiles, EveryKeyReadsItsDefault)

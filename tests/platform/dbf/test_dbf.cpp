@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -171,20 +172,26 @@ TEST(TDbfTabla, RegistrosMasAllaDelFicheroYFicheroCortado)
     auto oEsc = diario();
     for (int i = 1; i <= 3; ++i)
         oEsc.Fila({i, QDate(2024, 1, i), "Linea", i, 0, false});
-    // The header promises ten records; the file holds three and its end mark.
+    // The header promises ten records; the file holds three and its end
+    // mark: a table cut short is refused, not read as whole.
     ASSERT_TRUE(oEsc.Guarda(oDir.filePath("d.dbf"), 10));
     TDbfTabla oDbf;
+    EXPECT_FALSE(oDbf.Abre(oDir.filePath("d.dbf")));
+    EXPECT_EQ(oDbf.cError, QStringLiteral("El fichero d.dbf está incompleto: su cabecera declara 10 registros y sólo contiene 3."));
+    EXPECT_EQ(oDbf.NumRegistros(), 0);
+    // The same three records with a true header: read whole, the end mark
+    // is no record.
+    ASSERT_TRUE(oEsc.Guarda(oDir.filePath("d.dbf")));
     ASSERT_TRUE(oDbf.Abre(oDir.filePath("d.dbf")));
     EXPECT_EQ(oDbf.NumRegistros(), 3);
     EXPECT_EQ(oDbf.Centimos(2, 0), 300);
     oDbf.Cierra();
-    // Cut in the middle of the last record: that record is not read.
+    // Cut in the middle of the last record: refused too.
     QByteArray a = leeFichero(oDir.filePath("d.dbf"));
     a.chop(20);
     escribeFichero(oDir.filePath("d.dbf"), a);
-    ASSERT_TRUE(oDbf.Abre(oDir.filePath("d.dbf")));
-    EXPECT_EQ(oDbf.NumRegistros(), 2);
-    EXPECT_EQ(oDbf.Centimos(5, 0), 0);
+    EXPECT_FALSE(oDbf.Abre(oDir.filePath("d.dbf")));
+    EXPECT_EQ(oDbf.cError, QStringLiteral("El fichero d.dbf está incompleto: su cabecera declara 3 registros y sólo contiene 2."));
 }
 
 TEST(TDbfTabla, CabeceraIncoherenteRechazada)
@@ -271,4 +278,17 @@ TEST(TDbfTabla, BloqueadoMientrasOtroLoEscribe)
     EXPECT_FALSE(oSegundo.Abre(cPath));
     oPrimero.Cierra();
     EXPECT_TRUE(oSegundo.Abre(cPath, true));
+}
+
+// A pipe named as a journal is refused at once, not read for ever.
+TEST(TDbfTabla, UnaTuberiaNoSeAbre)
+{
+    QTemporaryDir oDir;
+    const QString cTuberia = oDir.filePath("Diario.dbf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(cTuberia).constData(), 0600), 0);
+    for (const bool lEscritura : {false, true}) {
+        TDbfTabla oDbf;
+        EXPECT_FALSE(oDbf.Abre(cTuberia, lEscritura));
+        EXPECT_EQ(oDbf.cError, QStringLiteral("No se pudo abrir el fichero ") + cTuberia + QStringLiteral(": no es un fichero de datos"));
+    }
 }

@@ -248,7 +248,7 @@ TEST_F(QcmTest, CompilingStopsAtPreprocessorErrors)
     const QString cQcm = cDir + "/malo.qcm";
     QString cError;
     EXPECT_FALSE(qcmCompileFile(cPrg, cQcm, cDir, cError));
-    EXPECT_EQ(cError, "Can't open #include file: '../fuera.ch'");
+    EXPECT_EQ(cError, "No se puede abrir el fichero #include: '../fuera.ch'");
     EXPECT_FALSE(QFile::exists(cQcm));
     EXPECT_FALSE(qcmCompileFile(cPrg, cQcm, cDir + "/no", cError));
     EXPECT_EQ(cError, "Include Directory " + cDir + "/no not found");

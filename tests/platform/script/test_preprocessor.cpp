@@ -263,7 +263,7 @@ TEST(Preprocessor, IncludeReadsOnlyFromTheNamedFolders)
                                   "C:\\secreto.ch", "enlace.ch", "falta.ch"};
     for (const QString& cName : aRefused) {
         EXPECT_EQ(preprocessScript("#include \"" + cName + "\"\r\nFUNCTION Main()\r\n", oOpt, cError), "");
-        EXPECT_EQ(cError, "Can't open #include file: '" + cName + "'");
+        EXPECT_EQ(cError, "No se puede abrir el fichero #include: '" + cName + "'");
     }
 
     writeFile(cProc + "/bucle.ch", "#include \"bucle.ch\"\r\n");
@@ -272,7 +272,7 @@ TEST(Preprocessor, IncludeReadsOnlyFromTheNamedFolders)
 
     // without folders nothing can be included, wherever the file is
     EXPECT_EQ(preprocessScript("#include \"defs.ch\"\r\n", {}, cError), "");
-    EXPECT_EQ(cError, "Can't open #include file: 'defs.ch'");
+    EXPECT_EQ(cError, "No se puede abrir el fichero #include: 'defs.ch'");
 
     QStringList aDirs;
     EXPECT_FALSE(scriptIncludeDirs(cProc + ";" + cRoot + "/noexiste", aDirs, cError));

@@ -2,6 +2,10 @@
 #include <QTemporaryDir>
 #include <QFile>
 #include <QDate>
+#include <chrono>
+#include <future>
+#include <thread>
+#include <sys/stat.h>
 #include "platform/sql/SqlDatabase.h"
 #include "platform/sql/Redondeo.h"
 #include "tests/support/Mitades.h"
@@ -209,4 +213,59 @@ TEST_F(SqlTest, RoundInSqlTakesEveryHalfAwayFromZeroAsTheProgramDoes)
     }
     EXPECT_TRUE(oDb.scalar(QStringLiteral("SELECT round(NULL, 2)")).isNull());
     EXPECT_EQ(oDb.scalar(QStringLiteral("SELECT round('2.5')")).toDouble(), 3.0);
+}
+
+// Another connection writing the file (holding its exclusive lock, as a
+// commit does): a second one opening it waits for the write within the busy
+// timeout, and when the file stays busy says so instead of blaming the key.
+TEST_F(SqlTest, UnaSegundaConexionEsperaAlQueEscribeYSiNoAcabaDiceQueEstaOcupado)
+{
+    {
+        Database oDb;
+        ASSERT_TRUE(oDb.open(path("e.db"), kKey, Database::Create));
+        oDb.run("CREATE TABLE T (x INTEGER)");
+    }
+    Database oEscritor;
+    ASSERT_TRUE(oEscritor.open(path("e.db"), kKey));
+    {
+        // The writer lets go while the second one waits.
+        oEscritor.run("BEGIN EXCLUSIVE");
+        oEscritor.run("INSERT INTO T VALUES (1)");
+        std::promise<void> oEmpieza;
+        std::thread oHilo([&] {
+            oEmpieza.get_future().wait();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            oEscritor.run("COMMIT");
+        });
+        Database oLector;
+        oEmpieza.set_value();
+        const bool lAbre = oLector.open(path("e.db"), kKey);
+        oHilo.join();
+        ASSERT_TRUE(lAbre) << oLector.lastError().toStdString();
+        EXPECT_EQ(oLector.scalar("SELECT count(*) FROM T").toInt(), 1);
+    }
+    // The writer never lets go within the timeout.
+    oEscritor.run("BEGIN EXCLUSIVE");
+    Database oLector;
+    EXPECT_FALSE(oLector.open(path("e.db"), kKey));
+    EXPECT_EQ(oLector.lastError(), QStringLiteral("El fichero e.db está ocupado por otro programa que está escribiendo en él. "
+                                                  "Inténtelo de nuevo en unos momentos."));
+    EXPECT_EQ(Database::diagnose(path("e.db"), kKey),
+              QStringLiteral("El fichero está ocupado por otro programa que está escribiendo en él. Inténtelo de nuevo en unos momentos."));
+    oEscritor.run("ROLLBACK");
+    EXPECT_TRUE(oLector.open(path("e.db"), kKey)) << oLector.lastError().toStdString();
+}
+
+// Only a regular file is opened as a database: a pipe named as a company
+// would block the open for ever, a folder is no database either.
+TEST_F(SqlTest, LoQueNoEsUnFicheroNormalNoSeAbre)
+{
+    const QString cTuberia = path("tuberia.db");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(cTuberia).constData(), 0600), 0);
+    for (const QString& c : {cTuberia, oDir.path()}) {
+        Database oDb;
+        EXPECT_FALSE(oDb.open(c, kKey));
+        EXPECT_TRUE(oDb.lastError().contains(QStringLiteral("no es un fichero de base de datos"))) << oDb.lastError().toStdString();
+        EXPECT_FALSE(Database::diagnose(c, kKey).isEmpty());
+    }
 }

@@ -7,6 +7,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QFile>
+#include <malloc.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -206,4 +209,42 @@ TEST(Xlsx, ColumnsAndReferences)
     EXPECT_EQ(col, 28);
     for (const char* c : {"XFE1", "A0", "12", "A", "A1B", "AAAA1", "A99999999"})
         EXPECT_FALSE(VlmXlsx::Referencia(QString::fromLatin1(c), f, col)) << c;
+}
+
+// One value in column A and one in the last column (XFD) of each of 300
+// rows: a few KB of file. The cells are kept as the values they are, not
+// as the 16,384 columns each row spans (300 such rows took some 150 MB).
+TEST_F(XlsxTest, UnValorEnLaUltimaColumnaNoOcupaLaFilaEntera)
+{
+    QString cFilas;
+    for (int f = 1; f <= 300; ++f)
+        cFilas += QStringLiteral(R"(<row r="%1"><c r="A%1"><v>%1</v></c><c r="XFD%1"><v>%2</v></c></row>)").arg(f).arg(f * 2);
+    const QString cFichero = escribe({{QStringLiteral("xl/worksheets/sheet1.xml"), hoja(cFilas)}});
+    const size_t nAntes = mallinfo2().uordblks;
+    VlmXlsx::TLibro o;
+    QString cError;
+    ASSERT_TRUE(VlmXlsx::Lee(cFichero, o, &cError)) << cError.toStdString();
+    const size_t nDespues = mallinfo2().uordblks;
+    EXPECT_LT(nDespues > nAntes ? nDespues - nAntes : 0, size_t(8) << 20);
+    const VlmXlsx::THoja* h = o.Hoja(QStringLiteral("Datos"));
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->hCeldas.size(), 600);
+    EXPECT_EQ(h->nUltimaFila, 300);
+    EXPECT_EQ(h->nUltimaColumna, VlmXlsx::kMaxColumnas);
+    EXPECT_EQ(h->Valor(300, VlmXlsx::kMaxColumnas), QVariant(600.0));
+    EXPECT_EQ(h->Valor(150, 1), QVariant(150.0));
+    EXPECT_EQ(h->Valor(150, 2), QVariant());
+}
+
+// A pipe (or any file that is not a regular one) named as a workbook is
+// refused at once instead of blocking the open for ever.
+TEST_F(XlsxTest, UnaTuberiaNoSeAbre)
+{
+    const QString cTuberia = oDir.filePath(QStringLiteral("tuberia.xlsx"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(cTuberia).constData(), 0600), 0);
+    VlmXlsx::TLibro o;
+    QString cError;
+    EXPECT_FALSE(VlmXlsx::Lee(cTuberia, o, &cError));
+    EXPECT_TRUE(cError.contains(QStringLiteral("no es un fichero de datos"))) << cError.toStdString();
+    EXPECT_FALSE(VlmXlsx::Lee(oDir.path(), o, &cError));
 }
