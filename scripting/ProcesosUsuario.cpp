@@ -417,8 +417,8 @@ namespace ProcesosDeSerie {
 
 namespace {
 
-const QString kSeccion = QStringLiteral("Procesos");
-const QString kClave = QStringLiteral("DeSerie");
+const QString kSeccion = QStringLiteral("ProcesosDeSerie");
+const QString kClave = QStringLiteral("Huella");
 
 // The files of a folder by their path under it.
 QStringList ficheros(const QString& cDir)

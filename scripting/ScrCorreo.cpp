@@ -1,6 +1,8 @@
 // Mail from processes: TCDOMail and TCDOGMail under their own names, over the
 // program's SMTP sender with its rules (a login only over TLS, the password
-// never in an error text). Attachments are files a process may read.
+// never in an error text). Attachments come from the folders a process
+// writes in (its own and the output folder), so a process cannot mail away
+// a database, a settings file or a hidden file of the user's.
 
 #include "scripting/ScriptHost.h"
 #include "scripting/ScrEnlaces.h"
@@ -43,9 +45,8 @@ HostClassPtr correoClass(const QString& cNombre)
     k->method(QStringLiteral("END"), [](Runtime&, HostObject&, Args&) -> Value { return Value(); });
     k->method(QStringLiteral("SEND"), [](Runtime& rt, HostObject& o, Args&) -> Value {
         M& m = objOf<M>(o);
-        // An attachment is a file the process could read itself.
         for (const QString& c : m.aAttachments)
-            if (!ScrRutaPermitida(rt, QStringLiteral("TCDOMAIL:SEND"), c))
+            if (!ScrEscrituraPermitida(rt, QStringLiteral("TCDOMAIL:SEND"), c))
                 return false;
         return m.Send();
     });

@@ -1,3 +1,6 @@
+// Where the files of processes may be, and the registration of every area
+// of what processes see of the program (each area in a file of its own).
+
 #include "scripting/ScriptHost.h"
 #include "scripting/ScrEnlaces.h"
 #include "scripting/ScrFormularios.h"

@@ -29,7 +29,8 @@ namespace {
 bool leeFecha(const QString& cTexto, QDate& d)
 {
     const QString c = cTexto.trimmed();
-    if (c.isEmpty() || c == QLatin1String("-  -")) {
+    // The mask leaves only its separators when nothing was typed.
+    if (QString(c).remove(QLatin1Char('-')).trimmed().isEmpty()) {
         d = QDate();
         return true;
     }
@@ -47,7 +48,9 @@ TFrmProceso::TFrmProceso(TFormularioProceso& oForm, QWidget* oParent) : TForm(oP
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto* v = new QVBoxLayout(this);
     auto* f = new QFormLayout;
+    f->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     v->addLayout(f);
+    setMinimumWidth(420);
     for (const TCampoFormulario& c : oForm.aCampos) {
         QWidget* w = nullptr;
         switch (c.nTipo) {
