@@ -8,6 +8,7 @@
 #include "ScrTestUtil.h"
 #include "invoices/libros/LibroFacturas.h"
 #include "platform/ui/VlmMsg.h"
+#include "platform/xlsx/VlmXlsx.h"
 #include "scripting/ProcesosUsuario.h"
 #include "scripting/ScriptHost.h"
 #include "scripting/ventanas/MenuProcesos.h"
@@ -15,6 +16,7 @@
 #include "scripting/ventanas/TEditCuenta.h"
 #include "scripting/ventanas/TFldScript.h"
 #include "services/TMyDataSource.h"
+#include "shell/TFrmMsgInput.h"
 #include "shell/TReport.h"
 #include "tests/masters/ModalHelper.h"
 #include "tests/support/PaginaPrueba.h"
@@ -80,7 +82,7 @@ TEST_F(ProcesosEnPantalla, AListingPrintsToPdfLikeTheProgramsOwn)
          "  oRep:AddColumn( 'Cuenta', 'CODIGO', 12 )",
          "  oRep:AddColumn( 'Nombre', 'NOMBRE', 40 )",
          "  oRep:AddColumn( 'Saldo', {|h| oConta:GetSaldoCuenta( h[ 'CODIGO' ], 2024 ) }, 16, '@E 999,999,999.99', .T. )",
-         "  IF .NOT. oRep:GenPDF( cPdf )",
+         "  IF .NOT. oRep:GenPDF( cPdf ) .OR. .NOT. oRep:ToExcel( StrTran( cPdf, '.pdf', '.xlsx' ) )",
          "     RETURN oRep:cError",
          "  ENDIF",
          "RETURN oRep:nPages()"},
@@ -110,6 +112,20 @@ TEST_F(ProcesosEnPantalla, AListingPrintsToPdfLikeTheProgramsOwn)
     EXPECT_TRUE(cTexto.contains(QStringLiteral("Total grupo 572"))) << s(cTexto);
     EXPECT_TRUE(cTexto.contains(TReport::Transform(double(nTotal) / 100.0, QStringLiteral("@E 999,999,999.99")).trimmed()))
         << s(cTexto);
+    // The same listing as a spreadsheet: the company and year first, no
+    // footer, the accounts' rows.
+    VlmXlsx::TLibro oLibro;
+    ASSERT_TRUE(VlmXlsx::Lee(ScrCarpetaSalida() + QStringLiteral("Tesoreria.xlsx"), oLibro));
+    const VlmXlsx::THoja& oHoja = oLibro.aHojas.first();
+    QStringList aCeldas;
+    for (int nFila = 1; nFila <= 200; ++nFila)
+        for (int nCol = 1; nCol <= 6; ++nCol)
+            if (oHoja.Valor(nFila, nCol).isValid())
+                aCeldas << oHoja.Valor(nFila, nCol).toString();
+    EXPECT_EQ(aCeldas.value(0), OSRV->RazonSocial() + QStringLiteral(" (2024)"));
+    EXPECT_TRUE(aCeldas.contains(aCuentas.first().value(0).toString())) << s(aCeldas.join(QLatin1Char('|')));
+    EXPECT_FALSE(aCeldas.join(QLatin1Char('|')).contains(QStringLiteral("CIF:"))) << s(aCeldas.join(QLatin1Char('|')));
+
     // Leaving the output folder is refused, the file not written.
     const QString cFuera = OSRV->cDataDir() + QStringLiteral("Tesoreria.pdf");
     f.run({"FUNCTION Main( cPdf )", "  LOCAL oRep := TReport():New( 'x' )", "  oRep:AddLine( { 1 } )",
@@ -188,6 +204,23 @@ TEST_F(ProcesosEnPantalla, AFormAsksForTheParametersAndAnswersWhatWasTyped)
     EXPECT_EQ(a[5].toString(), cCuenta);
     ASSERT_EQ(oRec->aShown.size(), 1);
     EXPECT_EQ(s(oRec->aShown.first().cText), "No es un número válido: no");
+
+    // The one-value input of the common library, with a screen.
+    h.Paso([](QWidget* w) {
+        auto* d = qobject_cast<TFrmMsgInput*>(w);
+        ASSERT_NE(d, nullptr);
+        auto* e = qobject_cast<QLineEdit*>(d->editor());
+        ASSERT_NE(e, nullptr);
+        e->selectAll();
+        QTest::keyClicks(e, "75,25");
+        d->btnOk()->click();
+    });
+    const Value vInput = f.run({"FUNCTION Main()", "  LOCAL nValor := 10",
+                                "RETURN { MsgInput( 'Importe:', 'Datos del proceso', @nValor ), nValor }"},
+                               QStringLiteral("Main"));
+    ASSERT_TRUE(vInput.isArray()) << s(f.oScript.cError);
+    EXPECT_TRUE(vInput.array()->items[0].toBool());
+    EXPECT_EQ(vInput.array()->items[1].toNumber(), 75.25);
 
     // Cancelar: the process hears it.
     h.Paso([](QWidget* w) { qobject_cast<TFrmProceso*>(w)->oBtnCancel->click(); });
