@@ -712,6 +712,67 @@ bool TFacturaContable::GrabarFactura(bool lTrans)
     return lOk;
 }
 
+bool TFacturaContable::grabaParte(const QString& cTitulo, const std::function<void(TMyDataSource&)>& fn)
+{
+    lError = false;
+    cError.clear();
+    TMyDataSource* ds = OSRV ? OSRV->GetDSEmpresa() : nullptr;
+    if (!ds || !ds->IsConnected()) {
+        ShowError(cTitulo, QStringLiteral("No hay ninguna empresa abierta"));
+        return false;
+    }
+    if (nAsiento == 0) {
+        ShowError(cTitulo, QStringLiteral("La factura no está grabada"));
+        return false;
+    }
+    if (lReadOnly) {
+        ShowError(cTitulo, QStringLiteral("Factura de sólo lectura por tener efectos en cartera asociados u "
+                                          "operaciones de criterio de caja imputadas."));
+        return false;
+    }
+    bool lBegun = false;
+    return VlmGuard(
+        [&] {
+            if (!ds->scalar(QStringLiteral("SELECT 1 FROM Facturas WHERE Asiento = ?"), {nAsiento}).isValid())
+                lanza(QStringLiteral("Factura con asiento nº ") + QString::number(nAsiento) + QStringLiteral(" no econtrada"));
+            ds->Begin();
+            lBegun = true;
+            fn(*ds);
+            ds->Commit();
+        },
+        [&](const TError& e) {
+            if (lBegun)
+                ds->Rollback();
+            ShowError(cTitulo, e.cDescription);
+            ds->ClearErrors();
+        });
+}
+
+bool TFacturaContable::GrabarAsiento()
+{
+    VLM_TRACE;
+    return grabaParte(QStringLiteral("Grabar asiento de la factura"), [this](TMyDataSource& oDs) {
+        lSinAsiento = nAsiento < 0;
+        QList<TApunteFila> aRS;
+        if (!lSinAsiento)
+            aRS = construyeApuntes();
+        const bool lAltaAntes = lAlta;
+        lAlta = false;
+        grabarAsiento(oDs, aRS);
+        lAlta = lAltaAntes;
+    });
+}
+
+bool TFacturaContable::GrabarRetencion()
+{
+    VLM_TRACE;
+    const bool lAntes = lRetencion;
+    const bool lOk = grabaParte(QStringLiteral("Grabar retención de la factura"), [this](TMyDataSource& oDs) { grabarRetencion(oDs); });
+    if (!lOk)
+        lRetencion = lAntes;
+    return lOk;
+}
+
 bool TFacturaContable::GrabaEtiquetas(bool lTrans)
 {
     VLM_TRACE;

@@ -26,6 +26,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <QStringList>
 #include <memory>
 #include <optional>
@@ -125,8 +126,15 @@ public:
     void GrabarRetApu(QList<TApunteFila>& aRS);
     // Throws TErrorBreak at the first line with a blank or unknown account.
     void CheckCuentas(const QList<TApunteFila>& aRS);
+    // For a saved invoice: its journal lines written again from the members,
+    // or its withholding row (kept exactly while the quota is not zero).
+    // Each in one transaction of its own; false (lError, cError) when the
+    // invoice is not saved, is read-only or a step fails, nothing changed.
+    bool GrabarAsiento();
+    bool GrabarRetencion();
 
 private:
+    bool grabaParte(const QString& cTitulo, const std::function<void(TMyDataSource&)>& fn);
     // The invoice's lines, checked: accounts, the base accounts, the
     // balance. Throws TErrorBreak with the reason when they cannot be posted.
     QList<TApunteFila> construyeApuntes();

@@ -95,6 +95,30 @@ QString ScrAyudaServicios()
         fila(x, QStringLiteral("Valor retorno"), retorno(e.cTipo));
         x.writeEndElement();
     }
+
+    // The functions processes call by name, and the classes they build.
+    QList<TFuncionScript> aFunciones = ScrTablaFunciones();
+    std::sort(aFunciones.begin(), aFunciones.end(),
+              [](const TFuncionScript& a, const TFuncionScript& b) { return a.cNombre < b.cNombre; });
+    x.writeTextElement(QStringLiteral("para"),
+                       QStringLiteral("Funciones del programa que un proceso llama por su nombre. Las que necesitan "
+                                      "pantalla devuelven .F. cuando no la hay."));
+    x.writeStartElement(QStringLiteral("table"));
+    fila(x, QStringLiteral("Función"), QStringLiteral("Valor retorno"));
+    for (const TFuncionScript& o : aFunciones)
+        fila(x, o.cNombre + QStringLiteral("( ") + o.cParams + QStringLiteral(" )"), retorno(o.cTipo));
+    x.writeEndElement();
+    x.writeStartElement(QStringLiteral("table"));
+    fila(x, QStringLiteral("Función no disponible"), QStringLiteral("Motivo"));
+    for (const TFuncionExcluida& o : ScrFuncionesExcluidas())
+        fila(x, o.cNombre, o.cMotivo);
+    x.writeEndElement();
+    x.writeStartElement(QStringLiteral("table"));
+    fila(x, QStringLiteral("Clase"), QStringLiteral("Descripción"));
+    for (const TClaseScript& o : ScrClasesScript())
+        fila(x, o.cCrear, o.cDescripcion + QStringLiteral(" Miembros y métodos: ") + o.aMiembros.join(QStringLiteral(", ")));
+    x.writeEndElement();
+
     x.writeEndElement();
     x.writeEndDocument();
     return cXml;

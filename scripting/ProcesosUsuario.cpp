@@ -4,7 +4,13 @@
 #include "shell/SettingsFiles.h"
 #include "shell/TIniFile.h"
 
+#include "services/TContaServicios.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTimer>
@@ -404,3 +410,94 @@ TEjecucionProceso::Resultado TEjecucionProceso::Comprueba(const QString& cText)
     oScript.Reset();
     return oScript.Compile(cText) ? Terminado : ErrorCompilacion;
 }
+
+// ---------------------------------------------------------------- shipped processes
+
+namespace ProcesosDeSerie {
+
+namespace {
+
+const QString kSeccion = QStringLiteral("ProcesosDeSerie");
+const QString kClave = QStringLiteral("Huella");
+
+// The files of a folder by their path under it.
+QStringList ficheros(const QString& cDir)
+{
+    QStringList a;
+    QDirIterator it(cDir, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        a << QDir(cDir).relativeFilePath(it.next());
+    a.sort();
+    return a;
+}
+
+// What identifies a set of shipped processes: their names and contents.
+QString huella(const QString& cDir, const QStringList& aFicheros)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (const QString& c : aFicheros) {
+        h.addData(c.toUtf8());
+        QFile f(QDir(cDir).filePath(c));
+        if (f.open(QIODevice::ReadOnly))
+            h.addData(f.readAll());
+    }
+    return QString::fromLatin1(h.result().toHex());
+}
+
+}  // namespace
+
+QString CarpetaPrograma()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Procesos");
+}
+
+int Copia(const QString& cOrigen, const QString& cDestino, const QString& cIniFile)
+{
+    const QFileInfo oOrigen(cOrigen), oDestino(cDestino);
+    if (!oOrigen.isDir() || cDestino.isEmpty())
+        return 0;
+    if (oDestino.exists() && oOrigen.canonicalFilePath() == oDestino.canonicalFilePath())
+        return 0;
+    const QStringList aFicheros = ficheros(cOrigen);
+    const QString cHuella = huella(cOrigen, aFicheros);
+    TIniFile oIni(cIniFile);
+    if (!cIniFile.isEmpty() && oIni.GetText(kSeccion, kClave) == cHuella)
+        return 0;
+    int n = 0;
+    bool lTodo = true;
+    for (const QString& c : aFicheros) {
+        const QString cDest = QDir(cDestino).filePath(c);
+        if (QFileInfo::exists(cDest))
+            continue;
+        if (!QDir().mkpath(QFileInfo(cDest).absolutePath()) || !QFile::copy(QDir(cOrigen).filePath(c), cDest)) {
+            lTodo = false;
+            continue;
+        }
+        // The copy is the user's to adapt, whatever the program folder allows.
+        QFile::setPermissions(cDest, QFile::permissions(cDest) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+        ++n;
+    }
+    // Remembered only when every file is in place, so a failed copy is
+    // tried again at the next start.
+    if (lTodo && !cIniFile.isEmpty())
+        oIni.Set(kSeccion, kClave, cHuella);
+    return n;
+}
+
+int CopiaAlDirectorioDeDatos()
+{
+    if (!OSRV)
+        return 0;
+    return Copia(CarpetaPrograma(), OSRV->cScriptDir(), OSRV->cIniFile());
+}
+
+QString Ruta(const QString& cRel)
+{
+    const QString cDatos = OSRV ? OSRV->cScriptDir() + cRel : QString();
+    if (!cDatos.isEmpty() && QFileInfo::exists(cDatos))
+        return cDatos;
+    const QString cPrograma = CarpetaPrograma() + QLatin1Char('/') + cRel;
+    return QFileInfo::exists(cPrograma) ? cPrograma : cDatos;
+}
+
+}  // namespace ProcesosDeSerie

@@ -164,3 +164,28 @@ private:
     QString m_cCompilado;              // the text of the last good compile
     std::weak_ptr<TScrFun> m_oPrimera; // its first function, while the shared table holds it
 };
+
+// ---------------------------------------------------------------- shipped processes
+
+namespace ProcesosDeSerie {
+
+// The program's own processes: "Procesos" beside the program.
+QString CarpetaPrograma();
+// The shipped processes copied into cDestino (the data root's "Procesos")
+// where a file of that name is missing, never over a file already there
+// (the user's own or one the user changed). It runs when the data folder
+// has not taken this set of shipped processes yet (its first run, and after
+// each update of the program that ships another set): the set taken is
+// remembered in cIniFile, so a shipped process the user deleted stays
+// deleted until the next update. Nothing when both folders are the same.
+// The number of files copied.
+int Copia(const QString& cOrigen, const QString& cDestino, const QString& cIniFile);
+// The same for the services object's folders (the program's processes into
+// cScriptDir, remembered in cIniFile).
+int CopiaAlDirectorioDeDatos();
+// A shipped process by its path under "Procesos" ("Informes/Resumen390.prg"):
+// the data root's copy, the one users adapt; the program's when the data
+// root has none.
+QString Ruta(const QString& cRel);
+
+}  // namespace ProcesosDeSerie

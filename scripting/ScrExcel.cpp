@@ -89,13 +89,13 @@ HostClassPtr claseExcel()
         m("NEWDOC", [](Runtime&, HostObject& o, Args& a) -> Value { return xl(o).NewDoc(a.str(0, QStringLiteral("LibroExcel1"))); });
         m("ADDWORKBOOK", [](Runtime&, HostObject& o, Args&) -> Value { return xl(o).AddWorkBook(); });
         m("SAVEAS", [](Runtime& rt, HostObject& o, Args& a) -> Value {
-            return ScrRutaPermitida(rt, QStringLiteral("TEXCEL:SAVEAS"), destino(xl(o), a.str(0))) && xl(o).SaveAs(a.str(0), a.str(1));
+            return ScrEscrituraPermitida(rt, QStringLiteral("TEXCEL:SAVEAS"), destino(xl(o), a.str(0))) && xl(o).SaveAs(a.str(0), a.str(1));
         });
         m("SAVE", [](Runtime& rt, HostObject& o, Args&) -> Value {
-            return ScrRutaPermitida(rt, QStringLiteral("TEXCEL:SAVE"), destino(xl(o), QString())) && xl(o).Save();
+            return ScrEscrituraPermitida(rt, QStringLiteral("TEXCEL:SAVE"), destino(xl(o), QString())) && xl(o).Save();
         });
         m("CLOSE", [](Runtime& rt, HostObject& o, Args& a) -> Value {
-            if (a.logical(0) && !ScrRutaPermitida(rt, QStringLiteral("TEXCEL:CLOSE"), destino(xl(o), QString())))
+            if (a.logical(0) && !ScrEscrituraPermitida(rt, QStringLiteral("TEXCEL:CLOSE"), destino(xl(o), QString())))
                 return false;
             return xl(o).Close(a.logical(0));
         });

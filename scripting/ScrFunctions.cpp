@@ -85,6 +85,30 @@ void ScrRegisterEngineFunctions(Runtime& rt)
             v.push_back(s);
         return Value::newArray(std::move(v));
     });
+    // The variable entries of a declaration: {name, value, initial value,
+    // created, initialiser text} each, as the engine keeps them.
+    rt.registerFunction(QStringLiteral("SCR_VARLIST"), [](Runtime&, Args& a) -> Value {
+        std::vector<Value> v;
+        for (const TScrVar& x : SCR_VARLIST(a.str(0), scrState().oCurrent, a.logical(2, true)))
+            v.push_back(Value::newArray({Value(x.cName), x.uValue, x.uInit, Value(x.lCreated), Value(x.cInit)}));
+        return Value::newArray(std::move(v));
+    });
+    // What the preprocessor of the current engine works with: its include
+    // folders, the caller's rules and the text it produced last.
+    rt.registerFunction(QStringLiteral("SCR_GETPPP"), [](Runtime&, Args&) -> Value {
+        Value h = Value::newHash();
+        TScript* e = scrState().oCurrent;
+        auto lista = [](const QStringList& l) {
+            std::vector<Value> v;
+            for (const QString& c : l)
+                v.push_back(c);
+            return Value::newArray(std::move(v));
+        };
+        h.hash()->set(Value(QStringLiteral("INCLUDE")), lista(e ? e->aInclude : QStringList()));
+        h.hash()->set(Value(QStringLiteral("RULES")), lista(e ? e->aUserRules : QStringList()));
+        h.hash()->set(Value(QStringLiteral("PPO")), Value(e ? e->cPPO : QString()));
+        return h;
+    });
     rt.registerFunction(QStringLiteral("GETSCRTOKEN"), [](Runtime&, Args& a) -> Value {
         return GETSCRTOKEN(int(a.integer(0)));
     });

@@ -9,6 +9,7 @@
 
 #include "platform/script/ScriptRuntime.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -63,11 +64,56 @@ void ScrRegistraExcel(vscript::Runtime& rt);
 void ScrSetConta();
 void ScrUnsetConta();
 
-// Script file functions (MemoWrit, SavePCode, FileSize and the like) reach
+// Script file functions that read (FileSize, LIsDir and the like) reach
 // only the user's home, the data root and the script folder: the path, its
 // links resolved, must lie inside one of them. Otherwise raises a script
 // error naming the function and the path, and returns false.
 bool ScrRutaPermitida(vscript::Runtime& rt, const QString& cFuncion, const QString& cRuta);
+
+// The output folder of processes: "Salidas" under the data root.
+QString ScrCarpetaSalida();
+// Script functions that write a file (MemoWrit, SavePCode, a workbook's
+// save, a listing's PDF or spreadsheet) write only inside the script folder
+// and the output folder, never a hidden file or folder, never a database,
+// package or settings file of the program. Otherwise as ScrRutaPermitida.
+bool ScrEscrituraPermitida(vscript::Runtime& rt, const QString& cFuncion, const QString& cRuta);
+
+// One function of the program that processes call by name: its arguments
+// as a script passes them ("@" by reference) and the type of its result.
+struct TFuncionScript
+{
+    QString cNombre;   // upper case
+    QString cParams;
+    QChar cTipo;       // L N C D A H O U, as in TEnlaceServicio
+    vscript::NativeFunction fn;
+};
+// A public function of the common libraries that processes do not get, and why.
+struct TFuncionExcluida
+{
+    QString cNombre;
+    QString cMotivo;
+};
+// Every function of the common library, the date helpers, the message boxes
+// and the pickers as processes call them, and what is left out.
+const QList<TFuncionScript>& ScrTablaFunciones();
+const QList<TFuncionExcluida>& ScrFuncionesExcluidas();
+
+// The functions of that table that need a screen (colours of a control, tag
+// lists, the one-value input, opening an entry or a folder): the window
+// layer installs them here by name. Without them each answers false
+// (MV_OPENFILEFOLDER -1), as a program without a screen would.
+QHash<QString, vscript::NativeFunction>& ScrFuncionesPantalla();
+
+// The classes processes build by name that are not part of the books: what
+// their help lists (name, arguments of the constructor, what it is).
+struct TClaseScript
+{
+    QString cNombre;
+    QString cCrear;
+    QString cDescripcion;
+    QStringList aMiembros;  // members and methods, upper case
+};
+QList<TClaseScript>& ScrClasesScript();
 
 // The entry or invoice a script handed back (a value made by NuevoAsiento or
 // NuevaFactura), shared with the script; nullptr for any other value.

@@ -159,7 +159,7 @@ HostClassPtr engineClass()
         });
         k->method(QStringLiteral("SAVEPCODE"), [eng](Runtime& rt, HostObject& o, Args& a) -> Value {
             TScript* e = eng(o);
-            if (!a.str(0).isEmpty() && !ScrRutaPermitida(rt, QStringLiteral("SAVEPCODE"), a.str(0)))
+            if (!a.str(0).isEmpty() && !ScrEscrituraPermitida(rt, QStringLiteral("SAVEPCODE"), a.str(0)))
                 return Value();
             return e ? Value(e->SavePCode(a.str(0))) : Value();
         });

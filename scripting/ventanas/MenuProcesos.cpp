@@ -5,6 +5,7 @@
 #include "platform/script/Module.h"
 #include "platform/ui/VlmMsg.h"
 #include "scripting/ScriptHost.h"
+#include "scripting/ventanas/ScrVentanas.h"
 #include "scripting/ventanas/TFldScript.h"
 #include "services/Pitido.h"
 #include "services/TContaServicios.h"
@@ -62,6 +63,9 @@ std::function<QString(const QString&, const QString&, const QString&)>& DialogoF
 
 void InitUserProcs(QWidget* oMain)
 {
+    // A data folder of its own (/D) gets the processes the program ships
+    // on its first run and after each update, where it lacks them.
+    ProcesosDeSerie::CopiaAlDirectorioDeDatos();
     const QList<TAtajoScript> a = leeAtajos();
     if (!a.isEmpty())
         SetUserProcs(oMain, a);
@@ -333,6 +337,8 @@ void TFrmProcMenu::Guardar()
 
 void RegistraProcesos()
 {
+    // Listings, forms and the screen's common functions for processes.
+    ScrRegistraVentanas();
     RegisterPage<TFldScript>(QStringLiteral("Script"));
     TPageRegistry::RegisterAction(QStringLiteral("InitUserProcs"), [](QWidget* oMain) { InitUserProcs(oMain); });
     TPageRegistry::RegisterAction(QStringLiteral("ProcesosExternos"), [](QWidget* oMain) { ProcExternos(oMain); });

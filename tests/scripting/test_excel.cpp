@@ -6,6 +6,8 @@
 
 #include "platform/ui/VlmMsg.h"
 #include "platform/xlsx/VlmXlsx.h"
+#include "scripting/ScriptHost.h"
+#include "tests/support/TTestCompany.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,11 +40,12 @@ const QStringList kProceso = {
 
 TEST(ScriptExcel, AProcessBuildsAndSavesAWorkbook)
 {
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid()) << s(oCo.error());
     TScrFixture f;
     TScopedRecordingPresenter oMsg;
-    QTemporaryDir oDir(QDir::homePath() + QStringLiteral("/.tabulon-excel-XXXXXX"));
-    ASSERT_TRUE(oDir.isValid());
-    const QString cFichero = oDir.filePath(QStringLiteral("Cuentas"));
+    // Processes write their files in their output folder.
+    const QString cFichero = ScrCarpetaSalida() + QStringLiteral("Cuentas");
     const Value v = f.run(kProceso, QStringLiteral("Main"), {Value(cFichero)});
     ASSERT_TRUE(v.isArray()) << s(f.oScript.cError) << s(v.toString());
     const QVariantList a = v.toVariant().toList();

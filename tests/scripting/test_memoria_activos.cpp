@@ -1,6 +1,6 @@
 // The processes shipped with the program compile and run on the sample company.
 
-#include "muestra/TEmpresaPrueba.h"
+#include "EmpresaMuestra.h"
 #include "platform/ui/VlmMsg.h"
 #include "scripting/ProcesosUsuario.h"
 #include "services/TContaServicios.h"
@@ -22,22 +22,6 @@ QString importeEs(double n)
         c.insert(i, QLatin1Char('.'));
     return n < 0 ? QLatin1Char('-') + c : c;
 }
-
-// The sample company of 2024, open.
-struct EmpresaDePrueba {
-    TTestCompany oCo{[] {
-        TTestCompany::TOptions o;
-        o.lOpen = false;
-        return o;
-    }()};
-    bool lAbierta = false;
-    EmpresaDePrueba()
-    {
-        QString cError;
-        lAbierta = oCo.isValid() && TEmpresaPrueba::Crea(2024, &cError) && OSRV->AbrirEmpresa(TEmpresaPrueba::Fichero(), false);
-        EXPECT_TRUE(lAbierta) << oCo.error().toStdString() << cError.toStdString();
-    }
-};
 
 // A shipped process run as the process page runs it: its console output,
 // after checking it ran to its end without a message.

@@ -267,4 +267,14 @@ TEST_F(ServiciosScript, TheHelpTopicIsWrittenFromTheTable)
     EXPECT_TRUE(cSaldo.contains(QStringLiteral("<cell>Numérico</cell>")));
     const qsizetype m = c.indexOf(QStringLiteral("<cell>BORRATODO</cell>"));
     EXPECT_TRUE(c.mid(m, c.indexOf(QStringLiteral("</table>"), m) - m).contains(QStringLiteral("<cell>Ninguno</cell>")));
+    // Then the functions processes call by name, what is left out and why,
+    // and the classes they build.
+    for (const TFuncionScript& o : ScrTablaFunciones())
+        EXPECT_TRUE(c.contains(QStringLiteral("<cell>") + o.cNombre + QStringLiteral("( ") + o.cParams.toHtmlEscaped()
+                               + QStringLiteral(" )</cell>")))
+            << s(o.cNombre);
+    for (const TFuncionExcluida& o : ScrFuncionesExcluidas())
+        EXPECT_TRUE(c.contains(QStringLiteral("<cell>") + o.cMotivo + QStringLiteral("</cell>"))) << s(o.cNombre);
+    for (const char* cClase : {"TCDOMail():New()", "TCDOGMail():New()", "TFrmProceso():New( cTitulo )", "TExcel():New()"})
+        EXPECT_TRUE(c.contains(QStringLiteral("<cell>") + QLatin1String(cClase) + QStringLiteral("</cell>"))) << cClase;
 }

@@ -1,62 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "shell/TCDOMail.h"
+#include "tests/support/ServidorSmtp.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QHash>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
-
-namespace {
-
-const QString kScript = QStringLiteral(TABULON_SOURCE_DIR "/tests/shell/fixtures/smtp_server.py");
-
-// The local SMTP server of the test, on a free port of 127.0.0.1.
-class TServidorSmtp {
-public:
-    TServidorSmtp()
-    {
-        m_oProc.start(QStringLiteral("/usr/bin/python3"), {kScript, QStringLiteral("serve"), m_oDir.path()});
-        if (m_oProc.waitForReadyRead(15000))
-            nPort = m_oProc.readLine().trimmed().toInt();
-    }
-    ~TServidorSmtp()
-    {
-        m_oProc.closeWriteChannel();
-        if (!m_oProc.waitForFinished(5000))
-            m_oProc.kill();
-    }
-    int nPort = 0;
-    // The n-th message received, summarised: key -> lines.
-    QMultiHash<QString, QString> Mensaje(int n)
-    {
-        QMultiHash<QString, QString> h;
-        const QString cRcpt = m_oDir.filePath(QStringLiteral("%1.rcpt").arg(n));
-        QElapsedTimer t;
-        t.start();
-        while (!QFile::exists(cRcpt) && t.elapsed() < 10000)
-            QThread::msleep(50);
-        QFile f(cRcpt);
-        if (f.open(QIODevice::ReadOnly))
-            for (const QByteArray& l : f.readAll().split('\n'))
-                h.insert(QStringLiteral("RCPT"), QString::fromUtf8(l));
-        QProcess p;
-        p.start(QStringLiteral("/usr/bin/python3"), {kScript, QStringLiteral("show"), m_oDir.filePath(QStringLiteral("%1.eml").arg(n))});
-        p.waitForFinished(15000);
-        for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            h.insert(l.section(QLatin1Char('\t'), 0, 0), l.section(QLatin1Char('\t'), 1));
-        return h;
-    }
-
-private:
-    QTemporaryDir m_oDir;
-    QProcess m_oProc;
-};
-
-} // namespace
 
 TEST(Mail, SentToALocalServerWithSubjectTextAndAttachments)
 {

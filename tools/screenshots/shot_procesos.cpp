@@ -2,13 +2,15 @@
 // with a real process and its output, the page during a run ("Parar
 // proceso"), the step debugger with several variables, the menu editor with
 // pinned entries, the entry dialog, the "Procesos" drop-down of the button
-// bar, a printed process's preview and the shipped MemoriaActivos.prg run.
+// bar, a printed process's preview, the shipped MemoriaActivos.prg run and a
+// form a process builds.
 // Usage: tabulon_shot_procesos <output folder>
 
 #include "ShotComun.h"
 
 #include "platform/ui/VlmMsg.h"
 #include "scripting/ventanas/MenuProcesos.h"
+#include "scripting/ventanas/ScrVentanas.h"
 #include "scripting/ventanas/TFldScript.h"
 #include "scripting/ventanas/TFrmDebug.h"
 #include "services/TContaServicios.h"
@@ -167,6 +169,24 @@ int main(int argc, char** argv)
     {
         TFrmUserProcEdit oEd(&oMain, {QStringLiteral("Saldos de tesorería"), cSaldos, true});
         shot::dialogo(oEd, fichero(QStringLiteral("procesos_entrada.png")));
+    }
+
+    // A form a process builds to ask for its parameters.
+    {
+        TFormularioProceso oForm;
+        oForm.cTitulo = QStringLiteral("Parámetros del listado");
+        using C = TCampoFormulario;
+        oForm.aCampos = {
+            {C::Etiqueta, {}, QStringLiteral("Elija el periodo y la cuenta del listado"), {}, {}, {}, 0},
+            {C::Texto, QStringLiteral("CTITULO"), QStringLiteral("Título:"), QStringLiteral("SALDOS DE TESORERÍA"), QStringLiteral("@!"), {}, 30},
+            {C::Numero, QStringLiteral("NMINIMO"), QStringLiteral("Importe mínimo:"), 100.0, QStringLiteral("@E 999,999.99"), {}, 0},
+            {C::Fecha, QStringLiteral("DDESDE"), QStringLiteral("Desde:"), QDate(OSRV->Periodo(), 1, 1), {}, {}, 0},
+            {C::Combo, QStringLiteral("CORDEN"), QStringLiteral("Orden:"), QStringLiteral("Código"), {},
+             {QStringLiteral("Código"), QStringLiteral("Nombre")}, 0},
+            {C::Check, QStringLiteral("LCERO"), QStringLiteral("Incluir saldos cero"), false, {}, {}, 0},
+            {C::Cuenta, QStringLiteral("CCUENTA"), QStringLiteral("Cuenta:"), QStringLiteral("5720000001"), {}, {}, 0}};
+        TFrmProceso oFrm(oForm, &oMain);
+        shot::dialogo(oFrm, fichero(QStringLiteral("procesos_formulario.png")));
     }
 
     // The drop-down of the "Procesos" button.

@@ -1,0 +1,242 @@
+// The program's functions as processes call them: every public function of
+// the common libraries bound by name or listed with its reason, the list
+// functions, the row digest, the screen functions without a screen, the
+// engine's SCR_VARLIST and SCR_GETPPP, and the folders processes may write.
+
+#include "ScrTestUtil.h"
+
+#include "platform/sql/Dataset.h"
+#include "platform/ui/VlmMsg.h"
+#include "scripting/ScrEnlaces.h"
+#include "scripting/ScrFormularios.h"
+#include "scripting/ScriptHost.h"
+#include "services/TContaServicios.h"
+#include "shell/CommonFunctions.h"
+#include "tests/support/TTestCompany.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+using namespace vscript;
+
+namespace {
+
+// The upper-case functions a header declares at its top level (the common
+// libraries name their public functions in upper case).
+QSet<QString> funcionesDe(const QString& cRel)
+{
+    QFile f(QStringLiteral(TABULON_SOURCE_DIR "/") + cRel);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << s(cRel);
+    QSet<QString> out;
+    static const QRegularExpression r(QStringLiteral("^[A-Za-z][\\w:<>&\\*, ]*?\\b([A-Z][A-Z0-9_]{2,})\\("));
+    for (const QString& l : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        const auto m = r.match(l);
+        if (m.hasMatch())
+            out << m.captured(1);
+    }
+    return out;
+}
+
+const QStringList kCabeceras{QStringLiteral("shell/CommonFunctions.h"), QStringLiteral("shell/ScreenFunctions.h"),
+                             QStringLiteral("components/VlmDates.h"), QStringLiteral("shell/TFrmMsgInput.h"),
+                             QStringLiteral("journal/editor/TFldAsiento.h")};
+
+}  // namespace
+
+TEST(ScriptComunes, EveryPublicFunctionOfTheCommonLibrariesIsBoundOrListedWithItsReason)
+{
+    QSet<QString> aCabecera;
+    for (const QString& c : kCabeceras)
+        aCabecera += funcionesDe(c);
+    // The headers are read: the names the common library is known by are there.
+    for (const char* c : {"CHKNIF", "ARRAYCOL", "MEMOWRIT", "BOLDCOLOR", "SUMDIAS", "MSGINPUT", "EDITASIENTO"})
+        ASSERT_TRUE(aCabecera.contains(QString::fromLatin1(c))) << c;
+
+    TScrFixture f;
+    QSet<QString> aTabla, aFuera;
+    for (const TFuncionScript& o : ScrTablaFunciones()) {
+        EXPECT_FALSE(aTabla.contains(o.cNombre)) << "dos filas para " << s(o.cNombre);
+        EXPECT_EQ(o.cNombre, o.cNombre.toUpper());
+        EXPECT_TRUE(o.fn) << s(o.cNombre);
+        // Bound: a process reaches it by its name.
+        EXPECT_TRUE(Runtime::instance().hasFunction(o.cNombre)) << s(o.cNombre);
+        aTabla << o.cNombre;
+    }
+    for (const TFuncionExcluida& o : ScrFuncionesExcluidas()) {
+        EXPECT_FALSE(o.cMotivo.trimmed().isEmpty()) << s(o.cNombre);
+        EXPECT_FALSE(aTabla.contains(o.cNombre)) << s(o.cNombre);
+        EXPECT_TRUE(aCabecera.contains(o.cNombre)) << s(o.cNombre) << " ya no está en las cabeceras";
+        aFuera << o.cNombre;
+    }
+    for (const QString& c : aCabecera)
+        EXPECT_TRUE(aTabla.contains(c) || aFuera.contains(c))
+            << s(c) << " es pública en las funciones comunes y los procesos no la ven ni está en la lista de excluidas";
+}
+
+TEST(ScriptComunes, ListFunctionsAndTheRowDigestFromAProcess)
+{
+    TScrFixture f;
+    struct TCaso {
+        const char* cExpr;
+        const char* cEsperado;  // the value as the runtime shows it
+    };
+    const TCaso aCasos[] = {
+        {"ARRAYCOL( { { 1, 'a' }, { 2, 'b' }, { 3 } }, 2 )", "{ a, b, NIL }"},
+        {"AVALUE( { 'a', 'b' }, 3, 'z' )", "z"},
+        {"AVALUE( { 'a', 'b' }, 'b' )", "b"},
+        {"AVALUE( { 'a', 'b' }, 0 )", ""},
+        {"AVALUE( { 'a', 'b' }, 'c', 'no' )", "no"},
+        {"AADDAUTO( AADDAUTO( { 1, 'x' }, 'x' ), 2 )", "{ 1, x, 2 }"},
+        {"ARRAY2HASH( { 10, 20 }, { 'uno', 'dos' } )[ 'dos' ]", "20"},
+        {"Len( ARRAY2HASH( { 10 }, { 'uno', 'dos' } ) )", "2"},
+    };
+    for (const TCaso& c : aCasos) {
+        const Value v = f.run({"FUNCTION Main()", QStringLiteral("RETURN %1").arg(QLatin1String(c.cExpr))}, QStringLiteral("Main"));
+        EXPECT_EQ(s(f.oScript.cError), "") << c.cExpr;
+        QString cTexto;
+        if (v.isArray()) {
+            QStringList a;
+            for (const Value& x : v.array()->items)
+                a << (x.isNil() ? QStringLiteral("NIL") : Runtime::instance().displayText(x).trimmed());
+            cTexto = QStringLiteral("{ ") + a.join(QStringLiteral(", ")) + QStringLiteral(" }");
+        } else {
+            cTexto = Runtime::instance().displayText(v).trimmed();
+        }
+        EXPECT_EQ(s(cTexto), c.cEsperado) << c.cExpr;
+    }
+
+    // The digest of the dataset's current row, as the program computes it.
+    auto oDs = std::make_shared<vsql::Dataset>(QStringList{"ID", "IMPORTE", "NOTA"}, QStringList{"t", "t", "t"},
+                                               QList<QVariantList>{{1, 100.5, QVariant()}, {2, 7.25, QStringLiteral("x")}});
+    const Value v = f.run({"FUNCTION Main( oDs )", "  LOCAL n1 := DataSetIntegrityCheck( oDs, { 'ID', 'IMPORTE', 'NOTA' } )",
+                           "  oDs:Skip()", "RETURN { n1, DataSetIntegrityCheck( oDs, { 'ID', 'IMPORTE', 'NOTA' } ) }"},
+                          QStringLiteral("Main"), {scrhost::datasetOf(oDs)});
+    ASSERT_TRUE(v.isArray()) << s(f.oScript.cError);
+    EXPECT_EQ(quint32(v.array()->items[0].toInt()), DATASETINTEGRITYCHECK(*oDs, 0, {"ID", "IMPORTE", "NOTA"}));
+    EXPECT_EQ(quint32(v.array()->items[1].toInt()), DATASETINTEGRITYCHECK(*oDs, 1, {"ID", "IMPORTE", "NOTA"}));
+    EXPECT_NE(v.array()->items[0].toInt(), v.array()->items[1].toInt());
+}
+
+TEST(ScriptComunes, ScreenFunctionsAnswerFalseWithoutAScreen)
+{
+    TScrFixture f;
+    TScopedRecordingPresenter oRec;
+    // Nothing installed: a program without windows.
+    QHash<QString, NativeFunction> aGuardadas;
+    std::swap(aGuardadas, ScrFuncionesPantalla());
+    auto bFormulario = std::exchange(ScrMuestraFormulario(), nullptr);
+    for (const char* c : {"MsgInput( 'Importe', 'Datos', @nValor )", "EditAsiento( 1 )", "BoldColor( NIL )",
+                          "PositiveColor( NIL )", "NegativeColor( NIL )", "NeutralColor( NIL )", "ChangeBrowseFilter( NIL )",
+                          "SetEtiquetas( NIL, { 'a' } )", "GetEtiquetas( NIL )", "SetEtiqInTree( NIL, { 'a' } )",
+                          "GetEtiqInTree( NIL )"}) {
+        const Value v = f.run({"FUNCTION Main()", "  LOCAL nValor := 5", QStringLiteral("RETURN { %1, nValor }").arg(QLatin1String(c))},
+                              QStringLiteral("Main"));
+        EXPECT_EQ(s(f.oScript.cError), "") << c;
+        ASSERT_TRUE(v.isArray()) << c;
+        EXPECT_TRUE(v.array()->items[0].isLogical() && !v.array()->items[0].toBool()) << c;
+        EXPECT_EQ(v.array()->items[1].toInt(), 5) << c;
+    }
+    // A form asked for answers as cancelled.
+    const Value v = f.run({"FUNCTION Main()", "  LOCAL oFrm := TFrmProceso():New( 'Parámetros' )",
+                           "  oFrm:AddGet( 'nImporte', 'Importe:', 12.5 )", "RETURN { oFrm:Run(), oFrm:Valor( 'nImporte' ) }"},
+                          QStringLiteral("Main"));
+    ASSERT_TRUE(v.isArray()) << s(f.oScript.cError);
+    EXPECT_FALSE(v.array()->items[0].toBool());
+    EXPECT_EQ(v.array()->items[1].toNumber(), 12.5);
+    EXPECT_TRUE(oRec->aShown.isEmpty());
+    std::swap(aGuardadas, ScrFuncionesPantalla());
+    ScrMuestraFormulario() = bFormulario;
+}
+
+TEST(ScriptComunes, VariableListsAndThePreprocessorContext)
+{
+    TScrFixture f;
+    f.oScript.AddRule(QStringLiteral("#xtranslate DOBLE( <x> ) => ( <x> * 2 )"));
+    const Value v = f.run({"FUNCTION Main()", "  LOCAL a := Scr_VarList( 'LOCAL nUno := 1 + 1, cDos, aTres[3]' )",
+                           "  LOCAL h := Scr_GetPPP()", "RETURN { a, h[ 'RULES' ], h[ 'INCLUDE' ], DOBLE( 4 ) }"},
+                          QStringLiteral("Main"));
+    ASSERT_TRUE(v.isArray()) << s(f.oScript.cError);
+    const auto& a = v.array()->items[0].array()->items;
+    ASSERT_EQ(a.size(), 3u);
+    // {name, value, initial value, created, initialiser text}
+    EXPECT_EQ(s(a[0].array()->items[0].toString()), "NUNO");
+    EXPECT_EQ(a[0].array()->items[2].toInt(), 2);
+    EXPECT_EQ(s(a[0].array()->items[4].toString()), "1 + 1");
+    EXPECT_TRUE(a[1].array()->items[2].isNil());
+    EXPECT_EQ(s(a[2].array()->items[0].toString()), "ATRES");
+    EXPECT_EQ(a[2].array()->items[2].array()->items.size(), 3u);
+    EXPECT_EQ(s(a[2].array()->items[4].toString()), "Array(3)");
+    EXPECT_EQ(s(v.array()->items[1].array()->items[0].toString()), "#xtranslate DOBLE( <x> ) => ( <x> * 2 )");
+    EXPECT_EQ(s(QDir(v.array()->items[2].array()->items[0].toString()).absolutePath()), s(QDir(f.oDir.path()).absolutePath()));
+    EXPECT_EQ(v.array()->items[3].toInt(), 8);
+}
+
+// A process writes only in the process folder and in its output folder:
+// never a file of the books, a settings file, a hidden file, nor anywhere
+// else, whatever path leads there.
+TEST(ScriptComunes, ProcessesWriteOnlyInTheirOwnFolders)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid()) << s(oCo.error());
+    TScrFixture f;
+    QDir().mkpath(OSRV->cScriptDir());
+    QDir().mkpath(ScrCarpetaSalida());
+    const QString cEmpresa = OSRV->Fichero();
+    const QString cGeneral = OSRV->cDataDir() + QStringLiteral("General.db");
+    ASSERT_TRUE(QFileInfo::exists(cEmpresa));
+    ASSERT_TRUE(QFileInfo::exists(cGeneral));
+    // A link inside the process folder that leads to the company file.
+    const QString cEnlace = OSRV->cScriptDir() + QStringLiteral("Empresa.txt");
+    ASSERT_TRUE(QFile::link(cEmpresa, cEnlace));
+    const QString cOcultoCasa = QDir::homePath() + QStringLiteral("/.tabulon-prueba-") + QString::number(QCoreApplication::applicationPid());
+    const QStringList aProhibidos{
+        cEmpresa,                                                      // the company file
+        cGeneral,                                                      // the master file
+        OSRV->cScriptDir() + QStringLiteral("../Data/General.db"),     // the same by the process folder
+        cEnlace,                                                       // the same by a link
+        OSRV->cIniFile(),                                              // the program's settings
+        OSRV->cScriptDir() + QStringLiteral("Copia.db"),               // a database file, even in the process folder
+        OSRV->cScriptDir() + QStringLiteral(".oculto"),                // a hidden file
+        ScrCarpetaSalida() + QStringLiteral(".git/config"),            // a hidden folder
+        cOcultoCasa,                                                   // a hidden file of the user's home
+        OSRV->cRootDir() + QStringLiteral("Suelto.txt"),               // the data root itself
+        f.oDir.filePath(QStringLiteral("fuera.txt")),                  // anywhere else
+    };
+    QHash<QString, QByteArray> aAntes;
+    for (const QString& c : aProhibidos) {
+        QFile o(c);
+        if (o.open(QIODevice::ReadOnly))
+            aAntes.insert(c, o.readAll());
+    }
+    for (const QString& c : aProhibidos) {
+        SCOPED_TRACE(s(c));
+        for (const char* cLlamada : {"MemoWrit( cF, 'x' )", "ScriptEngine():SavePCode( cF )"}) {
+            f.run({"FUNCTION Main( cF )", QStringLiteral("RETURN %1").arg(QLatin1String(cLlamada))}, QStringLiteral("Main"), {Value(c)});
+            EXPECT_TRUE(f.oScript.cError.contains(QStringLiteral("Ruta no permitida para un proceso"))) << s(f.oScript.cError);
+        }
+        QFile o(c);
+        if (aAntes.contains(c)) {
+            ASSERT_TRUE(o.open(QIODevice::ReadOnly));
+            EXPECT_EQ(o.readAll(), aAntes.value(c));
+        } else {
+            EXPECT_FALSE(o.exists());
+        }
+    }
+    // The company still opens with its books.
+    EXPECT_TRUE(OSRV->EstaConectado());
+    EXPECT_GE(oCo.db().scalar(QStringLiteral("SELECT Count(*) FROM Config")).toInt(), 1);
+
+    // Its own folders take its files, subfolders included.
+    for (const QString& c : {OSRV->cScriptDir() + QStringLiteral("Notas.txt"), ScrCarpetaSalida() + QStringLiteral("2024/Listado.txt")}) {
+        QDir().mkpath(QFileInfo(c).absolutePath());
+        EXPECT_TRUE(f.run({"FUNCTION Main( cF )", "RETURN MemoWrit( cF, 'hola' )"}, QStringLiteral("Main"), {Value(c)}).toBool())
+            << s(f.oScript.cError);
+        QFile o(c);
+        ASSERT_TRUE(o.open(QIODevice::ReadOnly)) << s(c);
+        EXPECT_EQ(o.readAll(), "hola");
+    }
+}
