@@ -97,7 +97,9 @@ HostClassPtr asientoClass()
         // Puntea( @cCuenta, nImporte, cTipo, dHasta, @cMsg, lAsistido )
         k->method(QStringLiteral("PUNTEA"), [](Runtime&, HostObject& o, Args& a) -> Value {
             QString cCuenta = a.str(0);
-            QString cMsg;
+            // With no candidate the message stays as the script left it: a
+            // rule that tries several accounts keeps its first reason.
+            QString cMsg = a.str(4);
             const bool lOk = objOf<A>(o).Puntea(cCuenta, a.num(1), a.str(2), dateOf(a, 3), cMsg, a.logical(5));
             a.set(0, cCuenta);
             a.set(4, cMsg);

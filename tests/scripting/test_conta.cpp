@@ -335,3 +335,19 @@ TEST_F(ScriptConta, AReadOnlyUsersScriptCannotWriteTheBooks)
     ASSERT_EQ(oRec->aShown.size(), 2);
     EXPECT_EQ(oRec->aShown.at(0).cText, "No tiene derechos suficientes para realizar esa acción");
 }
+
+// A reconciliation with no open line to choose answers false and leaves the
+// script's message as it was, so a rule trying several accounts keeps the
+// reason it met first.
+TEST_F(ScriptConta, PunteaSinCandidatoDejaElMensaje)
+{
+    const Value v = f.run({"FUNCTION Main()", "  LOCAL oAsi := oConta:NuevoAsiento(), cCta := '40', cMsg := 'anterior'",
+                           "  LOCAL lOk := oAsi:Puntea( @cCta, 999.99, 'H', SToD( '20241231' ), @cMsg, .F. )",
+                           "RETURN { lOk, cMsg, cCta }"},
+                          QStringLiteral("Main"));
+    ASSERT_EQ(s(f.oScript.cError), "");
+    ASSERT_TRUE(v.isArray()) << s(v.toString());
+    EXPECT_FALSE(v.array()->items[0].toBool());
+    EXPECT_EQ(s(v.array()->items[1].toString()), "anterior");
+    EXPECT_EQ(s(v.array()->items[2].toString()), "40");
+}
