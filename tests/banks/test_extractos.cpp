@@ -16,8 +16,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
-#include <libxml/parser.h>
-#include <libxml/xmlschemas.h>
+#include "tests/support/ValidaXsd.h"
 
 #include <gtest/gtest.h>
 
@@ -32,22 +31,7 @@ const QString kCuenta = QStringLiteral("0123456789");
 // The statement's libxml2 verdict against the ISO 20022 schema.
 bool validaEsquema(const QByteArray& d)
 {
-    static xmlSchemaPtr oEsquema = [] {
-        xmlSchemaParserCtxtPtr p = xmlSchemaNewParserCtxt(TABULON_SOURCE_DIR "/tests/fixtures/banks/camt.053.001.02.xsd");
-        xmlSchemaPtr o = xmlSchemaParse(p);
-        xmlSchemaFreeParserCtxt(p);
-        return o;
-    }();
-    if (!oEsquema)
-        return false;
-    xmlDocPtr oDoc = xmlReadMemory(d.constData(), int(d.size()), "camt.xml", nullptr, XML_PARSE_NONET);
-    if (!oDoc)
-        return false;
-    xmlSchemaValidCtxtPtr v = xmlSchemaNewValidCtxt(oEsquema);
-    const int n = xmlSchemaValidateDoc(v, oDoc);
-    xmlSchemaFreeValidCtxt(v);
-    xmlFreeDoc(oDoc);
-    return n == 0;
+    return ValidaContraEsquema(QStringLiteral(TABULON_SOURCE_DIR "/tests/fixtures/banks/camt.053.001.02.xsd"), d);
 }
 
 QString escribe(const QTemporaryDir& oDir, const QString& cNombre, const QByteArray& d)

@@ -9,8 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <libxml/parser.h>
-#include <libxml/xmlschemas.h>
+#include "tests/support/ValidaXsd.h"
 
 namespace {
 
@@ -77,22 +76,7 @@ bool valida(const QString& cMsg)
         return false;
     cCuerpo.insert(nFin, QLatin1Char(' ') + m.captured(1));
     const QByteArray a = cCuerpo.toUtf8();
-    static xmlSchemaPtr oEsquema = [] {
-        xmlSchemaParserCtxtPtr p = xmlSchemaNewParserCtxt(TABULON_SOURCE_DIR "/tests/fixtures/sii/SuministroLR.xsd");
-        xmlSchemaPtr o = xmlSchemaParse(p);
-        xmlSchemaFreeParserCtxt(p);
-        return o;
-    }();
-    if (!oEsquema)
-        return false;
-    xmlDocPtr oDoc = xmlReadMemory(a.constData(), static_cast<int>(a.size()), "sii.xml", "UTF-8", XML_PARSE_NONET);
-    if (!oDoc)
-        return false;
-    xmlSchemaValidCtxtPtr v = xmlSchemaNewValidCtxt(oEsquema);
-    const int n = xmlSchemaValidateDoc(v, oDoc);
-    xmlSchemaFreeValidCtxt(v);
-    xmlFreeDoc(oDoc);
-    return n == 0;
+    return ValidaContraEsquema(QStringLiteral(TABULON_SOURCE_DIR "/tests/fixtures/sii/SuministroLR.xsd"), a);
 }
 
 TExportSII builder(const vsql::MemDataset& o, bool lEmitidas = true)
