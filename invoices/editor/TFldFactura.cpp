@@ -767,6 +767,8 @@ void TFldFactura::Muestra()
         it->setCheckState(oEd.aEtiquetas.contains(it->text(), Qt::CaseInsensitive) ? Qt::Checked : Qt::Unchecked);
     }
     oBtnOk->setEnabled(oEd.lAceptar);
+    // A disabled "&Aceptar" says what it waits for.
+    oBtnOk->setToolTip(oEd.lAceptar ? QString() : oEd.FaltaParaAceptar());
     oBtnOkClip->setEnabled(oEd.lAceptar && TPageRegistry::HasAction(QStringLiteral("EDITNOTAFACTURA")));
     m_lMostrando = lAntes;
 }
@@ -902,6 +904,21 @@ void TFldFactura::BtnOkClipClick()
         qApp->setProperty("cTituloNota", QStringLiteral("Otros datos de la factura"));
         TPageRegistry::RunAction(QStringLiteral("EDITNOTAFACTURA"), window());
     }
+}
+
+bool TFldFactura::HayCambiosSinGuardar() const
+{
+    return oEd.lModify && !oEd.lROnly;
+}
+
+bool TFldFactura::GuardaCambios()
+{
+    lee();
+    if (!oEd.lAceptar) {
+        VLMMSGINFO(QStringLiteral("La factura no puede grabarse todavía: ") + oEd.FaltaParaAceptar().toLower() + QLatin1Char('.'));
+        return false;
+    }
+    return BtnOkClick() > 0;
 }
 
 void TFldFactura::cierra()

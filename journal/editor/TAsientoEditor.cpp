@@ -421,6 +421,20 @@ TAsientoEditor::Resultado TAsientoEditor::Graba()
     return Grabado;
 }
 
+bool TAsientoEditor::HayCambios() const
+{
+    if (lROnly)
+        return false;
+    if (lModify)
+        return true;
+    if (!lAlta)
+        return false;
+    for (int r = 0; r < nLineas(); ++r)
+        if (!Valor(r, C::CUENTA).toString().trimmed().isEmpty() || Valor(r, C::IMPORTE).toDouble() != 0)
+            return true;
+    return false;
+}
+
 // ================================================================ reconciliation
 
 QString TAsientoEditor::ladoOpuesto(int nFilaActual) const

@@ -913,6 +913,25 @@ void TFldAsiento::fechaSalida()
 
 void TFldAsiento::BtnOkClick()
 {
+    graba();
+}
+
+bool TFldAsiento::HayCambiosSinGuardar() const
+{
+    // A line being typed counts as typed.
+    if (QWidget* f = QApplication::focusWidget(); f && oBrowse && oBrowse->isAncestorOf(f) && f != oBrowse)
+        if (auto* e = qobject_cast<QLineEdit*>(f); e && !e->text().trimmed().isEmpty() && !oEd.lROnly)
+            return true;
+    return oEd.HayCambios();
+}
+
+bool TFldAsiento::GuardaCambios()
+{
+    return graba();
+}
+
+bool TFldAsiento::graba()
+{
     // A cell being typed is taken as it stands.
     if (QWidget* f = QApplication::focusWidget(); f && oBrowse->isAncestorOf(f) && f != oBrowse) {
         QWidget* oEditor = f->property("combo").isValid() ? qobject_cast<QWidget*>(f->parentWidget()) : f;
@@ -927,7 +946,7 @@ void TFldAsiento::BtnOkClick()
     case TAsientoEditor::Detenido:
     case TAsientoEditor::Fallido:
         ActualizaTotales();
-        break;
+        return false;
     case TAsientoEditor::SinCambios:
         cierra();
         break;
@@ -947,6 +966,7 @@ void TFldAsiento::BtnOkClick()
         }
         break;
     }
+    return true;
 }
 
 void TFldAsiento::cierra()

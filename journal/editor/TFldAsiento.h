@@ -90,6 +90,8 @@ public:
     bool CerrarPagina();
     void SetOptionLists() override;
     void BtnOkClick();
+    bool HayCambiosSinGuardar() const override;
+    bool GuardaCambios() override;
     // Deferred work after the grid stored (nWParam 1) or deleted a line.
     void WMMorven(int nWParam);
 
@@ -122,6 +124,8 @@ private:
     void marcaEtiquetas();
     void cambiaEstado();
     void cierra();
+    // "&Aceptar": true when the entry was saved (or had nothing to save).
+    bool graba();
     TLineasModelo* m_oModelo = nullptr;
     TLineasDelegado* m_oDelegado = nullptr;
     TModeloLista* m_oModConcil = nullptr;

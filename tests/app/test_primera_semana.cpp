@@ -6,7 +6,10 @@
 
 #include "app/Registro.h"
 #include "components/TVlmThemeManager.h"
+#include "journal/editor/TFldAsiento.h"
+#include "maintenance/TFrmCopiasSeg.h"
 #include "masters/empresas/TFrmEmpresas.h"
+#include "muestra/TEmpresaPrueba.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/TContaServicios.h"
 #include "shell/Publisher.h"
@@ -21,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -60,6 +64,75 @@ QStringList Empresas(const TTestCompany& oCo)
     a.removeAll(QStringLiteral("General.db"));
     return a;
 }
+
+// The sample company of this year open in the main window, 1280 by 800, as
+// a user finds it after accepting the first-run offer.
+class Muestra : public ::testing::Test {
+protected:
+    static TTestCompany::TOptions SoloMaestra()
+    {
+        TTestCompany::TOptions o;
+        o.lOpen = false;
+        return o;
+    }
+    void SetUp() override
+    {
+        Registra();
+        ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+        QString cError;
+        ASSERT_TRUE(TEmpresaPrueba::Crea(QDate::currentDate().year(), &cError)) << cError.toStdString();
+        ASSERT_TRUE(OSRV->AbrirEmpresa(TEmpresaPrueba::Fichero()));
+        oMain = std::make_unique<TFrmMain>(false);
+        oMain->nSplashMs = 0;
+        oMain->resize(1280, 800);
+        oMain->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(oMain.get()));
+        QApplication::setActiveWindow(oMain.get());
+    }
+    void TearDown() override
+    {
+        if (oMain) {
+            oMain->CloseTabs();
+            oMain.reset();
+        }
+    }
+    // Lets the steps a window defers to the event loop run: a fixed number
+    // of passes of the loop, never a time.
+    static void Procesa()
+    {
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    // Types into whatever has the focus, then Enter.
+    static void Teclea(const QString& c)
+    {
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_NE(f, nullptr);
+        if (!c.isEmpty())
+            QTest::keyClicks(f, c);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        Procesa();
+    }
+    // A new entry with one typed debit line of 100,00 on the bank, not saved.
+    TFldAsiento* AsientoSinGrabar()
+    {
+        auto* p = qobject_cast<TFldAsiento*>(oMain->OpenFolderPage(QStringLiteral("Asiento"), false));
+        if (!p || !p->Alta())
+            return nullptr;
+        p->oBrowse->setFocus();
+        Teclea(QString());
+        Teclea(QStringLiteral("5720000000"));
+        Teclea(QStringLiteral("Cobro"));
+        Teclea(QStringLiteral("+"));
+        Teclea(QStringLiteral("100"));
+        return p;
+    }
+
+    TFinTema oFinTema;
+    TTestCompany oCo{SoloMaestra()};
+    TSinRed oRed;
+    std::unique_ptr<TFrmMain> oMain;
+};
 
 } // namespace
 
@@ -114,4 +187,68 @@ TEST(PrimeraSemana, SinLaEmpresaDeEjemploSeCreaUnaPropia)
     ASSERT_TRUE(OSRV->AbrirEmpresa(QStringLiteral("Talleres Ruiz SL.db")));
     EXPECT_FALSE(OSRV->lUserReadOnly());
     EXPECT_EQ(OSRV->Empresa(), QStringLiteral("Talleres Ruiz, S.L."));
+}
+
+// A backup closes every page: an entry typed and not saved is asked about
+// first, and "Cancelar" stops the backup with the entry as it was.
+TEST_F(Muestra, LaCopiaDeSeguridadPreguntaPorElAsientoSinGrabarYCancelarLoConserva)
+{
+    TScopedRecordingPresenter oRec;
+    TFldAsiento* p = AsientoSinGrabar();
+    ASSERT_NE(p, nullptr);
+    ASSERT_GE(p->oEd.nLineas(), 1);
+    QPointer<TFldAsiento> oPagina(p);
+    QTemporaryDir oDestino;
+    oRec->answer(VLM_CANCELAR);
+    TModalHelper oModal;
+    oModal.Paso([&](QWidget* w) {
+        auto* f = qobject_cast<TFrmCopiasSeg*>(w);
+        ASSERT_TRUE(f);
+        f->oEdLocal->setText(oDestino.path());
+        f->oBtnLocalSave->click();
+        f->close();
+    });
+    QAction* a = oMain->MenuAction(QStringLiteral("Copias de seguridad"));
+    ASSERT_NE(a, nullptr);
+    a->trigger();
+    EXPECT_EQ(oModal.nPasosHechos(), 1);
+    ASSERT_EQ(oRec->aShown.size(), 1);
+    EXPECT_EQ(oRec->aShown.at(0).cText, QStringLiteral("¿Desea guardar los cambios?"));
+    Procesa();
+    ASSERT_TRUE(oPagina);
+    EXPECT_TRUE(oPagina->lOpen);
+    EXPECT_GE(oPagina->oEd.nLineas(), 1);
+    EXPECT_EQ(oPagina->oEd.Valor(0, TAsientoContable::CUENTA).toString(), QStringLiteral("5720000000"));
+    EXPECT_TRUE(QDir(oDestino.path()).isEmpty());  // no backup was made
+    EXPECT_TRUE(OSRV->HayEmpresaActiva());
+    EXPECT_EQ(oModal.nInesperados(), 0) << oModal.aInesperados().join(QStringLiteral(", ")).toStdString();
+}
+
+// Escape twice in a typed entry: the first leaves the cell, the second asks
+// before the page closes; "No" closes it, "Cancelar" keeps it.
+TEST_F(Muestra, EscapeDosVecesEnUnAsientoConLineasPregunta)
+{
+    for (const int nRespuesta : {VLM_CANCELAR, VLM_NO}) {
+        TScopedRecordingPresenter oRec;
+        TFldAsiento* p = AsientoSinGrabar();
+        ASSERT_NE(p, nullptr);
+        QPointer<TFldAsiento> oPagina(p);
+        oRec->answer(nRespuesta);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        Procesa();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        Procesa();
+        ASSERT_EQ(oRec->aShown.size(), 1) << nRespuesta;
+        EXPECT_EQ(oRec->aShown.at(0).cText, QStringLiteral("¿Desea guardar los cambios?"));
+        if (nRespuesta == VLM_CANCELAR) {
+            ASSERT_TRUE(oPagina);
+            EXPECT_TRUE(oPagina->lOpen);
+            EXPECT_GE(oPagina->oEd.nLineas(), 1);
+            oRec->answer(VLM_NO);
+            oMain->CloseTab(oMain->oFolder->indexOf(oPagina));  // asked again, given up
+        } else {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_FALSE(oPagina);
+        }
+    }
 }
