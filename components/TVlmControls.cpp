@@ -1,6 +1,7 @@
 #include "components/TVlmControls.h"
 #include <QButtonGroup>
 #include <QDate>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -290,7 +291,31 @@ TVlmDateEdit::TVlmDateEdit(QWidget* oParent) : TVlmEditCtrl<QDateEdit>(TVlmTheme
     calendarWidget()->setFirstDayOfWeek(Qt::Monday);
     calendarWidget()->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     setDate(QDate::currentDate());
+    lineEdit()->installEventFilter(this);
     VlmCreate();
+}
+
+void TVlmDateEdit::focusInEvent(QFocusEvent* e)
+{
+    TVlmEditCtrl<QDateEdit>::focusInEvent(e);
+    m_lEntradaConClic = e->reason() == Qt::MouseFocusReason;
+}
+
+bool TVlmDateEdit::eventFilter(QObject* o, QEvent* e)
+{
+    // A click leaves the caret where it landed, after a full section, and
+    // the digits typed next would be refused. A click that brings the focus
+    // starts the typing at the day, as Tab does; a click in a field that
+    // has it takes the section clicked, to be typed over.
+    if (o == lineEdit() && e->type() == QEvent::MouseButtonRelease) {
+        if (!lineEdit()->hasSelectedText()) {
+            if (m_lEntradaConClic)
+                setCurrentSectionIndex(0);
+            setSelectedSection(currentSection());
+        }
+        m_lEntradaConClic = false;
+    }
+    return TVlmEditCtrl<QDateEdit>::eventFilter(o, e);
 }
 
 void TVlmDateEdit::applyColors()

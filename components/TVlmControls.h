@@ -168,6 +168,10 @@ public:
     explicit TVlmDateEdit(QWidget* oParent = nullptr);
 protected:
     void applyColors() override;
+    void focusInEvent(QFocusEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+private:
+    bool m_lEntradaConClic = false;
 };
 class TVlmDbDateEdit : public TVlmDateEdit, public TVlmDataAware {
 public:

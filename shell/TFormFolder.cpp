@@ -122,6 +122,8 @@ void TFormFolder::New()
             layout()->setContentsMargins(5, 5, 5, 5);
     }
     Select();
+    if (oFocoInicial)
+        oFocoInicial->setFocus(Qt::OtherFocusReason);
 }
 
 void TFormFolder::Create()

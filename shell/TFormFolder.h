@@ -38,6 +38,8 @@ public:
     QString cInfo;       // text of the "Información" panel
     bool lTransparent = true;
     int nHelpId = 0;
+    // The control that takes the focus when the page opens (else the grid).
+    QPointer<QWidget> oFocoInicial;
     // Set by a page that handles these itself.
     std::function<void(TFormFolder*)> OnBrowseDblClick;
     std::function<void(TFormFolder*, const QPoint&, int nCol, int nRow)> OnBrowseContextMenu;

@@ -119,7 +119,8 @@ private:
     void editaCelda(int nFila, int nCol);
     // Back from the account picker: the page's window active again.
     void activaVentana();
-    void fechaSalida();
+    // Leaving the date (Enter, or Tab with lTab): checked, then on to the lines.
+    void fechaSalida(bool lTab = false);
     void leeEtiquetas();
     void marcaEtiquetas();
     void cambiaEstado();

@@ -6,7 +6,9 @@
 
 #include "app/Registro.h"
 #include "components/TVlmThemeManager.h"
+#include "invoices/editor/TFldFactura.h"
 #include "journal/editor/TFldAsiento.h"
+#include "journal/pages/TFldApuntes.h"
 #include "maintenance/TFrmCopiasSeg.h"
 #include "masters/empresas/TFrmEmpresas.h"
 #include "muestra/TEmpresaPrueba.h"
@@ -65,6 +67,15 @@ QStringList Empresas(const TTestCompany& oCo)
     return a;
 }
 
+// The program's main window; the help topics asked for are kept instead of
+// starting a browser.
+class TMainPrueba : public TFrmMain {
+public:
+    TMainPrueba() : TFrmMain(false) {}
+    void ShowHelp(int nHelpId) override { aAyudas << nHelpId; }
+    QList<int> aAyudas;
+};
+
 // The sample company of this year open in the main window, 1280 by 800, as
 // a user finds it after accepting the first-run offer.
 class Muestra : public ::testing::Test {
@@ -82,7 +93,7 @@ protected:
         QString cError;
         ASSERT_TRUE(TEmpresaPrueba::Crea(QDate::currentDate().year(), &cError)) << cError.toStdString();
         ASSERT_TRUE(OSRV->AbrirEmpresa(TEmpresaPrueba::Fichero()));
-        oMain = std::make_unique<TFrmMain>(false);
+        oMain = std::make_unique<TMainPrueba>();
         oMain->nSplashMs = 0;
         oMain->resize(1280, 800);
         oMain->show();
@@ -92,6 +103,10 @@ protected:
     void TearDown() override
     {
         if (oMain) {
+            // Whatever a test left typed is given up.
+            TScopedRecordingPresenter oRec;
+            for (int i = 0; i < oMain->oFolder->count(); ++i)
+                oRec->answer(VLM_NO);
             oMain->CloseTabs();
             oMain.reset();
         }
@@ -131,7 +146,7 @@ protected:
     TFinTema oFinTema;
     TTestCompany oCo{SoloMaestra()};
     TSinRed oRed;
-    std::unique_ptr<TFrmMain> oMain;
+    std::unique_ptr<TMainPrueba> oMain;
 };
 
 } // namespace
@@ -251,4 +266,90 @@ TEST_F(Muestra, EscapeDosVecesEnUnAsientoConLineasPregunta)
             EXPECT_FALSE(oPagina);
         }
     }
+}
+
+// F1 opens the help of the page one is working on, wherever the focus is
+// inside it; with no page open, the contents.
+TEST_F(Muestra, F1AbreLaAyudaDeLaPaginaConElFoco)
+{
+    TScopedRecordingPresenter oRec;
+    auto f1 = [&] {
+        QWidget* w = QApplication::focusWidget() ? QApplication::focusWidget() : oMain.get();
+        QTest::keyClick(w, Qt::Key_F1);
+        return oMain->aAyudas.isEmpty() ? -1 : oMain->aAyudas.takeLast();
+    };
+    EXPECT_EQ(f1(), 0);
+    const struct {
+        const char* cCaso;
+        std::function<TFormFolder*()> bAbre;
+        int nAyuda;
+    } aCasos[] = {
+        {"Diario (Ctrl+D)", [&] { QTest::keyClick(oMain.get(), Qt::Key_D, Qt::ControlModifier); return oMain->CurrentPage(); }, 2000},
+        {"Facturas (Ctrl+F)", [&] { QTest::keyClick(oMain.get(), Qt::Key_F, Qt::ControlModifier); return oMain->CurrentPage(); }, 2010},
+        {"Nuevo asiento", [&] {
+             auto* p = qobject_cast<TFldAsiento*>(oMain->OpenFolderPage(QStringLiteral("Asiento"), false));
+             return p && p->Alta() ? p : nullptr;
+         }, 200010},
+        {"Nueva factura", [&] {
+             auto* p = qobject_cast<TFldFactura*>(oMain->OpenFolderPage(QStringLiteral("Factura"), false));
+             return p && p->Alta() ? p : nullptr;
+         }, 201010},
+    };
+    for (const auto& c : aCasos) {
+        TFormFolder* p = c.bAbre();
+        ASSERT_NE(p, nullptr) << c.cCaso;
+        Procesa();
+        ASSERT_TRUE(QApplication::focusWidget() && p->isAncestorOf(QApplication::focusWidget())) << c.cCaso;
+        EXPECT_EQ(f1(), c.nAyuda) << c.cCaso;
+        // The page's topic is a page of the help beside the program.
+        EXPECT_TRUE(QFile::exists(QStringLiteral(TABULON_SOURCE_DIR "/help/%1.html").arg(c.nAyuda))) << c.cCaso;
+    }
+    EXPECT_TRUE(oRec->aShown.isEmpty()) << oRec->aShown.value(0).cText.toStdString();
+}
+
+// Ctrl+D opens the journal with the focus in its date: the date typed at
+// once is the one shown. A click into it and a date typed are taken too,
+// and a click on the month of the focused date lets the month be retyped.
+TEST_F(Muestra, LaFechaDelDiarioTomaLoQueSeTeclea)
+{
+    TScopedRecordingPresenter oRec;
+    const int nAnio = OSRV->Periodo();
+    QTest::keyClick(oMain.get(), Qt::Key_D, Qt::ControlModifier);
+    auto* p = qobject_cast<TFldApuntes*>(oMain->CurrentPage());
+    ASSERT_NE(p, nullptr);
+    ESPERA_QUE(QApplication::focusWidget() == p->oDatFecha, 5000);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("15%1%2").arg(2, 2, 10, QLatin1Char('0')).arg(nAnio));
+    EXPECT_EQ(p->oDatFecha->date(), QDate(nAnio, 2, 15));
+
+    p->oCboTipo->setFocus();
+    ASSERT_NE(QApplication::focusWidget(), p->oDatFecha);
+    QLineEdit* e = p->oDatFecha->findChild<QLineEdit*>();
+    ASSERT_NE(e, nullptr);
+    QTest::mouseClick(e, Qt::LeftButton, Qt::NoModifier, QPoint(e->width() - 4, e->height() / 2));
+    ASSERT_EQ(QApplication::focusWidget(), p->oDatFecha);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0103%1").arg(nAnio));
+    EXPECT_EQ(p->oDatFecha->date(), QDate(nAnio, 3, 1));
+
+    QTest::mouseClick(e, Qt::LeftButton, Qt::NoModifier, QPoint(4 + e->fontMetrics().horizontalAdvance(QStringLiteral("01-0")), e->height() / 2));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("04"));
+    EXPECT_EQ(p->oDatFecha->date(), QDate(nAnio, 4, 1));
+}
+
+// In a new entry, Tab from the date goes on to the lines, not to the tags.
+TEST_F(Muestra, TabDesdeLaFechaDelAsientoVaALasLineas)
+{
+    TScopedRecordingPresenter oRec;
+    auto* p = qobject_cast<TFldAsiento*>(oMain->OpenFolderPage(QStringLiteral("Asiento"), false));
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(p->Alta());
+    p->oDatFecha->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), p->oDatFecha);
+    QTest::keyClick(p->oDatFecha, Qt::Key_Tab);
+    Procesa();
+    EXPECT_EQ(QApplication::focusWidget(), p->oBrowse);
+    // Enter there starts the first line, in its account.
+    QTest::keyClick(p->oBrowse, Qt::Key_Return);
+    Procesa();
+    EXPECT_EQ(p->oEd.nLineas(), 1);
+    EXPECT_TRUE(oRec->aShown.isEmpty()) << oRec->aShown.value(0).cText.toStdString();
 }
