@@ -203,6 +203,14 @@ std::function<QString(const QVariant&, const QString&)>& TVlmNoEdit::pictureForm
     return f;
 }
 
+QSize TVlmNoEdit::minimumSizeHint() const
+{
+    QSize o = TVlmCtrl<QLabel>::minimumSizeHint();
+    if (m_cPicture.isEmpty() && !wordWrap())
+        o.setWidth(std::max(minimumWidth(), fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 8));
+    return o;
+}
+
 void TVlmNoEdit::setValue(const QVariant& uValue)
 {
     m_uValue = uValue;

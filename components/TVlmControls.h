@@ -106,6 +106,10 @@ public:
     bool lPathStyle = false;
     // Formats a value with a picture; the shell installs the program's own.
     static std::function<QString(const QVariant&, const QString&)>& pictureFormatter();
+    // A text (a name) is cut short when narrow, so it never asks for more
+    // than its minimum width: a page does not widen when a long name fills
+    // in. Figures (with a picture) always show whole.
+    QSize minimumSizeHint() const override;
 protected:
     void paintEvent(QPaintEvent* e) override;
 private:

@@ -331,7 +331,9 @@ void TFldFactura::CreateForm()
     gV->setVerticalSpacing(3);
     oCboFpago = new TVlmComboBox(gbVto);
     oCboFpago->addItems(oEd.aFormasPago);
-    oCboFpago->setMinimumContentsLength(22);
+    // The method's code and the start of its name; the page fits a 1280 screen.
+    oCboFpago->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    oCboFpago->setMinimumContentsLength(14);
     oEdContado = importeEdit(gbVto);
     oChkDirecto = new TVlmCheckBox(QStringLiteral("Pago/Cobro directo:"), gbVto);
     oChkDirecto->setToolTip(QStringLiteral("Se realiza igualmente el apunte de cobro o pago sobre la \r\ncuenta contable "
@@ -414,7 +416,7 @@ void TFldFactura::CreateForm()
         it->setCheckState(Qt::Unchecked);
     }
     oLbxEtiq->setEnabled(!oEd.aEtiquetasEmpresa.isEmpty());
-    oLbxEtiq->setMinimumWidth(130);
+    oLbxEtiq->setMinimumWidth(100);
     oLbxEtiq->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     oHypEtiq = new TVlmHyperlink(QStringLiteral("Desmarcar todas"), gbEtq);
     vE->addWidget(oLbxEtiq, 1);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Registro.h"
+#include "components/TVlmControls.h"
 #include "components/TVlmThemeManager.h"
 #include "invoices/editor/TFldFactura.h"
 #include "journal/editor/TFldAsiento.h"
@@ -17,12 +18,14 @@
 #include "shell/Publisher.h"
 #include "shell/TFormFolder.h"
 #include "shell/TFrmMain.h"
+#include "shell/TPageRegistry.h"
 #include "tests/masters/ModalHelper.h"
 #include "tests/support/Espera.h"
 #include "tests/support/TTestCompany.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -352,4 +355,36 @@ TEST_F(Muestra, TabDesdeLaFechaDelAsientoVaALasLineas)
     Procesa();
     EXPECT_EQ(p->oEd.nLineas(), 1);
     EXPECT_TRUE(oRec->aShown.isEmpty()) << oRec->aShown.value(0).cText.toStdString();
+}
+
+// Every page fits a 1280 by 800 screen: opening it, and the names shown in
+// it filling in, never make the main window need more than 1280 points.
+TEST_F(Muestra, CadaPaginaCabeEn1280)
+{
+    TScopedRecordingPresenter oRec;
+    TModalHelper oModal;  // a page that asks something at opening is answered "Cancelar"
+    QStringList aAnchas, aAbiertas;
+    for (const QString& cClase : TPageRegistry::RegisteredClasses()) {
+        const QString cKey = cClase.mid(4);
+        QPointer<TFormFolder> p = oMain->OpenFolderPage(cKey, false);
+        Procesa();
+        if (!p)  // refused, or a page that closes itself when it has nothing to show
+            continue;
+        aAbiertas << cKey;
+        // Names filling in (an account's, a third party's) never widen it.
+        for (QLabel* l : p->findChildren<QLabel*>())
+            if (auto* o = dynamic_cast<TVlmNoEdit*>(l); o && o->cPicture().isEmpty())
+                o->setValue(QStringLiteral("Hacienda Pública, acreedora por retenciones practicadas a profesionales"));
+        Procesa();
+        const int nMin = oMain->minimumSizeHint().width();
+        const int nPag = p ? p->minimumSizeHint().width() : 0;
+        if (nMin > 1280 || nPag > 1280)
+            aAnchas << QStringLiteral("%1 (ventana %2, página %3)").arg(cKey).arg(nMin).arg(nPag);
+        oRec->answer(VLM_NO);
+        if (p)
+            oMain->CloseTab(oMain->oFolder->indexOf(p));
+        Procesa();
+    }
+    EXPECT_GE(aAbiertas.size(), 20) << aAbiertas.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(aAnchas.isEmpty()) << aAnchas.join(QStringLiteral("; ")).toStdString();
 }
