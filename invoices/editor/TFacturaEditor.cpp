@@ -943,6 +943,7 @@ TFacturaEditor::Resultado TFacturaEditor::Graba()
         return Devuelto;
     if (!oFactura.GrabarFactura())
         return Fallido;
+    lModify = false;  // what was typed is saved
     const qint64 n = oFactura.nAsiento;
     nAsientoGrabado = n;
     // The third party remembers this invoice's choices for the next one.

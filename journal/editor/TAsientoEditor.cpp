@@ -414,6 +414,7 @@ TAsientoEditor::Resultado TAsientoEditor::Graba()
     }
     if (!oAsiento.GrabaAsiento())
         return Fallido;
+    lModify = false;  // what was typed is saved
     if (lAlta) {
         nAsientoMostrado = OSRV->GetSiguienteAsiento();
         nuevaEntrada();

@@ -25,6 +25,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QDir>
 #include <QFile>
@@ -387,4 +388,25 @@ TEST_F(Muestra, CadaPaginaCabeEn1280)
     }
     EXPECT_GE(aAbiertas.size(), 20) << aAbiertas.join(QStringLiteral(", ")).toStdString();
     EXPECT_TRUE(aAnchas.isEmpty()) << aAnchas.join(QStringLiteral("; ")).toStdString();
+}
+
+// The portfolio grid gives the spare width of the screen to the names, and
+// never less than a name's own width.
+TEST_F(Muestra, LaCarteraDaElEspacioLibreALosNombres)
+{
+    TScopedRecordingPresenter oRec;
+    oMain->resize(1600, 900);
+    TFormFolder* p = oMain->OpenFolderPage(QStringLiteral("CobrosPagos"));
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->oBrowse, nullptr);
+    QHeaderView* h = p->oBrowse->horizontalHeader();
+    const int nNombre = 4;
+    ASSERT_EQ(p->oBrowse->model()->headerData(nNombre, Qt::Horizontal).toString(), QStringLiteral("Nombre"));
+    const int nMuestra = p->oBrowse->fontMetrics().horizontalAdvance(QStringLiteral("Construcciones Lázaro")) + 18;
+    // Wide: the columns fill the grid, the rest is the name's.
+    ESPERA_QUE(h->sectionSize(nNombre) > nMuestra, 5000);
+    EXPECT_GE(h->length(), p->oBrowse->viewport()->width() - 1);
+    // Narrow: the name keeps its own width and the grid scrolls.
+    oMain->resize(1280, 800);
+    ESPERA_QUE(h->sectionSize(nNombre) == nMuestra, 5000);
 }
