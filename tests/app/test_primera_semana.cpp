@@ -9,6 +9,7 @@
 #include "components/TVlmThemeManager.h"
 #include "invoices/editor/TFldFactura.h"
 #include "journal/editor/TFldAsiento.h"
+#include "journal/ledger/TFldExtracto.h"
 #include "journal/pages/TFldApuntes.h"
 #include "maintenance/TFrmCopiasSeg.h"
 #include "masters/empresas/TFrmEmpresas.h"
@@ -372,6 +373,11 @@ TEST_F(Muestra, CadaPaginaCabeEn1280)
         if (!p)  // refused, or a page that closes itself when it has nothing to show
             continue;
         aAbiertas << cKey;
+        // The ledger as it is read: the bank's account over the whole year.
+        if (auto* x = qobject_cast<TFldExtracto*>(p.data())) {
+            x->CargaCuenta(QStringLiteral("5720000000"), QStringLiteral("Bancos e instituciones de crédito c/c vista, euros"));
+            x->SetPeriodo(0);
+        }
         // Names filling in (an account's, a third party's) never widen it.
         for (QLabel* l : p->findChildren<QLabel*>())
             if (auto* o = dynamic_cast<TVlmNoEdit*>(l); o && o->cPicture().isEmpty())
