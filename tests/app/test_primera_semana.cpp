@@ -416,3 +416,32 @@ TEST_F(Muestra, LaCarteraDaElEspacioLibreALosNombres)
     oMain->resize(1280, 800);
     ESPERA_QUE(h->sectionSize(nNombre) == nMuestra, 5000);
 }
+
+// A new invoice: a grey "Aceptar" says what it waits for, and closing the
+// half-typed invoice with "Sí" tells why it cannot be saved yet and keeps it.
+TEST_F(Muestra, LaFacturaDiceQueFaltaYNoSePierdeAlCerrar)
+{
+    TScopedRecordingPresenter oRec;
+    auto* p = qobject_cast<TFldFactura*>(oMain->OpenFolderPage(QStringLiteral("Factura"), false));
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(p->Alta());
+    Procesa();
+    EXPECT_FALSE(p->oBtnOk->isEnabled());
+    EXPECT_EQ(p->oBtnOk->toolTip(), QStringLiteral("Falta el documento"));
+    p->oEdDocum->setFocus();
+    QTest::keyClicks(p->oEdDocum, QStringLiteral("F-2041"));
+    QTest::keyClick(p->oEdDocum, Qt::Key_Tab);
+    Procesa();
+    EXPECT_FALSE(p->oBtnOk->isEnabled());
+    EXPECT_EQ(p->oBtnOk->toolTip(), QStringLiteral("Falta el proveedor"));
+
+    QPointer<TFldFactura> oPagina(p);
+    oRec->answer(VLM_SI);
+    oMain->CloseTab(oMain->oFolder->indexOf(p));
+    Procesa();
+    ASSERT_EQ(oRec->aShown.size(), 2);
+    EXPECT_EQ(oRec->aShown.at(0).cText, QStringLiteral("¿Desea guardar los cambios?"));
+    EXPECT_EQ(oRec->aShown.at(1).cText, QStringLiteral("La factura no puede grabarse todavía: falta el proveedor."));
+    ASSERT_TRUE(oPagina);
+    EXPECT_EQ(oPagina->oEdDocum->text(), QStringLiteral("F-2041"));
+}
