@@ -15,6 +15,7 @@
 #include "masters/empresas/TFrmEmpresas.h"
 #include "muestra/TEmpresaPrueba.h"
 #include "platform/ui/VlmMsg.h"
+#include "services/Actualiza.h"
 #include "services/TContaServicios.h"
 #include "shell/Publisher.h"
 #include "shell/TFormFolder.h"
@@ -444,4 +445,34 @@ TEST_F(Muestra, LaFacturaDiceQueFaltaYNoSePierdeAlCerrar)
     EXPECT_EQ(oRec->aShown.at(1).cText, QStringLiteral("La factura no puede grabarse todavía: falta el proveedor."));
     ASSERT_TRUE(oPagina);
     EXPECT_EQ(oPagina->oEdDocum->text(), QStringLiteral("F-2041"));
+}
+
+// Actions that close the company: Fichero > Empresas says so first and
+// "No" keeps it open; a forced update the user cancels is no error and
+// leaves the company open.
+TEST_F(Muestra, CerrarLaEmpresaSeAvisaYUnaActualizacionCanceladaLaDejaAbierta)
+{
+    {
+        TScopedRecordingPresenter oRec;
+        oRec->answer(VLM_NO);
+        oMain->Empresas();
+        ASSERT_EQ(oRec->aShown.size(), 1);
+        EXPECT_EQ(oRec->aShown.at(0).nKind, TVlmMsgRequest::YesNo);
+        EXPECT_TRUE(oRec->aShown.at(0).cText.contains(TEmpresaPrueba::Fichero()));
+        EXPECT_TRUE(OSRV->HayEmpresaActiva());
+        EXPECT_EQ(oMain->oFolder->count(), 0);
+    }
+    TScopedRecordingPresenter oRec;
+    int nAsistente = 0;
+    TAsistenteActualiza bPrevio = AsistenteActualiza();
+    AsistenteActualiza() = [&](TContaServicios&, QString&) {
+        ++nAsistente;  // the user closes the wizard without updating
+        return false;
+    };
+    oMain->ForzarActualizacion();
+    AsistenteActualiza() = bPrevio;
+    EXPECT_EQ(nAsistente, 1);
+    EXPECT_TRUE(oRec->aShown.isEmpty()) << oRec->aShown.value(0).cText.toStdString();
+    EXPECT_TRUE(OSRV->HayEmpresaActiva());
+    EXPECT_EQ(OSRV->Empresa(), TEmpresaPrueba::Nombre());
 }
