@@ -1,6 +1,7 @@
 #include "components/TVlmControls.h"
 #include <QButtonGroup>
 #include <QDate>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -202,6 +203,14 @@ std::function<QString(const QVariant&, const QString&)>& TVlmNoEdit::pictureForm
     return f;
 }
 
+QSize TVlmNoEdit::minimumSizeHint() const
+{
+    QSize o = TVlmCtrl<QLabel>::minimumSizeHint();
+    if (m_cPicture.isEmpty() && !wordWrap())
+        o.setWidth(std::max(minimumWidth(), fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 8));
+    return o;
+}
+
 void TVlmNoEdit::setValue(const QVariant& uValue)
 {
     m_uValue = uValue;
@@ -290,7 +299,31 @@ TVlmDateEdit::TVlmDateEdit(QWidget* oParent) : TVlmEditCtrl<QDateEdit>(TVlmTheme
     calendarWidget()->setFirstDayOfWeek(Qt::Monday);
     calendarWidget()->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     setDate(QDate::currentDate());
+    lineEdit()->installEventFilter(this);
     VlmCreate();
+}
+
+void TVlmDateEdit::focusInEvent(QFocusEvent* e)
+{
+    TVlmEditCtrl<QDateEdit>::focusInEvent(e);
+    m_lEntradaConClic = e->reason() == Qt::MouseFocusReason;
+}
+
+bool TVlmDateEdit::eventFilter(QObject* o, QEvent* e)
+{
+    // A click leaves the caret where it landed, after a full section, and
+    // the digits typed next would be refused. A click that brings the focus
+    // starts the typing at the day, as Tab does; a click in a field that
+    // has it takes the section clicked, to be typed over.
+    if (o == lineEdit() && e->type() == QEvent::MouseButtonRelease) {
+        if (!lineEdit()->hasSelectedText()) {
+            if (m_lEntradaConClic)
+                setCurrentSectionIndex(0);
+            setSelectedSection(currentSection());
+        }
+        m_lEntradaConClic = false;
+    }
+    return TVlmEditCtrl<QDateEdit>::eventFilter(o, e);
 }
 
 void TVlmDateEdit::applyColors()

@@ -106,6 +106,10 @@ public:
     bool lPathStyle = false;
     // Formats a value with a picture; the shell installs the program's own.
     static std::function<QString(const QVariant&, const QString&)>& pictureFormatter();
+    // A text (a name) is cut short when narrow, so it never asks for more
+    // than its minimum width: a page does not widen when a long name fills
+    // in. Figures (with a picture) always show whole.
+    QSize minimumSizeHint() const override;
 protected:
     void paintEvent(QPaintEvent* e) override;
 private:
@@ -168,6 +172,10 @@ public:
     explicit TVlmDateEdit(QWidget* oParent = nullptr);
 protected:
     void applyColors() override;
+    void focusInEvent(QFocusEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+private:
+    bool m_lEntradaConClic = false;
 };
 class TVlmDbDateEdit : public TVlmDateEdit, public TVlmDataAware {
 public:

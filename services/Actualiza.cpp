@@ -472,9 +472,14 @@ bool ACTUALIZA(TContaServicios& oSrv, QString& cMsg)
     return b(oSrv, cMsg);
 }
 
+QString ActualizacionInterrumpida()
+{
+    return QStringLiteral("Proceso interrumpido por el usuario");
+}
+
 bool CHECKACTUALIZA(TContaServicios& oSrv, QString& cMsg, bool lForzado)
 {
-    cMsg = QStringLiteral("Proceso interrumpido por el usuario");
+    cMsg = ActualizacionInterrumpida();
     if (oSrv.lUseAppData()) {
         const QString cProg = QCoreApplication::applicationDirPath() + QLatin1Char('/');
         if (!MICROSOFTSTOREINIT(cProg, oSrv.cRootDir(), {}, cMsg))

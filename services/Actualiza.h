@@ -112,6 +112,9 @@ private:
 // The check run at every start and on demand: true when the databases are
 // ready; on false cMsg says why.
 bool CHECKACTUALIZA(TContaServicios& oSrv, QString& cMsg, bool lForzado = false);
+// The reason CHECKACTUALIZA gives when the user cancelled the update wizard
+// before anything was done: a decision, not an error.
+QString ActualizacionInterrumpida();
 // Runs the update wizard; true when it ended successfully.
 bool ACTUALIZA(TContaServicios& oSrv, QString& cMsg);
 // The wizard the shell installs. Without one, an update that needs it

@@ -19,6 +19,11 @@ bool TSqliteContaServicios::Conectar()
         }
     }
     SetUserSuper(true);
+    // A data folder without any company has no users anywhere: whoever runs
+    // the program has the rights of a company without users, so that the
+    // first company can be made. Opening a company logs in and sets them again.
+    if (m_oDSGeneral && !HayEmpresaActiva() && ListaEmpresas().isEmpty())
+        SetUserRights(true, false, false);
     return true;
 }
 

@@ -122,6 +122,8 @@ void TFormFolder::New()
             layout()->setContentsMargins(5, 5, 5, 5);
     }
     Select();
+    if (oFocoInicial)
+        oFocoInicial->setFocus(Qt::OtherFocusReason);
 }
 
 void TFormFolder::Create()
@@ -255,8 +257,34 @@ QFont TFormFolder::GetFont()
     return m_oFont;
 }
 
+bool TFormFolder::ConfirmaCierre()
+{
+    // A save that closes the page itself comes back here: it is answered.
+    if (m_lCambiosDescartados || m_lGuardandoCambios || !HayCambiosSinGuardar())
+        return true;
+    // The page asking is the one shown, so the user sees what is at stake.
+    if (m_oFolder && m_oFolder->currentWidget() != this)
+        Select();
+    const int n = VLMMSGBOX(QStringLiteral("¿Desea guardar los cambios?"), cCaption(),
+                            {QStringLiteral("Sí"), QStringLiteral("No"), QStringLiteral("Cancelar")},
+                            {VLM_SI, VLM_NO, VLM_CANCELAR}, 1, QStringLiteral("help"));
+    if (n == VLM_SI) {
+        m_lGuardandoCambios = true;
+        const bool lGrabado = GuardaCambios();
+        m_lGuardandoCambios = false;
+        return lGrabado;
+    }
+    if (n == VLM_NO) {
+        m_lCambiosDescartados = true;
+        return true;
+    }
+    return false;
+}
+
 bool TFormFolder::Close()
 {
+    if (!ConfirmaCierre())
+        return false;
     lClosing = true;
     bool lCanClose = true;
     if (OnClose) {

@@ -38,6 +38,8 @@ public:
     QString cInfo;       // text of the "Información" panel
     bool lTransparent = true;
     int nHelpId = 0;
+    // The control that takes the focus when the page opens (else the grid).
+    QPointer<QWidget> oFocoInicial;
     // Set by a page that handles these itself.
     std::function<void(TFormFolder*)> OnBrowseDblClick;
     std::function<void(TFormFolder*, const QPoint&, int nCol, int nRow)> OnBrowseContextMenu;
@@ -70,7 +72,21 @@ public:
     std::function<void(TFormFolder*)> OnFilterEnd;
 
     void Create();
+    // Closes the page; an editor holding unsaved changes asks first
+    // (ConfirmaCierre) and stays open when the user cancels.
     bool Close();
+
+    // Editors of typed work say whether it holds changes not yet saved and
+    // save them on request (true when saved; a refusal was already told).
+    virtual bool HayCambiosSinGuardar() const { return false; }
+    virtual bool GuardaCambios() { return true; }
+    // "¿Desea guardar los cambios?" for an editor with unsaved changes:
+    // true when the page may close (saved, or the user gave them up), false
+    // when the user cancelled or the save failed. Without changes, true at
+    // once. A page whose changes were given up is not asked again until
+    // OlvidaCierre.
+    bool ConfirmaCierre();
+    void OlvidaCierre() { m_lCambiosDescartados = false; }
     void Select();
     void ShowPage();
     virtual void SetData();
@@ -134,6 +150,8 @@ private:
     QFont m_oFont;
     bool m_lFont = false;
     bool m_lFreed = false;
+    bool m_lCambiosDescartados = false;
+    bool m_lGuardandoCambios = false;
     QHash<int, QString> m_hFiltros;
     QPointer<TBarraFiltros> m_oBarraFiltros;
     QPointer<QAbstractProxyModel> m_oVistaBrowse;

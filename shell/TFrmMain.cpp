@@ -570,6 +570,16 @@ void TFrmMain::CloseTab(int nIndex)
 
 bool TFrmMain::CloseTabs()
 {
+    // Every editor with unsaved work is asked before any page closes: a
+    // "Cancelar" to one of them stops the whole action with all pages as
+    // they were, and the answers given so far are forgotten.
+    const QList<TFormFolder*> aPaginas = Pages();
+    for (TFormFolder* p : aPaginas)
+        if (!p->ConfirmaCierre()) {
+            for (TFormFolder* q : aPaginas)
+                q->OlvidaCierre();
+            return false;
+        }
     while (oFolder->count() > 0) {
         const int nAntes = oFolder->count();
         CloseTab(0);
@@ -618,7 +628,7 @@ bool TFrmMain::TeclaMain(int nKey, Qt::KeyboardModifiers nMods)
 {
     nMods &= ~Qt::KeypadModifier;
     if (nKey == Qt::Key_F1 && nMods == Qt::NoModifier) {
-        ShowHelp(0);
+        ShowHelp(HelpIdActivo());
         return true;
     }
     if (nKey == Qt::Key_Escape && nMods == Qt::NoModifier) {
@@ -747,6 +757,17 @@ bool TFrmMain::eventFilter(QObject* o, QEvent* e)
 
 // ------------------------------------------------------------------ help
 
+int TFrmMain::HelpIdActivo() const
+{
+    // The page holding the focus, else the page shown; the contents when
+    // neither has a topic of its own.
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto* p = qobject_cast<TFormFolder*>(w); p && p->nHelpId)
+            return p->nHelpId;
+    const TFormFolder* p = CurrentPage();
+    return p ? p->nHelpId : 0;
+}
+
 void TFrmMain::ShowHelp(int nHelpId)
 {
     // No compiled help on this platform: the contents are an HTML page
@@ -765,7 +786,10 @@ void TFrmMain::ShowHelp(int nHelpId)
         else
             oUrl.setFragment(QString::number(nHelpId));
     }
-    QDesktopServices::openUrl(oUrl);
+    // Without a browser the page is still there to be opened by hand.
+    if (!QDesktopServices::openUrl(oUrl))
+        VLMMSGALERT(QStringLiteral("No se pudo abrir el navegador para mostrar la ayuda. La página está en:") + kCrLf
+                    + kCrLf + QDir::toNativeSeparators(oUrl.toLocalFile()));
 }
 
 void TFrmMain::AbrirPdf(const QString& cFile)

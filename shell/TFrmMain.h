@@ -95,6 +95,8 @@ public:
     void ShowControls() override;
     void HideControls() override;
     void ShowHelp(int nHelpId) override;
+    // The help topic of the page that has the focus (F1), 0 for the contents.
+    int HelpIdActivo() const;
     bool SoloLectura(bool lShowMsg = true) override;
 
     // ---- pages

@@ -73,7 +73,16 @@ void TFrmMain::Empresas()
         VLMMSGSTOP(QStringLiteral("Sólo los super usuarios pueden acceder a esta opción"));
         return;
     }
-    if (!TPageRegistry::HasPage(QStringLiteral("Empresas")) || !CloseTabs())
+    if (!TPageRegistry::HasPage(QStringLiteral("Empresas")))
+        return;
+    // The companies are kept with none of them open: the user is told
+    // before the active one closes, and may stay with it.
+    if (IsEmpresaActiva()
+        && !VLMMSGYESNO(QStringLiteral("Para crear, modificar o suprimir empresas se cierra la empresa activa (")
+                        + QFileInfo(RutaEmpresa()).fileName() + QStringLiteral(").") + kCrLf + kCrLf
+                        + QStringLiteral("¿Desea continuar?")))
+        return;
+    if (!CloseTabs())
         return;
     OSRV->CerrarEmpresa(true);
     OpenFolderPage(QStringLiteral("Empresas"), true, false);
@@ -113,9 +122,8 @@ void TFrmMain::RecepcionEmpresa()
     const QString cFile = QFileDialog::getOpenFileName(
         this, QStringLiteral("Archivo a importar"), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
         QStringLiteral("Datos contables comprimidos (*.dbz)"));
-    if (cFile.isEmpty())
+    if (cFile.isEmpty() || !CloseTabs())
         return;
-    CloseTabs();
     OSRV->RecepcionEmpresa(cFile);
 }
 
@@ -153,6 +161,7 @@ void TFrmMain::ForzarActualizacion()
     }
     if (!CloseTabs())
         return;
+    const QString cEmpresa = IsEmpresaActiva() ? QFileInfo(RutaEmpresa()).fileName() : QString();
     OSRV->CerrarEmpresa(true);
     OSRV->DesConectar();
     const QString cDefecto = OSRV->cDataDir() + QStringLiteral("Defecto.db");
@@ -160,9 +169,13 @@ void TFrmMain::ForzarActualizacion()
     if (!QFileInfo::exists(cDefecto))
         QFile::copy(cGeneral, cDefecto);
     QString cMsg;
-    if (!CHECKACTUALIZA(*OSRV, cMsg, true))
+    // A wizard the user cancelled is no failure: nothing is reported.
+    if (!CHECKACTUALIZA(*OSRV, cMsg, true) && cMsg != ActualizacionInterrumpida())
         VLMMSGSTOP(QStringLiteral("Error de instalación/actualización: ") + kCrLf + kCrLf + cMsg);
     OSRV->Conectar();
+    // The company the user was working on is open again afterwards.
+    if (!cEmpresa.isEmpty() && QFileInfo::exists(OSRV->cDataDir() + cEmpresa))
+        OSRV->AbrirEmpresa(cEmpresa);
 }
 
 void TFrmMain::EspecificarImpresora()

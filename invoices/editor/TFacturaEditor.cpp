@@ -272,6 +272,27 @@ void TFacturaEditor::CalculaVencimientos(bool lKeep)
     nTotalPagos = DeCentimos(Centimos(nContado) + suma(aPago));
 }
 
+QString TFacturaEditor::FaltaParaAceptar() const
+{
+    const bool lRecibida = nTipo != 2;
+    const QString cTercero = lRecibida ? QStringLiteral("proveedor") : QStringLiteral("cliente");
+    if (lROnly || (bSoloLectura && bSoloLectura()))
+        return QStringLiteral("La factura no puede modificarse");
+    if (cDocum.trimmed().isEmpty())
+        return QStringLiteral("Falta el documento");
+    if (cSujeto.trimmed().isEmpty())
+        return QStringLiteral("Falta el ") + cTercero;
+    if (cSujCta.trimmed().isEmpty())
+        return QStringLiteral("El ") + cTercero + QStringLiteral(" no tiene cuenta contable");
+    if (TextoIva(1).isEmpty())
+        return QStringLiteral("Falta el tipo de IVA");
+    if (aTrasCta[0].trimmed().isEmpty())
+        return QStringLiteral("Falta la cuenta contable de la base imponible");
+    if (TextoFpago().isEmpty())
+        return QStringLiteral("Falta la forma de pago");
+    return {};
+}
+
 void TFacturaEditor::CheckFactura()
 {
     lAceptar = !cSujeto.trimmed().isEmpty() && !TextoIva(1).isEmpty() && !TextoFpago().isEmpty()
@@ -922,6 +943,7 @@ TFacturaEditor::Resultado TFacturaEditor::Graba()
         return Devuelto;
     if (!oFactura.GrabarFactura())
         return Fallido;
+    lModify = false;  // what was typed is saved
     const qint64 n = oFactura.nAsiento;
     nAsientoGrabado = n;
     // The third party remembers this invoice's choices for the next one.

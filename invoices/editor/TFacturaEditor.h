@@ -80,6 +80,9 @@ public:
     bool lSujetoaIva = true, lSujetoaRec = false;
     bool lAlta = false, lModify = false, lROnly = false, lBanco = false;
     bool lAceptar = false;  // "&Aceptar" and the attachment button enabled
+    // What keeps "&Aceptar" disabled, in the words the user reads beside
+    // it; empty when it may be pressed.
+    QString FaltaParaAceptar() const;
     QString cCaption = QStringLiteral("Facturas");
     QString cInfo;          // for the main window's information panel
     TFacturaContable oFactura;

@@ -331,7 +331,9 @@ void TFldFactura::CreateForm()
     gV->setVerticalSpacing(3);
     oCboFpago = new TVlmComboBox(gbVto);
     oCboFpago->addItems(oEd.aFormasPago);
-    oCboFpago->setMinimumContentsLength(22);
+    // The method's code and the start of its name; the page fits a 1280 screen.
+    oCboFpago->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    oCboFpago->setMinimumContentsLength(14);
     oEdContado = importeEdit(gbVto);
     oChkDirecto = new TVlmCheckBox(QStringLiteral("Pago/Cobro directo:"), gbVto);
     oChkDirecto->setToolTip(QStringLiteral("Se realiza igualmente el apunte de cobro o pago sobre la \r\ncuenta contable "
@@ -414,7 +416,7 @@ void TFldFactura::CreateForm()
         it->setCheckState(Qt::Unchecked);
     }
     oLbxEtiq->setEnabled(!oEd.aEtiquetasEmpresa.isEmpty());
-    oLbxEtiq->setMinimumWidth(130);
+    oLbxEtiq->setMinimumWidth(100);
     oLbxEtiq->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     oHypEtiq = new TVlmHyperlink(QStringLiteral("Desmarcar todas"), gbEtq);
     vE->addWidget(oLbxEtiq, 1);
@@ -767,6 +769,8 @@ void TFldFactura::Muestra()
         it->setCheckState(oEd.aEtiquetas.contains(it->text(), Qt::CaseInsensitive) ? Qt::Checked : Qt::Unchecked);
     }
     oBtnOk->setEnabled(oEd.lAceptar);
+    // A disabled "&Aceptar" says what it waits for.
+    oBtnOk->setToolTip(oEd.lAceptar ? QString() : oEd.FaltaParaAceptar());
     oBtnOkClip->setEnabled(oEd.lAceptar && TPageRegistry::HasAction(QStringLiteral("EDITNOTAFACTURA")));
     m_lMostrando = lAntes;
 }
@@ -902,6 +906,21 @@ void TFldFactura::BtnOkClipClick()
         qApp->setProperty("cTituloNota", QStringLiteral("Otros datos de la factura"));
         TPageRegistry::RunAction(QStringLiteral("EDITNOTAFACTURA"), window());
     }
+}
+
+bool TFldFactura::HayCambiosSinGuardar() const
+{
+    return oEd.lModify && !oEd.lROnly;
+}
+
+bool TFldFactura::GuardaCambios()
+{
+    lee();
+    if (!oEd.lAceptar) {
+        VLMMSGINFO(QStringLiteral("La factura no puede grabarse todavía: ") + oEd.FaltaParaAceptar().toLower() + QLatin1Char('.'));
+        return false;
+    }
+    return BtnOkClick() > 0;
 }
 
 void TFldFactura::cierra()

@@ -102,6 +102,8 @@ public:
     // The entry number saved, 0 when a check stopped it, -1 when saving
     // failed or the invoice was handed to the bank window.
     qint64 BtnOkClick();
+    bool HayCambiosSinGuardar() const override;
+    bool GuardaCambios() override;
     void BtnOkClipClick();
     // Recalculation from the event loop, after the current event.
     void ForzarRecalculo();

@@ -414,11 +414,26 @@ TAsientoEditor::Resultado TAsientoEditor::Graba()
     }
     if (!oAsiento.GrabaAsiento())
         return Fallido;
+    lModify = false;  // what was typed is saved
     if (lAlta) {
         nAsientoMostrado = OSRV->GetSiguienteAsiento();
         nuevaEntrada();
     }
     return Grabado;
+}
+
+bool TAsientoEditor::HayCambios() const
+{
+    if (lROnly)
+        return false;
+    if (lModify)
+        return true;
+    if (!lAlta)
+        return false;
+    for (int r = 0; r < nLineas(); ++r)
+        if (!Valor(r, C::CUENTA).toString().trimmed().isEmpty() || Valor(r, C::IMPORTE).toDouble() != 0)
+            return true;
+    return false;
 }
 
 // ================================================================ reconciliation

@@ -129,6 +129,10 @@ public:
     // December of the next; otherwise the message to show.
     std::optional<QString> CompruebaFecha(const QDate& d) const;
     void Modificado() { lModify = true; }
+    // Typed work not saved yet: a change since the entry was shown, or a new
+    // entry with a line that holds an account or an amount. Never for an
+    // entry that may not be saved.
+    bool HayCambios() const;
 
     // ---------------------------------------------------------------- saving
     enum Resultado {

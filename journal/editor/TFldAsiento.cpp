@@ -506,6 +506,8 @@ void TFldAsiento::CreateForm()
     oBrwConcil->setColumnWidth(3, 110);
     oBrwConcil->setEnabled(false);
     oBrwConcil->installEventFilter(this);
+    // Tab from the date goes on to the lines, as Enter does, after the same check.
+    oDatFecha->installEventFilter(this);
     hG->addWidget(oBrwConcil, 1);
     hC->addWidget(oGbConcil);
     oSpAsi->addWidget(oBvConcil);
@@ -522,7 +524,7 @@ void TFldAsiento::CreateForm()
         if (!m_lMostrando)
             oEd.Modificado();
     });
-    connect(oDatFecha, &QDateEdit::editingFinished, this, &TFldAsiento::fechaSalida);
+    connect(oDatFecha, &QDateEdit::editingFinished, this, [this] { fechaSalida(); });
     connect(oLbxEtiq, &QListWidget::itemChanged, this, [this] {
         if (m_lMostrando)
             return;
@@ -893,9 +895,9 @@ void TFldAsiento::WMMorven(int nWParam)
 
 // ---------------------------------------------------------------- header checks
 
-void TFldAsiento::fechaSalida()
+void TFldAsiento::fechaSalida(bool lTab)
 {
-    if (m_lMostrando || !oDatFecha->hasFocus())
+    if (m_lMostrando || (!lTab && !oDatFecha->hasFocus()))
         return;
     if (auto cMsg = oEd.CompruebaFecha(oDatFecha->date())) {
         m_lMostrando = true;
@@ -913,6 +915,25 @@ void TFldAsiento::fechaSalida()
 
 void TFldAsiento::BtnOkClick()
 {
+    graba();
+}
+
+bool TFldAsiento::HayCambiosSinGuardar() const
+{
+    // A line being typed counts as typed.
+    if (QWidget* f = QApplication::focusWidget(); f && oBrowse && oBrowse->isAncestorOf(f) && f != oBrowse)
+        if (auto* e = qobject_cast<QLineEdit*>(f); e && !e->text().trimmed().isEmpty() && !oEd.lROnly)
+            return true;
+    return oEd.HayCambios();
+}
+
+bool TFldAsiento::GuardaCambios()
+{
+    return graba();
+}
+
+bool TFldAsiento::graba()
+{
     // A cell being typed is taken as it stands.
     if (QWidget* f = QApplication::focusWidget(); f && oBrowse->isAncestorOf(f) && f != oBrowse) {
         QWidget* oEditor = f->property("combo").isValid() ? qobject_cast<QWidget*>(f->parentWidget()) : f;
@@ -927,7 +948,7 @@ void TFldAsiento::BtnOkClick()
     case TAsientoEditor::Detenido:
     case TAsientoEditor::Fallido:
         ActualizaTotales();
-        break;
+        return false;
     case TAsientoEditor::SinCambios:
         cierra();
         break;
@@ -947,6 +968,7 @@ void TFldAsiento::BtnOkClick()
         }
         break;
     }
+    return true;
 }
 
 void TFldAsiento::cierra()
@@ -1004,6 +1026,13 @@ bool TFldAsiento::eventFilter(QObject* o, QEvent* e)
             return true;
         default:
             break;
+        }
+    }
+    if (e->type() == QEvent::KeyPress && o == oDatFecha) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Tab && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            fechaSalida(true);
+            return true;
         }
     }
     if (e->type() == QEvent::KeyPress && o == oBrwConcil) {

@@ -90,6 +90,8 @@ public:
     bool CerrarPagina();
     void SetOptionLists() override;
     void BtnOkClick();
+    bool HayCambiosSinGuardar() const override;
+    bool GuardaCambios() override;
     // Deferred work after the grid stored (nWParam 1) or deleted a line.
     void WMMorven(int nWParam);
 
@@ -117,11 +119,14 @@ private:
     void editaCelda(int nFila, int nCol);
     // Back from the account picker: the page's window active again.
     void activaVentana();
-    void fechaSalida();
+    // Leaving the date (Enter, or Tab with lTab): checked, then on to the lines.
+    void fechaSalida(bool lTab = false);
     void leeEtiquetas();
     void marcaEtiquetas();
     void cambiaEstado();
     void cierra();
+    // "&Aceptar": true when the entry was saved (or had nothing to save).
+    bool graba();
     TLineasModelo* m_oModelo = nullptr;
     TLineasDelegado* m_oDelegado = nullptr;
     TModeloLista* m_oModConcil = nullptr;

@@ -45,6 +45,9 @@ void TFldExtracto::CreateForm()
     auto* gbCta = new TVlmGroupBox(QStringLiteral("Cuenta"), this);
     auto* g = new QGridLayout(gbCta);
     oEdCuenta = new TEdCuenta(QString(), 1, gbCta);
+    // The name takes the room the totals leave; a long one is cut short
+    // rather than widening the page beyond the screen.
+    oEdCuenta->oNombre->setMinimumWidth(100);
     auto* lblCod = new TVlmLabel(QStringLiteral("&Código:"), gbCta);
     lblCod->setBuddy(oEdCuenta->oEdit);
     oBtnAnterior = new TVlmButton(gbCta);

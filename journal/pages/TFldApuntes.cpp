@@ -432,6 +432,8 @@ void TFldApuntes::CreateForm()
     oDatFecha->setCalendarPopup(true);
     oDatFecha->setDate(oDiario.dDia);
     lblFecha->setBuddy(oDatFecha);
+    // The journal opens ready for the date to be typed.
+    oFocoInicial = oDatFecha;
     oBtnAnterior = new TVlmButton(gbDia);
     oBtnAnterior->setIcon(vlmIcono(QStringLiteral("media_step_back"), palette().color(QPalette::ButtonText), 16));
     oBtnAnterior->setToolTip(QStringLiteral("O pulse 'A'"));

@@ -290,12 +290,18 @@ void TFldCobroPago::CreateForm()
     oBtnEditar->setToolTip(QStringLiteral("<b>Edición del importe a conciliar</b><br>Si reduce el importe, el apunte se "
                                           "concilia y se crea un apunte nuevo con el resto no conciliado."));
     oBtnDescartar = new TVlmButton(QStringLiteral("Descartar"), gbPos);
-    for (TVlmButton* b : {oBtnPorCuenta, oBtnPorTipo, oBtnPorImporte, oBtnConciliar, oBtnEditar, oBtnDescartar})
+    // Searches and the choice of what to show on one line, the work on the
+    // chosen movement and the sum on the next: the page fits a 1280 screen.
+    for (TVlmButton* b : {oBtnPorCuenta, oBtnPorTipo, oBtnPorImporte})
         oBotones->addWidget(b);
     oBotones->addStretch(1);
     oChkTodos = new TVlmCheckBox(QStringLiteral("Mostrar todos los movimientos (incluso los ya conciliados)"), gbPos);
     oBotones->addWidget(oChkTodos);
-    oBotones->addSpacing(12);
+    gP->addLayout(oBotones);
+    oBotones = new QHBoxLayout;
+    for (TVlmButton* b : {oBtnConciliar, oBtnEditar, oBtnDescartar})
+        oBotones->addWidget(b);
+    oBotones->addStretch(1);
     oBotones->addWidget(new TVlmLabel(QStringLiteral("Suma:"), gbPos));
     oEdSuma = nuevoImporte(gbPos, QStringLiteral("@E 999,999,999.99"));
     oBotones->addWidget(oEdSuma);

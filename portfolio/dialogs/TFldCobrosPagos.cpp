@@ -27,6 +27,7 @@
 
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QSortFilterProxyModel>
@@ -153,6 +154,26 @@ TOpcion opcion(const QString& cCaption, const QString& cIcon, std::function<void
 
 }  // namespace
 
+bool TFldCobrosPagos::eventFilter(QObject* o, QEvent* e)
+{
+    if (oBrowse && o == oBrowse->viewport() && e->type() == QEvent::Resize)
+        ajustaNombre();
+    return TFormFolder::eventFilter(o, e);
+}
+
+void TFldCobrosPagos::ajustaNombre()
+{
+    if (!oBrowse || m_nAnchoNombre <= 0)
+        return;
+    QHeaderView* h = oBrowse->horizontalHeader();
+    const int nNombre = static_cast<int>(Columnas().indexOf(QStringLiteral("Nombre")));
+    int nOtras = 0;
+    for (int i = 0; i < h->count(); ++i)
+        if (i != nNombre && !h->isSectionHidden(i))
+            nOtras += h->sectionSize(i);
+    h->resizeSection(nNombre, std::max(m_nAnchoNombre, oBrowse->viewport()->width() - nOtras));
+}
+
 QStringList TFldCobrosPagos::Columnas()
 {
     return {QStringLiteral("Fecha Op."), QStringLiteral("Vencimiento"), QStringLiteral("Pagado"), QStringLiteral("Cuenta"),
@@ -256,7 +277,10 @@ void TFldCobrosPagos::CreateForm()
                                    "99.999.999,99", "999.999"};
         for (int i = 0; i < 11; ++i)
             oBrowse->setColumnWidth(i, fm.horizontalAdvance(QString::fromUtf8(aMuestras[i])) + 18);
+        m_nAnchoNombre = oBrowse->columnWidth(static_cast<int>(Columnas().indexOf(QStringLiteral("Nombre"))));
+        ajustaNombre();
     });
+    oBrowse->viewport()->installEventFilter(this);
     v->addWidget(oBrowse, 1);
 
     auto* hTot = new QHBoxLayout;

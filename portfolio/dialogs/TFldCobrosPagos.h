@@ -83,9 +83,16 @@ public:
 protected:
     void CreateForm() override;
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     void FormInitialize();
     void recarga();
+    // The name column takes the room the other columns leave, never less
+    // than its own width (m_nAnchoNombre).
+    void ajustaNombre();
+    int m_nAnchoNombre = 0;
     QAbstractTableModel* m_oModelo = nullptr;
     QSortFilterProxyModel* m_oVista = nullptr;
     bool m_lCargando = false;

@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include "components/TVlmComponent.h"
 #include "components/TVlmControls.h"
 #include "components/TVlmPrinter.h"
@@ -164,4 +166,30 @@ TEST_F(ControlsTest, PrintingFormFollowsTheJobAndFreesItsParent)
     delete m;
     EXPECT_EQ(vlmThousands(1234567), "1.234.567");
     EXPECT_EQ(vlmThousands(999), "999");
+}
+
+// A click into a date field, wherever it lands, and the date typed at once
+// is taken: the click starts the typing at the day, as Tab does.
+TEST_F(ControlsTest, DateTypedRightAfterAClickIsTaken)
+{
+    QWidget oVentana;
+    auto* oOtro = new QLineEdit(&oVentana);
+    auto* d = new TVlmDateEdit(&oVentana);
+    d->move(0, 40);
+    d->resize(160, 30);
+    d->setDate(QDate(2026, 1, 1));
+    oVentana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&oVentana));
+    QApplication::setActiveWindow(&oVentana);
+    QLineEdit* e = d->findChild<QLineEdit*>();
+    ASSERT_NE(e, nullptr);
+    for (const int nX : {3, e->width() / 2, e->width() - 4}) {
+        oOtro->setFocus();
+        ASSERT_FALSE(d->hasFocus());
+        QTest::mouseClick(e, Qt::LeftButton, Qt::NoModifier, QPoint(nX, e->height() / 2));
+        ASSERT_TRUE(d->hasFocus()) << nX;
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("15062026"));
+        EXPECT_EQ(d->date(), QDate(2026, 6, 15)) << "clic en x=" << nX << ": " << d->text().toStdString();
+        d->setDate(QDate(2026, 1, 1));
+    }
 }

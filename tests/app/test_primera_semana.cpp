@@ -1,0 +1,478 @@
+// A bookkeeper's first days with the program, walked through the main window
+// as a user does: a first company of one's own, typed work that is never
+// thrown away, help on the page one is on, dates that take what is typed and
+// pages that fit the screen.
+#include <gtest/gtest.h>
+
+#include "app/Registro.h"
+#include "components/TVlmControls.h"
+#include "components/TVlmThemeManager.h"
+#include "invoices/editor/TFldFactura.h"
+#include "journal/editor/TFldAsiento.h"
+#include "journal/ledger/TFldExtracto.h"
+#include "journal/pages/TFldApuntes.h"
+#include "maintenance/TFrmCopiasSeg.h"
+#include "masters/empresas/TFrmEmpresas.h"
+#include "muestra/TEmpresaPrueba.h"
+#include "platform/ui/VlmMsg.h"
+#include "services/Actualiza.h"
+#include "services/TContaServicios.h"
+#include "shell/Publisher.h"
+#include "shell/TFormFolder.h"
+#include "shell/TFrmMain.h"
+#include "shell/TPageRegistry.h"
+#include "tests/masters/ModalHelper.h"
+#include "tests/support/Espera.h"
+#include "tests/support/TTestCompany.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Every page and action of the program, registered once for the binary.
+void Registra()
+{
+    static const bool lHecho = [] {
+        RegistraPrograma();
+        return true;
+    }();
+    (void)lHecho;
+}
+
+// The theme manager made by the windows of a test ends with it.
+struct TFinTema {
+    ~TFinTema() { vlmThemeManagerEnd(); }
+};
+
+// No network: the start-up neither sends nor looks for anything.
+struct TSinRed {
+    TTransporteHttp bPrevio;
+    TSinRed()
+    {
+        bPrevio = SetTransporteHttp([](const TPeticionHttp&) {
+            TRespuestaHttp r;
+            r.cError = QStringLiteral("Could not resolve host");
+            return r;
+        });
+    }
+    ~TSinRed() { SetTransporteHttp(bPrevio); }
+};
+
+QStringList Empresas(const TTestCompany& oCo)
+{
+    QStringList a = QDir(oCo.dataDir()).entryList({QStringLiteral("*.db")}, QDir::Files, QDir::Name);
+    a.removeAll(QStringLiteral("General.db"));
+    return a;
+}
+
+// The program's main window; the help topics asked for are kept instead of
+// starting a browser.
+class TMainPrueba : public TFrmMain {
+public:
+    TMainPrueba() : TFrmMain(false) {}
+    void ShowHelp(int nHelpId) override { aAyudas << nHelpId; }
+    QList<int> aAyudas;
+};
+
+// The sample company of this year open in the main window, 1280 by 800, as
+// a user finds it after accepting the first-run offer.
+class Muestra : public ::testing::Test {
+protected:
+    static TTestCompany::TOptions SoloMaestra()
+    {
+        TTestCompany::TOptions o;
+        o.lOpen = false;
+        return o;
+    }
+    void SetUp() override
+    {
+        Registra();
+        ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+        QString cError;
+        ASSERT_TRUE(TEmpresaPrueba::Crea(QDate::currentDate().year(), &cError)) << cError.toStdString();
+        ASSERT_TRUE(OSRV->AbrirEmpresa(TEmpresaPrueba::Fichero()));
+        oMain = std::make_unique<TMainPrueba>();
+        oMain->nSplashMs = 0;
+        oMain->resize(1280, 800);
+        oMain->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(oMain.get()));
+        QApplication::setActiveWindow(oMain.get());
+    }
+    void TearDown() override
+    {
+        if (oMain) {
+            // Whatever a test left typed is given up.
+            TScopedRecordingPresenter oRec;
+            for (int i = 0; i < oMain->oFolder->count(); ++i)
+                oRec->answer(VLM_NO);
+            oMain->CloseTabs();
+            oMain.reset();
+        }
+    }
+    // Lets the steps a window defers to the event loop run: a fixed number
+    // of passes of the loop, never a time.
+    static void Procesa()
+    {
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    // Types into whatever has the focus, then Enter.
+    static void Teclea(const QString& c)
+    {
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_NE(f, nullptr);
+        if (!c.isEmpty())
+            QTest::keyClicks(f, c);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        Procesa();
+    }
+    // A new entry with one typed debit line of 100,00 on the bank, not saved.
+    TFldAsiento* AsientoSinGrabar()
+    {
+        auto* p = qobject_cast<TFldAsiento*>(oMain->OpenFolderPage(QStringLiteral("Asiento"), false));
+        if (!p || !p->Alta())
+            return nullptr;
+        p->oBrowse->setFocus();
+        Teclea(QString());
+        Teclea(QStringLiteral("5720000000"));
+        Teclea(QStringLiteral("Cobro"));
+        Teclea(QStringLiteral("+"));
+        Teclea(QStringLiteral("100"));
+        return p;
+    }
+
+    TFinTema oFinTema;
+    TTestCompany oCo{SoloMaestra()};
+    TSinRed oRed;
+    std::unique_ptr<TMainPrueba> oMain;
+};
+
+} // namespace
+
+// A new data folder, the sample company declined: the one who runs the
+// program makes a company of their own from Fichero > Empresas.
+TEST(PrimeraSemana, SinLaEmpresaDeEjemploSeCreaUnaPropia)
+{
+    Registra();
+    TFinTema oFinTema;
+    TTestCompany::TOptions o;
+    o.lOpen = false;
+    TTestCompany oCo(o);
+    ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+    ASSERT_TRUE(QFile::remove(oCo.companyPath()));
+    TSinRed oRed;
+    TScopedRecordingPresenter oRec;
+    oRec->answer(VLM_NO);  // "¿Desea crear la empresa de ejemplo ...?"
+    TFrmMain oMain(false);
+    oMain.nSplashMs = 0;
+    oMain.show();
+    oMain.FormInitialize();
+    ASSERT_FALSE(oRec->aShown.isEmpty());
+    EXPECT_EQ(oRec->aShown.at(0).cTitle, QStringLiteral("Primera ejecución"));
+    EXPECT_TRUE(Empresas(oCo).isEmpty());
+
+    QAction* a = oMain.MenuAction(QStringLiteral("Empresas"));
+    ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(a->isEnabled());
+    a->trigger();
+    TFormFolder* p = oMain.CurrentPage();
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->cKey, QStringLiteral("Empresas"));
+
+    TModalHelper oModal;
+    oModal.Paso([](QWidget* w) {
+        auto* f = qobject_cast<TFrmEmpresas*>(w);
+        ASSERT_TRUE(f);
+        auto* e = qobject_cast<QLineEdit*>(f->Control(QStringLiteral("NOMBRE")));
+        ASSERT_TRUE(e);
+        QTest::keyClicks(e, QStringLiteral("Talleres Ruiz, S.L."));
+        f->oBtnOk->click();
+    });
+    const qsizetype nAntes = oRec->aShown.size();
+    p->oBrowse->setFocus();
+    QTest::keyClick(p->oBrowse, Qt::Key_Insert);
+    for (qsizetype i = nAntes; i < oRec->aShown.size(); ++i)
+        ADD_FAILURE() << oRec->aShown.at(i).cText.toStdString();
+    EXPECT_EQ(oModal.nPasosHechos(), 1);
+    EXPECT_EQ(Empresas(oCo), QStringList{QStringLiteral("Talleres Ruiz SL.db")});
+
+    // The new company opens and may be written: it has no users yet.
+    ASSERT_TRUE(OSRV->AbrirEmpresa(QStringLiteral("Talleres Ruiz SL.db")));
+    EXPECT_FALSE(OSRV->lUserReadOnly());
+    EXPECT_EQ(OSRV->Empresa(), QStringLiteral("Talleres Ruiz, S.L."));
+}
+
+// A backup closes every page: an entry typed and not saved is asked about
+// first, and "Cancelar" stops the backup with the entry as it was.
+TEST_F(Muestra, LaCopiaDeSeguridadPreguntaPorElAsientoSinGrabarYCancelarLoConserva)
+{
+    TScopedRecordingPresenter oRec;
+    TFldAsiento* p = AsientoSinGrabar();
+    ASSERT_NE(p, nullptr);
+    ASSERT_GE(p->oEd.nLineas(), 1);
+    QPointer<TFldAsiento> oPagina(p);
+    QTemporaryDir oDestino;
+    oRec->answer(VLM_CANCELAR);
+    TModalHelper oModal;
+    oModal.Paso([&](QWidget* w) {
+        auto* f = qobject_cast<TFrmCopiasSeg*>(w);
+        ASSERT_TRUE(f);
+        f->oEdLocal->setText(oDestino.path());
+        f->oBtnLocalSave->click();
+        f->close();
+    });
+    QAction* a = oMain->MenuAction(QStringLiteral("Copias de seguridad"));
+    ASSERT_NE(a, nullptr);
+    a->trigger();
+    EXPECT_EQ(oModal.nPasosHechos(), 1);
+    ASSERT_EQ(oRec->aShown.size(), 1);
+    EXPECT_EQ(oRec->aShown.at(0).cText, QStringLiteral("¿Desea guardar los cambios?"));
+    Procesa();
+    ASSERT_TRUE(oPagina);
+    EXPECT_TRUE(oPagina->lOpen);
+    EXPECT_GE(oPagina->oEd.nLineas(), 1);
+    EXPECT_EQ(oPagina->oEd.Valor(0, TAsientoContable::CUENTA).toString(), QStringLiteral("5720000000"));
+    EXPECT_TRUE(QDir(oDestino.path()).isEmpty());  // no backup was made
+    EXPECT_TRUE(OSRV->HayEmpresaActiva());
+    EXPECT_EQ(oModal.nInesperados(), 0) << oModal.aInesperados().join(QStringLiteral(", ")).toStdString();
+}
+
+// Escape twice in a typed entry: the first leaves the cell, the second asks
+// before the page closes; "No" closes it, "Cancelar" keeps it.
+TEST_F(Muestra, EscapeDosVecesEnUnAsientoConLineasPregunta)
+{
+    for (const int nRespuesta : {VLM_CANCELAR, VLM_NO}) {
+        TScopedRecordingPresenter oRec;
+        TFldAsiento* p = AsientoSinGrabar();
+        ASSERT_NE(p, nullptr);
+        QPointer<TFldAsiento> oPagina(p);
+        oRec->answer(nRespuesta);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        Procesa();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        Procesa();
+        ASSERT_EQ(oRec->aShown.size(), 1) << nRespuesta;
+        EXPECT_EQ(oRec->aShown.at(0).cText, QStringLiteral("¿Desea guardar los cambios?"));
+        if (nRespuesta == VLM_CANCELAR) {
+            ASSERT_TRUE(oPagina);
+            EXPECT_TRUE(oPagina->lOpen);
+            EXPECT_GE(oPagina->oEd.nLineas(), 1);
+            oRec->answer(VLM_NO);
+            oMain->CloseTab(oMain->oFolder->indexOf(oPagina));  // asked again, given up
+        } else {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_FALSE(oPagina);
+        }
+    }
+}
+
+// F1 opens the help of the page one is working on, wherever the focus is
+// inside it; with no page open, the contents.
+TEST_F(Muestra, F1AbreLaAyudaDeLaPaginaConElFoco)
+{
+    TScopedRecordingPresenter oRec;
+    auto f1 = [&] {
+        QWidget* w = QApplication::focusWidget() ? QApplication::focusWidget() : oMain.get();
+        QTest::keyClick(w, Qt::Key_F1);
+        return oMain->aAyudas.isEmpty() ? -1 : oMain->aAyudas.takeLast();
+    };
+    EXPECT_EQ(f1(), 0);
+    const struct {
+        const char* cCaso;
+        std::function<TFormFolder*()> bAbre;
+        int nAyuda;
+    } aCasos[] = {
+        {"Diario (Ctrl+D)", [&] { QTest::keyClick(oMain.get(), Qt::Key_D, Qt::ControlModifier); return oMain->CurrentPage(); }, 2000},
+        {"Facturas (Ctrl+F)", [&] { QTest::keyClick(oMain.get(), Qt::Key_F, Qt::ControlModifier); return oMain->CurrentPage(); }, 2010},
+        {"Nuevo asiento", [&] {
+             auto* p = qobject_cast<TFldAsiento*>(oMain->OpenFolderPage(QStringLiteral("Asiento"), false));
+             return p && p->Alta() ? p : nullptr;
+         }, 200010},
+        {"Nueva factura", [&] {
+             auto* p = qobject_cast<TFldFactura*>(oMain->OpenFolderPage(QStringLiteral("Factura"), false));
+             return p && p->Alta() ? p : nullptr;
+         }, 201010},
+    };
+    for (const auto& c : aCasos) {
+        TFormFolder* p = c.bAbre();
+        ASSERT_NE(p, nullptr) << c.cCaso;
+        Procesa();
+        ASSERT_TRUE(QApplication::focusWidget() && p->isAncestorOf(QApplication::focusWidget())) << c.cCaso;
+        EXPECT_EQ(f1(), c.nAyuda) << c.cCaso;
+        // The page's topic is a page of the help beside the program.
+        EXPECT_TRUE(QFile::exists(QStringLiteral(TABULON_SOURCE_DIR "/help/%1.html").arg(c.nAyuda))) << c.cCaso;
+    }
+    EXPECT_TRUE(oRec->aShown.isEmpty()) << oRec->aShown.value(0).cText.toStdString();
+}
+
+// Ctrl+D opens the journal with the focus in its date: the date typed at
+// once is the one shown. A click into it and a date typed are taken too,
+// and a click on the month of the focused date lets the month be retyped.
+TEST_F(Muestra, LaFechaDelDiarioTomaLoQueSeTeclea)
+{
+    TScopedRecordingPresenter oRec;
+    const int nAnio = OSRV->Periodo();
+    QTest::keyClick(oMain.get(), Qt::Key_D, Qt::ControlModifier);
+    auto* p = qobject_cast<TFldApuntes*>(oMain->CurrentPage());
+    ASSERT_NE(p, nullptr);
+    ESPERA_QUE(QApplication::focusWidget() == p->oDatFecha, 5000);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("15%1%2").arg(2, 2, 10, QLatin1Char('0')).arg(nAnio));
+    EXPECT_EQ(p->oDatFecha->date(), QDate(nAnio, 2, 15));
+
+    p->oCboTipo->setFocus();
+    ASSERT_NE(QApplication::focusWidget(), p->oDatFecha);
+    QLineEdit* e = p->oDatFecha->findChild<QLineEdit*>();
+    ASSERT_NE(e, nullptr);
+    QTest::mouseClick(e, Qt::LeftButton, Qt::NoModifier, QPoint(e->width() - 4, e->height() / 2));
+    ASSERT_EQ(QApplication::focusWidget(), p->oDatFecha);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0103%1").arg(nAnio));
+    EXPECT_EQ(p->oDatFecha->date(), QDate(nAnio, 3, 1));
+
+    QTest::mouseClick(e, Qt::LeftButton, Qt::NoModifier, QPoint(4 + e->fontMetrics().horizontalAdvance(QStringLiteral("01-0")), e->height() / 2));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("04"));
+    EXPECT_EQ(p->oDatFecha->date(), QDate(nAnio, 4, 1));
+}
+
+// In a new entry, Tab from the date goes on to the lines, not to the tags.
+TEST_F(Muestra, TabDesdeLaFechaDelAsientoVaALasLineas)
+{
+    TScopedRecordingPresenter oRec;
+    auto* p = qobject_cast<TFldAsiento*>(oMain->OpenFolderPage(QStringLiteral("Asiento"), false));
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(p->Alta());
+    p->oDatFecha->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), p->oDatFecha);
+    QTest::keyClick(p->oDatFecha, Qt::Key_Tab);
+    Procesa();
+    EXPECT_EQ(QApplication::focusWidget(), p->oBrowse);
+    // Enter there starts the first line, in its account.
+    QTest::keyClick(p->oBrowse, Qt::Key_Return);
+    Procesa();
+    EXPECT_EQ(p->oEd.nLineas(), 1);
+    EXPECT_TRUE(oRec->aShown.isEmpty()) << oRec->aShown.value(0).cText.toStdString();
+}
+
+// Every page fits a 1280 by 800 screen: opening it, and the names shown in
+// it filling in, never make the main window need more than 1280 points.
+TEST_F(Muestra, CadaPaginaCabeEn1280)
+{
+    TScopedRecordingPresenter oRec;
+    TModalHelper oModal;  // a page that asks something at opening is answered "Cancelar"
+    QStringList aAnchas, aAbiertas;
+    for (const QString& cClase : TPageRegistry::RegisteredClasses()) {
+        const QString cKey = cClase.mid(4);
+        QPointer<TFormFolder> p = oMain->OpenFolderPage(cKey, false);
+        Procesa();
+        if (!p)  // refused, or a page that closes itself when it has nothing to show
+            continue;
+        aAbiertas << cKey;
+        // The ledger as it is read: the bank's account over the whole year.
+        if (auto* x = qobject_cast<TFldExtracto*>(p.data())) {
+            x->CargaCuenta(QStringLiteral("5720000000"), QStringLiteral("Bancos e instituciones de crédito c/c vista, euros"));
+            x->SetPeriodo(0);
+        }
+        // Names filling in (an account's, a third party's) never widen it.
+        for (QLabel* l : p->findChildren<QLabel*>())
+            if (auto* o = dynamic_cast<TVlmNoEdit*>(l); o && o->cPicture().isEmpty())
+                o->setValue(QStringLiteral("Hacienda Pública, acreedora por retenciones practicadas a profesionales"));
+        Procesa();
+        const int nMin = oMain->minimumSizeHint().width();
+        const int nPag = p ? p->minimumSizeHint().width() : 0;
+        if (nMin > 1280 || nPag > 1280)
+            aAnchas << QStringLiteral("%1 (ventana %2, página %3)").arg(cKey).arg(nMin).arg(nPag);
+        oRec->answer(VLM_NO);
+        if (p)
+            oMain->CloseTab(oMain->oFolder->indexOf(p));
+        Procesa();
+    }
+    EXPECT_GE(aAbiertas.size(), 20) << aAbiertas.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(aAnchas.isEmpty()) << aAnchas.join(QStringLiteral("; ")).toStdString();
+}
+
+// The portfolio grid gives the spare width of the screen to the names, and
+// never less than a name's own width.
+TEST_F(Muestra, LaCarteraDaElEspacioLibreALosNombres)
+{
+    TScopedRecordingPresenter oRec;
+    oMain->resize(1600, 900);
+    TFormFolder* p = oMain->OpenFolderPage(QStringLiteral("CobrosPagos"));
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->oBrowse, nullptr);
+    QHeaderView* h = p->oBrowse->horizontalHeader();
+    const int nNombre = 4;
+    ASSERT_EQ(p->oBrowse->model()->headerData(nNombre, Qt::Horizontal).toString(), QStringLiteral("Nombre"));
+    const int nMuestra = p->oBrowse->fontMetrics().horizontalAdvance(QStringLiteral("Construcciones Lázaro")) + 18;
+    // Wide: the columns fill the grid, the rest is the name's.
+    ESPERA_QUE(h->sectionSize(nNombre) > nMuestra, 5000);
+    EXPECT_GE(h->length(), p->oBrowse->viewport()->width() - 1);
+    // Narrow: the name keeps its own width and the grid scrolls.
+    oMain->resize(1280, 800);
+    ESPERA_QUE(h->sectionSize(nNombre) == nMuestra, 5000);
+}
+
+// A new invoice: a grey "Aceptar" says what it waits for, and closing the
+// half-typed invoice with "Sí" tells why it cannot be saved yet and keeps it.
+TEST_F(Muestra, LaFacturaDiceQueFaltaYNoSePierdeAlCerrar)
+{
+    TScopedRecordingPresenter oRec;
+    auto* p = qobject_cast<TFldFactura*>(oMain->OpenFolderPage(QStringLiteral("Factura"), false));
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(p->Alta());
+    Procesa();
+    EXPECT_FALSE(p->oBtnOk->isEnabled());
+    EXPECT_EQ(p->oBtnOk->toolTip(), QStringLiteral("Falta el documento"));
+    p->oEdDocum->setFocus();
+    QTest::keyClicks(p->oEdDocum, QStringLiteral("F-2041"));
+    QTest::keyClick(p->oEdDocum, Qt::Key_Tab);
+    Procesa();
+    EXPECT_FALSE(p->oBtnOk->isEnabled());
+    EXPECT_EQ(p->oBtnOk->toolTip(), QStringLiteral("Falta el proveedor"));
+
+    QPointer<TFldFactura> oPagina(p);
+    oRec->answer(VLM_SI);
+    oMain->CloseTab(oMain->oFolder->indexOf(p));
+    Procesa();
+    ASSERT_EQ(oRec->aShown.size(), 2);
+    EXPECT_EQ(oRec->aShown.at(0).cText, QStringLiteral("¿Desea guardar los cambios?"));
+    EXPECT_EQ(oRec->aShown.at(1).cText, QStringLiteral("La factura no puede grabarse todavía: falta el proveedor."));
+    ASSERT_TRUE(oPagina);
+    EXPECT_EQ(oPagina->oEdDocum->text(), QStringLiteral("F-2041"));
+}
+
+// Actions that close the company: Fichero > Empresas says so first and
+// "No" keeps it open; a forced update the user cancels is no error and
+// leaves the company open.
+TEST_F(Muestra, CerrarLaEmpresaSeAvisaYUnaActualizacionCanceladaLaDejaAbierta)
+{
+    {
+        TScopedRecordingPresenter oRec;
+        oRec->answer(VLM_NO);
+        oMain->Empresas();
+        ASSERT_EQ(oRec->aShown.size(), 1);
+        EXPECT_EQ(oRec->aShown.at(0).nKind, TVlmMsgRequest::YesNo);
+        EXPECT_TRUE(oRec->aShown.at(0).cText.contains(TEmpresaPrueba::Fichero()));
+        EXPECT_TRUE(OSRV->HayEmpresaActiva());
+        EXPECT_EQ(oMain->oFolder->count(), 0);
+    }
+    TScopedRecordingPresenter oRec;
+    int nAsistente = 0;
+    TAsistenteActualiza bPrevio = AsistenteActualiza();
+    AsistenteActualiza() = [&](TContaServicios&, QString&) {
+        ++nAsistente;  // the user closes the wizard without updating
+        return false;
+    };
+    oMain->ForzarActualizacion();
+    AsistenteActualiza() = bPrevio;
+    EXPECT_EQ(nAsistente, 1);
+    EXPECT_TRUE(oRec->aShown.isEmpty()) << oRec->aShown.value(0).cText.toStdString();
+    EXPECT_TRUE(OSRV->HayEmpresaActiva());
+    EXPECT_EQ(OSRV->Empresa(), TEmpresaPrueba::Nombre());
+}
