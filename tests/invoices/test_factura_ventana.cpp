@@ -122,6 +122,33 @@ TEST_F(FacturaVentana, ReceivedInvoiceTypedAndAcceptedPostsItsEntryAndReloads)
     EXPECT_EQ(cuenta("SELECT count(*) FROM Apuntes"), 3);
 }
 
+// Tab from the document goes to the party: the rectified-invoice field is
+// never crossed on the way, and a number typed there on purpose marks the
+// invoice as rectifying where it can be seen.
+TEST_F(FacturaVentana, TabFromTheDocumentGoesToThePartyAndRectifyingIsShown)
+{
+    TScopedRecordingPresenter oRec;
+    tabHasta(p->oEdDocum);
+    QTest::keyClicks(foco(), QStringLiteral("F-7"));
+    QTest::keyClick(foco(), Qt::Key_Tab);
+    EXPECT_EQ(foco(), static_cast<QWidget*>(p->oEdSujeto));
+    // A whole round of Tab never lands on it.
+    for (int i = 0; i < 60; ++i) {
+        QTest::keyClick(foco(), Qt::Key_Tab);
+        ASSERT_NE(foco(), static_cast<QWidget*>(p->oEdAbona));
+    }
+    EXPECT_FALSE(p->oLblRectifica->isVisible());
+    EXPECT_TRUE(p->oEdClaveFac->text().isEmpty() || p->oEdClaveFac->text() == QStringLiteral("F1"));
+
+    QTest::mouseClick(p->oEdAbona, Qt::LeftButton);
+    ESPERA_IGUAL(foco(), static_cast<QWidget*>(p->oEdAbona), 10000);
+    QTest::keyClicks(foco(), QStringLiteral("F-1"));
+    QTest::keyClick(foco(), Qt::Key_Tab);
+    ESPERA_QUE(p->oLblRectifica->isVisible(), 10000);
+    EXPECT_EQ(p->oEdClaveFac->text(), QStringLiteral("R1"));
+    EXPECT_EQ(p->oLblRectifica->text(), QStringLiteral("Rectificativa (R1)"));
+}
+
 TEST_F(FacturaVentana, TransferAmountWithoutAccountKeepsTheFocusThere)
 {
     TScopedRecordingPresenter oRec;
