@@ -569,7 +569,7 @@ void TFrmTerceros::EdCifExit()
         if (oCifTipo->Value() == 1)
             oCifTipo->setValue(2);
         if (auto* e = findChild<QLineEdit*>(QStringLiteral("PAIS"));
-            e && (e->text().trimmed().isEmpty() || e->text().trimmed() == QLatin1String("España")))
+            e && (e->text().trimmed().isEmpty() || e->text().trimmed() == QStringLiteral("España")))
             e->setText(cNombrePais);
         return;
     }

@@ -132,11 +132,16 @@ TEST_F(FacturaVentana, TabFromTheDocumentGoesToThePartyAndRectifyingIsShown)
     QTest::keyClicks(foco(), QStringLiteral("F-7"));
     QTest::keyClick(foco(), Qt::Key_Tab);
     EXPECT_EQ(foco(), static_cast<QWidget*>(p->oEdSujeto));
-    // A whole round of Tab never lands on it.
-    for (int i = 0; i < 60; ++i) {
-        QTest::keyClick(foco(), Qt::Key_Tab);
-        ASSERT_NE(foco(), static_cast<QWidget*>(p->oEdAbona));
+    teclea(QStringLiteral("1"));
+    ESPERA_IGUAL(p->oEdSujNom->Value().toString(), QStringLiteral("PROVEEDOR UNO"), 10000);
+    // A whole round of the focus chain: Tab stops at no point in it.
+    int nParadas = 0;
+    for (QWidget* w = p->oEdDocum->nextInFocusChain(); w != p->oEdDocum; w = w->nextInFocusChain()) {
+        const bool lParada = (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible();
+        nParadas += lParada ? 1 : 0;
+        EXPECT_FALSE(w == p->oEdAbona && lParada);
     }
+    EXPECT_GT(nParadas, 10);
     EXPECT_FALSE(p->oLblRectifica->isVisible());
     EXPECT_TRUE(p->oEdClaveFac->text().isEmpty() || p->oEdClaveFac->text() == QStringLiteral("F1"));
 

@@ -5,6 +5,7 @@
 #include "tests/support/Espera.h"
 #include "tests/support/PaginaPrueba.h"
 #include "tests/support/Contraste.h"
+#include "components/TVlmComponent.h"
 #include "components/TVlmThemeManager.h"
 #include "FacturaFixture.h"
 #include "invoices/editor/TFldFactura.h"
@@ -20,6 +21,7 @@
 #include <QPainter>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace fac;
 
@@ -246,15 +248,20 @@ TEST_F(LibroFacturasVentana, LegibleEnCadaTema)
     struct TFin {
         ~TFin() { vlmThemeManagerEnd(); }
     } oFin;
-    TPagina<TFldFacturas> oAbierta;
-    oAbierta.oFolder.resize(1400, 800);
-    oAbierta.oFolder.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&oAbierta.oFolder));
+    // The page open in a themed window, as in the main one.
+    QWidget oVentana;
+    auto* l = new QVBoxLayout(&oVentana);
+    new TVlmComponent(&oVentana);
+    auto* oFolderAbierto = new TVlmTabsFolder(&oVentana);
+    l->addWidget(oFolderAbierto);
+    (new TFldFacturas(oFolderAbierto))->New();
+    oVentana.resize(1400, 800);
+    oVentana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&oVentana));
     for (const QString& cTema : VLMTHEMEMANAGER()->GetThemes(true)) {
         SCOPED_TRACE(cTema.toStdString());
         VLMTHEMEMANAGER()->SetTheme(cTema);
-        QCoreApplication::processEvents();
-        const QStringList aAbierta = contraste::Ilegibles(&oAbierta.oFolder);
+        const QStringList aAbierta = contraste::Ilegibles(&oVentana);
         EXPECT_TRUE(aAbierta.isEmpty()) << "al cambiarlo:\n" << aAbierta.join('\n').toStdString();
 
         TPagina<TFldFacturas> oNueva;

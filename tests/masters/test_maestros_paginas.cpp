@@ -322,12 +322,14 @@ TEST(PaginasFormasDePago, OffersRefreshLikeTheOtherPages)
     } oMain;
     for (const auto& bPagina : {std::function<TFldMaestro*(TVlmTabsFolder*)>([](TVlmTabsFolder* f) { return new TFldFormasDePago(f); }),
                                 std::function<TFldMaestro*(TVlmTabsFolder*)>([](TVlmTabsFolder* f) { return new TFldDiarios(f); })}) {
-        TVlmTabsFolder oFolder;
-        TFldMaestro* p = bPagina(&oFolder);
+        // Docked in the main window, as the program opens it.
+        auto* oFolder = new TVlmTabsFolder(&oMain);
+        TFldMaestro* p = bPagina(oFolder);
         p->New();
         oMain.aOtros.clear();
         p->SetOptionLists();
         EXPECT_TRUE(oMain.aOtros.contains(QStringLiteral("&Refrescar datos"))) << p->cKey.toStdString();
+        delete oFolder;
     }
 }
 
