@@ -223,11 +223,12 @@ TEST_F(FacturaVentana, PickerOnF4AndAmountsTypedWithTheKeypadPoint)
     EXPECT_EQ(p->oEdTotalFra->Value().toString(), QStringLiteral("1.493,75"));
     EXPECT_EQ(oModal.nInesperados(), 0);
 
-    // With the user's Enter navigation, Enter moves on like Tab.
+    // With the user's Enter navigation, Enter moves on like Tab: from the
+    // document to the party.
     qApp->setProperty("lIntroNav", true);
     tabHasta(p->oEdDocum);
     QTest::keyClick(foco(), Qt::Key_Return);
-    ESPERA_IGUAL(foco(), static_cast<QWidget*>(p->oEdAbona), 10000);
+    ESPERA_IGUAL(foco(), static_cast<QWidget*>(p->oEdSujeto), 10000);
     qApp->setProperty("lIntroNav", QVariant());
 
     // The deferred recalculation runs after the current event.

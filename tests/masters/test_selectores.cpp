@@ -277,7 +277,7 @@ TEST_F(Selectores, EnterInTheFilterShowsTheListBeforeChoosing)
         ASSERT_EQ(f->oLista.nFilas(), 2);
         QTest::keyClick(e, Qt::Key_Return);
         lAbierto = f->isVisible();
-        oFocoTrasIntro = QApplication::focusWidget();
+        oFocoTrasIntro = f->focusWidget();
         QTest::keyClick(f->oBrowse, Qt::Key_Down);
         QTest::keyClick(f->oBrowse, Qt::Key_Return);
     });
