@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QStyleOption>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
@@ -22,6 +23,55 @@ void vlmSoloMayusculas(QLineEdit* e)
             e->setCursorPosition(n);
         }
     });
+}
+
+QStringList vlmPartesIban(const QString& cTexto)
+{
+    QString c = cTexto.toUpper();
+    c.remove(QRegularExpression(QStringLiteral("[\\s\\-]")));
+    static const QRegularExpression oIban(QStringLiteral("^([A-Z]{2}\\d{2})(\\d{4})(\\d{4})(\\d{2})(\\d{10})$"));
+    const QRegularExpressionMatch m = oIban.match(c);
+    if (!m.hasMatch())
+        return {};
+    return {m.captured(1), m.captured(2), m.captured(3), m.captured(4), m.captured(5)};
+}
+
+void vlmEnlazaCajasIban(const QList<QLineEdit*>& aCajas)
+{
+    if (aCajas.size() != 5)
+        return;
+    // The first box takes a whole IBAN for a moment, so that a paste is not
+    // cut at four characters before it can be spread over the boxes.
+    QLineEdit* oPrimera = aCajas.first();
+    const int nLargo = oPrimera->maxLength();
+    oPrimera->setMaxLength(60);
+    oPrimera->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[A-Za-z]{0,2}\\d{0,2}|[A-Za-z]{2}[\\d\\s\\-]{3,56}")), oPrimera));
+    QObject::connect(oPrimera, &QLineEdit::textChanged, oPrimera, [aCajas, oPrimera, nLargo](const QString& c) {
+        if (c.size() <= nLargo)
+            return;
+        const QStringList a = vlmPartesIban(c);
+        if (a.isEmpty()) {
+            oPrimera->setText(c.left(nLargo));
+            return;
+        }
+        for (int i = 0; i < aCajas.size(); ++i)
+            aCajas.at(i)->setText(a.at(i));
+        aCajas.last()->setFocus();
+        aCajas.last()->end(false);
+    });
+    // Typing on: a box filled to its length hands the focus to the next one.
+    for (int i = 0; i + 1 < aCajas.size(); ++i) {
+        QLineEdit* e = aCajas.at(i);
+        QLineEdit* oSiguiente = aCajas.at(i + 1);
+        const int nLleno = i == 0 ? nLargo : e->maxLength();
+        QObject::connect(e, &QLineEdit::textEdited, e, [e, oSiguiente, nLleno](const QString& c) {
+            if (c.size() == nLleno && e->cursorPosition() == nLleno && e->hasFocus()) {
+                oSiguiente->setFocus();
+                oSiguiente->selectAll();
+            }
+        });
+    }
 }
 
 QString vlmCss(const QColor& c)

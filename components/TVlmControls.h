@@ -42,6 +42,14 @@ QString vlmCss(const QColor& c);
 // Typed letters become capitals as they are typed, the cursor kept in place.
 void vlmSoloMayusculas(QLineEdit* e);
 
+// The boxes of a whole Spanish IBAN in a text typed or pasted, blanks and
+// dashes ignored: check prefix, bank, branch, control digits and account
+// ("ES91", "2100", "0418", "45", "0200051332"); empty when the text is not one.
+QStringList vlmPartesIban(const QString& cTexto);
+// Binds the five boxes of an account number: typing moves on to the next box
+// when one is full, and a whole IBAN pasted into the first box fills them all.
+void vlmEnlazaCajasIban(const QList<QLineEdit*>& aCajas);
+
 // Data-aware variants name the dataset column they show; the forms bind it.
 class TVlmDataAware {
 public:

@@ -52,13 +52,76 @@ bool formRefuses(QWidget* w)
     return pComp && pComp->property("vlmRefused").toBool();
 }
 
+// The desktop's own palette, kept before a theme first paints the
+// application's: the system colours are read from it, and "Defecto" puts it
+// back.
+std::optional<QPalette>& systemPaletteSlot()
+{
+    static std::optional<QPalette> o;
+    return o;
+}
+
+QPalette systemPalette()
+{
+    return systemPaletteSlot() ? *systemPaletteSlot() : QGuiApplication::palette();
+}
+
+// The application's palette from a theme, so that every widget the themed
+// controls do not paint (plain labels, group titles, radio and check texts,
+// item views, scroll bars, tool tips) reads its colours from the same theme.
+QPalette themePalette(const TVlmThemeHash& h)
+{
+    const auto c = [&](const char* cKey, const QColor& oDefecto) {
+        const TVlmColor n = h.get(QString::fromLatin1(cKey));
+        return n ? vlmQColor(*n) : oDefecto;
+    };
+    const QPalette s = systemPalette();
+    const QColor oWindow = c("nClrPane", s.color(QPalette::Window));
+    const QColor oButton = c("nClrBtnPane", s.color(QPalette::Button));
+    QPalette p(oButton, oWindow);
+    const QColor oText = c("nClrText", s.color(QPalette::WindowText));
+    const QColor oBase = c("nClrPaneEdit", s.color(QPalette::Base));
+    const QColor oDisabled = c("nClrTextDisabled", s.color(QPalette::Disabled, QPalette::Text));
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(g, QPalette::Window, oWindow);
+        p.setColor(g, QPalette::WindowText, g == QPalette::Disabled ? oDisabled : oText);
+        p.setColor(g, QPalette::Base, oBase);
+        p.setColor(g, QPalette::AlternateBase, vlmIsDarkColor(vlmColorFromQColor(oBase)) ? oBase.lighter(125)
+                                                                                         : oBase.darker(105));
+        p.setColor(g, QPalette::Text, g == QPalette::Disabled ? oDisabled : c("nClrTextEdit", oText));
+        p.setColor(g, QPalette::Button, oButton);
+        p.setColor(g, QPalette::ButtonText,
+                   g == QPalette::Disabled ? c("nClrBtnTextDisabled", oDisabled) : c("nClrBtnText", oText));
+        p.setColor(g, QPalette::Highlight, c("nClrLstSelPane", s.color(QPalette::Highlight)));
+        p.setColor(g, QPalette::HighlightedText, c("nClrLstSelText", s.color(QPalette::HighlightedText)));
+        p.setColor(g, QPalette::ToolTipBase, c("nClrConPane", s.color(QPalette::ToolTipBase)));
+        p.setColor(g, QPalette::ToolTipText, c("nClrConText", s.color(QPalette::ToolTipText)));
+        p.setColor(g, QPalette::PlaceholderText, oDisabled);
+        p.setColor(g, QPalette::Link, c("nClrLink", s.color(QPalette::Link)));
+        p.setColor(g, QPalette::BrightText, oText);
+    }
+    return p;
+}
+
 } // namespace
+
+void vlmApplyThemePalette(const TVlmThemeHash& hTheme, bool lSistema)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    if (!systemPaletteSlot())
+        systemPaletteSlot() = QGuiApplication::palette();
+    QApplication::setPalette(lSistema ? *systemPaletteSlot() : themePalette(hTheme));
+    // The widgets learn of it by posted events: delivered now, the forms
+    // re-themed next and the next paint already show the new colours.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);
+}
 
 qint64 vlmSysColor(int nIndex)
 {
     if (!qApp)  // no application yet: the classic Windows colours
         return nIndex == 5 ? VLM_WHITE : nIndex == 8 || nIndex == 18 ? VLM_BLACK : 0xF0F0F0;
-    const QPalette p = QGuiApplication::palette();
+    const QPalette p = systemPalette();
     QColor c;
     switch (nIndex) {
     case 2: c = blend(p.color(QPalette::Highlight), p.color(QPalette::Base), 0.45); break;
@@ -134,6 +197,9 @@ QString XVlmThemeManager::SetTheme(const QString& cThemeIn, bool lForce)
         SetThemeDefault();
         m_hTheme = ColorsHash();
     }
+    // "Defecto" is the desktop's own look; any other theme paints the
+    // widgets it has no control class for as well.
+    vlmApplyThemePalette(m_hTheme, m_cTheme.compare(QLatin1String("Defecto"), Qt::CaseInsensitive) == 0);
     Refresh();
     emit themeChanged(m_cTheme);
     return m_cTheme;
@@ -143,6 +209,7 @@ QString XVlmThemeManager::SetTheme(const TVlmThemeHash& hTheme)
 {
     m_hTheme = hTheme;
     m_cTheme = QStringLiteral("Hash");
+    vlmApplyThemePalette(m_hTheme, false);
     Refresh();
     emit themeChanged(m_cTheme);
     return m_cTheme;

@@ -119,6 +119,10 @@ QWidget* VLMSETCONTROLTHEME(QWidget* oControl);
 void vlmSetMainForm(QWidget* oForm);
 QWidget* vlmMainForm();
 
+// The application's palette painted from a theme (lSistema: the desktop's
+// own palette, as it was before any theme), so that plain widgets follow it.
+void vlmApplyThemePalette(const TVlmThemeHash& hTheme, bool lSistema);
+
 // The system colour of a Windows colour index (15 = 3-D face, 8 = window
 // text, ...), read from the application's palette.
 qint64 vlmSysColor(int nIndex);

@@ -65,13 +65,16 @@ bool FacturasDePrueba(int nAnio, QString* pError)
             oPrueba.Cuentas({{t.cCuenta, t.cNombre, t.lCliente}});
             oDs->run(QStringLiteral("INSERT OR REPLACE INTO Terceros (Codigo, Nombre, Cif, Cliente, Proveedor, CuentaCliente,"
                                     " CuentaProveedor, Recargo, Irpf, PorcentIrpf, ClaveIrpf, SubClaveIrpf, Pais, CifPais,"
-                                    " PersonaFisica) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                    " PersonaFisica, CifTipo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                      {t.nCodigo, QString::fromUtf8(t.cNombre), QString::fromUtf8(t.cCif), t.lCliente ? 1 : 0, t.lCliente ? 0 : 1,
                       t.lCliente ? QString::fromUtf8(t.cCuenta) : QString(), t.lCliente ? QString() : QString::fromUtf8(t.cCuenta),
                       t.nRecargo, *t.cClave ? 1 : 0, *t.cClave ? 15.0 : 0.0, QString::fromUtf8(t.cClave),
                       QString::fromUtf8(t.cSubClave), QString::fromLatin1(t.cPais), QString::fromLatin1(t.cPais),
                       // A Spanish id that starts with a digit is a person's NIF.
-                      qstrcmp(t.cPais, "ES") == 0 && QChar::isDigit(uchar(t.cCif[0])) ? 1 : 0});
+                      qstrcmp(t.cPais, "ES") == 0 && QChar::isDigit(uchar(t.cCif[0])) ? 1 : 0,
+                      // The document of its country: a Spanish NIF, or the VAT
+                      // number of an operator of another member state.
+                      qstrcmp(t.cPais, "ES") == 0 ? 1 : 2});
         }
         const QList<Factura> aFacturas = {
             {0, 1, 31, "AFM-%1-0012", 1, 300.00, "6230000000", 15, false},

@@ -20,7 +20,7 @@
 struct TPeticionCuenta;
 struct TPeticionTercero;
 
-// An account by code prefix, "." shorthand left to the caller (FORMATCUENTA),
+// An account by code prefix, "." shorthand (expanded with FORMATCUENTA),
 // name fragment, or ">" + code to open the picker positioned on that code.
 // True when an account was chosen: code (10 digits), name and balance
 // (debit minus credit of the company year). False when the picker was

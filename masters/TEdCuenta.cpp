@@ -4,6 +4,8 @@
 #include "masters/Buscadores.h"
 #include "services/Cuentas.h"
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <memory>
 
 TEdCuenta::TEdCuenta(const QString& cSinCuenta, int nMinimo, QWidget* oParent)
     : QWidget(oParent), m_cSinCuenta(cSinCuenta), m_nMinimo(nMinimo)
@@ -41,6 +43,26 @@ QString TEdCuenta::TextoAyuda()
         "la cuenta. Dicho '.' será sustituido por ceros hasta completar la longitud de la cuenta. \r\n- Si introduce un texto se "
         "buscará por el nombre de la cuenta en cualquier posición. \r\n   Si desea forzar a que comience por ese texto incluya "
         "'%' al final");
+}
+
+void TEdCuenta::EnlazaEdit(QLineEdit* e)
+{
+    // The text last resolved, so that leaving again asks nothing, and a
+    // guard against the picker's own focus changes.
+    auto lBuscando = std::make_shared<bool>(false);
+    QObject::connect(e, &QLineEdit::editingFinished, e, [e, lBuscando] {
+        const QString cTecleado = e->text().trimmed();
+        if (*lBuscando || cTecleado.isEmpty() || e->property("cuentaResuelta").toString() == cTecleado)
+            return;
+        *lBuscando = true;
+        QString cCodigo = cTecleado, cNombre;
+        double nSaldo = 0;
+        const bool lHay = BUSCACUENTA(cCodigo, cNombre, nSaldo) && !cCodigo.isEmpty();
+        const QString cFinal = lHay ? cCodigo : FORMATCUENTA(cTecleado);
+        e->setText(cFinal);
+        e->setProperty("cuentaResuelta", cFinal);
+        *lBuscando = false;
+    });
 }
 
 QString TEdCuenta::cCuenta() const

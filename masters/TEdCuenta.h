@@ -10,6 +10,8 @@
 
 #include <QWidget>
 
+class QLineEdit;
+
 class TVlmButton;
 class TVlmEdit;
 class TVlmNoEdit;
@@ -31,6 +33,11 @@ public:
     void Busca();
     // The search hints shown over the edit ("Opciones de búsqueda").
     static QString TextoAyuda();
+    // A plain account edit of a dialog made to behave as this field does:
+    // on leaving, the "." shorthand is expanded and a code or a name is
+    // looked up with BUSCACUENTA (the picker shows the list when the text
+    // names more than one account); not found, the expanded text stays.
+    static void EnlazaEdit(QLineEdit* e);
 
 signals:
     // The edit was left or the picker chose: the code and name now shown

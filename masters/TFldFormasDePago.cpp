@@ -16,7 +16,6 @@ TFldFormasDePago::TFldFormasDePago(TVlmTabsFolder* oFolder, TFormFolder* oFromPa
     : TFldMaestro(oFolder, oFromPage, QStringLiteral("Formas de pago"), QStringLiteral("FormasDePago"), 104050,
                   QStringLiteral("FormasDePago"), QStringLiteral("FPagoID"), QStringLiteral("FPagoID"))
 {
-    lConRefresco = false;
     aColumnas = {{QStringLiteral("Código"), QStringLiteral("FPagoID"), {}, Qt::AlignCenter},
                  {QStringLiteral("Nombre"), QStringLiteral("Nombre")}};
     aAnchos = {8, 30};
@@ -59,7 +58,8 @@ std::unique_ptr<TReport> TFldFormasDePago::Report()
     const Qt::Alignment nDcha = Qt::AlignRight | Qt::AlignVCenter;
     r->AddColumn(Columna(QStringLiteral("Código"), TReport::Col(0), 6, Qt::AlignCenter));
     r->AddColumn(Columna(QStringLiteral("Nombre\nTipo"), TReport::Col(1), 40));
-    r->AddColumn(Columna(QStringLiteral("Vencimientos\nDesplazamiento"), TReport::Col(2), 12, nDcha));
+    // As wide as its longest title: twelve characters cut "Desplazamiento".
+    r->AddColumn(Columna(QStringLiteral("Vencimientos\nDesplazamiento"), TReport::Col(2), 14, nDcha));
     r->AddColumn(Columna(QStringLiteral("Intervalo\n% Entrada"), TReport::Col(3), 10, nDcha));
     return r;
 }

@@ -1,4 +1,5 @@
 #include "masters/TFldTiposIva.h"
+#include "masters/TEdCuenta.h"
 
 #include "components/TVlmControls.h"
 #include "masters/Buscadores.h"
@@ -128,6 +129,7 @@ TVlmDbEdit* TFrmTiposIva::cuentaConBusqueda(const QString& cCampo, QToolButton*&
     oBtn->setText(QStringLiteral("…"));
     oBtn->setObjectName(QStringLiteral("Btn") + cCampo);
     oBtn->setToolTip(QStringLiteral("Buscar cuenta contable"));
+    TEdCuenta::EnlazaEdit(e);
     connect(oBtn, &QToolButton::clicked, this, [e] {
         QString c = e->text();
         if (BUSCACUENTA(c, true))

@@ -152,6 +152,12 @@ bool TFrmSelector::eventFilter(QObject* o, QEvent* e)
     switch (k->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        // In a filter, Enter shows the rows it leaves: the choice is made
+        // on the list, never blind on whatever row comes first.
+        if (o != oBrowse && nFilasLista() != 1) {
+            oBrowse->setFocus();
+            return true;
+        }
         Select();
         return true;
     case Qt::Key_Insert:

@@ -236,6 +236,10 @@ bool ResuelveCuenta(QString& cCodigo, QString& cNombre, double& nSaldo, bool lFo
         cClave = cClave.trimmed();
         oPeticion.lLocalizar = true;
     }
+    // The "." shorthand is a whole code ("472.5" is 4720000005), in every
+    // field that asks for an account, before it is looked up or filtered on.
+    if (cClave.contains(QLatin1Char('.')) && ValorNumerico(cClave) > 0)
+        cClave = FORMATCUENTA(cClave);
     oPeticion.cClave = cClave;
     cCodigo = cClave;
 

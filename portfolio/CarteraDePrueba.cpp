@@ -35,11 +35,11 @@ const Tercero aTerceros[] = {
     {90002, "Construcciones Lázaro, S.A.", "A28987659", "4300009002", true, "Avda. de América 40", "Madrid", "28028", "Madrid",
      "ES80", "0049", "1892", "62", "2110345678", "BSCHESMMXXX"},
     {90003, "Papelera del Norte, S.A.", "A48111223", "4000009003", false, "Polígono Arasur, nave 3", "Vitoria-Gasteiz", "01015",
-     "Álava", "ES91", "2095", "0611", "09", "1000012345", "BASKES2BXXX"},
+     "Álava", "ES11", "2095", "0611", "07", "1000012345", "BASKES2BXXX"},
     {90004, "Transportes Núñez e Hijos, S.L.", "B24333445", "4000009004", false, "Carretera de Astorga km 2", "León", "24010",
-     "León", "ES07", "0081", "5220", "44", "0001234567", "BSABESBBXXX"},
+     "León", "ES64", "0081", "5220", "68", "0001234567", "BSABESBBXXX"},
     {90005, "Limpiezas Ibéricas, S.L.", "B41555665", "4100009005", false, "Calle Feria 88", "Sevilla", "41003", "Sevilla",
-     "ES79", "2100", "7310", "12", "0200098765", "CAIXESBBXXX"},
+     "ES71", "2100", "7310", "71", "0200098765", "CAIXESBBXXX"},
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "portfolio/TBancoExport.h"
+#include <QRegularExpression>
 #include "services/Importes.h"
 #include <QSaveFile>
 
@@ -211,23 +212,51 @@ bool TBancoExport::Export(const QByteArray& cRecord)
     return true;
 }
 
+bool IbanValido(const QString& cTexto)
+{
+    QString c = cTexto.toUpper();
+    c.remove(QLatin1Char(' '));
+    static const QRegularExpression oForma(QStringLiteral("^[A-Z]{2}\\d{2}[A-Z0-9]{11,30}$"));
+    if (!oForma.match(c).hasMatch())
+        return false;
+    // ISO 13616: the first four characters moved to the end, letters as
+    // 10 to 35, and the whole number taken modulo 97 must leave 1.
+    const QString cGirado = c.mid(4) + c.left(4);
+    int nResto = 0;
+    for (QChar ch : cGirado) {
+        const int n = ch.isDigit() ? ch.unicode() - '0' : ch.unicode() - 'A' + 10;
+        nResto = (n < 10 ? nResto * 10 + n : nResto * 100 + n) % 97;
+    }
+    return nResto == 1;
+}
+
+QStringList TBancoExport::Comprueba() const
+{
+    QStringList a;
+    for (const auto& it : std::as_const(aItems)) {
+        if (Importes::Centimos(it->nImporte) > 99999999999LL || Importes::Centimos(it->nImporte) <= 0)
+            a << QStringLiteral("El importe de la transferencia ") + it->cEfecto
+                     + QStringLiteral(" no cabe en el fichero (de 0,01 a 999.999.999,99): ") + Importes::Formato(it->nImporte);
+        const QString cCuenta = it->cIban + it->cBanco + it->cOficina + it->cDC + it->cCuenta;
+        if (it->cIban.trimmed().isEmpty() || cCuenta.trimmed().size() <= 4)
+            a << QStringLiteral("El beneficiario de la transferencia ") + it->cEfecto
+                     + QStringLiteral(" no tiene su cuenta IBAN completa");
+        else if (!IbanValido(cCuenta))
+            a << QStringLiteral("La cuenta IBAN del beneficiario de la transferencia ") + it->cEfecto
+                     + QStringLiteral(" no es válida: ") + cCuenta.simplified();
+    }
+    return a;
+}
+
 bool TBancoExport::Norma34(const QString& cFichero, bool lDetalle)
 {
     cError.clear();
     if (cSufijo.trimmed().isEmpty())
         cSufijo = QStringLiteral("001");
     // What the layout cannot carry is refused before anything is written.
-    for (const auto& it : std::as_const(aItems)) {
-        if (Importes::Centimos(it->nImporte) > 99999999999LL || Importes::Centimos(it->nImporte) <= 0) {
-            cError = QStringLiteral("El importe de la transferencia ") + it->cEfecto
-                     + QStringLiteral(" no cabe en el fichero (de 0,01 a 999.999.999,99): ") + Importes::Formato(it->nImporte);
-            return false;
-        }
-        if (it->cIban.trimmed().isEmpty() || (it->cBanco + it->cOficina + it->cDC + it->cCuenta).trimmed().isEmpty()) {
-            cError = QStringLiteral("El beneficiario de la transferencia ") + it->cEfecto
-                     + QStringLiteral(" no tiene su cuenta IBAN completa");
-            return false;
-        }
+    if (const QStringList a = Comprueba(); !a.isEmpty()) {
+        cError = a.join(QStringLiteral("\r\n"));
+        return false;
     }
     m_hFile.reset();
     m_lFallo = false;

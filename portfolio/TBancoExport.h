@@ -20,10 +20,14 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QSaveFile;
 class TBancoExport;
+
+// A whole IBAN (blanks ignored): its form and its ISO 13616 check digits.
+bool IbanValido(const QString& cIban);
 
 // Names, addresses and concepts as the banks take them: the Spanish
 // accented capitals and small letters, Ñ and Ç lose their marks; any other
@@ -77,6 +81,9 @@ public:
     TBancoExportItem& AddItem();
     // Writes the whole file; true when it is complete at cFichero.
     bool Norma34(const QString& cFichero, bool lDetalle = false);
+    // Every transfer the layout cannot carry, one message each: an amount
+    // outside the 11-digit field, a beneficiary without a valid IBAN.
+    QStringList Comprueba() const;
     // One record (600 characters) plus CR LF; an empty record closes the file.
     bool Export(const QByteArray& cRecord = QByteArray());
     QString CuentaBancaria() const;

@@ -355,6 +355,9 @@ bool TRemesa::asientoBanco(const QDate& d, const QString& cTexto, const QList<st
 
 bool TRemesa::Enviar(const QDate& dFec)
 {
+    // A transfer remittance is sent only with every transfer its file can carry.
+    if (!CompruebaTransfer())
+        return false;
     const QDate d = dFec.isValid() ? dFec : QDate::currentDate();
     const int nDestino = nOperacion == 2 ? 5 : 4;
     return paso([&](TMyDataSource& oDs) {
@@ -499,10 +502,34 @@ void TRemesa::ExportGestionCobro()
     VLMMSGINFO(QStringLiteral("Desarrollo a medida. Consulte con su distribuidor"));
 }
 
+bool TRemesa::CompruebaTransfer()
+{
+    if (nOperacion != 5)
+        return true;
+    TBancoExport oExp;
+    llenaTransfer(oExp, QDate(), true);
+    const QStringList a = oExp.Comprueba();
+    oExp.End();
+    if (a.isEmpty())
+        return true;
+    cError = QStringLiteral("La remesa no puede enviarse hasta corregir lo siguiente:\r\n\r\n") + a.join(QStringLiteral("\r\n"));
+    return false;
+}
+
 bool TRemesa::ExportTransfer(const QString& cFichero, const QDate& dFec, bool lDetalle)
 {
     cError.clear();
     TBancoExport oExp;
+    llenaTransfer(oExp, dFec, false);
+    const bool lOk = oExp.Norma34(cFichero, lDetalle);
+    if (!lOk)
+        cError = oExp.cError;
+    oExp.End();
+    return lOk;
+}
+
+void TRemesa::llenaTransfer(TBancoExport& oExp, const QDate& dFec, bool lSoloQuedan)
+{
     oExp.cCif = OSRV->Nif();
     oExp.cNombre = OSRV->Empresa();
     oExp.cDomicilio = OSRV->Domicilio();
@@ -523,6 +550,9 @@ bool TRemesa::ExportTransfer(const QString& cFichero, const QDate& dFec, bool lD
     const auto o = GetEfectos();
     for (int i = 0; i < o->rowCount(); ++i) {
         auto v = [&](const char* c) { return o->value(i, QString::fromLatin1(c)); };
+        // Before sending, the bills marked to leave are no transfer.
+        if (lSoloQuedan && v("ESTADO").toInt() != 1)
+            continue;
         TBancoExportItem& it = oExp.AddItem();
         it.nImporte = v("IMPORTE").toDouble();
         it.cIban = v("TerBcoIban").toString();
@@ -541,11 +571,6 @@ bool TRemesa::ExportTransfer(const QString& cFichero, const QDate& dFec, bool lD
         it.cEfecto = QStringLiteral("del apunte ") + v("ID").toString() + QStringLiteral(" (") + v("CUENTA").toString()
                      + QStringLiteral(", ") + v("CONCEPTO").toString() + QLatin1Char(')');
     }
-    const bool lOk = oExp.Norma34(cFichero, lDetalle);
-    if (!lOk)
-        cError = oExp.cError;
-    oExp.End();
-    return lOk;
 }
 
 void TRemesa::ShowError(const QString& cTitulo) const

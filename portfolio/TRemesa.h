@@ -22,6 +22,7 @@
 #include <optional>
 
 class TMyDataSource;
+class TBancoExport;
 
 class TRemesa {
 public:
@@ -71,6 +72,10 @@ public:
     bool Grabar();
     bool Validar();
     bool Enviar(const QDate& dFecha = QDate());
+    // A transfer remittance (kind 5): every bill that stays can go in its
+    // file (amount, the beneficiary's IBAN); cError names each one that
+    // cannot. Other kinds: true.
+    bool CompruebaTransfer();
     bool CobrarGestionCobro(const QDate& dFecha, double nGastos, const QString& cFactura = QString());
     bool CobrarGestionDto(const QDate& dFecha, double nNominal, double nIntereses, double nGastos);
     bool PagarConfirming(const QDate& dFecha, double nGastos) { return Pagar(dFecha, nGastos, QStringLiteral("Confirming")); }
@@ -105,6 +110,9 @@ private:
                       const QList<std::pair<QString, qint64>>& aHaber, qint64& nAsiento);
     bool cambiaEstados(const QDate& dFecha, const std::function<int(int nFila)>& bNuevo, qint64* pDevueltos = nullptr);
     QString bancoCuenta() const;
+    // The transfer file's ordering party and one transfer per bill (only
+    // the bills that stay when lSoloQuedan).
+    void llenaTransfer(TBancoExport& oExp, const QDate& dFecha, bool lSoloQuedan);
     QString numero() const { return QString::number(m_nRemesaID); }
 
     qint64 m_nRemesaID = 0;

@@ -23,6 +23,12 @@ bool TRemesaPasos::SubirEstado(const QDate& dFecha, double nTotal)
     if (nEstado < 1 || nEstado > 3)
         return false;
     const QString cSiguiente = SiguienteEstado();
+    // What the transfer file could not carry is told before anything is asked.
+    if (nEstado == 1 && !m_oRem.CompruebaTransfer()) {
+        VLMMSGALERT(m_oRem.cError, QStringLiteral("Error de validación"));
+        m_oRem.cError.clear();
+        return false;
+    }
     if (!VLMMSGYESNO(QStringLiteral("Este proceso pasará inmediatamente la remesa a estado ") + cSiguiente +
                      QStringLiteral(".\r\n\r\n¿Desea continuar?")))
         return false;

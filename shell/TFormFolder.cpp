@@ -156,6 +156,9 @@ void TFormFolder::ShowPage()
     if (IFrmMain* o = oFrmMain()) {
         o->SuspendOptionRedraw(true);
         SetOptionLists();
+        // The panel always tells this page's own text, also for pages whose
+        // lists are their own and say nothing of it.
+        SetInfoGroup();
         o->SuspendOptionRedraw(false);
         if (o->lAutoRefresh() && lNeedRefresh && oRSMain && oRSMain->IsOpen())
             SetData();

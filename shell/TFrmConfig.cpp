@@ -51,6 +51,7 @@ TFrmConfig::TFrmConfig(TFrmMain* oMain) : TForm(oMain), m_oMain(oMain)
     setWindowTitle(QStringLiteral("Configuración ") + vlmAppTitle());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint);
     const TConfigValores v = oMain ? TConfigValores::De(*oMain) : TConfigValores{};
+    m_oInicial = v;
 
     auto* oMainLay = new QVBoxLayout(this);
     auto* oTabs = new QTabWidget(this);
@@ -91,32 +92,8 @@ TFrmConfig::TFrmConfig(TFrmMain* oMain) : TForm(oMain), m_oMain(oMain)
                                                              Qt::MatchFixedString)));
     oCboTema->setMinimumContentsLength(12);
     connect(oCboTema, &QComboBox::textActivated, this, [](const QString& c) { VLMTHEMEMANAGER()->SetTheme(c); });
-    // The window shows the chosen theme whole: its own background and texts
-    // too, not only the themed controls (white texts on a light window
-    // could not be read on a dark theme).
-    auto aplicaTema = [this, oTabs, oGeneral] {
-        QPalette p = QApplication::palette(this);
-        if (const TVlmColor n = VLMTHEMEMANAGER()->property(QStringLiteral("nClrPane"))) {
-            p.setColor(QPalette::Window, vlmQColor(*n));
-            p.setColor(QPalette::Base, vlmQColor(*n));
-        }
-        if (const TVlmColor n = VLMTHEMEMANAGER()->property(QStringLiteral("nClrText"))) {
-            p.setColor(QPalette::WindowText, vlmQColor(*n));
-            p.setColor(QPalette::Text, vlmQColor(*n));
-        }
-        setPalette(p);
-        oTabs->setPalette(p);
-        oGeneral->setAutoFillBackground(true);
-        oGeneral->setPalette(p);
-        oTabs->setStyleSheet(QStringLiteral("QTabWidget::pane { background: %1; border: 1px solid %3; }"
-                                            " QTabBar::tab { color: %2; background: %1; border: 1px solid %3;"
-                                            " border-bottom: none; padding: 4px 12px; }"
-                                            " QLabel { color: %2; }")
-                                 .arg(p.color(QPalette::Window).name(), p.color(QPalette::WindowText).name(),
-                                      p.color(QPalette::Mid).name()));
-    };
-    aplicaTema();
-    connect(VLMTHEMEMANAGER(), &TVlmThemeManager::themeChanged, this, aplicaTema);
+    // The chosen theme reaches the dialog's plain widgets (labels, tab page)
+    // through the application's palette, which the theme manager paints.
     l1->addWidget(oTrkEscala, 0, 0, 1, 2);
     l1->addWidget(oLblEscala, 0, 2, 2, 1);
     l1->addWidget(oChkAuto, 1, 0, 1, 2);
@@ -188,9 +165,13 @@ TConfigValores TFrmConfig::Valores() const
 
 void TFrmConfig::BtnOkClick()
 {
+    const TConfigValores v = Valores();
     if (m_oMain)
-        Valores().Aplica(*m_oMain);
-    VLMMSGINFO(kAviso);
+        v.Aplica(*m_oMain);
+    // Only the scaling waits for the next start: the theme is already on
+    // screen and the other options apply at once.
+    if (v.lAutoScale != m_oInicial.lAutoScale || (!v.lAutoScale && v.nAutoScale != m_oInicial.nAutoScale))
+        VLMMSGINFO(kAviso);
     done(1);
 }
 

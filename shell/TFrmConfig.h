@@ -57,4 +57,5 @@ public:
 
 private:
     TFrmMain* m_oMain;
+    TConfigValores m_oInicial;  // as the dialog opened: the scaling note only when it changed
 };

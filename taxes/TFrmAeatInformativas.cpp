@@ -245,10 +245,20 @@ void TFrmAeatInformativa::Botones(QBoxLayout* v)
     connect(oBtnCancel, &QPushButton::clicked, this, [this] { reject(); });
 }
 
+QString TFrmAeatInformativa::CarpetaInicial()
+{
+    // The folder last used, while it is there; otherwise the data folder,
+    // never whatever folder the program happens to be working in.
+    const QString c = IniGet(TIniFile(OSRV ? OSRV->cIniFile() : QString()), IniPrograma::DirectorioAeat()).toString();
+    if (!c.isEmpty() && QFileInfo(c).isDir())
+        return c;
+    return OSRV && !OSRV->cRootDir().isEmpty() ? QDir::toNativeSeparators(OSRV->cRootDir()) : QDir::homePath();
+}
+
 QString TFrmAeatInformativa::PideFichero(const QString& cExt, const QString& cFiltro)
 {
     TIniFile oIni(OSRV ? OSRV->cIniFile() : QString());
-    const QString cCarpeta = IniGet(oIni, IniPrograma::DirectorioAeat()).toString();
+    const QString cCarpeta = CarpetaInicial();
     const QString cNombre = (OSRV ? OSRV->Nif().trimmed() : QString()) + QLatin1Char('.') + cExt;
     const QString cFichero
         = bFichero ? bFichero(cCarpeta, cNombre, cExt)
@@ -367,6 +377,8 @@ TFrmAeatPeriodoSalida::TFrmAeatPeriodoSalida(QWidget* oParent, const QString& cG
     g->addWidget(new TVlmLabel(QStringLiteral("Ejercicio:"), oGrp), 0, 0, Qt::AlignRight);
     g->addWidget(NuevoEjercicio(oGrp), 0, 1, Qt::AlignLeft);
     oCbPeriodo = Combo(oGrp, AeatPeriodos(), QStringLiteral("CbPeriodo"));
+    // The period to declare is the last one closed, not the year's first month.
+    oCbPeriodo->setCurrentIndex(AeatPosicionPeriodo(AeatPeriodoCerrado(QDate::currentDate(), oSpEjercicio->value())) - 1);
     g->addWidget(oCbPeriodo, 0, 2, 1, 2);
     oSpPresentacion = Numero(oGrp, 1, 99, 1, QStringLiteral("SpPresentacion"));
     g->addWidget(new TVlmLabel(QStringLiteral("Nº presentación:"), oGrp), 1, 0, Qt::AlignRight);

@@ -38,6 +38,9 @@ public:
     // Asks for the file of the model (extension cExt) starting in the
     // remembered folder, and remembers the chosen one; "" when cancelled.
     QString PideFichero(const QString& cExt, const QString& cFiltro = QStringLiteral("Modelos exportados Aeat"));
+    // Where the save dialog starts: the folder last chosen while it exists,
+    // else the data folder.
+    static QString CarpetaInicial();
 
     TVlmUpDown* oSpEjercicio = nullptr;
     QPushButton* oBtnOk = nullptr;

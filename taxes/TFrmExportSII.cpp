@@ -440,6 +440,21 @@ void TFrmExportSII::EditarFiscales()
 
 void TFrmExportSII::Generar()
 {
+    // What the check refused is named with its reasons, and nothing goes
+    // until it is mended or postponed; with nothing to send the certificate
+    // is never asked for.
+    const QStringList aRechazadas = oSel.Rechazadas();
+    if (!aRechazadas.isEmpty()) {
+        VLMMSGALERT(QStringLiteral("Las siguientes facturas no superaron la validación y no se pueden enviar:")
+                        + QStringLiteral("\r\n\r\n") + aRechazadas.join(QStringLiteral("\r\n"))
+                        + QStringLiteral("\r\n\r\nCorríjalas, o apláselas con 'Posponer', antes de enviar."),
+                    oSel.cTitulo);
+        return;
+    }
+    if (oSel.nPorEnviar() == 0) {
+        VLMMSGINFO(QStringLiteral("No hay facturas pendientes de envío en la selección."), oSel.cTitulo);
+        return;
+    }
     lWorking = true;
     SetEstado();
     oProgreso->setMaximum(std::max(1, oSel.oFacs.rowCount()));

@@ -144,6 +144,18 @@ void TFldFactura::CreateForm()
     oDatFecha2->setFocusPolicy(Qt::ClickFocus);
     oEdDocum = edit(gbGen, 100, true);
     oEdAbona = edit(gbGen, 100, true);
+    // Typing here turns the invoice into a rectifying one: it is reached by
+    // a click only, never by Tab on the way from the document to the party.
+    oEdAbona->setFocusPolicy(Qt::ClickFocus);
+    oLblRectifica = new TVlmLabel(QStringLiteral("Rectificativa (R1)"), gbGen);
+    oLblRectifica->setObjectName(QStringLiteral("LblRectifica"));
+    {
+        QFont fR = oLblRectifica->font();
+        fR.setBold(true);
+        oLblRectifica->setFont(fR);
+    }
+    oLblRectifica->setToolTip(QStringLiteral("La factura abona a otra: es una factura rectificativa"));
+    oLblRectifica->setVisible(false);
     oEdAbona->setToolTip(QStringLiteral("<b>Factura de abono</b><br>Debe de introducir la factura a la que abona si es el "
                                         "caso. Si tiene obligación de realizar el Aeat-SII deberá indicar una única "
                                         "factura y dicha factura debe existir previamente."));
@@ -175,7 +187,10 @@ void TFldFactura::CreateForm()
     gG->addWidget(etiqueta(QStringLiteral("&Documento:"), gbGen, oEdDocum), 1, 0);
     gG->addWidget(oEdDocum, 1, 1);
     gG->addWidget(etiqueta(QStringLiteral("Abona a:"), gbGen, oEdAbona), 1, 2);
-    gG->addWidget(oEdAbona, 1, 3, 1, 3);
+    auto* hAbona = new QHBoxLayout;
+    hAbona->addWidget(oEdAbona, 1);
+    hAbona->addWidget(oLblRectifica);
+    gG->addLayout(hAbona, 1, 3, 1, 3);
     gG->addWidget(oLblSujeto, 2, 0);
     gG->addWidget(oEdSujeto, 2, 1);
     auto* hSuj = new QHBoxLayout;
@@ -425,7 +440,7 @@ void TFldFactura::CreateForm()
     oMain->addLayout(oAbajo, 1);
 
     // ---------------------------------------------------------------- tab order, as the form reads
-    QList<QWidget*> aOrden = {oRadRecibida, oRadEmitida, oDatFecha, oEdDocum, oEdAbona, oEdSujeto, oEdConcep};
+    QList<QWidget*> aOrden = {oRadRecibida, oRadEmitida, oDatFecha, oEdDocum, oEdSujeto, oEdConcep};
     for (int i = 0; i < 3; ++i)
         aOrden << oCboTipIva[i] << oEdBase[i];
     for (int i = 0; i < 3; ++i)
@@ -703,6 +718,9 @@ void TFldFactura::Muestra()
     ponFecha(oDatFecha2, oEd.dFecha2);
     oEdDocum->setText(oEd.cDocum);
     oEdAbona->setText(oEd.cAbona);
+    oLblRectifica->setVisible(!oEd.cAbona.trimmed().isEmpty());
+    oLblRectifica->setText(QStringLiteral("Rectificativa (%1)")
+                               .arg(oEd.cClaveFac.startsWith(QLatin1Char('R')) ? oEd.cClaveFac : QStringLiteral("R1")));
     oLblSujeto->setText(oEd.cLblSujeto);
     oEdSujeto->setText(oEd.cSujeto);
     oEdSujCta->setValue(oEd.cSujCta);

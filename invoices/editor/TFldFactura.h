@@ -42,6 +42,7 @@ public:
     TVlmDateEdit* oDatFecha2 = nullptr;
     TVlmEdit* oEdDocum = nullptr;
     TVlmEdit* oEdAbona = nullptr;
+    TVlmLabel* oLblRectifica = nullptr;  // the visible mark of a rectifying invoice
     TVlmLabel* oLblSujeto = nullptr;
     TVlmEdit* oEdSujeto = nullptr;
     TVlmNoEdit* oEdSujCta = nullptr;

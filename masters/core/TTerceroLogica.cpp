@@ -1,4 +1,5 @@
 #include "masters/core/TTerceroLogica.h"
+#include <QRegularExpression>
 
 #include "platform/ui/VlmMsg.h"
 #include "services/TContaServicios.h"
@@ -169,4 +170,28 @@ bool TTerceroLogica::Borra(qint64 nCodigo)
     return OSRV->EnTransaccion(QStringLiteral("Suprimir tercero"), true, [&](TMyDataSource& oDs) {
         oDs.run(QStringLiteral("DELETE FROM Terceros WHERE Codigo = ?"), {nCodigo});
     });
+}
+
+std::pair<QString, QString> TTerceroLogica::PaisIntracomunitario(const QString& cCif)
+{
+    static const std::pair<const char*, const char*> aPaises[] = {
+        {"AT", "Austria"},    {"BE", "Bélgica"},        {"BG", "Bulgaria"},  {"CY", "Chipre"},     {"CZ", "República Checa"},
+        {"DE", "Alemania"},   {"DK", "Dinamarca"},      {"EE", "Estonia"},   {"EL", "Grecia"},     {"FI", "Finlandia"},
+        {"FR", "Francia"},    {"HR", "Croacia"},        {"HU", "Hungría"},   {"IE", "Irlanda"},    {"IT", "Italia"},
+        {"LT", "Lituania"},   {"LU", "Luxemburgo"},     {"LV", "Letonia"},   {"MT", "Malta"},      {"NL", "Países Bajos"},
+        {"PL", "Polonia"},    {"PT", "Portugal"},       {"RO", "Rumanía"},   {"SE", "Suecia"},     {"SI", "Eslovenia"},
+        {"SK", "Eslovaquia"},
+    };
+    QString c = cCif.trimmed().toUpper();
+    c.remove(QLatin1Char(' '));
+    // Two letters and a number of 2 to 12 characters with a digit in it (a
+    // name typed as the identifier is no VAT number).
+    static const QRegularExpression oForma(QStringLiteral("^[A-Z]{2}(?=[A-Z0-9+*]*\\d)[A-Z0-9+*]{2,12}$"));
+    if (!oForma.match(c).hasMatch())
+        return {};
+    const QString cPrefijo = c.left(2);
+    for (const auto& [cCodigo, cNombre] : aPaises)
+        if (cPrefijo == QLatin1String(cCodigo))
+            return {cPrefijo == QLatin1String("EL") ? QStringLiteral("GR") : cPrefijo, QString::fromUtf8(cNombre)};
+    return {};
 }

@@ -6,6 +6,7 @@
 
 #include "services/TCiHash.h"
 #include <QString>
+#include <utility>
 #include <QStringList>
 
 // The dialog's values the checks read.
@@ -59,6 +60,10 @@ public:
     // "#" and the first 19 characters of the name in upper case without
     // blanks, dots and commas: the identifier of a party without one.
     static QString CifDesdeNombre(const QString& cNombre);
+    // The member state of another EU country whose VAT number prefix
+    // begins cCif ("FR40123456824"): its ISO code (Greece's "EL" is "GR")
+    // and its Spanish name; empty for a Spanish or any other identifier.
+    static std::pair<QString, QString> PaisIntracomunitario(const QString& cCif);
 
     // The checks of the accept, in their order. oFicha.cCif may be filled
     // (step 2); oCrea is worked out afresh, so a flag left by an earlier

@@ -370,6 +370,7 @@ void TFrmTerceros::CreateForm()
             h->addWidget(e);
         }
         h->addStretch(1);
+        vlmEnlazaCajasIban({oEdIban, oEdBanco, oEdSucursal, oEdDC, oEdCuenta});
         auto* lBanco = new TVlmLabel(QStringLiteral("Cuenta banco:"), p);
         lBanco->setBuddy(oEdIban);
         g->addWidget(lBanco, 1, 0);
@@ -559,6 +560,19 @@ void TFrmTerceros::EdCodigoExit()
 void TFrmTerceros::EdCifExit()
 {
     const QString c = oEdCif->text().trimmed();
+    // An EU VAT number brings its country: the document type of an
+    // operator of another member state, its code and, while the address
+    // still says Spain, its name.
+    const auto [cPais, cNombrePais] = TTerceroLogica::PaisIntracomunitario(c);
+    if (!cPais.isEmpty() && oCifTipo->Value() <= 2) {
+        oEdCifPais->setText(cPais);
+        if (oCifTipo->Value() == 1)
+            oCifTipo->setValue(2);
+        if (auto* e = findChild<QLineEdit*>(QStringLiteral("PAIS"));
+            e && (e->text().trimmed().isEmpty() || e->text().trimmed() == QStringLiteral("España")))
+            e->setText(cNombrePais);
+        return;
+    }
     if (oCifTipo->Value() == 1 && !c.isEmpty() && c.at(0).isDigit())
         oChkPersonaFisica->setChecked(true);
 }

@@ -316,7 +316,7 @@ void TFrmRemesaEdit::MenuDocumFichero()
         return;
     }
     if (oRemesa->ExportTransfer(oFrm.oEdiFile->text(), oFrm.oDatFecha->date(), oFrm.oChkDetalle->isChecked()))
-        VLMMSGINFO(QStringLiteral("Exportación realizada correctamante"));
+        VLMMSGINFO(QStringLiteral("Exportación realizada correctamente"));
     else
         VLMMSGALERT(oRemesa->cError, QStringLiteral("Exportación de remesas"));
 }

@@ -1,6 +1,7 @@
 #include "portfolio/dialogs/TFrmRemesasNorma34.h"
 #include "components/TVlmControls.h"
 #include "components/VlmIconos.h"
+#include "services/TContaServicios.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -54,9 +55,11 @@ TFrmRemesasNorma34::TFrmRemesasNorma34(QWidget* oParent) : TForm(oParent)
 
     oGrpFichero = new TVlmGroupBox(QStringLiteral("Fichero"), this);
     auto* hf = new QHBoxLayout(oGrpFichero);
+    // The name can be typed as well as chosen; one is proposed in the data
+    // folder when the dialog shows.
     oEdiFile = new TVlmEdit(oGrpFichero);
-    oEdiFile->setReadOnly(true);
     oEdiFile->setMinimumWidth(420);
+    oEdiFile->setToolTip(QStringLiteral("Fichero de exportación; sin carpeta, se deja en la carpeta de datos"));
     oBtnFile = new TVlmButton(oGrpFichero);
     oBtnFile->setIcon(vlmIcono(QStringLiteral("folder"), palette().color(QPalette::ButtonText), 16));
     oBtnFile->setToolTip(QStringLiteral("Elegir el fichero de exportación"));
@@ -83,7 +86,12 @@ TFrmRemesasNorma34::TFrmRemesasNorma34(QWidget* oParent) : TForm(oParent)
     g->addLayout(b, 2, 0);
 
     connect(oBtnFile, &QPushButton::clicked, this, &TFrmRemesasNorma34::BtnFileClick);
-    connect(oBtnOk, &QPushButton::clicked, this, [this] { done(1); });
+    connect(oEdiFile, &QLineEdit::textChanged, this,
+            [this](const QString& c) { oBtnOk->setEnabled(!c.trimmed().isEmpty()); });
+    connect(oBtnOk, &QPushButton::clicked, this, [this] {
+        oEdiFile->setText(Fichero());
+        done(1);
+    });
     connect(oBtnCancel, &QPushButton::clicked, this, [this] { done(2); });
 }
 
@@ -92,11 +100,31 @@ QString TFrmRemesasNorma34::NombrePropuesto() const
     return QStringLiteral("Remesa ") + QString::number(nRemesa) + QStringLiteral(".txt");
 }
 
+QString TFrmRemesasNorma34::Carpeta()
+{
+    return OSRV && !OSRV->cRootDir().isEmpty() ? OSRV->cRootDir()
+                                                : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QString TFrmRemesasNorma34::Fichero() const
+{
+    const QString c = oEdiFile->text().trimmed();
+    if (c.isEmpty())
+        return c;
+    return QDir::toNativeSeparators(QDir(Carpeta()).absoluteFilePath(QDir::fromNativeSeparators(c)));
+}
+
+void TFrmRemesasNorma34::showEvent(QShowEvent* e)
+{
+    TForm::showEvent(e);
+    if (oEdiFile->text().trimmed().isEmpty())
+        oEdiFile->setText(QDir::toNativeSeparators(QDir(Carpeta()).filePath(NombrePropuesto())));
+}
+
 void TFrmRemesasNorma34::BtnFileClick()
 {
-    const QString cEscritorio = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    const QString cFichero = bPideFichero(this, QStringLiteral("Exportación de remesa a formato AEB"),
-                                          QDir(cEscritorio).filePath(NombrePropuesto()),
+    const QString cInicial = oEdiFile->text().trimmed().isEmpty() ? QDir(Carpeta()).filePath(NombrePropuesto()) : Fichero();
+    const QString cFichero = bPideFichero(this, QStringLiteral("Exportación de remesa a formato AEB"), cInicial,
                                           QStringLiteral("Modelos exportados AEB (*.txt)"));
     if (cFichero.isEmpty())
         return;

@@ -1,8 +1,9 @@
 #pragma once
 // Asks for the Norma 34 file of a transfer remittance: the execution date,
-// whether the bank charges each transfer apart, and the file. "&Aceptar"
-// (result 1) stays disabled until a file has been chosen; the caller reads
-// oEdiFile, oDatFecha and oChkDetalle afterwards.
+// whether the bank charges each transfer apart, and the file, typed or
+// chosen, proposed in the data folder. "&Aceptar" (result 1) stays disabled
+// while there is no file name; the caller reads oEdiFile (then a full
+// path), oDatFecha and oChkDetalle afterwards.
 
 #include "shell/TForm.h"
 #include <functional>
@@ -37,5 +38,12 @@ public:
 
     // The name proposed for the remittance: "Remesa " + number + ".txt".
     QString NombrePropuesto() const;
+    // The folder proposed: the data folder.
+    static QString Carpeta();
+    // The file typed or chosen as a full path (a bare name goes to Carpeta()).
+    QString Fichero() const;
     void BtnFileClick();
+
+protected:
+    void showEvent(QShowEvent* e) override;
 };

@@ -237,6 +237,16 @@ int AeatPosicionPeriodo(const QString& cCodigo)
     return 0;
 }
 
+QString AeatPeriodoCerrado(const QDate& dHoy, int nAnio)
+{
+    if (nAnio < dHoy.year())
+        return QStringLiteral("4T");
+    const int nTrimestre = (dHoy.month() - 1) / 3;  // the ones closed this year
+    if (nAnio > dHoy.year() || nTrimestre == 0)
+        return QStringLiteral("1T");
+    return QString::number(nTrimestre) + QLatin1Char('T');
+}
+
 QString AeatSoporte(const QString& cTexto)
 {
     return cTexto.trimmed().startsWith(QLatin1String("DVD"), Qt::CaseInsensitive) || cTexto.trimmed() == QLatin1String("C")

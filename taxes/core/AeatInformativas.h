@@ -84,6 +84,10 @@ const QStringList& AeatPeriodos();
 QStringList AeatMeses();
 // Position (from 1) of a period code in that list; 0 when it is none.
 int AeatPosicionPeriodo(const QString& cCodigo);
+// The code of the last quarter closed on dHoy within the year nAnio: "4T"
+// for a past year; for the current one the quarter before today's ("1T"
+// while the first is still running, and for a later year).
+QString AeatPeriodoCerrado(const QDate& dHoy, int nAnio);
 
 // "T" for an electronic presentation, "C" for a DVD.
 QString AeatSoporte(const QString& cTexto);

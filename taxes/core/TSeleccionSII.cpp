@@ -4,6 +4,7 @@
 #include "services/Importes.h"
 #include "services/TCiHash.h"
 #include "services/TContaServicios.h"
+#include "services/TMyDataSource.h"
 #include "shell/CommonFunctions.h"
 #include "taxes/core/TEnvioSII.h"
 #include "taxes/core/TExportSII.h"
@@ -146,10 +147,31 @@ TEstadoSII TSeleccionSII::Estado(const QVariant& uAeat)
     }
 }
 
+QDate TSeleccionSII::PrimeraPendiente()
+{
+    // The states of an invoice still to send: never sent, failed the check,
+    // or refused by the agency.
+    TMyDataSource* pCon = OSRV ? OSRV->GetDSEmpresa() : nullptr;
+    if (!pCon || !pCon->isOpen())
+        return {};
+    try {
+        return QDate::fromString(pCon->scalar(QStringLiteral("SELECT Min(Fecha) FROM Facturas WHERE Aeat IS NULL OR Aeat = ''"
+                                                             " OR Aeat IN (0, -2, -3)"))
+                                     .toString()
+                                     .left(10),
+                                 QStringLiteral("yyyy-MM-dd"));
+    } catch (const vsql::SqlError&) {
+        return {};
+    }
+}
+
 QDate TSeleccionSII::DesdeInicial(const QDate& dHoy)
 {
     const QDate d = OSRV ? OSRV->LastSII() : QDate();
-    return d.isValid() ? d : dHoy.addDays(-30);
+    const QDate dDefecto = d.isValid() ? d : dHoy.addDays(-30);
+    // The page opens on every invoice still to send, however old.
+    const QDate dPendiente = PrimeraPendiente();
+    return dPendiente.isValid() && dPendiente < dDefecto ? dPendiente : dDefecto;
 }
 
 bool TSeleccionSII::Filtrar(int nLibroSel, const QDate& dDesde, const QDate& dHasta)
@@ -274,6 +296,31 @@ QString TSeleccionSII::Memo(int nFila) const
     return c.trimmed().isEmpty() ? oFacs.value(nFila, "MENSAJE").toString() : c;
 }
 
+QStringList TSeleccionSII::Rechazadas() const
+{
+    QStringList a;
+    for (int r = 0; r < oFacs.rowCount(); ++r) {
+        if (estado(oFacs.value(r, "AEAT")) != -2)
+            continue;
+        QStringList aMotivos = oFacs.value(r, "MENSAJE").toString().split(kCrLf, Qt::SkipEmptyParts);
+        for (QString& c : aMotivos)
+            c = c.trimmed();
+        a << QStringLiteral("Nº ") + oFacs.value(r, "NUMDOC").toString().trimmed() + QStringLiteral(" de ")
+                 + oFacs.value(r, "FECHA").toDate().toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" (")
+                 + oFacs.value(r, "NOMBRE").toString().trimmed() + QStringLiteral("): ") + aMotivos.join(QLatin1Char(' '));
+    }
+    return a;
+}
+
+int TSeleccionSII::nPorEnviar() const
+{
+    int n = 0;
+    for (int r = 0; r < oFacs.rowCount(); ++r)
+        if (TExportSII::lPorEnviar(oFacs.value(r, "AEAT")))
+            ++n;
+    return n;
+}
+
 QStringList TSeleccionSII::Mensajes(const std::function<void(int nFila)>& bProgreso, QString* pEndPoint)
 {
     TExportSII o;
@@ -296,6 +343,8 @@ QString TSeleccionSII::NombreFichero(int nMensaje) const
 
 bool TSeleccionSII::EscribeMensajes(const QStringList& aMensajes, QStringList* pFicheros)
 {
+    // A desktop folder that was never made (a new user, a server session) is made now.
+    QDir().mkpath(Carpeta());
     for (int i = 0; i < aMensajes.size(); ++i) {
         const QString cFichero = QDir(Carpeta()).filePath(NombreFichero(i));
         QSaveFile f(cFichero);

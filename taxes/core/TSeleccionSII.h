@@ -66,8 +66,12 @@ public:
     // The legend of every state, in the legend's order, and of one value.
     static QList<int> EstadosLeyenda();
     static TEstadoSII Estado(const QVariant& uAeat);
-    // Where a new selection starts: the last sending, else 30 days ago.
+    // Where a new selection starts: the last sending, else 30 days ago; an
+    // invoice still to send from before then moves the start back to it.
     static QDate DesdeInicial(const QDate& dHoy = QDate::currentDate());
+    // The date of the oldest invoice still to send (never sent, refused by
+    // the check or by the agency); invalid when there is none.
+    static QDate PrimeraPendiente();
 
     // Loads the book's invoices of the range; clears the flags.
     bool Filtrar(int nLibroSel, const QDate& dDesde, const QDate& dHasta);
@@ -84,6 +88,11 @@ public:
     bool Posponer(int nFila);
     // What the memo shows for a row: the last answer, else this page's message.
     QString Memo(int nFila) const;
+    // The invoices the last check refused, one line each: number, date,
+    // party and the check's own reasons.
+    QStringList Rechazadas() const;
+    // How many invoices of the selection are still to send.
+    int nPorEnviar() const;
 
     // The messages of the invoices to send, and the book's service path.
     QStringList Mensajes(const std::function<void(int nFila)>& bProgreso = {}, QString* pEndPoint = nullptr);

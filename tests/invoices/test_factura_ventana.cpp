@@ -122,6 +122,38 @@ TEST_F(FacturaVentana, ReceivedInvoiceTypedAndAcceptedPostsItsEntryAndReloads)
     EXPECT_EQ(cuenta("SELECT count(*) FROM Apuntes"), 3);
 }
 
+// Tab from the document goes to the party: the rectified-invoice field is
+// never crossed on the way, and a number typed there on purpose marks the
+// invoice as rectifying where it can be seen.
+TEST_F(FacturaVentana, TabFromTheDocumentGoesToThePartyAndRectifyingIsShown)
+{
+    TScopedRecordingPresenter oRec;
+    tabHasta(p->oEdDocum);
+    QTest::keyClicks(foco(), QStringLiteral("F-7"));
+    QTest::keyClick(foco(), Qt::Key_Tab);
+    EXPECT_EQ(foco(), static_cast<QWidget*>(p->oEdSujeto));
+    teclea(QStringLiteral("1"));
+    ESPERA_IGUAL(p->oEdSujNom->Value().toString(), QStringLiteral("PROVEEDOR UNO"), 10000);
+    // A whole round of the focus chain: Tab stops at no point in it.
+    int nParadas = 0;
+    for (QWidget* w = p->oEdDocum->nextInFocusChain(); w != p->oEdDocum; w = w->nextInFocusChain()) {
+        const bool lParada = (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible();
+        nParadas += lParada ? 1 : 0;
+        EXPECT_FALSE(w == p->oEdAbona && lParada);
+    }
+    EXPECT_GT(nParadas, 10);
+    EXPECT_FALSE(p->oLblRectifica->isVisible());
+    EXPECT_TRUE(p->oEdClaveFac->text().isEmpty() || p->oEdClaveFac->text() == QStringLiteral("F1"));
+
+    QTest::mouseClick(p->oEdAbona, Qt::LeftButton);
+    ESPERA_IGUAL(foco(), static_cast<QWidget*>(p->oEdAbona), 10000);
+    QTest::keyClicks(foco(), QStringLiteral("F-1"));
+    QTest::keyClick(foco(), Qt::Key_Tab);
+    ESPERA_QUE(p->oLblRectifica->isVisible(), 10000);
+    EXPECT_EQ(p->oEdClaveFac->text(), QStringLiteral("R1"));
+    EXPECT_EQ(p->oLblRectifica->text(), QStringLiteral("Rectificativa (R1)"));
+}
+
 TEST_F(FacturaVentana, TransferAmountWithoutAccountKeepsTheFocusThere)
 {
     TScopedRecordingPresenter oRec;
@@ -191,11 +223,12 @@ TEST_F(FacturaVentana, PickerOnF4AndAmountsTypedWithTheKeypadPoint)
     EXPECT_EQ(p->oEdTotalFra->Value().toString(), QStringLiteral("1.493,75"));
     EXPECT_EQ(oModal.nInesperados(), 0);
 
-    // With the user's Enter navigation, Enter moves on like Tab.
+    // With the user's Enter navigation, Enter moves on like Tab: from the
+    // document to the party.
     qApp->setProperty("lIntroNav", true);
     tabHasta(p->oEdDocum);
     QTest::keyClick(foco(), Qt::Key_Return);
-    ESPERA_IGUAL(foco(), static_cast<QWidget*>(p->oEdAbona), 10000);
+    ESPERA_IGUAL(foco(), static_cast<QWidget*>(p->oEdSujeto), 10000);
     qApp->setProperty("lIntroNav", QVariant());
 
     // The deferred recalculation runs after the current event.

@@ -4,6 +4,9 @@
 // deleting, and the tax options that are not installed or not shipped.
 #include "tests/support/Espera.h"
 #include "tests/support/PaginaPrueba.h"
+#include "tests/support/Contraste.h"
+#include "components/TVlmComponent.h"
+#include "components/TVlmThemeManager.h"
 #include "FacturaFixture.h"
 #include "invoices/editor/TFldFactura.h"
 #include "invoices/ventanas/TFldFacturas.h"
@@ -17,6 +20,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QStyleOptionViewItem>
+#include <QTest>
+#include <QVBoxLayout>
 
 using namespace fac;
 
@@ -233,3 +238,48 @@ TEST_F(LibroFacturasVentana, ModelosSinInstalarYResumen390)
 }
 
 } // namespace
+
+// The book's rows, its filters and the invoice editor can be read in each
+// theme: switched while the page is open, and with the page made after it.
+TEST_F(LibroFacturasVentana, LegibleEnCadaTema)
+{
+    const qint64 nAsiento = graba("F-1", QDate(2024, 2, 1), 1020.3);
+    graba("F-2", QDate(2024, 3, 1), 214.26);
+    struct TFin {
+        ~TFin() { vlmThemeManagerEnd(); }
+    } oFin;
+    // The page open in a themed window, as in the main one.
+    QWidget oVentana;
+    auto* l = new QVBoxLayout(&oVentana);
+    new TVlmComponent(&oVentana);
+    auto* oFolderAbierto = new TVlmTabsFolder(&oVentana);
+    l->addWidget(oFolderAbierto);
+    (new TFldFacturas(oFolderAbierto))->New();
+    oVentana.resize(1400, 800);
+    oVentana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&oVentana));
+    for (const QString& cTema : VLMTHEMEMANAGER()->GetThemes(true)) {
+        SCOPED_TRACE(cTema.toStdString());
+        VLMTHEMEMANAGER()->SetTheme(cTema);
+        const QStringList aAbierta = contraste::Ilegibles(&oVentana);
+        EXPECT_TRUE(aAbierta.isEmpty()) << "al cambiarlo:\n" << aAbierta.join('\n').toStdString();
+
+        TPagina<TFldFacturas> oNueva;
+        oNueva.oFolder.resize(1400, 800);
+        oNueva.oFolder.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&oNueva.oFolder));
+        const QStringList aNueva = contraste::Ilegibles(&oNueva.oFolder);
+        EXPECT_TRUE(aNueva.isEmpty()) << "al abrirla:\n" << aNueva.join('\n').toStdString();
+
+        TVlmTabsFolder oFolder;
+        oFolder.resize(1400, 850);
+        auto* p = new TFldFactura(&oFolder);
+        p->New();
+        oFolder.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&oFolder));
+        ASSERT_TRUE(p->Edit(nAsiento));
+        QCoreApplication::processEvents();
+        const QStringList aEditor = contraste::Ilegibles(&oFolder);
+        EXPECT_TRUE(aEditor.isEmpty()) << "editor:\n" << aEditor.join('\n').toStdString();
+    }
+}

@@ -9,12 +9,15 @@
 #include "shell/TPageRegistry.h"
 #include "shell/TReport.h"
 #include "tests/maintenance/LibrosPrueba.h"
+#include "components/TVlmThemeManager.h"
+#include "tests/support/Contraste.h"
 #include "tests/support/TTestCompany.h"
 
 #include <gtest/gtest.h>
 #include <QRegularExpression>
 
 #include <QListWidget>
+#include <QTest>
 #include <QTemporaryDir>
 
 TEST(FrmImpExp, SinDerechoDeExportacionNoSeAbre)
@@ -96,4 +99,29 @@ TEST(FrmImpExp, ElEnlaceUnoPoneElPrimerTrimestreDelEjercicio)
     f.SetRangoFechasOp(4);
     EXPECT_EQ(f.oDtFacIni->date(), QDate(2024, 10, 1));
     EXPECT_EQ(f.oDtFacFin->date(), QDate(2024, 12, 31));
+}
+
+// Every tab of the dialog can be read in each theme the program offers:
+// group titles, radio and check texts, lists and edits against what they
+// sit on, as painted.
+TEST(FrmImpExp, LegibleEnCadaTema)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid());
+    struct TFin {
+        ~TFin() { vlmThemeManagerEnd(); }
+    } oFin;
+    for (const QString& cTema : VLMTHEMEMANAGER()->GetThemes(true)) {
+        SCOPED_TRACE(cTema.toStdString());
+        VLMTHEMEMANAGER()->SetTheme(cTema);
+        TFrmImpExp f;
+        f.resize(900, 650);
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        for (int n = 0; n < f.oFld->count(); ++n) {
+            f.oFld->setCurrentIndex(n);
+            const QStringList a = contraste::Ilegibles(&f);
+            EXPECT_TRUE(a.isEmpty()) << f.oFld->tabText(n).toStdString() << ":\n" << a.join('\n').toStdString();
+        }
+    }
 }

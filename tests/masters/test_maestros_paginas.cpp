@@ -20,10 +20,13 @@
 #include "masters/TFldDiarios.h"
 #include "masters/TFldFormasDePago.h"
 #include "masters/TFldTiposIva.h"
+#include "masters/Buscadores.h"
+#include "masters/TFrmSelCuenta.h"
 #include "masters/TSelectores.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/TContaServicios.h"
 #include "services/TMyDataSource.h"
+#include "shell/TFrmMainLink.h"
 #include "shell/TPageRegistry.h"
 #include "tests/support/PaginaPrueba.h"
 #include "tests/support/TTestCompany.h"
@@ -219,6 +222,45 @@ TEST(PaginasTiposIva, DialogStateAndWhatAcceptClears)
     EXPECT_EQ(h.nInesperados(), 0);
 }
 
+// The VAT type's account fields behave as every account field: the "."
+// shorthand expands on leaving, and a name shows the picker's list of the
+// accounts it names before one is chosen.
+TEST(PaginasTiposIva, AccountFieldExpandsTheShorthandAndSearchesByName)
+{
+    TEmpresaAbierta e;
+    ASSERT_TRUE(e.oCo.isValid()) << e.oCo.error().toStdString();
+    RegistraSelectores();
+    e.oCo.db().run(QStringLiteral("INSERT OR REPLACE INTO Cuentas (Codigo, Nombre, Tipo) VALUES ('4720000005', 'Cuota prueba"
+                                  " reducida', 'D'), ('4720000021', 'Cuota prueba general', 'D')"));
+    CUENTASFORZARREFRESCO();
+    TPagina<TFldTiposIva> oPag;
+    TModalHelper h;
+    QString cTrasPunto, cTrasNombre;
+    int nFilasLista = -1;
+    h.Paso([&](QWidget* w) {
+        auto* f = static_cast<TFrmTiposIva*>(w);
+        f->oEdCtaIva->setText(QStringLiteral("472.5"));
+        emit f->oEdCtaIva->editingFinished();
+        cTrasPunto = f->oEdCtaIva->text();
+        f->oEdCtaIva->setText(QStringLiteral("cuota prueba"));
+        emit f->oEdCtaIva->editingFinished();  // the picker, below
+        cTrasNombre = f->oEdCtaIva->text();
+        static_cast<QDialog*>(w)->done(2);
+    });
+    h.Paso([&](QWidget* w) {
+        auto* f = qobject_cast<TFrmSelCuenta*>(w);
+        ASSERT_NE(f, nullptr);
+        nFilasLista = f->oLista.nFilas();
+        QTest::keyClick(f->oBrowse, Qt::Key_Down);
+        QTest::keyClick(f->oBrowse, Qt::Key_Return);
+    });
+    oPag->AddRecord();
+    EXPECT_EQ(cTrasPunto, QStringLiteral("4720000005"));
+    EXPECT_EQ(nFilasLista, 2);
+    EXPECT_EQ(cTrasNombre, QStringLiteral("4720000021"));
+    EXPECT_EQ(h.nInesperados(), 0) << h.aInesperados().join(QStringLiteral(", ")).toStdString();
+}
+
 TEST(PaginasFormasDePago, UsedMethodAndReadOnlyUserDeleteNothing)
 {
     TEmpresaAbierta e;
@@ -252,6 +294,43 @@ TEST(PaginasFormasDePago, UsedMethodAndReadOnlyUserDeleteNothing)
     LlenaComboFormasDePago(&oCbo);
     EXPECT_EQ(oCbo.itemText(3), QStringLiteral("5: Transferencia 90 d."));
     EXPECT_EQ(oCbo.itemData(3).toInt(), 5);
+}
+
+// The payment methods' page offers "Refrescar datos" like the other master pages.
+TEST(PaginasFormasDePago, OffersRefreshLikeTheOtherPages)
+{
+    TEmpresaAbierta e;
+    ASSERT_TRUE(e.oCo.isValid()) << e.oCo.error().toStdString();
+    struct TMainListas : public QWidget, public IFrmMain {
+        TMainListas() { SetFrmMain(this); }
+        ~TMainListas() override { SetFrmMain(nullptr); }
+        QWidget* widget() override { return this; }
+        int nPrnPage() const override { return 0; }
+        void SetPrnPage(int) override {}
+        bool lAutoRefresh() const override { return false; }
+        void SetOptionList(Lista n, const QList<TOpcion>& a) override
+        {
+            if (n == Otros)
+                for (const TOpcion& o : a)
+                    aOtros << o.cCaption;
+        }
+        void SetInfo(const QString&) override {}
+        void ShowControls() override {}
+        void HideControls() override {}
+        void ShowHelp(int) override {}
+        QStringList aOtros;
+    } oMain;
+    for (const auto& bPagina : {std::function<TFldMaestro*(TVlmTabsFolder*)>([](TVlmTabsFolder* f) { return new TFldFormasDePago(f); }),
+                                std::function<TFldMaestro*(TVlmTabsFolder*)>([](TVlmTabsFolder* f) { return new TFldDiarios(f); })}) {
+        // Docked in the main window, as the program opens it.
+        auto* oFolder = new TVlmTabsFolder(&oMain);
+        TFldMaestro* p = bPagina(oFolder);
+        p->New();
+        oMain.aOtros.clear();
+        p->SetOptionLists();
+        EXPECT_TRUE(oMain.aOtros.contains(QStringLiteral("&Refrescar datos"))) << p->cKey.toStdString();
+        delete oFolder;
+    }
 }
 
 TEST(PaginasFormasDePago, DialogStoresTheBillKindIdentifierAndRefusesFourInstalments)
@@ -428,6 +507,8 @@ TEST(PaginasMaestros, OneListingPerTabAsPdfAndSpreadsheet)
         {[](TVlmTabsFolder* f) { return new TFldCtasAgrup(f); }, "Listado de cuentas de agrupación", "Clientes"},
         {[](TVlmTabsFolder* f) { return new TFldCuentas(f); }, "Listado de cuentas de contables", "4720002100"},
         {[](TVlmTabsFolder* f) { return new TFldFormasDePago(f); }, "Listado de formas de pago", "Recibo 30-60-90 días"},
+        // The second title of a column, whole (it was cut to "splazamiento").
+        {[](TVlmTabsFolder* f) { return new TFldFormasDePago(f); }, "Listado de formas de pago", "Desplazamiento"},
         {[](TVlmTabsFolder* f) { return new TFldDiarios(f); }, "Listado de tipos de diario", "Regularización"},
         {[](TVlmTabsFolder* f) { return new TFldConceptos(f); }, "Listado de conceptos contables", "Seguros sociales"},
         {[](TVlmTabsFolder* f) { return new TFldEtiquetas(f); }, "Listado de etiquetas", "Subvencion"},

@@ -2,6 +2,7 @@
 // keys that open the picker (and how it is pre-filtered), cancelling, and
 // new accounts made from the picker.
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -13,6 +14,8 @@
 #include "masters/TFrmSelTercero.h"
 #include "masters/TSelectores.h"
 #include "platform/ui/VlmMsg.h"
+#include "components/TBarraFiltros.h"
+#include "services/Cuentas.h"
 #include "services/TContaServicios.h"
 #include "services/TMyDataSource.h"
 #include "tests/support/TTestCompany.h"
@@ -221,6 +224,68 @@ TEST_F(Selectores, NameFragmentOfTwoFiltersTheNameColumn)
     ASSERT_TRUE(BUSCACUENTA(cCodigo, cNombre, nSaldo));
     EXPECT_EQ(cFiltro, QStringLiteral("cliente"));
     EXPECT_EQ(nFilas, 2);
+    EXPECT_EQ(cCodigo, QStringLiteral("4300000002"));
+}
+
+// The "." shorthand is a whole code in every lookup: it resolves by itself,
+// and forced or not found it filters the picker on the expanded code.
+TEST_F(Selectores, DotShorthandIsExpandedBeforeTheLookup)
+{
+    oCo.db().run(QStringLiteral("INSERT INTO Cuentas (Codigo, Nombre, Tipo) VALUES ('4720000005', 'IVA soportado 5', 'D')"));
+    CUENTASFORZARREFRESCO();
+    {
+        TModalHelper oModal;
+        QString cCodigo = QStringLiteral("472.5"), cNombre;
+        double nSaldo = 0;
+        ASSERT_TRUE(BUSCACUENTA(cCodigo, cNombre, nSaldo));
+        EXPECT_EQ(cCodigo, QStringLiteral("4720000005"));
+        EXPECT_EQ(cNombre, QStringLiteral("IVA soportado 5"));
+        EXPECT_EQ(oModal.nInesperados(), 0);
+    }
+    for (const char* cClave : {"472.5", "472.9"}) {
+        SCOPED_TRACE(cClave);
+        TModalHelper oModal;
+        QString cFiltro;
+        int nFilas = -1;
+        oModal.Paso([&](QWidget* w) {
+            auto* f = qobject_cast<TFrmSelCuenta*>(w);
+            ASSERT_NE(f, nullptr);
+            cFiltro = f->oLista.cFiltroCodigo();
+            nFilas = f->oLista.nFilas();
+            QTest::keyClick(f->oBrowse, Qt::Key_Escape);
+        });
+        QString cCodigo = QString::fromLatin1(cClave);
+        EXPECT_FALSE(BUSCACUENTA(cCodigo, qstrcmp(cClave, "472.5") == 0));
+        EXPECT_EQ(cFiltro, FORMATCUENTA(QString::fromLatin1(cClave)) + QLatin1Char('%'));
+        EXPECT_EQ(nFilas, qstrcmp(cClave, "472.5") == 0 ? 1 : 0);
+    }
+}
+
+// Enter in a filter of the picker shows the rows it leaves on the list and
+// chooses nothing; on the list it chooses the row.
+TEST_F(Selectores, EnterInTheFilterShowsTheListBeforeChoosing)
+{
+    TModalHelper oModal;
+    bool lAbierto = false;
+    QWidget* oFocoTrasIntro = nullptr;
+    oModal.Paso([&](QWidget* w) {
+        auto* f = qobject_cast<TFrmSelCuenta*>(w);
+        ASSERT_NE(f, nullptr);
+        QLineEdit* e = f->oFiltros->Edit(1);
+        e->setFocus();
+        QTest::keyClicks(e, QStringLiteral("cliente"));
+        ASSERT_EQ(f->oLista.nFilas(), 2);
+        QTest::keyClick(e, Qt::Key_Return);
+        lAbierto = f->isVisible();
+        oFocoTrasIntro = f->focusWidget();
+        QTest::keyClick(f->oBrowse, Qt::Key_Down);
+        QTest::keyClick(f->oBrowse, Qt::Key_Return);
+    });
+    QString cCodigo, cNombre;
+    double nSaldo = 0;
+    ASSERT_TRUE(BUSCACUENTA(cCodigo, cNombre, nSaldo, true));
+    EXPECT_TRUE(lAbierto);
+    EXPECT_EQ(oFocoTrasIntro, static_cast<QWidget*>(TFrmSelCuenta::Instancia()->oBrowse));
     EXPECT_EQ(cCodigo, QStringLiteral("4300000002"));
 }
 

@@ -2,7 +2,9 @@
 // window, then the dialog's rules, its save in one transaction, deleting,
 // and adding a party from the picker, offscreen.
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -21,6 +23,7 @@
 #include "services/TMyDataSource.h"
 #include "shell/CommonFunctions.h"
 #include "shell/TFormDataset.h"
+#include "tests/support/Espera.h"
 #include "tests/support/TTestCompany.h"
 
 namespace {
@@ -61,6 +64,24 @@ TEST(TerceroLogica, IdentifierFromTheName)
     };
     for (const auto& c : aCasos)
         EXPECT_EQ(TTerceroLogica::CifDesdeNombre(QString::fromUtf8(c.cNombre)), QString::fromUtf8(c.cCif)) << c.cNombre;
+}
+
+TEST(TerceroLogica, EuCountryFromTheVatNumbersPrefix)
+{
+    const struct {
+        const char* cCif;
+        const char* cPais;
+        const char* cNombre;
+    } aCasos[] = {
+        {"FR40123456824", "FR", "Francia"}, {"de 123456789", "DE", "Alemania"}, {"EL094014201", "GR", "Grecia"},
+        {"B12345674", "", ""},              {"ES B12345674", "", ""},           {"X1234567L", "", ""},
+        {"ATLASSL", "", ""},                {"US123456", "", ""},               {"#BARPEPESL", "", ""},
+    };
+    for (const auto& c : aCasos) {
+        const auto [cPais, cNombre] = TTerceroLogica::PaisIntracomunitario(QString::fromUtf8(c.cCif));
+        EXPECT_EQ(cPais, QString::fromUtf8(c.cPais)) << c.cCif;
+        EXPECT_EQ(cNombre, QString::fromUtf8(c.cNombre)) << c.cCif;
+    }
 }
 
 TEST_F(Terceros, EmptyIdentifierGetsTheNameAndASecondPartyOfThatNameIsRefused)
@@ -318,6 +339,82 @@ TEST_F(TercerosVentana, CashBasisFollowsTheSupplierRoleNotTheVatTick)
     oFrm.oEdCif->setText(QStringLiteral("12345678Z"));
     oFrm.EdCifExit();
     EXPECT_TRUE(oFrm.oChkPersonaFisica->isChecked());
+    oFrm.oRS->Cancel();
+}
+
+// The account number's five boxes: a whole IBAN pasted into the first one,
+// with or without blanks, fills them all; typed, each full box moves on.
+TEST_F(TercerosVentana, APastedIbanFillsEveryBoxAndTypingMovesOn)
+{
+    TFrmTerceros oFrm(nullptr, dataset());
+    oFrm.oRS->Append();
+    oFrm.AsignaDataset();
+    oFrm.PreAppend();
+    const QList<QLineEdit*> aCajas = {oFrm.oEdIban, oFrm.oEdBanco, oFrm.oEdSucursal, oFrm.oEdDC, oFrm.oEdCuenta};
+    const QStringList aEsperado = {"ES91", "2100", "0418", "45", "0200051332"};
+    for (const char* cPegado : {"ES91 2100 0418 4502 0005 1332", "ES9121000418450200051332", "es91-2100-0418-45-0200051332"}) {
+        SCOPED_TRACE(cPegado);
+        for (QLineEdit* e : aCajas)
+            e->clear();
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(cPegado));
+        oFrm.oEdIban->paste();
+        QStringList aLeido;
+        for (QLineEdit* e : aCajas)
+            aLeido << e->text();
+        EXPECT_EQ(aLeido, aEsperado);
+    }
+    // Not an IBAN: the first box keeps its own four characters only.
+    for (QLineEdit* e : aCajas)
+        e->clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("ES91 2100"));
+    oFrm.oEdIban->paste();
+    EXPECT_EQ(oFrm.oEdIban->text(), QStringLiteral("ES91"));
+    EXPECT_TRUE(oFrm.oEdBanco->text().isEmpty());
+
+    for (QLineEdit* e : aCajas)
+        e->clear();
+    oFrm.show();
+    QApplication::setActiveWindow(&oFrm);
+    oFrm.oPaginas->setCurrentIndex(oFrm.oPaginas->indexOf(oFrm.oEdIban->parentWidget()));
+    oFrm.oEdIban->setFocus();
+    ESPERA_QUE(oFrm.oEdIban->hasFocus(), 5000);
+    for (int i = 0; i < aCajas.size(); ++i) {
+        ASSERT_TRUE(aCajas.at(i)->hasFocus()) << i;
+        QTest::keyClicks(aCajas.at(i), aEsperado.at(i));
+    }
+    QStringList aLeido;
+    for (QLineEdit* e : aCajas)
+        aLeido << e->text();
+    EXPECT_EQ(aLeido, aEsperado);
+    oFrm.oRS->Cancel();
+}
+
+// A new party keeps Spain until an EU VAT number is typed: then the
+// country and the document type follow its prefix.
+TEST_F(TercerosVentana, AnEuVatNumberBringsItsCountry)
+{
+    TFrmTerceros oFrm(nullptr, dataset());
+    oFrm.oRS->Append();
+    oFrm.AsignaDataset();
+    oFrm.PreAppend();
+    auto* oPais = oFrm.findChild<QLineEdit*>(QStringLiteral("PAIS"));
+    ASSERT_NE(oPais, nullptr);
+    EXPECT_EQ(oFrm.oEdCifPais->text(), QStringLiteral("ES"));
+    oFrm.oEdCif->setText(QStringLiteral("B12345674"));
+    oFrm.EdCifExit();
+    EXPECT_EQ(oFrm.oEdCifPais->text(), QStringLiteral("ES"));
+    EXPECT_EQ(oPais->text(), QStringLiteral("España"));
+    oFrm.oEdCif->setText(QStringLiteral("FR40123456824"));
+    oFrm.EdCifExit();
+    EXPECT_EQ(oFrm.oEdCifPais->text(), QStringLiteral("FR"));
+    EXPECT_EQ(oFrm.oCifTipo->Value(), 2);
+    EXPECT_EQ(oPais->text(), QStringLiteral("Francia"));
+    // A country the user typed is never overwritten.
+    oPais->setText(QStringLiteral("Alsacia"));
+    oFrm.oEdCif->setText(QStringLiteral("DE123456789"));
+    oFrm.EdCifExit();
+    EXPECT_EQ(oFrm.oEdCifPais->text(), QStringLiteral("DE"));
+    EXPECT_EQ(oPais->text(), QStringLiteral("Alsacia"));
     oFrm.oRS->Cancel();
 }
 

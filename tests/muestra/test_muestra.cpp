@@ -13,6 +13,7 @@
 #include "services/TConfigRow.h"
 #include "services/TContaServicios.h"
 #include "services/TMyDataSource.h"
+#include "taxes/core/TSeleccionSII.h"
 #include "tests/support/TTestCompany.h"
 
 #include <QDir>
@@ -88,6 +89,21 @@ TEST(EmpresaPrueba, UnPrimerTrimestreCuadradoSobreElPlanDeCuentas)
                         " FROM Facturas WHERE Aeat <> 0 ORDER BY Tipo, Fecha, Asiento)").toString(),
               "Rok Rok R-3 R-1 R-4 Sok");
     EXPECT_EQ(OSRV->LastSII(), QDate(2024, 3, 20));
+    // The SII page opens on the invoices still to send, older than that
+    // sending too, and every party of them passes the page's check: the
+    // foreign ones carry the document type of their country.
+    const QDate dPendiente = QDate::fromString(
+        db.scalar("SELECT Min(Fecha) FROM Facturas WHERE Aeat IS NULL OR Aeat IN (0, -2, -3)").toString().left(10), Qt::ISODate);
+    ASSERT_TRUE(dPendiente.isValid());
+    EXPECT_LT(dPendiente, QDate(2024, 3, 20));
+    EXPECT_EQ(TSeleccionSII::DesdeInicial(QDate(2024, 6, 1)), dPendiente);
+    for (int nLibro : {1, 2}) {
+        TSeleccionSII oSel;
+        ASSERT_TRUE(oSel.Filtrar(nLibro, TSeleccionSII::DesdeInicial(QDate(2024, 6, 1)), QDate(2024, 6, 1)));
+        EXPECT_GT(oSel.nPorEnviar(), 0) << nLibro;
+        oSel.Validar();
+        EXPECT_TRUE(oSel.Rechazadas().isEmpty()) << oSel.Rechazadas().join("\n").toStdString();
+    }
     // Every Spanish party of an invoice passes the id check the SII sending
     // makes: a person's NIF, or a company's CIF.
     const QList<QVariantList> aIds = db.queryArray("SELECT DISTINCT T.Cif, T.PersonaFisica FROM Facturas F JOIN Terceros T"

@@ -190,6 +190,56 @@ TEST_F(Remesas, TransferenciasPagadasYVencidas)
     EXPECT_EQ(oR.nEstado, 4);
 }
 
+// A transfer remittance is not sent while a transfer its file cannot carry
+// stays in it: each bill is named, nothing is posted, the state stays
+// "Creada". A bill left out of the remittance is not checked.
+TEST_F(Remesas, TransferenciasSinIbanValidoNoSeEnvian)
+{
+    struct TCaso {
+        const char* cQue;
+        const char* cIban;
+        const char* cCta;
+        const char* cMensaje;
+    };
+    const TCaso aCasos[] = {
+        {"sin IBAN", "", "", "no tiene su cuenta IBAN completa"},
+        {"dígitos de control mal", "ES92", "0200051332", "no es válida: ES9221000418450200051332"},
+        {"cuenta mal", "ES91", "0200051333", "no es válida: ES9121000418450200051333"},
+    };
+    for (const TCaso& c : aCasos) {
+        SCOPED_TRACE(c.cQue);
+        db().run("INSERT OR REPLACE INTO Terceros (Codigo, Nombre, Proveedor, CuentaProveedor, BcoIban, BcoCod, BcoSuc, BcoDC,"
+                 " BcoCta) VALUES (6, 'SIN CUENTA SL', 1, '4000000006', ?, ?, ?, ?, ?)",
+                 {QString::fromUtf8(c.cIban), *c.cIban ? "2100" : "", *c.cIban ? "0418" : "", *c.cIban ? "45" : "",
+                  QString::fromUtf8(c.cCta)});
+        db().run("INSERT OR IGNORE INTO Cuentas (Codigo, Nombre, Tipo) VALUES ('4000000006', 'Sin cuenta', 'H')");
+        const qint64 a = efecto(kProveedor, 250, QDate(2024, 3, 1), QDate(2024, 4, 20), 3, 3);
+        const qint64 b = efecto(QStringLiteral("4000000006"), 80, QDate(2024, 3, 1), QDate(2024, 4, 20), 3, 6);
+        const qint64 d = efecto(QStringLiteral("4000000006"), 20, QDate(2024, 3, 1), QDate(2024, 4, 20), 3, 6);
+        TRemesa oR(nueva(5));
+        ASSERT_EQ(oR.GetEfectos()->rowCount(), 3);
+        const QString cAntes = foto();
+        EXPECT_FALSE(oR.CompruebaTransfer());
+        EXPECT_TRUE(oR.cError.contains(QString::fromUtf8(c.cMensaje))) << oR.cError.toStdString();
+        EXPECT_TRUE(oR.cError.contains(QStringLiteral("del apunte ") + QString::number(b))) << oR.cError.toStdString();
+        EXPECT_TRUE(oR.cError.contains(QStringLiteral("del apunte ") + QString::number(d))) << oR.cError.toStdString();
+        EXPECT_FALSE(oR.cError.contains(QStringLiteral("del apunte ") + QString::number(a))) << oR.cError.toStdString();
+        oR.cError.clear();
+        EXPECT_FALSE(oR.Enviar(QDate(2024, 4, 10)));
+        EXPECT_EQ(oR.nEstado, 1);
+        EXPECT_EQ(foto(), cAntes);
+        if (&c != &aCasos[std::size(aCasos) - 1])
+            continue;
+        // The failing bills left out, the rest goes.
+        for (int i = 0; i < oR.GetEfectos()->rowCount(); ++i)
+            if (oR.GetEfectos()->value(i, "ID").toLongLong() != a)
+                oR.GetEfectos()->setValue(i, "ESTADO", 2);
+        ASSERT_TRUE(oR.CompruebaTransfer()) << oR.cError.toStdString();
+        ASSERT_TRUE(oR.Enviar(QDate(2024, 4, 10))) << oR.cError.toStdString();
+        EXPECT_EQ(oR.nEstado, 2);
+    }
+}
+
 TEST_F(Remesas, PagoConGastos)
 {
     efecto(kProveedor, 250, QDate(2024, 3, 1), QDate(2024, 4, 20), 3, 3);

@@ -4,6 +4,7 @@
 #include "components/TVlmControls.h"
 #include "portfolio/TRemesa.h"
 #include "portfolio/dialogs/TFrmRemesasNorma34.h"
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,7 +14,9 @@ using namespace cart;
 
 namespace {
 
-TEST(FrmRemesasNorma34, AceptarSoloConFicheroElegido)
+// The file is proposed in the data folder and can be typed as well as
+// chosen; "Aceptar" waits only for a name.
+TEST(FrmRemesasNorma34, PropuestoEnLaCarpetaDeDatosYTecleable)
 {
     TFrmRemesasNorma34 oFrm;
     oFrm.nRemesa = 12;
@@ -25,26 +28,36 @@ TEST(FrmRemesasNorma34, AceptarSoloConFicheroElegido)
         cFiltro = f;
         return cRespuesta;
     };
+    const QString cPropuesto = QDir::toNativeSeparators(QDir(TFrmRemesasNorma34::Carpeta()).filePath("Remesa 12.txt"));
     int nResultado = -1;
     QTimer::singleShot(0, &oFrm, [&] {
         EXPECT_EQ(oFrm.windowTitle(), QStringLiteral("Exportación de remesa por transferencia a fichero"));
         EXPECT_EQ(oFrm.nHelpId, 2050);
         EXPECT_EQ(oFrm.oDatFecha->date(), QDate::currentDate());
         EXPECT_FALSE(oFrm.oChkDetalle->isChecked());
+        EXPECT_EQ(oFrm.oEdiFile->text(), cPropuesto);
+        EXPECT_FALSE(oFrm.oEdiFile->isReadOnly());
+        EXPECT_TRUE(oFrm.oBtnOk->isEnabled());
+        oFrm.oEdiFile->clear();
         EXPECT_FALSE(oFrm.oBtnOk->isEnabled());
         QTest::mouseClick(oFrm.oBtnFile, Qt::LeftButton);  // the user cancels the file dialog
         EXPECT_FALSE(oFrm.oBtnOk->isEnabled());
         EXPECT_EQ(cTitulo, QStringLiteral("Exportación de remesa a formato AEB"));
-        EXPECT_TRUE(cInicial.endsWith(QStringLiteral("/Remesa 12.txt"))) << cInicial.toStdString();
+        EXPECT_EQ(QDir::toNativeSeparators(cInicial), cPropuesto);
         EXPECT_EQ(cFiltro, QStringLiteral("Modelos exportados AEB (*.txt)"));
         cRespuesta = QStringLiteral("/tmp/banco/Remesa 12.txt");
         QTest::mouseClick(oFrm.oBtnFile, Qt::LeftButton);
         EXPECT_EQ(oFrm.oEdiFile->text(), QStringLiteral("/tmp/banco/Remesa 12.txt"));
         EXPECT_TRUE(oFrm.oBtnOk->isEnabled());
+        // A bare name typed goes to the data folder.
+        oFrm.oEdiFile->selectAll();
+        QTest::keyClicks(oFrm.oEdiFile, QStringLiteral("marzo.txt"));
+        EXPECT_TRUE(oFrm.oBtnOk->isEnabled());
         QTest::mouseClick(oFrm.oBtnOk, Qt::LeftButton);
     });
     nResultado = oFrm.ShowModal();
     EXPECT_EQ(nResultado, 1);
+    EXPECT_EQ(oFrm.oEdiFile->text(), QDir::toNativeSeparators(QDir(TFrmRemesasNorma34::Carpeta()).filePath("marzo.txt")));
 
     TFrmRemesasNorma34 oOtro;
     QTimer::singleShot(0, &oOtro, [&] { QTest::mouseClick(oOtro.oBtnCancel, Qt::LeftButton); });

@@ -15,6 +15,7 @@
 #include "shell/TFrmAbout.h"
 #include "shell/TFrmMain.h"
 #include "shell/TPageRegistry.h"
+#include "tests/support/Espera.h"
 #include "tests/support/TTestCompany.h"
 
 #include <QAction>
@@ -52,6 +53,29 @@ public:
     {
         auto* l = new QVBoxLayout(this);
         l->addWidget(new QLabel(QStringLiteral("Página de prueba"), this));
+    }
+};
+
+// A page with a text of its own for the "Información" panel.
+class TFldConInfo : public TFormFolder {
+public:
+    TFldConInfo(TVlmTabsFolder* oFolder, TFormFolder* oFrom) : TFormFolder(oFolder, QStringLiteral("ConInfo"), oFrom)
+    {
+        cInfo = QStringLiteral("Texto propio de la página");
+    }
+};
+
+// A page with lists of its own that says nothing of the panel.
+class TFldListasPropias : public TFormFolder {
+public:
+    TFldListasPropias(TVlmTabsFolder* oFolder, TFormFolder* oFrom)
+        : TFormFolder(oFolder, QStringLiteral("ListasPropias"), oFrom)
+    {
+    }
+    void SetOptionLists() override
+    {
+        if (IFrmMain* o = oFrmMain())
+            o->SetOptionList(IFrmMain::Otros, {{QStringLiteral("&Cerrar pestaña"), QStringLiteral("door"), [this] { Close(); }}});
     }
 };
 
@@ -121,6 +145,34 @@ TEST(MainWindow, UniqueKeyReselectsAndMultiInstanceKeyOpensAnotherTab)
     EXPECT_TRUE(oMain.CloseTabs());
     EXPECT_EQ(oMain.oFolder->count(), 0);
     EXPECT_TRUE(oMain.oGbNota->isVisibleTo(&oMain));
+}
+
+TEST(MainWindow, InformationPanelShowsTheSelectedPagesOwnText)
+{
+    TFinTema oFinTema;
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+    RegisterPage<TFldConInfo>(QStringLiteral("ConInfo"));
+    RegisterPage<TFldListasPropias>(QStringLiteral("ListasPropias"));
+    struct TFin {
+        ~TFin()
+        {
+            TPageRegistry::Unregister(QStringLiteral("TFldConInfo"));
+            TPageRegistry::Unregister(QStringLiteral("TFldListasPropias"));
+        }
+    } oFin;
+    TFrmMain oMain(false);
+    oMain.show();
+    TFormFolder* pInfo = oMain.OpenFolderPage(QStringLiteral("ConInfo"));
+    ASSERT_NE(pInfo, nullptr);
+    EXPECT_EQ(oMain.oLblInfo->text(), QStringLiteral("Texto propio de la página"));
+    EXPECT_TRUE(oMain.oSpInfo->isVisibleTo(&oMain));
+    TFormFolder* pListas = oMain.OpenFolderPage(QStringLiteral("ListasPropias"));
+    ASSERT_NE(pListas, nullptr);
+    EXPECT_EQ(oMain.oLblInfo->text(), QString());
+    EXPECT_FALSE(oMain.oSpInfo->isVisibleTo(&oMain));
+    pInfo->Select();
+    ESPERA_IGUAL(oMain.oLblInfo->text(), QStringLiteral("Texto propio de la página"), 5000);
 }
 
 TEST(MainWindow, WithoutCompanyEveryPageButEmpresasIsRefused)

@@ -684,3 +684,20 @@ TEST(Aeat190Fichero, SinProvinciaNoEscribe)
         << oRec->aShown.at(0).cText.toStdString();
     EXPECT_FALSE(QFile::exists(oDir.filePath("B.190")));
 }
+
+// The period proposed: the last quarter closed on the day, within the year.
+TEST(AeatPeriodoCerrado, UltimoTrimestreCerrado)
+{
+    const struct {
+        QDate dHoy;
+        int nAnio;
+        const char* cPeriodo;
+    } aCasos[] = {
+        {QDate(2026, 12, 13), 2026, "3T"}, {QDate(2026, 4, 1), 2026, "1T"},  {QDate(2026, 3, 31), 2026, "1T"},
+        {QDate(2026, 7, 20), 2026, "2T"},  {QDate(2026, 2, 10), 2025, "4T"}, {QDate(2026, 12, 13), 2024, "4T"},
+        {QDate(2026, 12, 13), 2027, "1T"},
+    };
+    for (const auto& c : aCasos)
+        EXPECT_EQ(AeatPeriodoCerrado(c.dHoy, c.nAnio), QString::fromLatin1(c.cPeriodo))
+            << c.dHoy.toString(Qt::ISODate).toStdString() << " " << c.nAnio;
+}

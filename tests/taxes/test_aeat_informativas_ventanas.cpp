@@ -9,6 +9,7 @@
 #include "shell/TPageRegistry.h"
 #include "shell/TReport.h"
 #include "taxes/TFrmAeatInformativas.h"
+#include "taxes/core/AeatInformativas.h"
 #include "tests/support/TTestCompany.h"
 #include "tests/taxes/ModeloFixture.h"
 
@@ -117,15 +118,18 @@ TEST_F(InformativasVentana, Listado347YFichero)
         return oDir.filePath("salida/B.347");
     };
     QDir().mkpath(oDir.filePath("salida"));
-    const QString cAntes = IniGet(TIniFile(OSRV->cIniFile()), IniPrograma::DirectorioAeat()).toString();
+    // The remembered folder is not there: the save dialog starts in the data folder.
+    ASSERT_FALSE(QFileInfo(IniGet(TIniFile(OSRV->cIniFile()), IniPrograma::DirectorioAeat()).toString()).isDir());
     oFich.oBtnOk->click();
-    EXPECT_EQ(cCarpetaPropuesta, cAntes);
+    EXPECT_EQ(QDir::fromNativeSeparators(cCarpetaPropuesta), OSRV->cRootDir());
     EXPECT_EQ(cNombrePropuesto, OSRV->Nif().trimmed() + ".347");
     EXPECT_EQ(QFile(oDir.filePath("salida/B.347")).size(), 1000);
     EXPECT_EQ(QDir::fromNativeSeparators(IniGet(TIniFile(OSRV->cIniFile()), IniPrograma::DirectorioAeat()).toString()),
               QFileInfo(oDir.filePath("salida")).absoluteFilePath());
     ASSERT_FALSE(oRec->aShown.isEmpty());
     EXPECT_EQ(oRec->aShown.last().cText, "Proceso de grabación de fichero de exportación realizado con éxito");
+    // The folder chosen is where the next one starts.
+    EXPECT_EQ(QDir::fromNativeSeparators(TFrmAeatInformativa::CarpetaInicial()), QFileInfo(oDir.filePath("salida")).absoluteFilePath());
 }
 
 // The 349: the file box is required for "Por archivo"; "Por pantalla"
@@ -134,8 +138,10 @@ TEST_F(InformativasVentana, Dialogo349)
 {
     TScopedRecordingPresenter oRec;
     TFrmAeat349 oDlg;
+    // It proposes the last period closed of the company's year.
+    EXPECT_EQ(oDlg.oCbPeriodo->currentText().left(2), AeatPeriodoCerrado(QDate::currentDate(), oDlg.oSpEjercicio->value()));
+    EXPECT_TRUE(oDlg.oCbPeriodo->currentText().endsWith("trimestre"));
     oDlg.oSpEjercicio->setValue(2024);
-    EXPECT_EQ(oDlg.oCbPeriodo->currentText(), "01 - Enero");
     EXPECT_EQ(oDlg.oCbPeriodo->count(), 17);
     oDlg.oCbPeriodo->setCurrentText("2T - Segundo trimestre");
     oDlg.oRbArchivo->setChecked(true);

@@ -233,7 +233,8 @@ TEST_F(EnvioSII, PosponerDosVecesLaDevuelve)
 // An answer with every kind of line: accepted, accepted with errors (kept
 // as accepted with its warning), rejected, and one for an invoice not in
 // the selection, which goes to "Errores SII.txt"; the states are saved and
-// the next selection starts at the sending's date.
+// the next selection starts at the sending's date, or at an older invoice
+// still to send.
 TEST_F(EnvioSII, RespuestaParcialYFacturaDesconocida)
 {
     ASSERT_TRUE(emitidas());
@@ -256,7 +257,10 @@ TEST_F(EnvioSII, RespuestaParcialYFacturaDesconocida)
     EXPECT_EQ(oMsg->aShown.value(0).cTitle, "AEAT - Suministro de información de Iva (SII)");
     EXPECT_FALSE(cInforme.has_value()) << "the error report goes only with the user's leave";
     EXPECT_EQ(OSRV->LastSII(), QDate(2024, 3, 5));
-    EXPECT_EQ(TSeleccionSII::DesdeInicial(QDate(2024, 6, 1)), QDate(2024, 3, 5));
+    // The next selection starts at the sending's date, or before it at the
+    // oldest invoice still to send: the one refused, of 3 March.
+    EXPECT_EQ(oCo.db().scalar("SELECT Fecha FROM Facturas WHERE Aeat = -3").toString().left(10), "2024-03-03");
+    EXPECT_EQ(TSeleccionSII::DesdeInicial(QDate(2024, 6, 1)), QDate(2024, 3, 3));
 
     // With the user's leave the whole answer and the problems go in the report.
     oSel.lPermitirEnvio = true;

@@ -12,6 +12,7 @@
 #include "tests/support/Espera.h"
 #include "tests/support/TTestCompany.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -137,4 +138,57 @@ TEST_F(VentanaSII, CerrarEsperandoPreguntaYPosponer)
     const QByteArray a = f.readAll();
     EXPECT_TRUE(a.contains("PermitirEnvio"));
     EXPECT_FALSE(a.contains(TServidorSII::kClave));
+}
+
+// The page opens on a range that holds every invoice still to send, older
+// than the last sending too; sent ones do not move the start.
+TEST_F(VentanaSII, AbreConLasFacturasPendientes)
+{
+    oCo.db().run("UPDATE Facturas SET Aeat = 1, FechaSii = '2024-03-20' WHERE Asiento = 3");
+    TFrmExportSII oNueva;
+    EXPECT_EQ(oNueva.oDtDesde->date(), QDate(2024, 3, 1));
+    oNueva.oBtnFiltrar->click();
+    EXPECT_EQ(oNueva.oBrowse->model()->rowCount(), 3);
+    EXPECT_EQ(oNueva.oSel.nPorEnviar(), 2);
+    // With nothing left to send, the start is the last sending again.
+    oCo.db().run("UPDATE Facturas SET Aeat = -1 WHERE Asiento <> 3");
+    TFrmExportSII oOtra;
+    EXPECT_EQ(oOtra.oDtDesde->date(), QDate(2024, 3, 20));
+}
+
+// "Enviar" after a check that refused an invoice names it with the check's
+// reasons and sends nothing: no certificate asked, no file written. With
+// nothing to send it says so, before the certificate as well.
+TEST_F(VentanaSII, EnviarConFacturasRechazadasLasNombra)
+{
+    oCo.db().run("INSERT INTO Terceros (Codigo, Nombre, Cif) VALUES (2, 'CLIENTE MAL SL', 'B12345670')");
+    oCo.db().run("UPDATE Facturas SET Sujeto = 2 WHERE Asiento = 2");
+    int nCertificado = 0;
+    oFrm->bCertificado = [&] {
+        ++nCertificado;
+        return QString();
+    };
+    TIniFile oIni(OSRV->cUserFile());
+    IniSet(oIni, IniUsuario::SiiCertificado, QString());
+    seleccion();
+    ASSERT_EQ(oFrm->oSel.Rechazadas().size(), 1);
+    oFrm->oBtnValidar->click();
+    ASSERT_EQ(oMsg->aShown.size(), 1);
+    const QString c = oMsg->aShown.last().cText;
+    EXPECT_TRUE(c.startsWith("Las siguientes facturas no superaron la validación y no se pueden enviar:")) << c.toStdString();
+    EXPECT_TRUE(c.contains("Nº A-2 de 02-03-2024 (CLIENTE MAL SL): ")) << c.toStdString();
+    EXPECT_TRUE(c.contains(oFrm->oSel.oFacs.value(1, "MENSAJE").toString().split("\r\n").first().trimmed()));
+    EXPECT_FALSE(c.contains("A-1 "));
+    EXPECT_EQ(nCertificado, 0);
+    EXPECT_TRUE(QDir(oDir.path()).entryList(QDir::Files).isEmpty());
+
+    // Both of the others postponed and the refused one too: nothing to send.
+    for (int r = 0; r < 3; ++r) {
+        oFrm->oBrowse->setCurrentIndex(oFrm->oBrowse->model()->index(r, 1));
+        oFrm->oBtnPosponer->click();
+    }
+    oFrm->oBtnValidar->click();
+    EXPECT_EQ(oMsg->aShown.last().cText, "No hay facturas pendientes de envío en la selección.");
+    EXPECT_EQ(nCertificado, 0);
+    EXPECT_TRUE(QDir(oDir.path()).entryList(QDir::Files).isEmpty());
 }

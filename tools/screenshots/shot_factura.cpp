@@ -82,8 +82,7 @@ int main(int argc, char** argv)
     espera(300);
     QApplication::setActiveWindow(&oMain);
     escribe(QString());                          // the issue date as it is
-    escribe(QStringLiteral("2024/118"));         // document
-    escribe(QString());                          // not rectifying
+    escribe(QStringLiteral("2024/118"));         // document (the party comes next)
     escribe(QStringLiteral("9001"));             // the supplier, found by code
     espera(200);
     hasta(p->oEdBase[0]);
