@@ -16,6 +16,7 @@ TFldFormasDePago::TFldFormasDePago(TVlmTabsFolder* oFolder, TFormFolder* oFromPa
     : TFldMaestro(oFolder, oFromPage, QStringLiteral("Formas de pago"), QStringLiteral("FormasDePago"), 104050,
                   QStringLiteral("FormasDePago"), QStringLiteral("FPagoID"), QStringLiteral("FPagoID"))
 {
+    lConRefresco = false;
     aColumnas = {{QStringLiteral("Código"), QStringLiteral("FPagoID"), {}, Qt::AlignCenter},
                  {QStringLiteral("Nombre"), QStringLiteral("Nombre")}};
     aAnchos = {8, 30};

@@ -296,43 +296,6 @@ TEST(PaginasFormasDePago, UsedMethodAndReadOnlyUserDeleteNothing)
     EXPECT_EQ(oCbo.itemData(3).toInt(), 5);
 }
 
-// The payment methods' page offers "Refrescar datos" like the other master pages.
-TEST(PaginasFormasDePago, OffersRefreshLikeTheOtherPages)
-{
-    TEmpresaAbierta e;
-    ASSERT_TRUE(e.oCo.isValid()) << e.oCo.error().toStdString();
-    struct TMainListas : public QWidget, public IFrmMain {
-        TMainListas() { SetFrmMain(this); }
-        ~TMainListas() override { SetFrmMain(nullptr); }
-        QWidget* widget() override { return this; }
-        int nPrnPage() const override { return 0; }
-        void SetPrnPage(int) override {}
-        bool lAutoRefresh() const override { return false; }
-        void SetOptionList(Lista n, const QList<TOpcion>& a) override
-        {
-            if (n == Otros)
-                for (const TOpcion& o : a)
-                    aOtros << o.cCaption;
-        }
-        void SetInfo(const QString&) override {}
-        void ShowControls() override {}
-        void HideControls() override {}
-        void ShowHelp(int) override {}
-        QStringList aOtros;
-    } oMain;
-    for (const auto& bPagina : {std::function<TFldMaestro*(TVlmTabsFolder*)>([](TVlmTabsFolder* f) { return new TFldFormasDePago(f); }),
-                                std::function<TFldMaestro*(TVlmTabsFolder*)>([](TVlmTabsFolder* f) { return new TFldDiarios(f); })}) {
-        // Docked in the main window, as the program opens it.
-        auto* oFolder = new TVlmTabsFolder(&oMain);
-        TFldMaestro* p = bPagina(oFolder);
-        p->New();
-        oMain.aOtros.clear();
-        p->SetOptionLists();
-        EXPECT_TRUE(oMain.aOtros.contains(QStringLiteral("&Refrescar datos"))) << p->cKey.toStdString();
-        delete oFolder;
-    }
-}
-
 TEST(PaginasFormasDePago, DialogStoresTheBillKindIdentifierAndRefusesFourInstalments)
 {
     TEmpresaAbierta e;
