@@ -569,8 +569,9 @@ bool TEmpresaPrueba::OfrecePrimeraEjecucion()
     if (!OSRV || OSRV->HayEmpresaActiva() || !CarpetaSinEmpresas())
         return false;
     if (!VLMMSGYESNO(QStringLiteral("La carpeta de datos no tiene todavía ninguna empresa.\r\n\r\n"
-                                    "¿Desea crear la empresa de ejemplo \"Empresa de Prueba\", con un primer trimestre "
-                                    "de asientos, para conocer el programa?\r\n\r\n"
+                                    "¿Desea crear la empresa de ejemplo \"Empresa de Prueba\", con el ejercicio anterior "
+                                    "cerrado y un primer trimestre de asientos, facturas, efectos y declaraciones, para "
+                                    "conocer el programa?\r\n\r\n"
                                     "Con ella se escribe también el extracto bancario de abril de su banco, «")
                          + bancos::FicheroExtractoEjemplo() + QStringLiteral("», en la carpeta ") + QDir::toNativeSeparators(QDir(OSRV->cRootDir()).absolutePath())
                          + QStringLiteral(", para probar la importación de apuntes bancarios."),
