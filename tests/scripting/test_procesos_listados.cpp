@@ -15,6 +15,7 @@
 #include "scripting/ventanas/ScrVentanas.h"
 #include "scripting/ventanas/TEditCuenta.h"
 #include "scripting/ventanas/TFldScript.h"
+#include "services/Importes.h"
 #include "services/TMyDataSource.h"
 #include "shell/TFrmMsgInput.h"
 #include "shell/TReport.h"
@@ -103,14 +104,14 @@ TEST_F(ProcesosEnPantalla, AListingPrintsToPdfLikeTheProgramsOwn)
     qint64 nTotal = 0;
     for (const QVariantList& r : aCuentas) {
         const double n = OSRV->GetSaldoCuenta(r[0].toString(), 2024);
-        nTotal += qRound64(n * 100);
+        nTotal += Importes::Centimos(n);
         EXPECT_TRUE(cTexto.contains(r[0].toString())) << s(r[0].toString());
         if (n != 0)
             EXPECT_TRUE(cTexto.contains(TReport::Transform(n, QStringLiteral("@E 999,999,999.99")).trimmed()))
                 << s(r[0].toString()) << " " << n;
     }
     EXPECT_TRUE(cTexto.contains(QStringLiteral("Total grupo 572"))) << s(cTexto);
-    EXPECT_TRUE(cTexto.contains(TReport::Transform(double(nTotal) / 100.0, QStringLiteral("@E 999,999,999.99")).trimmed()))
+    EXPECT_TRUE(cTexto.contains(TReport::Transform(Importes::DeCentimos(nTotal), QStringLiteral("@E 999,999,999.99")).trimmed()))
         << s(cTexto);
     // The same listing as a spreadsheet: the company and year first, no
     // footer, the accounts' rows.
