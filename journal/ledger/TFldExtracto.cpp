@@ -47,7 +47,7 @@ void TFldExtracto::CreateForm()
     oEdCuenta = new TEdCuenta(QString(), 1, gbCta);
     // The name takes the room the totals leave; a long one is cut short
     // rather than widening the page beyond the screen.
-    oEdCuenta->oNombre->setMinimumWidth(100);
+    oEdCuenta->oNombre->setMinimumWidth(40);
     auto* lblCod = new TVlmLabel(QStringLiteral("&Código:"), gbCta);
     lblCod->setBuddy(oEdCuenta->oEdit);
     oBtnAnterior = new TVlmButton(gbCta);

@@ -304,6 +304,9 @@ void TFldCobrosPagos::CreateForm()
                                                 "seleccionar más de un registro"),
                                  this);
     oAyuda->setTextFormat(Qt::RichText);
+    // A hint, not a figure: on a narrow screen it takes two lines rather
+    // than widening the page.
+    oAyuda->setWordWrap(true);
     hTot->addWidget(oAyuda, 1);
     v->addLayout(hTot);
 
