@@ -194,6 +194,18 @@ void DeclaraDetalle(TAeatRecord& r, int nModelo, const QString& cNif)
     r.AddMember(cNif, QStringLiteral("C"), 9, 17);
 }
 
+// Positions 1 to 133 of a 349 operator, the same in its ordinary and its
+// rectification records.
+void DeclaraOperador349(TAeatRecord& r)
+{
+    DeclaraDetalle(r, 349, QStringLiteral("NifDeclarante"));
+    r.AddMember(QStringLiteral("Blancos1"), QStringLiteral("C"), 18, 75);
+    r.AddMember(QStringLiteral("NifPais"), QStringLiteral("C"), 76, 77);
+    r.AddMember(QStringLiteral("NifCodigo"), QStringLiteral("C"), 78, 92);
+    r.AddMember(QStringLiteral("Nombre"), QStringLiteral("C"), 93, 132);
+    r.AddMember(QStringLiteral("ClaveOp"), QStringLiteral("C"), 133, 133);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- declarant and periods
@@ -320,24 +332,14 @@ TAeatRec349_1::TAeatRec349_1() : TAeatRecord(500)
 
 TAeatRec349_2::TAeatRec349_2() : TAeatRecord(500)
 {
-    DeclaraDetalle(*this, 349, QStringLiteral("NifDeclarante"));
-    AddMember(QStringLiteral("Blancos1"), QStringLiteral("C"), 18, 75);
-    AddMember(QStringLiteral("NifPais"), QStringLiteral("C"), 76, 77);
-    AddMember(QStringLiteral("NifCodigo"), QStringLiteral("C"), 78, 92);
-    AddMember(QStringLiteral("Nombre"), QStringLiteral("C"), 93, 132);
-    AddMember(QStringLiteral("ClaveOp"), QStringLiteral("C"), 133, 133);
+    DeclaraOperador349(*this);
     AddMember(QStringLiteral("BaseImponible"), QStringLiteral("A"), 134, 146, 0);
     AddMember(QStringLiteral("Blancos2"), QStringLiteral("C"), 147, 500);
 }
 
 TAeatRec349_2R::TAeatRec349_2R() : TAeatRecord(500)
 {
-    DeclaraDetalle(*this, 349, QStringLiteral("NifDeclarante"));
-    AddMember(QStringLiteral("Blancos1"), QStringLiteral("C"), 18, 75);
-    AddMember(QStringLiteral("NifPais"), QStringLiteral("C"), 76, 77);
-    AddMember(QStringLiteral("NifCodigo"), QStringLiteral("C"), 78, 92);
-    AddMember(QStringLiteral("Nombre"), QStringLiteral("C"), 93, 132);
-    AddMember(QStringLiteral("ClaveOp"), QStringLiteral("C"), 133, 133);
+    DeclaraOperador349(*this);
     AddMember(QStringLiteral("Blancos2"), QStringLiteral("C"), 134, 146);
     AddMember(QStringLiteral("EjercicioRect"), QStringLiteral("N"), 147, 150, 0);
     AddMember(QStringLiteral("PeriodoRect"), QStringLiteral("C"), 151, 152);
