@@ -22,6 +22,7 @@
 #include "shell/TFrmMain.h"
 #include "shell/TPageRegistry.h"
 #include "tests/masters/ModalHelper.h"
+#include "tests/support/Teclado.h"
 #include "tests/support/Espera.h"
 #include "tests/support/TTestCompany.h"
 
@@ -117,23 +118,8 @@ protected:
             oMain.reset();
         }
     }
-    // Lets the steps a window defers to the event loop run: a fixed number
-    // of passes of the loop, never a time.
-    static void Procesa()
-    {
-        for (int i = 0; i < 10; ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-    // Types into whatever has the focus, then Enter.
-    static void Teclea(const QString& c)
-    {
-        QWidget* f = QApplication::focusWidget();
-        ASSERT_NE(f, nullptr);
-        if (!c.isEmpty())
-            QTest::keyClicks(f, c);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        Procesa();
-    }
+    static void Procesa() { teclado::Procesa(); }
+    static void Teclea(const QString& c) { teclado::Teclea(c); }
     // A new entry with one typed debit line of 100,00 on the bank, not saved.
     TFldAsiento* AsientoSinGrabar()
     {

@@ -19,6 +19,7 @@
 #include "shell/TPageRegistry.h"
 #include "shell/TReport.h"
 #include "tests/support/TTestCompany.h"
+#include "tests/support/Teclado.h"
 
 namespace {
 
@@ -327,24 +328,8 @@ TEST_F(Editor, ReconciliationSearchesAndStateChange)
 
 class EditorPagina : public Editor {
 protected:
-    // Lets the steps the editor defers to the event loop run (a key moves
-    // the cell, then opens its editor): a fixed number of passes of the
-    // loop, never a time, so a busy machine changes nothing.
-    static void Procesa()
-    {
-        for (int i = 0; i < 10; ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-    // Types into whatever has the focus and lets the deferred steps run.
-    static void Teclea(const QString& c)
-    {
-        QWidget* f = QApplication::focusWidget();
-        ASSERT_NE(f, nullptr);
-        if (!c.isEmpty())
-            QTest::keyClicks(f, c);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        Procesa();
-    }
+    static void Procesa() { teclado::Procesa(); }
+    static void Teclea(const QString& c) { teclado::Teclea(c); }
 };
 
 TEST_F(EditorPagina, TwoLineEntryTypedWithTheKeyboardIsSavedAndReloads)
