@@ -81,6 +81,18 @@ protected:
         f.close();
         saldoInicial(1000.00);
     }
+    // The import page in the folder, its file dialog answered with the
+    // fixture statement.
+    TFldBancosImport* paginaImport()
+    {
+        auto* p = new TFldBancosImport(&oFolder);
+        p->bRunImport = [this](QList<QVariantList>& a, QString& cBanco, double& nSaldo, QString& cDiario, QString& cCuenta) {
+            TFrmImportPrueba f;
+            f.cFichero = oDir.filePath("extracto.n43");
+            return f.Run(a, cBanco, nSaldo, cDiario, cCuenta);
+        };
+        return p;
+    }
     QTemporaryDir oDir;
     TVlmTabsFolder oFolder;
 };
@@ -161,12 +173,7 @@ TEST_F(Paginas, ImportPageShowsStatesAndPostsTheFirstMovement)
            {"ContraHaber", "4300000001"}, {"DescripDebe", "Cobro <REFERENCIA2>"}, {"DescripHaber", "Cobro <REFERENCIA2>"}});
     regla({{"Alias", "MAL"}, {"Nombre", "Mal"}, {"Tipo", 2}, {"Prioridad", 3}, {"CptoComun", "03"},
            {"Script", "FUNCTION ScriptBancos( oRegistro, lAsistido )\r\nRETURN NIL\r\n"}});
-    auto* p = new TFldBancosImport(&oFolder);
-    p->bRunImport = [&](QList<QVariantList>& a, QString& cBanco, double& nSaldo, QString& cDiario, QString& cCuenta) {
-        TFrmImportPrueba f;
-        f.cFichero = oDir.filePath("extracto.n43");
-        return f.Run(a, cBanco, nSaldo, cDiario, cCuenta);
-    };
+    auto* p = paginaImport();
     p->New();
     EXPECT_EQ(p->oLbBanco->text(), "Banco sin asignar");
     p->CargaArchivo();
@@ -205,12 +212,7 @@ TEST_F(Paginas, ActiveAccountOpensItsLedgerOnTheStatementsDates)
     RegistraPaginasApuntes();
     regla({{"Alias", "COBROS"}, {"Nombre", "Cobros"}, {"Tipo", 1}, {"Prioridad", 3}, {"CptoComun", "02"},
            {"ContraHaber", "4300000001"}, {"DescripDebe", "Cobro <REFERENCIA2>"}, {"DescripHaber", "Cobro <REFERENCIA2>"}});
-    auto* p = new TFldBancosImport(&oFolder);
-    p->bRunImport = [&](QList<QVariantList>& a, QString& cBanco, double& nSaldo, QString& cDiario, QString& cCuenta) {
-        TFrmImportPrueba f;
-        f.cFichero = oDir.filePath("extracto.n43");
-        return f.Run(a, cBanco, nSaldo, cDiario, cCuenta);
-    };
+    auto* p = paginaImport();
     p->New();
     EXPECT_FALSE(p->oBtnExtracto->isEnabled());
     p->CargaArchivo();
