@@ -18,17 +18,29 @@ struct Tercero {
     const char* cSubClave;
     int nRecargo;
     const char* cPais = "ES";
+    // Where it is: the 190 and the 347 declare its province.
+    const char* cDireccion = "";
+    const char* cPoblacion = "";
+    const char* cPostal = "";
+    const char* cProvincia = "";
 };
 
 const Tercero aTerceros[] = {
-    {91001, "Asesoría Fiscal Montero, S.L.P.", "B46555124", "4100091001", false, "G", "01", 0},
-    {91002, "Lucía Fernández Ortega (abogada)", "12345678Z", "4100091002", false, "G", "01", 0},
-    {91003, "Distribuciones Vega Alta, S.L.", "B30777882", "4000091003", false, "", "", 0},
-    {91004, "Consultora Mediterránea, S.A.", "A46999009", "4300091004", true, "", "", 0},
-    {91005, "Droguería Carmen Soler", "22334455Y", "4300091005", true, "", "", 1},
+    {91001, "Asesoría Fiscal Montero, S.L.P.", "B46555124", "4100091001", false, "G", "01", 0, "ES", "Calle Colón, 48", "Valencia",
+     "46004", "Valencia"},
+    {91002, "Lucía Fernández Ortega (abogada)", "12345678Z", "4100091002", false, "G", "01", 0, "ES", "Gran Vía Marqués del Turia, 9",
+     "Valencia", "46005", "Valencia"},
+    {91003, "Distribuciones Vega Alta, S.L.", "B30777882", "4000091003", false, "", "", 0, "ES", "Carretera de Alcantarilla, 112",
+     "Murcia", "30010", "Murcia"},
+    {91004, "Consultora Mediterránea, S.A.", "A46999009", "4300091004", true, "", "", 0, "ES", "Avenida de Aragón, 30", "Valencia",
+     "46021", "Valencia"},
+    {91005, "Droguería Carmen Soler", "22334455Y", "4300091005", true, "", "", 1, "ES", "Calle San Vicente, 77", "Gandia", "46701",
+     "Valencia"},
     // Intra-community trade, for the 349: a German customer and a French supplier.
-    {91006, "Müller Maschinenbau GmbH", "123456789", "4300091006", true, "", "", 0, "DE"},
-    {91007, "Société Lyonnaise de Pièces", "12345678901", "4000091007", false, "", "", 0, "FR"},
+    {91006, "Müller Maschinenbau GmbH", "123456789", "4300091006", true, "", "", 0, "DE", "Industriestraße 14", "Stuttgart", "70565",
+     "Baden-Württemberg"},
+    {91007, "Société Lyonnaise de Pièces", "12345678901", "4000091007", false, "", "", 0, "FR", "18 rue de la République", "Lyon",
+     "69002", "Rhône"},
 };
 
 struct Factura {
@@ -65,7 +77,8 @@ bool FacturasDePrueba(int nAnio, QString* pError)
             oPrueba.Cuentas({{t.cCuenta, t.cNombre, t.lCliente}});
             oDs->run(QStringLiteral("INSERT OR REPLACE INTO Terceros (Codigo, Nombre, Cif, Cliente, Proveedor, CuentaCliente,"
                                     " CuentaProveedor, Recargo, Irpf, PorcentIrpf, ClaveIrpf, SubClaveIrpf, Pais, CifPais,"
-                                    " PersonaFisica, CifTipo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                    " PersonaFisica, CifTipo, Direccion, Poblacion, CodPostal, Provincia)"
+                                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                      {t.nCodigo, QString::fromUtf8(t.cNombre), QString::fromUtf8(t.cCif), t.lCliente ? 1 : 0, t.lCliente ? 0 : 1,
                       t.lCliente ? QString::fromUtf8(t.cCuenta) : QString(), t.lCliente ? QString() : QString::fromUtf8(t.cCuenta),
                       t.nRecargo, *t.cClave ? 1 : 0, *t.cClave ? 15.0 : 0.0, QString::fromUtf8(t.cClave),
@@ -74,7 +87,8 @@ bool FacturasDePrueba(int nAnio, QString* pError)
                       qstrcmp(t.cPais, "ES") == 0 && QChar::isDigit(uchar(t.cCif[0])) ? 1 : 0,
                       // The document of its country: a Spanish NIF, or the VAT
                       // number of an operator of another member state.
-                      qstrcmp(t.cPais, "ES") == 0 ? 1 : 2});
+                      qstrcmp(t.cPais, "ES") == 0 ? 1 : 2, QString::fromUtf8(t.cDireccion), QString::fromUtf8(t.cPoblacion),
+                      QString::fromLatin1(t.cPostal), QString::fromUtf8(t.cProvincia)});
         }
         const QList<Factura> aFacturas = {
             {0, 1, 31, "AFM-%1-0012", 1, 300.00, "6230000000", 15, false},
@@ -86,9 +100,10 @@ bool FacturasDePrueba(int nAnio, QString* pError)
             {5, 2, 20, "MM-%1-003", 28, 6850.00, "7000000000", 0, false},
             {6, 3, 12, "SLP-%2-0388", 10, 1920.00, "6000000000", 0, false},
         };
-        QList<qint64> aCaja;
         for (const Factura& f : aFacturas) {
             const Tercero& t = aTerceros[f.nTer];
+            // The cash-basis purchase falls due in two halves (the sample
+            // pays one in February and the other in March through the bills).
             const TFacturaDePrueba o{.lEmitida = t.lCliente,
                                      .dFecha = QDate(nAnio, f.nMes, f.nDia),
                                      .cDocum = NumeroDePrueba(QString::fromLatin1(f.cNum), nAnio),
@@ -99,22 +114,11 @@ bool FacturasDePrueba(int nAnio, QString* pError)
                                      .cCuenta = QString::fromLatin1(f.cCuenta),
                                      .nRetPor = f.nRetPor,
                                      .lRecargo = t.nRecargo != 0,
-                                     .lCaja = f.lCaja};
+                                     .lCaja = f.lCaja,
+                                     .dVto2 = f.lCaja ? QDate(nAnio, 3, 27) : QDate()};
             QString cMotivo;
-            const qint64 nAsiento = GrabaFacturaDePrueba(o, cMotivo);
-            if (nAsiento == 0)
+            if (GrabaFacturaDePrueba(o, cMotivo) == 0)
                 return oPrueba.Falla(cMotivo);
-            if (f.lCaja)
-                aCaja << nAsiento;
-        }
-        // The cash-basis purchase, paid half in February and half in March.
-        for (const qint64 n : std::as_const(aCaja)) {
-            const double nTotal = oDs->scalar(QStringLiteral("SELECT Base1 + Iva1 FROM Facturas WHERE Asiento = ?"), {n}).toDouble();
-            const double nMitad = Importes::Redondea(nTotal / 2);
-            if (!OSRV->NuevoCriterioCaja(n, QDate(nAnio, 2, 26), nMitad, 0, QStringLiteral("ES68 2048 2000 6134 0012 3456"), false)
-                || !OSRV->NuevoCriterioCaja(n, QDate(nAnio, 3, 27), nTotal - nMitad, 0, QStringLiteral("ES68 2048 2000 6134 0012 3456"),
-                                            false))
-                return oPrueba.Falla(QStringLiteral("Pagos por criterio de caja de la factura ") + QString::number(n));
         }
         oDs->Commit();
     } catch (const vsql::SqlError& e) {
@@ -150,8 +154,16 @@ qint64 GrabaFacturaDePrueba(const TFacturaDePrueba& f, QString& cMotivo)
     }
     oFac.lCriterCaja = f.lCaja;
     oFac.nFPagoID = 1;
-    oFac.nPago1 = Importes::DeCentimos(oFac.TotalCentimos() - Importes::Centimos(oFac.nRetCuota));
+    const qint64 nCobrar = oFac.TotalCentimos() - Importes::Centimos(oFac.nRetCuota);
     oFac.dVto1 = oFac.dFecha.addDays(30);
+    if (f.dVto2.isValid()) {
+        // Two due dates: half in 30 days, the rest on the second.
+        oFac.nPago1 = Importes::DeCentimos(nCobrar / 2);
+        oFac.nPago2 = Importes::DeCentimos(nCobrar - nCobrar / 2);
+        oFac.dVto2 = f.dVto2;
+    } else {
+        oFac.nPago1 = Importes::DeCentimos(nCobrar);
+    }
     QString cMsg;
     if (!oFac.ValidaFactura(cMsg) || !oFac.GrabarFactura(false)) {
         cMotivo = QStringLiteral("Factura ") + oFac.cDocum + QStringLiteral(": ") + cMsg + oFac.cError;

@@ -14,7 +14,8 @@ bool FacturasDePrueba(int nAnio, QString* pError = nullptr);
 
 // One invoice of the sample books: a single VAT line on one income or
 // expense account, "N/ Fra. " or "S/ Fra. " and its number as the text,
-// paid in one due date 30 days on (less the withholding at nRetPor).
+// paid in one due date 30 days on (less the withholding at nRetPor), or
+// half then and half on dVto2.
 struct TFacturaDePrueba {
     bool lEmitida = true;
     QDate dFecha;
@@ -27,6 +28,7 @@ struct TFacturaDePrueba {
     double nRetPor = 0;
     bool lRecargo = false;
     bool lCaja = false;
+    QDate dVto2;  // when given, a second due date for the other half
 };
 // Saved through TFacturaContable on the open company; its entry number, or
 // 0 with the reason in cMotivo.

@@ -5,8 +5,10 @@
 #include "invoices/FacturasDePrueba.h"
 #include "taxes/core/ModelosAeat.h"
 #include "portfolio/CarteraDePrueba.h"
+#include "portfolio/TEfecto.h"
 
 #include "banks/core/EjemploBancos.h"
+#include "journal/GrabadorAsientos.h"
 #include "journal/TAsientoContable.h"
 #include "invoices/TFacturaContable.h"
 #include "journal/notas/TDatosAsiento.h"
@@ -46,6 +48,7 @@ struct TCuenta {
 // shipped chart.
 const TCuenta kCuentas[] = {
     {"1000000000", "Capital social"},
+    {"1700000000", "Préstamo hipotecario Banco de Prueba"},
     {"1290000000", "Resultado del ejercicio"},
     {"2170000000", "Equipos para procesos de información"},
     {"4000000001", "Papelería Ibérica, S.L."},
@@ -63,6 +66,7 @@ const TCuenta kCuentas[] = {
     {"6280000000", "Suministros"},
     {"6400000000", "Sueldos y salarios"},
     {"6420000000", "Seguridad Social a cargo de la empresa"},
+    {"6710000000", "Pérdidas procedentes del inmovilizado material"},
     {"7000000000", "Ventas de mercaderías"},
 };
 
@@ -90,7 +94,19 @@ struct TAsientoMuestra {
     QList<TLinea> aLineas;
     std::optional<TFacturaMuestra> oFactura = std::nullopt;
     bool lNomina = false;  // the payroll: its withholding is recorded for the worker
+    // The invoice (its number, "%1" the year) whose bill this pays or
+    // collects by bank, as the portfolio does it.
+    QString cLiquida = QString();
 };
+
+// The bank of the sample's own entries.
+const QString kBanco = QStringLiteral("5720000000");
+
+// A bill of an invoice settled by bank on that day.
+TAsientoMuestra liquida(int m, int nDia, const QString& cFactura)
+{
+    return TAsientoMuestra{m, nDia, QString(), {}, std::nullopt, false, cFactura};
+}
 
 // The rent's withholding (19 %) and the payroll's (12 % of 2,100.00).
 constexpr double kRetAlquiler = 161.5;
@@ -102,21 +118,15 @@ constexpr double kRetNomina = 252;
 void mes(QList<TAsientoMuestra>& a, int m, double nCompra, double nVenta, double nLuz, const QString& cFraCompra,
          const char* cProveedor, const QString& cFraVenta, const char* cCliente)
 {
-    const double nIvaCompra = Importes::Redondea(nCompra * 0.21);
-    const double nIvaVenta = Importes::Redondea(nVenta * 0.21);
-    const double nIvaLuz = Importes::Redondea(nLuz * 0.21);
     const auto factura = [&](int nDia, const TFacturaMuestra& f) { a << TAsientoMuestra{m, nDia, QString(), {}, f}; };
-    factura(3, {false, QStringLiteral("IC-%1-") + QString::number(m).rightJustified(2, QLatin1Char('0')), "4100000001", "6210000000", 850, 19});
-    a << TAsientoMuestra{m, 5, "Pago alquiler del local", {{"4100000001", "D", 850 + 178.5 - kRetAlquiler}, {"5720000000", "H", 850 + 178.5 - kRetAlquiler}}};
+    const QString cMes = QString::number(m).rightJustified(2, QLatin1Char('0'));
+    factura(3, {false, QStringLiteral("IC-%1-") + cMes, "4100000001", "6210000000", 850, 19});
+    a << liquida(m, 5, QStringLiteral("IC-%1-") + cMes);
     factura(8, {false, cFraCompra, cProveedor, "6000000000", nCompra});
     factura(12, {true, cFraVenta, cCliente, "7000000000", nVenta});
-    factura(16, {false, QStringLiteral("EM-%1-") + QString::number(m).rightJustified(2, QLatin1Char('0')), "4100000002", "6280000000", nLuz});
-    a << TAsientoMuestra{m, 20, "Cobro por banco",
-                         {{"5720000000", "D", Importes::Redondea(nVenta + nIvaVenta)}, {cCliente, "H", Importes::Redondea(nVenta + nIvaVenta)}}};
-    a << TAsientoMuestra{m, 22, "Pago por banco",
-                         {{cProveedor, "D", Importes::Redondea(nCompra + nIvaCompra)}, {"5720000000", "H", Importes::Redondea(nCompra + nIvaCompra)}}};
-    a << TAsientoMuestra{m, 22, "Domiciliación electricidad",
-                         {{"4100000002", "D", Importes::Redondea(nLuz + nIvaLuz)}, {"5720000000", "H", Importes::Redondea(nLuz + nIvaLuz)}}};
+    factura(16, {false, QStringLiteral("EM-%1-") + cMes, "4100000002", "6280000000", nLuz});
+    // The sale collected, the purchase paid and the electricity direct-debited by bank.
+    a << liquida(m, 20, cFraVenta) << liquida(m, 22, cFraCompra) << liquida(m, 22, QStringLiteral("EM-%1-") + cMes);
     a << TAsientoMuestra{m, 28, "Nómina del mes",
                          {{"6400000000", "D", 2100}, {"6420000000", "D", 667.8}, {"4760000000", "H", 801.15},
                           {"4751000000", "H", kRetNomina}, {"4650000000", "H", 1714.65}}, std::nullopt, true};
@@ -124,19 +134,12 @@ void mes(QList<TAsientoMuestra>& a, int m, double nCompra, double nVenta, double
     a << TAsientoMuestra{m, 28, "Comisión mantenimiento cuenta", {{"6260000000", "D", 12.5}, {"5720000000", "H", 12.5}}};
 }
 
-// The office computer, bought from the supplier and paid by bank the same day.
-void ordenador(QList<TAsientoMuestra>& a)
-{
-    a << TAsientoMuestra{2, 14, QString(), {}, TFacturaMuestra{false, QStringLiteral("SL-%1-0140"), "4000000002", "2170000000", 1150}};
-    a << TAsientoMuestra{2, 14, "Pago del ordenador para la oficina", {{"4000000002", "D", 1391.5}, {"5720000000", "H", 1391.5}}};
-}
-
 const char* const kFraCompra[] = {"PI-0012", "SL-2207", "PI-0031"};
 const char* const kProveedor[] = {"4000000001", "4000000002", "4000000001"};
 const char* const kCliente[] = {"4300000001", "4300000002", "4300000003"};
 
-// The year before, whole: the partners' capital, twelve months, one
-// computer, the social security paid each month, and each quarter the VAT
+// The year before, whole: the partners' capital, twelve months, the
+// social security paid each month, and each quarter the VAT
 // settlement (paid the month after) and the withholding paid; the last
 // quarter's VAT and withholding are still owed at the end of the year.
 QList<TAsientoMuestra> anioAnterior()
@@ -153,9 +156,7 @@ QList<TAsientoMuestra> anioAnterior()
         mes(a, m, aCompra[m - 1], aVenta[m - 1], aLuz[m - 1], cFraCompra, kProveedor[i],
             QStringLiteral("F-%1-") + QString::number(m).rightJustified(3, QLatin1Char('0')), kCliente[i]);
         a << TAsientoMuestra{m, 28, "Pago Seguridad Social", {{"4760000000", "D", 801.15}, {"5720000000", "H", 801.15}}};
-        if (m == 2)
-            ordenador(a);
-        nIvaSop += 178.5 + Importes::Redondea(aCompra[m - 1] * 0.21) + Importes::Redondea(aLuz[m - 1] * 0.21) + (m == 2 ? 241.5 : 0);
+        nIvaSop += 178.5 + Importes::Redondea(aCompra[m - 1] * 0.21) + Importes::Redondea(aLuz[m - 1] * 0.21);
         nIvaRep += Importes::Redondea(aVenta[m - 1] * 0.21);
         if (m % 3 == 0) {
             nIvaSop = Importes::Redondea(nIvaSop);
@@ -175,6 +176,8 @@ QList<TAsientoMuestra> anioAnterior()
     return a;
 }
 
+constexpr double kPrestamo = 180000;
+
 // The current year's first quarter, opened from the year before.
 QList<TAsientoMuestra> primerTrimestre()
 {
@@ -185,10 +188,34 @@ QList<TAsientoMuestra> primerTrimestre()
     for (int m = 1; m <= 3; ++m) {
         mes(a, m, aCompra[m - 1], aVenta[m - 1], aLuz[m - 1], QString::fromUtf8(kFraCompra[m - 1]), kProveedor[m - 1],
             QStringLiteral("F-%1-") + QString::number(m).rightJustified(3, QLatin1Char('0')), kCliente[m - 1]);
-        if (m == 2)
-            ordenador(a);
     }
+    // The mortgage loan the shop premises are bought with (the fixed assets'
+    // purchases are invoices of their own, see comprasActivos).
+    a << TAsientoMuestra{1, 9, "Préstamo hipotecario del Banco de Prueba para el local",
+                         {{"5720000000", "D", kPrestamo}, {"1700000000", "H", kPrestamo}}};
     return a;
+}
+
+// The bills of an invoice's entry, by due date.
+QList<qint64> EfectosDe(qint64 nAsiento)
+{
+    QList<qint64> a;
+    for (const QVariantList& r : OSRV->GetDSEmpresa()->queryArray(
+             QStringLiteral("SELECT ID FROM Apuntes WHERE Asiento = ? AND FPagoID IS NOT NULL ORDER BY FecVencim, ID"), {nAsiento}))
+        a << r.at(0).toLongLong();
+    return a;
+}
+
+// A bill still unassigned, collected or paid on dFecha through xBanco (a
+// ledger account, or a bank's code): the portfolio's own operation, so the
+// bill's state, its payment date and the entry agree.
+bool LiquidaEfecto(qint64 nEfecto, const QDate& dFecha, const QVariant& xBanco, QString& cMotivo)
+{
+    TEfecto oEf(nEfecto);
+    if (oEf.NuevoEstado(7, 0, dFecha, xBanco))
+        return true;
+    cMotivo = QStringLiteral("Efecto ") + QString::number(nEfecto) + QStringLiteral(": ") + oEf.cError;
+    return false;
 }
 
 // The third party whose account is cCuenta (the sample's parties are made
@@ -212,8 +239,21 @@ bool graba(QList<TAsientoMuestra> aAsientos, int nAnio, QString& cMotivo)
     // The worker whose payroll the withholding of every month belongs to.
     const qint64 nTrabajador =
         OSRV->GetDSEmpresa()->scalar(QStringLiteral("SELECT Codigo FROM Terceros WHERE Trabajador = 1 AND ClaveIrpf = 'A' ORDER BY Codigo LIMIT 1")).toLongLong();
+    // The bill of each invoice saved, by the invoice's number.
+    QHash<QString, qint64> hEfectos;
+    const auto numero = [nAnio](const QString& c) { return c.contains(QStringLiteral("%1")) ? c.arg(nAnio) : c; };
     for (const TAsientoMuestra& oMuestra : std::as_const(aAsientos)) {
         const QDate dFecha(nAnio, oMuestra.nMes, oMuestra.nDia);
+        if (!oMuestra.cLiquida.isEmpty()) {
+            const QString cFactura = numero(oMuestra.cLiquida);
+            if (!hEfectos.contains(cFactura)) {
+                cMotivo = QStringLiteral("No hay efecto de la factura ") + cFactura;
+                return false;
+            }
+            if (!LiquidaEfecto(hEfectos.value(cFactura), dFecha, kBanco, cMotivo))
+                return false;
+            continue;
+        }
         if (oMuestra.oFactura) {
             const TFacturaMuestra& f = *oMuestra.oFactura;
             const QString cCta = QString::fromLatin1(f.cCtaSujeto);
@@ -224,7 +264,7 @@ bool graba(QList<TAsientoMuestra> aAsientos, int nAnio, QString& cMotivo)
             }
             const TFacturaDePrueba o{.lEmitida = f.lEmitida,
                                      .dFecha = dFecha,
-                                     .cDocum = f.cDocum.contains(QStringLiteral("%1")) ? f.cDocum.arg(nAnio) : f.cDocum,
+                                     .cDocum = numero(f.cDocum),
                                      .nSujeto = nSujeto,
                                      .cCtaSujeto = cCta,
                                      .nCodIva = f.lEmitida ? 21 : 1,
@@ -233,8 +273,10 @@ bool graba(QList<TAsientoMuestra> aAsientos, int nAnio, QString& cMotivo)
                                      .nRetPor = f.nRetPor,
                                      .lRecargo = false,
                                      .lCaja = false};
-            if (GrabaFacturaDePrueba(o, cMotivo) == 0)
+            const qint64 nAsiento = GrabaFacturaDePrueba(o, cMotivo);
+            if (nAsiento == 0)
                 return false;
+            hEfectos.insert(o.cDocum, EfectosDe(nAsiento).value(0));
             continue;
         }
         TAsientoContable oAsiento;
@@ -252,6 +294,139 @@ bool graba(QList<TAsientoMuestra> aAsientos, int nAnio, QString& cMotivo)
             OSRV->GetDSEmpresa()->run(QStringLiteral("INSERT INTO Retenciones (Asiento, Tipo, Fecha, Sujeto, BaseIrpf, PorIrpf, CuotaIrpf)"
                                                      " VALUES (?, 1, ?, ?, 2100, 12, ?)"),
                                       {oAsiento.nAsiento, dFecha, nTrabajador, kRetNomina});
+    }
+    return true;
+}
+
+// The suppliers of the fixed assets: creditors, each with its address.
+struct TProveedorActivo {
+    qint64 nCodigo;
+    const char* cNombre;
+    char cLetra;
+    int nNumero;  // the tax id's body; its control character is computed
+    const char* cCuenta;
+    const char* cDireccion;
+    const char* cPoblacion;
+    const char* cPostal;
+    const char* cSerie;  // of its invoices
+};
+
+const TProveedorActivo kProveedoresActivo[] = {
+    {93001, "Promociones Turia, S.L.", 'B', 4623101, "4100093001", "Avenida del Cid, 40", "Valencia", "46018", "PT"},
+    {93002, "Automoción Levante, S.A.", 'A', 4630217, "4100093002", "Pista de Silla, km 4", "Alfafar", "46910", "AL"},
+    {93003, "Climatización Valenciana, S.L.", 'B', 4611893, "4100093003", "Calle Jesús, 91", "Valencia", "46007", "CV"},
+    {93004, "Mobiliario Ruzafa, S.L.", 'B', 4609352, "4100093004", "Calle Sueca, 22", "Valencia", "46006", "MR"},
+    {93005, "Informática del Turia, S.L.", 'B', 4617740, "4100093005", "Calle Cirilo Amorós, 15", "Valencia", "46004", "IT"},
+};
+
+// Who sold an asset of that type: the premises, the vehicles, the air
+// conditioning, the furniture, and the computers and electronics.
+const TProveedorActivo& proveedorDeTipo(int nTipo)
+{
+    switch (nTipo) {
+    case 12: return kProveedoresActivo[0];
+    case 20:
+    case 21: return kProveedoresActivo[1];
+    case 15: return kProveedoresActivo[2];
+    case 23: return kProveedoresActivo[3];
+    default: return kProveedoresActivo[4];
+    }
+}
+
+// The asset accounts the purchases, the depreciation and the disposal post
+// to: cost (2xx) beside each type's accumulated depreciation (28xx).
+const TCuenta kCuentasActivos[] = {
+    {"2060000000", "Aplicaciones informáticas"},
+    {"2110000000", "Construcciones"},
+    {"2150000000", "Otras instalaciones"},
+    {"2160000000", "Mobiliario"},
+    {"2180000000", "Elementos de transporte"},
+    {"2190000000", "Otro inmovilizado material"},
+    {"2806000000", "Amortización acumulada de aplicaciones informáticas"},
+    {"2811000000", "Amortización acumulada de construcciones"},
+    {"2815000000", "Amortización acumulada de otras instalaciones"},
+    {"2816000000", "Amortización acumulada de mobiliario"},
+    {"2817000000", "Amort. acumulada de equipos para procesos de información"},
+    {"2818000000", "Amortización acumulada de elementos de transporte"},
+    {"2819000000", "Amort. acumulada de otro inmovilizado material"},
+    {"6800000000", "Amortización del inmovilizado intangible"},
+    {"6810000000", "Amortización del inmovilizado material"},
+};
+
+// The cost account of an asset type: its accumulated depreciation's
+// account without the "8" (2817 → 217, 2806 → 206).
+QString cuentaCoste(const QString& cAcumulada)
+{
+    return QStringLiteral("2") + cAcumulada.mid(2, 2) + QStringLiteral("0000000");
+}
+
+// A tax id the company check accepts: the body and its control digit.
+QString cifValido(char cLetra, int nNumero)
+{
+    const QString cCuerpo = QLatin1Char(cLetra) + QString::number(nNumero).rightJustified(7, QLatin1Char('0'));
+    for (int d = 0; d <= 9; ++d)
+        if (CHKCIF(cCuerpo + QString::number(d), nullptr, false))
+            return cCuerpo + QString::number(d);
+    return cCuerpo + QLatin1Char('0');
+}
+
+bool nuevaCuenta(const char* cCodigo, const char* cNombre)
+{
+    const QString c = QString::fromLatin1(cCodigo);
+    return OSRV->ExisteCuenta(c) || OSRV->NuevaCuenta(c, QString::fromUtf8(cNombre));
+}
+
+// Every asset of the register is bought as a received invoice of its
+// supplier on its type's cost account, paid by bank through its bill the
+// same day; the one disposed of leaves the books at its date.
+bool comprasActivos(QString& cMotivo)
+{
+    TMyDataSource& db = *OSRV->GetDSEmpresa();
+    for (const TCuenta& c : kCuentasActivos)
+        if (!nuevaCuenta(c.cCodigo, c.cNombre))
+            return false;
+    for (const TProveedorActivo& p : kProveedoresActivo) {
+        if (!nuevaCuenta(p.cCuenta, p.cNombre))
+            return false;
+        db.run(QStringLiteral("INSERT OR REPLACE INTO Terceros (Codigo, Nombre, Cif, CifTipo, CifPais, PersonaFisica, Iva, Proveedor, "
+                              "CuentaProveedor, Direccion, Poblacion, CodPostal, Provincia, Pais, FPagoID) "
+                              "VALUES (?, ?, ?, 1, 'ES', 0, 1, 1, ?, ?, ?, ?, 'Valencia', 'España', 3)"),
+               {p.nCodigo, QString::fromUtf8(p.cNombre), cifValido(p.cLetra, p.nNumero), QString::fromLatin1(p.cCuenta),
+                QString::fromUtf8(p.cDireccion), QString::fromUtf8(p.cPoblacion), QString::fromLatin1(p.cPostal)});
+    }
+    const QList<QVariantList> aActivos =
+        db.queryArray(QStringLiteral("SELECT A.ID, A.Nombre, A.FechaCompra, A.ValorCompra, A.Tipo, A.FechaBaja, T.CuentaAcum "
+                                     "FROM Activos A JOIN ActivosTipo T ON T.ActivoID = A.Tipo ORDER BY A.FechaCompra, A.ID"));
+    for (const QVariantList& r : aActivos) {
+        const TProveedorActivo& p = proveedorDeTipo(r.at(4).toInt());
+        const QDate dCompra = QDate::fromString(r.at(2).toString().left(10), Qt::ISODate);
+        const QString cCoste = cuentaCoste(r.at(6).toString());
+        const TFacturaDePrueba o{.lEmitida = false,
+                                 .dFecha = dCompra,
+                                 .cDocum = QString::fromLatin1(p.cSerie) + QLatin1Char('-') + QString::number(dCompra.year())
+                                     + QLatin1Char('-') + QString::number(r.at(0).toInt()).rightJustified(3, QLatin1Char('0')),
+                                 .nSujeto = p.nCodigo,
+                                 .cCtaSujeto = QString::fromLatin1(p.cCuenta),
+                                 .nCodIva = 1,
+                                 .nBase = r.at(3).toDouble(),
+                                 .cCuenta = cCoste};
+        const qint64 nAsiento = GrabaFacturaDePrueba(o, cMotivo);
+        if (nAsiento == 0 || !LiquidaEfecto(EfectosDe(nAsiento).value(0), dCompra, kBanco, cMotivo))
+            return false;
+        const QDate dBaja = QDate::fromString(r.at(5).toString().left(10), Qt::ISODate);
+        if (!dBaja.isValid())
+            continue;
+        // Disposed of before any depreciation was posted: the whole cost is lost.
+        TAsientoContable oBaja;
+        oBaja.cDiario = QStringLiteral("1");
+        oBaja.dFecha = dBaja;
+        const QString cTexto = QStringLiteral("Baja de ") + r.at(1).toString();
+        oBaja.AddApunte(QStringLiteral("6710000000"), cTexto, QStringLiteral("D"), r.at(3).toDouble());
+        oBaja.AddApunte(cCoste, cTexto, QStringLiteral("H"), r.at(3).toDouble());
+        if (!oBaja.GrabaAsiento()) {
+            cMotivo = oBaja.cError;
+            return false;
+        }
     }
     return true;
 }
@@ -407,6 +582,21 @@ bool SiiMuestra(int nPeriodo, QString& cMotivo)
     return true;
 }
 
+QByteArray extractoAbril(int nPeriodo)
+{
+    double nDebe = 0, nHaber = 0;
+    OSRV->GetSaldoCuenta(kBanco, nPeriodo, 12, &nDebe, &nHaber);
+    QList<bancos::TCobroExtracto> aCobros;
+    for (const QVariantList& r : OSRV->GetDSEmpresa()->queryArray(
+             QStringLiteral("SELECT T.Nombre, F.NumDoc, A.Importe FROM Apuntes A JOIN Facturas F ON F.Asiento = A.Asiento "
+                            "JOIN Terceros T ON T.Codigo = F.Sujeto WHERE A.Tipo = 'D' AND (A.Cuenta LIKE '43%' OR A.Cuenta LIKE '44%') "
+                            "AND A.FPagoID IS NOT NULL AND A.EstadoID = 0 AND A.Punteo = 0 AND A.FecPago IS NULL AND A.Fecha >= ? "
+                            "ORDER BY A.FecVencim, A.ID"),
+             {QDate(nPeriodo, 1, 1)}))
+        aCobros << bancos::TCobroExtracto{r.at(0).toString(), r.at(1).toString(), Importes::Centimos(r.at(2).toDouble())};
+    return bancos::ExtractoEjemplo(Importes::Centimos(nDebe - nHaber), nPeriodo, 4, aCobros);
+}
+
 bool falla(QString* pError, const QString& cMotivo)
 {
     if (pError)
@@ -425,6 +615,9 @@ bool TEmpresaPrueba::Crea(int nPeriodo, QString* pError)
         return falla(pError, QStringLiteral("Ya existe la empresa ") + QDir::cleanPath(cDestino));
     OSRV->CerrarEmpresa(false);
 
+    // The year's depreciation is posted through the entry saver the program
+    // installs at start; a tool or test building the sample may not have.
+    RegistraGrabadorAsientos();
     // The build says nothing along the way: its failure comes back as one reason.
     const bool lInfo = OSRV->lShowInfo, lErrores = OSRV->lShowErrors, lAvisos = OSRV->lShowWarnings;
     OSRV->lShowInfo = OSRV->lShowErrors = OSRV->lShowWarnings = false;
@@ -483,21 +676,20 @@ bool TEmpresaPrueba::Crea(int nPeriodo, QString* pError)
                                    QStringLiteral("Apertura del ejercicio ") + QString::number(nPeriodo));
             if (lOk)
                 lOk = graba(primerTrimestre(), nPeriodo, cRazon);
+            // The fixed assets with their schedules, bought as invoices of the books.
+            if (lOk)
+                lOk = ActivosDePrueba(nPeriodo, &cRazon);
+            if (lOk)
+                lOk = comprasActivos(cRazon);
             // The bank's January and February lines reconciled at the end of February, and
             // the rent and payroll entries coloured, as a user marks them.
             if (lOk)
                 lOk = MarcasBanco(nPeriodo);
             if (lOk)
                 lOk = NotasMuestra(nPeriodo);
-            // The bank of the sample on the account the entries use, its posting
-            // rules, and April's statement following the bank's balance after March.
+            // The bank of the sample on the account the entries use and its posting rules.
             if (lOk)
-                lOk = bancos::CreaEjemploBancos(QStringLiteral("5720000000"), cRazon);
-            if (lOk) {
-                double nDebe = 0, nHaber = 0;
-                OSRV->GetSaldoCuenta(QStringLiteral("5720000000"), nPeriodo, 12, &nDebe, &nHaber);
-                cExtracto = bancos::ExtractoEjemplo(Importes::Centimos(nDebe - nHaber), nPeriodo, 4);
-            }
+                lOk = bancos::CreaEjemploBancos(kBanco, cRazon);
             // The portfolio: invoices with bills in several states and two remittances.
             if (lOk)
                 lOk = CarteraDePrueba(nPeriodo, &cRazon);
@@ -505,12 +697,22 @@ bool TEmpresaPrueba::Crea(int nPeriodo, QString* pError)
             // withholding typed by hand: what the VAT books and "Retenciones" show.
             if (lOk)
                 lOk = FacturasDePrueba(nPeriodo, &cRazon);
+            // Its cash-basis purchase paid through its two bills from the second
+            // bank, half in February and half in March.
+            if (lOk) {
+                const QList<qint64> aEfectos = EfectosDe(
+                    OSRV->GetDSEmpresa()->scalar(QStringLiteral("SELECT Asiento FROM Facturas WHERE NumDoc = 'DVA-1187'")).toLongLong());
+                lOk = aEfectos.size() == 2 && LiquidaEfecto(aEfectos.at(0), QDate(nPeriodo, 2, 26), 2, cRazon)
+                    && LiquidaEfecto(aEfectos.at(1), QDate(nPeriodo, 3, 27), 2, cRazon);
+            }
             // The SII states of a first-quarter sending.
             if (lOk)
                 lOk = SiiMuestra(nPeriodo, cRazon);
-            // The fixed assets with their schedules.
-            if (lOk)
-                lOk = ActivosDePrueba(nPeriodo, &cRazon);
+            // The year's depreciation, posted as the asset register posts it.
+            if (lOk && !OSRV->ActivoGeneraDotEj(QDate(nPeriodo, 12, 31))) {
+                lOk = false;
+                cRazon = OSRV->cErrorMsg;
+            }
             // How the books of a ContaPlus customer are brought in: the VAT
             // conversion table and the import's settings.
             if (lOk)
@@ -522,6 +724,11 @@ bool TEmpresaPrueba::Crea(int nPeriodo, QString* pError)
                 QTemporaryDir oDir;
                 lOk = oDir.isValid() && LiquidacionesIvaDelAnio(nPeriodo, oDir.path(), &cRazon);
             }
+            // April's statement of the bank, following its balance after
+            // everything above; its customers' transfers pay the bills still
+            // open, so the sample's rule finds whose each one is.
+            if (lOk)
+                cExtracto = extractoAbril(nPeriodo);
             return lOk;
         },
         cMotivo);

@@ -69,8 +69,9 @@ bool ActivosDePrueba(int nPeriodo, QString* pMotivo)
                                    "Anios, HorasDia, FechaBaja, ValorBaja, MotivoBaja, Observ) "
                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 8, ?, ?, ?, '')"),
                     {nId, QString::fromUtf8(a.cNombre), a.nTipo, o.dCompra, a.nCompra, a.nResidual, a.nMetodo, a.nAnios,
-                     dBaja.isValid() ? QVariant(dBaja) : QVariant(), dBaja.isValid() ? 40.0 : 0.0,
-                     dBaja.isValid() ? QStringLiteral("Sustituida por la impresora multifunción") : QString()});
+                     dBaja.isValid() ? QVariant(dBaja) : QVariant(), 0.0,
+                     dBaja.isValid() ? QStringLiteral("Averiada y retirada sin valor; la sustituye la impresora multifunción")
+                                     : QString()});
             // A disposed asset keeps no quota it had not posted.
             vsql::MemDataset oDet;
             ActivosDatos::LlenaDetalle(oDet, dBaja.isValid() ? QList<ActivosDatos::TFila>() : ActivosDatos::Filas(r.aCuotas));

@@ -68,6 +68,32 @@ bool CreaEjemploBancos(const QString& cCtaConta, QString& cError)
         "   oAsi:AddApunte( '6260000000', 'Comisión ' + AllTrim( oRegistro:Refer2 ), 'D', oRegistro:Importe )\r\n"
         "   oAsi:AddApunte( oRegistro:CtaContaBco, 'Comisión ' + AllTrim( oRegistro:Refer2 ), 'H', oRegistro:Importe )\r\n"
         "RETURN oAsi\r\n");
+    // A customer's transfer settles the bill it pays: the open bill of that
+    // amount on a customer's (43) or debtor's (44) account, up to the
+    // movement's date, as the sample "Prototipo Apunte" shows for payments.
+    const QString cCobros = QStringLiteral(
+        "FUNCTION ScriptBancos( oRegistro, lAsistido )\r\n"
+        "   // Cobro de un cliente: el efecto pendiente por el importe de la transferencia.\r\n"
+        "   LOCAL oAsi := oConta:NuevoAsiento()\r\n"
+        "   LOCAL nImporte := Round( oRegistro:Importe, 2 )\r\n"
+        "   LOCAL cDescrip := 'Cobro ' + AllTrim( oRegistro:Refer2 )\r\n"
+        "   LOCAL cCuenta := '43'\r\n"
+        "   LOCAL cMsg := ''\r\n"
+        "   IF .NOT. oAsi:Puntea( @cCuenta, nImporte, 'D', oRegistro:FechaOp, @cMsg, lAsistido )\r\n"
+        "      cCuenta := '44'\r\n"
+        "      IF .NOT. oAsi:Puntea( @cCuenta, nImporte, 'D', oRegistro:FechaOp, @cMsg, lAsistido )\r\n"
+        "         IF Empty( cMsg )\r\n"
+        "            cMsg := 'Ningún cliente tiene pendiente un efecto de ' + AllTrim( Str( nImporte, 14, 2 ) )\r\n"
+        "         ENDIF\r\n"
+        "         LogError( cMsg )\r\n"
+        "         RETURN NIL\r\n"
+        "      ENDIF\r\n"
+        "   ENDIF\r\n"
+        "   oAsi:cDiario := oRegistro:Diario\r\n"
+        "   oAsi:dFecha := oRegistro:FechaOp\r\n"
+        "   oAsi:AddApunte( oRegistro:CtaContaBco, cDescrip, 'D', nImporte )\r\n"
+        "   oAsi:AddApunte( cCuenta, cDescrip, 'H', nImporte )\r\n"
+        "RETURN oAsi\r\n");
     return OSRV->EnTransaccion(QStringLiteral("Empresa de prueba: bancos"), true, [&](TMyDataSource& oDs) {
         const QList<QPair<const char*, const char*>> aCuentas = {
             {"4300000001", "Distribuciones Levante, S.L."},
@@ -84,8 +110,8 @@ bool CreaEjemploBancos(const QString& cCtaConta, QString& cError)
                                "'01', '0123456789', ?)"),
                 {cCtaConta});
         const QList<QVariantList> aReglas = {
-            {"COBROS", "Cobros por transferencia de clientes", 1, 50, "02", "", "2", "1", "", "4", "TRANSFERENCIA", "",
-             "4300000001", "Cobro <REFERENCIA2>", "Cobro <CONCEPTO1[1]>", ""},
+            {"COBROS", "Cobros por transferencia de clientes", 2, 50, "02", "", "2", "1", "", "4", "TRANSFERENCIA", "", "", "", "",
+             cCobros},
             {"LUZ", "Recibos de electricidad", 1, 40, "03", "", "3", "1", "", "4", "LUZ", "6280000000", "", "Recibo luz <REFERENCIA2>",
              "Recibo luz <REFERENCIA2>", ""},
             {"NOMINAS", "Pago de nóminas", 1, 30, "04", "", "3", "1", "", "1", "", "6400000000", "", "Nómina <CONCEPTO1[1]>",
@@ -100,7 +126,24 @@ bool CreaEjemploBancos(const QString& cCtaConta, QString& cError)
     });
 }
 
-QByteArray ExtractoEjemplo(qint64 nSaldoInicial, int nAnio, int nMes)
+namespace {
+
+const char* const kMeses[] = {"ENERO", "FEBRERO", "MARZO", "ABRIL", "MAYO", "JUNIO", "JULIO", "AGOSTO", "SEPTIEMBRE",
+                              "OCTUBRE", "NOVIEMBRE", "DICIEMBRE"};
+
+// A bank's text: capitals without accents.
+QString textoBanco(const QString& c)
+{
+    QString r;
+    for (const QChar ch : c.normalized(QString::NormalizationForm_D))
+        if (ch.unicode() < 128)
+            r += ch;
+    return r.toUpper();
+}
+
+} // namespace
+
+QByteArray ExtractoEjemplo(qint64 nSaldoInicial, int nAnio, int nMes, const QList<TCobroExtracto>& aCobros)
 {
     TCuentaExtracto c;
     c.cEntidad = QStringLiteral("2100");
@@ -109,27 +152,32 @@ QByteArray ExtractoEjemplo(qint64 nSaldoInicial, int nAnio, int nMes)
     c.dInicial = QDate(nAnio, nMes, 1);
     c.dFinal = c.dInicial.addMonths(1).addDays(-1);
     c.nSaldoInicial = nSaldoInicial;
+    // The month's own texts: its payroll, and the electricity of the month before.
+    const QString cMes = QString::fromLatin1(kMeses[nMes - 1]);
+    const QString cMesAnterior = QString::fromLatin1(kMeses[(nMes + 10) % 12]);
     struct TPlantilla {
         const char* cCpto;
         const char* cPropio;
         bool lCargo;
         qint64 nImporte;
-        const char* cRef2;
-        const char* cTexto1;
-        const char* cTexto2;
+        QString cRef2;
+        QString cTexto1;
+        QString cTexto2;
     };
+    const QString cAnio = QString::number(nAnio);
     const TPlantilla aMov[] = {
-        {"02", "015", false, 121000, "FRA 2024-001", "TRANSFERENCIA DE DISTRIBUCIONES LEV", "FACTURA 2024-001"},
-        {"03", "004", true, 18745, "LUZ 01", "RECIBO LUZ IBERIA", "PERIODO DICIEMBRE"},
-        {"17", "001", true, 1250, "MANT 01", "COMISION MANTENIMIENTO", ""},
-        {"02", "015", false, 54450, "FRA 2024-002", "TRANSFERENCIA HOSTELERIA DEL SUR", "FACTURA 2024-002"},
-        {"04", "010", true, 185000, "NOM 01", "NOMINA ENERO", "EMPLEADO 1"},
-        {"12", "003", true, 8990, "SEG 01", "RECIBO SEGURO LOCAL", "POLIZA 55/123"},
-        {"17", "002", true, 12500, "DEV 01", "COMISION DEVOLUCION RECIBO", "COMISION ALTA"},
-        {"02", "015", false, 36300, "FRA 2024-003", "TRANSFERENCIA DE DISTRIBUCIONES LEV", "FACTURA 2024-003"},
+        {"02", "015", false, 121000, "FRA " + cAnio + "-001", "TRANSFERENCIA DE DISTRIBUCIONES LEV", "FACTURA " + cAnio + "-001"},
+        {"03", "004", true, 18745, "LUZ " + cMesAnterior.left(3), "RECIBO LUZ IBERIA", "PERIODO " + cMesAnterior},
+        {"17", "001", true, 1250, "MANT " + cMes.left(3), "COMISION MANTENIMIENTO", ""},
+        {"02", "015", false, 54450, "FRA " + cAnio + "-002", "TRANSFERENCIA HOSTELERIA DEL SUR", "FACTURA " + cAnio + "-002"},
+        {"04", "010", true, 185000, "NOM " + cMes.left(3), "NOMINA " + cMes, "EMPLEADO 1"},
+        {"12", "003", true, 8990, "SEG " + cMes.left(3), "RECIBO SEGURO LOCAL", "POLIZA 55/123"},
+        {"17", "002", true, 12500, "DEV " + cMes.left(3), "COMISION DEVOLUCION RECIBO", "COMISION ALTA"},
+        {"02", "015", false, 36300, "FRA " + cAnio + "-003", "TRANSFERENCIA DE DISTRIBUCIONES LEV", "FACTURA " + cAnio + "-003"},
         {"99", "000", false, 500, "", "ABONO PROMOCION", ""},
-        {"03", "004", true, 2550, "AGUA 01", "RECIBO AGUA MUNICIPAL", ""},
+        {"03", "004", true, 2550, "AGUA " + cMesAnterior.left(3), "RECIBO AGUA MUNICIPAL", "PERIODO " + cMesAnterior},
     };
+    int nCobro = 0;
     for (int i = 0; i < 30; ++i) {
         const TPlantilla& p = aMov[i % 10];
         TMovBanco m;
@@ -140,10 +188,25 @@ QByteArray ExtractoEjemplo(qint64 nSaldoInicial, int nAnio, int nMes)
         m.cEntSal = p.lCargo ? QStringLiteral("S") : QStringLiteral("E");
         m.nImporte = p.nImporte + (i / 10) * 1000;
         m.nDocum = 1000 + i;
-        m.cRefer2 = QString::fromLatin1(p.cRef2);
-        m.cConcepto1 = QString::fromLatin1(p.cTexto1) + QStringLiteral("\r\n");
-        if (*p.cTexto2)
-            m.cConcepto2 = QString::fromLatin1(p.cTexto2) + QStringLiteral("\r\n");
+        // The bank's reference of the operation, numeric as the
+        // statement's information mode 3 asks: its date and number.
+        m.nRefer1 = m.dFechaOp.toString(QStringLiteral("yyMMdd")).toLongLong() * 1000000 + m.nDocum;
+        m.cRefer2 = p.cRef2;
+        m.cConcepto1 = p.cTexto1 + QStringLiteral("\r\n");
+        if (!p.cTexto2.isEmpty())
+            m.cConcepto2 = p.cTexto2 + QStringLiteral("\r\n");
+        const bool lCobro = QByteArray(p.cCpto) == "02";
+        if (lCobro && !aCobros.isEmpty()) {
+            // The given collections take the transfers' places, one each; the
+            // places left over are dropped.
+            if (nCobro >= aCobros.size())
+                continue;
+            const TCobroExtracto& o = aCobros.at(nCobro++);
+            m.nImporte = o.nImporte;
+            m.cRefer2 = textoBanco(o.cFactura).left(16);
+            m.cConcepto1 = (QStringLiteral("TRANSFERENCIA ") + textoBanco(o.cCliente)).left(38) + QStringLiteral("\r\n");
+            m.cConcepto2 = (QStringLiteral("FACTURA ") + textoBanco(o.cFactura)).left(38) + QStringLiteral("\r\n");
+        }
         c.aMov.append(m);
     }
     return EscribeNorma43({c});

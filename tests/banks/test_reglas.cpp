@@ -315,11 +315,14 @@ TEST_F(Importador, SampleCompanysStatementShowsEveryState)
     QMap<int, int> hEstados;
     for (int i = 0; i < oImp.Filas(); ++i)
         ++hEstados[oImp.Estado(i)];
-    EXPECT_EQ(hEstados.value(CORRECTO), 18);
-    EXPECT_EQ(hEstados.value(REQUIERE_CORRECCION), 3);   // the charges over 100,00 the script refuses
+    EXPECT_EQ(hEstados.value(CORRECTO), 9);
+    // The charges over 100,00 the script refuses, and the nine transfers:
+    // no customer has a bill of their amounts, so none is credited to
+    // someone who did not pay.
+    EXPECT_EQ(hEstados.value(REQUIERE_CORRECCION), 12);
     EXPECT_EQ(hEstados.value(SIN_ASIGNACION), 9);        // water, insurance and the promotion have no rule
     EXPECT_EQ(oImp.Auto(0), "COBROS");
-    EXPECT_EQ(oImp.Documento(0).oAsiento->Apunte(1).cDescrip, "Cobro TRANSFERENCIA DE DISTRIBUCIONES LEV");
+    EXPECT_TRUE(oImp.Documento(0).Vacio());
 }
 
 TEST_F(Importador, SampleScriptReconcilesTheNearestEntryBeforeTheMovement)

@@ -62,13 +62,17 @@ TEST(EmpresaPrueba, UnPrimerTrimestreCuadradoSobreElPlanDeCuentas)
     EXPECT_EQ(OSRV->Empresa(), "Empresa de Prueba");
     EXPECT_EQ(OSRV->Periodo(), 2024);
     EXPECT_EQ(OSRV->Nif(), "B12345674");
-    // The year's own entries in the journal (the opening, the portfolio's
-    // invoices and bill operations apart).
+    // The year's own entries in the journal (the opening, the invoices and
+    // the bills' collections and payments apart): each month the payroll,
+    // its payment and the bank's fee, the mortgage loan, an asset disposed
+    // of, and the year's depreciation of the fifteen assets in service,
+    // posted on 31 December.
     EXPECT_EQ(db.scalar("SELECT count(DISTINCT Asiento) FROM Apuntes WHERE Fecha >= '2024-01-01' AND Diario <> 'A' "
                         "AND Asiento NOT IN (SELECT Asiento FROM Facturas) "
-                        "AND Asiento NOT IN (SELECT AsientoGen FROM Efectos WHERE AsientoGen IS NOT NULL)").toInt(), 22);
-    EXPECT_EQ(db.scalar("SELECT min(Fecha) || ' ' || max(Fecha) FROM Apuntes WHERE Fecha >= '2024-01-01'").toString(),
-              "2024-01-01 2024-03-28");
+                        "AND Asiento NOT IN (SELECT AsientoGen FROM Efectos WHERE AsientoGen IS NOT NULL)").toInt(), 26);
+    EXPECT_EQ(db.scalar("SELECT min(Fecha) || ' ' || max(Fecha) FROM Apuntes WHERE Fecha >= '2024-01-01' AND Diario <> 'M'").toString(),
+              "2024-01-01 2024-03-31");
+    EXPECT_EQ(db.scalar("SELECT group_concat(DISTINCT Fecha) FROM Apuntes WHERE Diario = 'M'").toString(), "2024-12-31");
     // Every entry balances, and so does the whole journal in Saldos.
     EXPECT_EQ(db.scalar("SELECT count(*) FROM (SELECT Asiento FROM Apuntes GROUP BY Asiento "
                         "HAVING round(sum(CASE Tipo WHEN 'D' THEN Importe ELSE -Importe END), 2) <> 0)").toInt(), 0);
@@ -119,8 +123,9 @@ TEST(EmpresaPrueba, UnPrimerTrimestreCuadradoSobreElPlanDeCuentas)
     EXPECT_EQ(db.scalar("SELECT Cuenta || ' ' || printf('%.2f', Importe) FROM Apuntes WHERE EstadoID = 6").toString(),
               "4300009002 2601.50");
     EXPECT_EQ(db.scalar("SELECT count(*) FROM Apuntes WHERE Cuenta LIKE '4315%' AND Tipo = 'D'").toInt(), 1);
-    // The bank after a quarter: what the year before left, sales collected,
-    // purchases, rent, electricity, payroll and fees paid, one computer bought.
+    // The bank after a quarter: what the year before left and the mortgage
+    // loan, sales collected, purchases, rent, electricity, payroll and fees
+    // paid, the fixed assets of the register bought with their VAT.
     const double nApertura =
         db.scalar("SELECT round(sum(Debe) - sum(Haber), 2) FROM Saldos WHERE Cuenta = '5720000000' AND Diario = 'A' "
                   "AND Periodo = 2024").toDouble();
@@ -128,7 +133,8 @@ TEST(EmpresaPrueba, UnPrimerTrimestreCuadradoSobreElPlanDeCuentas)
     EXPECT_DOUBLE_EQ(db.scalar("SELECT round(sum(Debe) - sum(Haber), 2) FROM Saldos WHERE Cuenta = '5720000000' "
                                "AND Periodo = 2024").toDouble(),
                      Importes::Redondea(nApertura + 8228 + 8888.18 + 11035.62 - 5082 - 4416.98 - 6196.11 - 3 * 867 - 225.57
-                                        - 243.43 - 211.63 - 3 * 1714.65 - 3 * 12.5 - 1391.5));
+                                        - 243.43 - 211.63 - 3 * 1714.65 - 3 * 12.5 + 180000
+                                        - db.scalar("SELECT sum(ValorCompra + round(ValorCompra * 0.21, 2)) FROM Activos").toDouble()));
     // The third parties: the entries' customers and suppliers on the
     // accounts of their names, and a few hundred more of every role.
     EXPECT_GT(db.scalar("SELECT count(*) FROM Terceros").toInt(), 300);
@@ -156,7 +162,9 @@ TEST(EmpresaPrueba, UnPrimerTrimestreCuadradoSobreElPlanDeCuentas)
     QString cCuenta = "0123456789";
     TScopedRecordingPresenter oRec;
     const auto aFilas = LOADFILEBANCOS(oCo.root() + bancos::FicheroExtractoEjemplo(), cCuenta, nDebe - nHaber, "1", "5720000000");
-    EXPECT_EQ(aFilas.size(), 30) << cCuenta.toStdString();
+    // Thirty movements but the six transfer places beyond the three open
+    // customers' bills the statement collects.
+    EXPECT_EQ(aFilas.size(), 24) << cCuenta.toStdString();
     EXPECT_TRUE(oRec->aShown.isEmpty());
     // The import of ContaPlus books: every usual VAT account converted to a
     // type the company has (the intra-Community purchase to the
@@ -205,7 +213,11 @@ TEST(EmpresaPrueba, ElEjercicioAnteriorEstaCerradoYElActualAbiertoDeEl)
     EXPECT_EQ(db.scalar("SELECT count(*) FROM (SELECT Cuenta FROM Saldos GROUP BY Cuenta HAVING "
                         "round(sum(CASE WHEN Periodo = 2023 AND Diario <> 'C' THEN Debe - Haber ELSE 0 END), 2) <> "
                         "round(sum(CASE WHEN Periodo = 2024 AND Diario = 'A' THEN Debe - Haber ELSE 0 END), 2))").toInt(), 0);
-    EXPECT_GT(db.scalar("SELECT count(*) FROM Apuntes WHERE Diario = 'A'").toInt(), 5);
+    // What the year before left open: its bank, the partners' capital, the
+    // year's result, and the last quarter's VAT and withholding still owed.
+    EXPECT_EQ(db.scalar("SELECT group_concat(Cuenta, ' ') FROM (SELECT Cuenta FROM Apuntes WHERE Diario = 'A' ORDER BY Cuenta)")
+                  .toString(),
+              "1000000000 1290000000 4750000000 4751000000 5720000000");
 }
 
 TEST(EmpresaPrueba, NuncaSustituyeUnaEmpresaExistente)
