@@ -3,7 +3,8 @@
 // and the withholding register: a tax adviser's and a lawyer's fees with
 // income-tax withholding, a consultancy sale withheld by the customer, a
 // sale to a shop under the equivalence surcharge, a cash-basis purchase
-// paid in two instalments, and a withholding typed by hand.
+// due in two instalments (paid through its bills by the sample's builder),
+// and a withholding typed by hand.
 
 #include <QDate>
 #include <QString>
