@@ -9,6 +9,8 @@
 #include "taxes/TFrmAeatLiqCampos.h"
 #include "taxes/core/TAeatRecord.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -312,8 +314,24 @@ int TFrmAeatLiquid::nPagina() const { return oSpPagina->value(); }
 
 int TFrmAeatLiquid::nFila() const { return oGrid->currentRow(); }
 
+void TFrmAeatLiquid::ajustaPeriodosPrueba()
+{
+    // An annual model is tried for the whole year only; back on a periodic
+    // one the period chosen before returns.
+    const bool lAnual = oDef.EsAnual();
+    const QStringList aPeriodos = lAnual ? QStringList{kPeriodosPrueba.last()} : kPeriodosPrueba;
+    if (oCbPeriodo->count() == aPeriodos.size() && oCbPeriodo->itemText(0) == aPeriodos.first())
+        return;
+    if (lAnual)
+        m_cPeriodoPrevio = oCbPeriodo->currentText();
+    oCbPeriodo->clear();
+    oCbPeriodo->addItems(aPeriodos);
+    oCbPeriodo->setCurrentIndex(lAnual ? 0 : std::max(0, int(aPeriodos.indexOf(m_cPeriodoPrevio))));
+}
+
 void TFrmAeatLiquid::Refresca(int nSel)
 {
+    ajustaPeriodosPrueba();
     const QList<TAeatModelo::TCampo>& a = oDef.aPaginas[nPagina()];
     oGrid->setRowCount(int(a.size()));
     const QColor oMorado(128, 0, 128);

@@ -10,9 +10,12 @@
 #include "taxes/core/ModelosAeat.h"
 #include "taxes/core/TAeatModelo.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -94,7 +97,10 @@ TFrmRunAeatLiquid::TFrmRunAeatLiquid(QWidget* oParent) : TFormPrint(oParent)
         b->addWidget(o);
     }
     v->addLayout(b);
-    connect(oCbModelo, &QComboBox::currentIndexChanged, this, [this](int n) { oBtnOk->setEnabled(n >= 0); });
+    connect(oCbModelo, &QComboBox::currentIndexChanged, this, [this](int n) {
+        oBtnOk->setEnabled(n >= 0);
+        AjustaPeriodos();
+    });
     connect(oCbModelo, &QComboBox::activated, this, [this] { AjustaVersion(); });
     connect(oCbPeriodo, &QComboBox::currentIndexChanged, this, [this] { AjustaVersion(); });
     connect(oSpEjercicio, &QSpinBox::valueChanged, this, [this] { AjustaVersion(); });
@@ -123,6 +129,32 @@ bool TFrmRunAeatLiquid::Eleccion(const QString& cModelo, const QString& cPeriodo
     nVersion = Importes::Redondea(cResto.section(QLatin1Char(':'), 0, 0).trimmed().toDouble(), 2);
     cCodigo = cPeriodo.trimmed().section(QLatin1Char(' '), 0, 0);
     return nModelo > 0 && !cCodigo.isEmpty();
+}
+
+void TFrmRunAeatLiquid::AjustaPeriodos()
+{
+    const QString cModelo = oCbModelo->currentText();
+    const int nAlmohadilla = cModelo.indexOf(QLatin1Char('#'));
+    const bool lAnual = nAlmohadilla > 0
+                        && ModeloAeatAnual(cModelo.left(nAlmohadilla).trimmed().toInt(),
+                                           cModelo.mid(nAlmohadilla + 1).section(QLatin1Char(':'), 0, 0).trimmed().toDouble());
+    const QStringList aPeriodos = lAnual ? QStringList{kPeriodos.last()} : kPeriodos;
+    QStringList aAhora;
+    for (int i = 0; i < oCbPeriodo->count(); ++i)
+        aAhora << oCbPeriodo->itemText(i);
+    if (aAhora == aPeriodos)
+        return;
+    // Back on a periodic model the period chosen before the annual one returns.
+    const QString cAntes = oCbPeriodo->currentText();
+    if (lAnual)
+        m_cPeriodoPrevio = cAntes;
+    {
+        const QSignalBlocker oBloqueo(oCbPeriodo);
+        oCbPeriodo->clear();
+        oCbPeriodo->addItems(aPeriodos);
+        oCbPeriodo->setCurrentIndex(lAnual ? 0 : std::max(0, int(aPeriodos.indexOf(m_cPeriodoPrevio))));
+    }
+    AjustaVersion();
 }
 
 void TFrmRunAeatLiquid::AjustaVersion()

@@ -28,6 +28,9 @@ public:
     // (the newest whose first period is not after it) becomes the choice;
     // a model none of whose versions serves the period keeps the user's.
     void AjustaVersion();
+    // The period list follows the chosen model: an annual model
+    // (ModeloAeatAnual) offers only "A - Año completo".
+    void AjustaPeriodos();
 
     // The model, version and period code of the choices.
     static bool Eleccion(const QString& cModelo, const QString& cPeriodo, int& nModelo, double& nVersion, QString& cCodigo);
@@ -44,6 +47,7 @@ public:
 
 private:
     int m_nDataType = 1;
+    QString m_cPeriodoPrevio;
 };
 
 // Registers the actions "AeatLiquidFacturas" and "AeatLiquidRetenciones",
