@@ -7,9 +7,8 @@
 #include "shell/TFrmMainLink.h"
 #include "shell/TReport.h"
 #include "taxes/TFrmAeatLiqCampos.h"
+#include "taxes/TFrmRunAeatLiquid.h"
 #include "taxes/core/TAeatRecord.h"
-
-#include <algorithm>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -316,17 +315,8 @@ int TFrmAeatLiquid::nFila() const { return oGrid->currentRow(); }
 
 void TFrmAeatLiquid::ajustaPeriodosPrueba()
 {
-    // An annual model is tried for the whole year only; back on a periodic
-    // one the period chosen before returns.
-    const bool lAnual = oDef.EsAnual();
-    const QStringList aPeriodos = lAnual ? QStringList{kPeriodosPrueba.last()} : kPeriodosPrueba;
-    if (oCbPeriodo->count() == aPeriodos.size() && oCbPeriodo->itemText(0) == aPeriodos.first())
-        return;
-    if (lAnual)
-        m_cPeriodoPrevio = oCbPeriodo->currentText();
-    oCbPeriodo->clear();
-    oCbPeriodo->addItems(aPeriodos);
-    oCbPeriodo->setCurrentIndex(lAnual ? 0 : std::max(0, int(aPeriodos.indexOf(m_cPeriodoPrevio))));
+    // An annual model is tried for the whole year only.
+    PonPeriodos(oCbPeriodo, oDef.EsAnual() ? QStringList{kPeriodosPrueba.last()} : kPeriodosPrueba, m_cPeriodoPrevio);
 }
 
 void TFrmAeatLiquid::Refresca(int nSel)

@@ -131,30 +131,32 @@ bool TFrmRunAeatLiquid::Eleccion(const QString& cModelo, const QString& cPeriodo
     return nModelo > 0 && !cCodigo.isEmpty();
 }
 
+bool PonPeriodos(QComboBox* oCb, const QStringList& aPeriodos, QString& cPrevio)
+{
+    QStringList aAhora;
+    for (int i = 0; i < oCb->count(); ++i)
+        aAhora << oCb->itemText(i);
+    if (aAhora == aPeriodos)
+        return false;
+    const bool lAnual = aPeriodos.size() == 1;
+    if (lAnual)
+        cPrevio = oCb->currentText();
+    const QSignalBlocker oBloqueo(oCb);
+    oCb->clear();
+    oCb->addItems(aPeriodos);
+    oCb->setCurrentIndex(lAnual ? 0 : std::max(0, int(aPeriodos.indexOf(cPrevio))));
+    return true;
+}
+
 void TFrmRunAeatLiquid::AjustaPeriodos()
 {
-    const QString cModelo = oCbModelo->currentText();
-    const int nAlmohadilla = cModelo.indexOf(QLatin1Char('#'));
-    const bool lAnual = nAlmohadilla > 0
-                        && ModeloAeatAnual(cModelo.left(nAlmohadilla).trimmed().toInt(),
-                                           cModelo.mid(nAlmohadilla + 1).section(QLatin1Char(':'), 0, 0).trimmed().toDouble());
-    const QStringList aPeriodos = lAnual ? QStringList{kPeriodos.last()} : kPeriodos;
-    QStringList aAhora;
-    for (int i = 0; i < oCbPeriodo->count(); ++i)
-        aAhora << oCbPeriodo->itemText(i);
-    if (aAhora == aPeriodos)
-        return;
-    // Back on a periodic model the period chosen before the annual one returns.
-    const QString cAntes = oCbPeriodo->currentText();
-    if (lAnual)
-        m_cPeriodoPrevio = cAntes;
-    {
-        const QSignalBlocker oBloqueo(oCbPeriodo);
-        oCbPeriodo->clear();
-        oCbPeriodo->addItems(aPeriodos);
-        oCbPeriodo->setCurrentIndex(lAnual ? 0 : std::max(0, int(aPeriodos.indexOf(m_cPeriodoPrevio))));
-    }
-    AjustaVersion();
+    int nModelo = 0;
+    double nVersion = 0;
+    QString cCodigo;
+    const bool lAnual = Eleccion(oCbModelo->currentText(), kPeriodos.last(), nModelo, nVersion, cCodigo)
+                        && ModeloAeatAnual(nModelo, nVersion);
+    if (PonPeriodos(oCbPeriodo, lAnual ? QStringList{kPeriodos.last()} : kPeriodos, m_cPeriodoPrevio))
+        AjustaVersion();
 }
 
 void TFrmRunAeatLiquid::AjustaVersion()

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QComboBox;
 class QPushButton;
 class TFrmAeatModelo;
 class TVlmComboBox;
@@ -49,6 +50,12 @@ private:
     int m_nDataType = 1;
     QString m_cPeriodoPrevio;
 };
+
+// Puts the periods in the list when it holds others: a list of one (the
+// whole year of an annual model) keeps in cPrevio the period chosen before,
+// which the full list takes back. True when the list changed; no signal of
+// the list is sent meanwhile.
+bool PonPeriodos(QComboBox* oCb, const QStringList& aPeriodos, QString& cPrevio);
 
 // Registers the actions "AeatLiquidFacturas" and "AeatLiquidRetenciones",
 // the models' page "AeatLiquid" and the agency records for every script.
