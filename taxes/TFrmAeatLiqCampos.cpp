@@ -15,7 +15,7 @@ namespace {
 
 const QStringList kTipos = {QStringLiteral("Alfanumérico"), QStringLiteral("Numérico "), QStringLiteral("Numérico (3,2)"),
                             QStringLiteral("Numérico (11,2)"), QStringLiteral("Numérico (15,2)"),
-                            QStringLiteral("Numérico (3,6)")};
+                            QStringLiteral("Numérico (3,6)"), QStringLiteral("Numérico (1,5)")};
 
 QSpinBox* numero(QWidget* p, int nMax, const char* cNombre)
 {
@@ -37,6 +37,7 @@ int TFrmAeatLiqCampos::LongitudTipo(int nTipo)
     case 4: return 13;
     case 5: return 17;
     case 6: return 9;
+    case 7: return 6;
     default: return 0;
     }
 }

@@ -7,6 +7,7 @@
 #include "shell/TFrmMainLink.h"
 #include "shell/TReport.h"
 #include "taxes/TFrmAeatLiqCampos.h"
+#include "taxes/TFrmRunAeatLiquid.h"
 #include "taxes/core/TAeatRecord.h"
 
 #include <QApplication>
@@ -312,8 +313,15 @@ int TFrmAeatLiquid::nPagina() const { return oSpPagina->value(); }
 
 int TFrmAeatLiquid::nFila() const { return oGrid->currentRow(); }
 
+void TFrmAeatLiquid::ajustaPeriodosPrueba()
+{
+    // An annual model is tried for the whole year only.
+    PonPeriodos(oCbPeriodo, oDef.EsAnual() ? QStringList{kPeriodosPrueba.last()} : kPeriodosPrueba, m_cPeriodoPrevio);
+}
+
 void TFrmAeatLiquid::Refresca(int nSel)
 {
+    ajustaPeriodosPrueba();
     const QList<TAeatModelo::TCampo>& a = oDef.aPaginas[nPagina()];
     oGrid->setRowCount(int(a.size()));
     const QColor oMorado(128, 0, 128);

@@ -103,6 +103,7 @@ protected:
 
 private:
     void muestraCabecera();
+    void ajustaPeriodosPrueba();
     void estados();
     bool editaCampo(TAeatModelo::TCampo& c);
     // The bytes of a file the user opens; false when cancelled or unreadable (told).
@@ -110,4 +111,5 @@ private:
     QString fichero(bool lGuardar, const QString& cTitulo, const QString& cFiltro, const QString& cNombre);
     bool m_lAceptado = false;
     bool m_lCargando = false;
+    QString m_cPeriodoPrevio;
 };

@@ -44,6 +44,8 @@ QString picture(int nTipo, int nLong)
     case 3: return SMARTPICT(6, 2);
     case 4: return SMARTPICT(14, 2);
     case 5: return SMARTPICT(18, 2);
+    // "Numérico (1,5)": the 390's "Índice cuota", 0,95000.
+    case 7: return SMARTPICT(7, 5);
     default: return QString();
     }
 }
@@ -87,7 +89,7 @@ QStringList lineasPosibles(const QString& cValores)
 
 QString TFrmAeatModelo::TextoCasilla(int nTipo, int nLong, const QVariant& uValor)
 {
-    if (nTipo >= 2 && nTipo <= 5)
+    if ((nTipo >= 2 && nTipo <= 5) || nTipo == 7)
         return TReport::Transform(uValor.toDouble(), picture(nTipo, nLong)).trimmed();
     if (nTipo == 6)
         return QString::number(uValor.toDouble(), 'f', 6);

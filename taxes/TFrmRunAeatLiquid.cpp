@@ -10,9 +10,12 @@
 #include "taxes/core/ModelosAeat.h"
 #include "taxes/core/TAeatModelo.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -94,7 +97,10 @@ TFrmRunAeatLiquid::TFrmRunAeatLiquid(QWidget* oParent) : TFormPrint(oParent)
         b->addWidget(o);
     }
     v->addLayout(b);
-    connect(oCbModelo, &QComboBox::currentIndexChanged, this, [this](int n) { oBtnOk->setEnabled(n >= 0); });
+    connect(oCbModelo, &QComboBox::currentIndexChanged, this, [this](int n) {
+        oBtnOk->setEnabled(n >= 0);
+        AjustaPeriodos();
+    });
     connect(oCbModelo, &QComboBox::activated, this, [this] { AjustaVersion(); });
     connect(oCbPeriodo, &QComboBox::currentIndexChanged, this, [this] { AjustaVersion(); });
     connect(oSpEjercicio, &QSpinBox::valueChanged, this, [this] { AjustaVersion(); });
@@ -123,6 +129,34 @@ bool TFrmRunAeatLiquid::Eleccion(const QString& cModelo, const QString& cPeriodo
     nVersion = Importes::Redondea(cResto.section(QLatin1Char(':'), 0, 0).trimmed().toDouble(), 2);
     cCodigo = cPeriodo.trimmed().section(QLatin1Char(' '), 0, 0);
     return nModelo > 0 && !cCodigo.isEmpty();
+}
+
+bool PonPeriodos(QComboBox* oCb, const QStringList& aPeriodos, QString& cPrevio)
+{
+    QStringList aAhora;
+    for (int i = 0; i < oCb->count(); ++i)
+        aAhora << oCb->itemText(i);
+    if (aAhora == aPeriodos)
+        return false;
+    const bool lAnual = aPeriodos.size() == 1;
+    if (lAnual)
+        cPrevio = oCb->currentText();
+    const QSignalBlocker oBloqueo(oCb);
+    oCb->clear();
+    oCb->addItems(aPeriodos);
+    oCb->setCurrentIndex(lAnual ? 0 : std::max(0, int(aPeriodos.indexOf(cPrevio))));
+    return true;
+}
+
+void TFrmRunAeatLiquid::AjustaPeriodos()
+{
+    int nModelo = 0;
+    double nVersion = 0;
+    QString cCodigo;
+    const bool lAnual = Eleccion(oCbModelo->currentText(), kPeriodos.last(), nModelo, nVersion, cCodigo)
+                        && ModeloAeatAnual(nModelo, nVersion);
+    if (PonPeriodos(oCbPeriodo, lAnual ? QStringList{kPeriodos.last()} : kPeriodos, m_cPeriodoPrevio))
+        AjustaVersion();
 }
 
 void TFrmRunAeatLiquid::AjustaVersion()

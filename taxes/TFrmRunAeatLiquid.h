@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QComboBox;
 class QPushButton;
 class TFrmAeatModelo;
 class TVlmComboBox;
@@ -28,6 +29,9 @@ public:
     // (the newest whose first period is not after it) becomes the choice;
     // a model none of whose versions serves the period keeps the user's.
     void AjustaVersion();
+    // The period list follows the chosen model: an annual model
+    // (ModeloAeatAnual) offers only "A - Año completo".
+    void AjustaPeriodos();
 
     // The model, version and period code of the choices.
     static bool Eleccion(const QString& cModelo, const QString& cPeriodo, int& nModelo, double& nVersion, QString& cCodigo);
@@ -44,7 +48,14 @@ public:
 
 private:
     int m_nDataType = 1;
+    QString m_cPeriodoPrevio;
 };
+
+// Puts the periods in the list when it holds others: a list of one (the
+// whole year of an annual model) keeps in cPrevio the period chosen before,
+// which the full list takes back. True when the list changed; no signal of
+// the list is sent meanwhile.
+bool PonPeriodos(QComboBox* oCb, const QStringList& aPeriodos, QString& cPrevio);
 
 // Registers the actions "AeatLiquidFacturas" and "AeatLiquidRetenciones",
 // the models' page "AeatLiquid" and the agency records for every script.

@@ -11,7 +11,9 @@
 -- before, as the model form derives them. Field types: 1 text, 2 whole
 -- number, 3 percentage in 5 positions (2 decimals), 4 another amount of 2
 -- decimals in its own length, 5 amount in 17 positions (2 decimals, "N"
--- first when negative), 0 the marker.
+-- first when negative), 7 an index of 1 whole digit and 5 decimals (the
+-- 390's "Índice cuota"), 0 the marker on page 0 and, on another page, the
+-- condition that page needs to be written.
 --
 -- A model may come in several versions, one per record design. The version
 -- names the design's first period: the year, then the quarter after the
@@ -32,7 +34,8 @@
 -- amendments. Record design: Agencia Tributaria, "Modelo 303. Diseño de
 -- registro. Ejercicio 2022" (DR303e22, version 1.00): page 01 (identification and general
 -- regime, 1464 positions, [27] at 500) and page 03 (additional information
--- and result, 1200 positions). Page 02 (simplified regime) is not used.
+-- and result, 1200 positions). Page 02 (simplified regime) is not used;
+-- page 04 goes only into the return of a taxpayer exempt from the 390.
 -- [110] carries the amount left to offset from the previous period (its
 -- [87], or its negative [71]); the kind of return follows the sign of [71].
 INSERT INTO Modelos (Modelo, Version, Nombre, OrigenDatos, Inactivo, PreCalc, PostCalc, Exportable) VALUES
@@ -201,17 +204,67 @@ X Sin actividad', 0, ''),
 3 Resto de países', 0, 'RETURN IIF( Empty( Modelo:BancoIban() ), "0", "1" )'),
   ('303', '2022.00', 3, 38, '0', 'Reservado para la AEAT', 1, 589, 600, 0, 0, 0, '', '', 0, ''),
   ('303', '2022.00', 3, 39, '0', 'Indicador de fin de registro', 1, 1189, 12, 0, 0, 0, '</T30303000>', '', 0, '');
+-- Page 04, the annual figures of a taxpayer exempt from the 390, goes
+-- into the file only in a return that says so ("Exonerado" 1, the 38th
+-- field of the model): its first field, of type 0, is the page's condition.
+INSERT INTO ModelosCampos (Modelo, Version, Pagina, Orden, Casilla, Nombre, Tipo, ImpOffset, ImpLong, Editable,
+                           Obligatorio, Visible, ValorFijo, ValoresPosibles, CalcOrden, Calculo) VALUES
+  ('303', '2022.00', 4, 1, '0', 'Página 04: sólo si está exonerado del 390', 0, 1, 0, 0, 0, 0, '', '', 1, 'RETURN AllTrim( Modelo:Posicion( 38 ) ) == "1"'),
+  ('303', '2022.00', 4, 2, '0', 'Inicio del identificador de modelo y página', 1, 1, 2, 0, 0, 0, '<T', '', 0, ''),
+  ('303', '2022.00', 4, 3, '0', 'Modelo', 1, 3, 3, 0, 0, 0, '303', '', 0, ''),
+  ('303', '2022.00', 4, 4, '0', 'Página', 1, 6, 5, 0, 0, 0, '04000', '', 0, ''),
+  ('303', '2022.00', 4, 5, '0', 'Fin de identificador de modelo', 1, 11, 1, 0, 0, 0, '>', '', 0, ''),
+  ('303', '2022.00', 4, 6, '0', 'Indicador de página complementaria', 1, 12, 1, 0, 0, 0, '', '', 0, ''),
+  ('303', '2022.00', 4, 7, '0', 'Exonerados del 390 - B - Clave - Principal', 1, 13, 3, 1, 0, 1, '', '', 0, ''),
+  ('303', '2022.00', 4, 8, '0', 'Exonerados del 390 - C - Epígrafe IAE - Principal', 1, 16, 4, 1, 0, 1, '', '', 0, ''),
+  ('303', '2022.00', 4, 9, '0', 'Exonerados del 390 - B - Clave - Otras - 1ª', 1, 20, 3, 1, 0, 1, '', '', 0, ''),
+  ('303', '2022.00', 4, 10, '0', 'Exonerados del 390 - C - Epígrafe IAE - Otras - 1ª', 1, 23, 4, 1, 0, 1, '', '', 0, ''),
+  ('303', '2022.00', 4, 11, '0', 'Exonerados del 390 - B - Clave - Otras - 2ª', 1, 27, 3, 1, 0, 1, '', '', 0, ''),
+  ('303', '2022.00', 4, 12, '0', 'Exonerados del 390 - C - Epígrafe IAE - Otras - 2ª', 1, 30, 4, 1, 0, 1, '', '', 0, ''),
+  ('303', '2022.00', 4, 13, '0', 'Exonerados del 390 - B - Clave - Otras - 3ª', 1, 34, 3, 1, 0, 1, '', '', 0, ''),
+  ('303', '2022.00', 4, 14, '0', 'Exonerados del 390 - C - Epígrafe IAE - Otras - 3ª', 1, 37, 4, 1, 0, 1, '', '', 0, ''),
+  ('303', '2022.00', 4, 15, '0', 'Exonerados del 390 - B - Clave - Otras - 4ª', 1, 41, 3, 1, 0, 1, '', '', 0, ''),
+  ('303', '2022.00', 4, 16, '0', 'Exonerados del 390 - C - Epígrafe IAE - Otras - 4ª', 1, 44, 4, 1, 0, 1, '', '', 0, ''),
+  ('303', '2022.00', 4, 17, '0', 'Exonerados del 390 - B - Clave - Otras - 5ª', 1, 48, 3, 1, 0, 1, '', '', 0, ''),
+  ('303', '2022.00', 4, 18, '0', 'Exonerados del 390 - C - Epígrafe IAE - Otras - 5ª', 1, 51, 4, 1, 0, 1, '', '', 0, ''),
+  ('303', '2022.00', 4, 19, '0', 'Exonerados del 390 - D - Obligado a la declaración de operaciones con terceras personas (347)', 1, 55, 1, 1, 0, 1, '', '· No
+X Sí', 0, ''),
+  ('303', '2022.00', 4, 20, '89', 'Exonerados del 390 - Tributación por territorio - Álava', 3, 56, 5, 1, 0, 1, '', '', 0, ''),
+  ('303', '2022.00', 4, 21, '90', 'Exonerados del 390 - Tributación por territorio - Guipuzcoa', 3, 61, 5, 1, 0, 1, '', '', 0, ''),
+  ('303', '2022.00', 4, 22, '91', 'Exonerados del 390 - Tributación por territorio - Vizcaya', 3, 66, 5, 1, 0, 1, '', '', 0, ''),
+  ('303', '2022.00', 4, 23, '92', 'Exonerados del 390 - Tributación por territorio - Navarra', 3, 71, 5, 1, 0, 1, '', '', 0, ''),
+  ('303', '2022.00', 4, 24, '107', 'Exonerados del 390 - Tributación por territorio - Territorio común', 3, 76, 5, 1, 0, 1, '', '', 0, 'RETURN 100'),
+  ('303', '2022.00', 4, 25, '80', 'Exonerados del 390 - Volumen - Operaciones en régimen general', 5, 81, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2022.00', 4, 26, '81', 'Exonerados del 390 - Volumen - Régimen especial del criterio de caja (art. 75 LIVA)', 5, 98, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2022.00', 4, 27, '93', 'Exonerados del 390 - Volumen - Entregas intracomunitarias de bienes y servicios', 5, 115, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2022.00', 4, 28, '94', 'Exonerados del 390 - Volumen - Exportaciones y exentas con derecho a deducción', 5, 132, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2022.00', 4, 29, '83', 'Exonerados del 390 - Volumen - Operaciones exentas sin derecho a deducción', 5, 149, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2022.00', 4, 30, '84', 'Exonerados del 390 - Volumen - No sujetas por reglas de localización (salvo la casilla 126)', 5, 166, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2022.00', 4, 31, '125', 'Exonerados del 390 - Volumen - Operaciones sujetas con inversión del sujeto pasivo', 5, 183, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2022.00', 4, 32, '126', 'Exonerados del 390 - Volumen - OSS. No sujetas por localización acogidas a la OSS', 5, 200, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2022.00', 4, 33, '127', 'Exonerados del 390 - Volumen - Sujetas y acogidas a la OSS', 5, 217, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2022.00', 4, 34, '128', 'Exonerados del 390 - Volumen - Operaciones intragrupo valoradas según los arts. 78 y 79 LIVA', 5, 234, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2022.00', 4, 35, '86', 'Exonerados del 390 - Volumen - Operaciones en régimen simplificado', 5, 251, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2022.00', 4, 36, '95', 'Exonerados del 390 - Volumen - Régimen especial de la agricultura, ganadería y pesca', 5, 268, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2022.00', 4, 37, '96', 'Exonerados del 390 - Volumen - Recargo de equivalencia', 5, 285, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2022.00', 4, 38, '97', 'Exonerados del 390 - Volumen - Régimen especial de bienes usados, objetos de arte y antigüedades', 5, 302, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2022.00', 4, 39, '98', 'Exonerados del 390 - Volumen - Operaciones en régimen especial de Agencias de Viajes', 5, 319, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2022.00', 4, 40, '79', 'Exonerados del 390 - Volumen - Inmuebles, operaciones financieras y oro de inversión no habituales', 5, 336, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2022.00', 4, 41, '99', 'Exonerados del 390 - Volumen - Entregas de bienes de inversión', 5, 353, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2022.00', 4, 42, '88', 'Exonerados del 390 - Volumen - Total volumen de operaciones', 5, 370, 17, 0, 0, 1, '', '', 2, 'RETURN Modelo:Casilla( 80 ) + Modelo:Casilla( 81 ) + Modelo:Casilla( 93 ) + Modelo:Casilla( 94 ) + Modelo:Casilla( 83 ) + Modelo:Casilla( 84 ) + Modelo:Casilla( 125 ) + Modelo:Casilla( 126 ) + Modelo:Casilla( 127 ) + Modelo:Casilla( 128 ) + Modelo:Casilla( 86 ) + Modelo:Casilla( 95 ) + Modelo:Casilla( 96 ) + Modelo:Casilla( 97 ) + Modelo:Casilla( 98 ) - Modelo:Casilla( 79 ) - Modelo:Casilla( 99 )'),
+  ('303', '2022.00', 4, 43, '0', 'Reservado para la AEAT', 1, 387, 600, 0, 0, 0, '', '', 0, ''),
+  ('303', '2022.00', 4, 44, '0', 'Indicador de fin de registro', 1, 987, 12, 0, 0, 0, '</T30304000>', '', 0, '');
 
 -- The same return from 2023: record design DR303e23, version 1.04 (page 01
 -- of 1581 positions with the rates of 0% [150]-[152] and 5% [153]-[155] and
 -- the surcharge of 1,75% [156]-[158], so [27] moves to 617; page 03 of 1017
 -- positions with [109]; the bank details move to page DID, kept here as
 -- page 9 so that it follows page 03 in the file). It serves from period 01
--- of 2023 until the 2.02 design takes over. Pages 02 (simplified regime),
--- 04 (the annual figures of those exempt from the 390) and 05 (pro rata and
--- differentiated sectors) are left out: the design says that a page 04 or
--- 05 without content must not be in the file, and a model writes every page
--- it has.
+-- of 2023 until the 2.02 design takes over. Pages 02 (simplified regime)
+-- and 05 (pro rata and differentiated sectors) are left out: the design
+-- says that a page without content must not be in the file. Page 04 (the
+-- annual figures of those exempt from the 390) is written only when the
+-- return says the taxpayer is exempt.
 INSERT INTO Modelos (Modelo, Version, Nombre, OrigenDatos, Inactivo, PreCalc, PostCalc, Exportable) VALUES
   ('303', '2023.00', 'IVA. Autoliquidación', 1, 0, '', '', 1);
 INSERT INTO ModelosCampos (Modelo, Version, Pagina, Orden, Casilla, Nombre, Tipo, ImpOffset, ImpLong, Editable,
@@ -395,6 +448,56 @@ X Complementaria', 0, ''),
 3 Resto de países', 0, 'RETURN IIF( Empty( Modelo:BancoIban() ), "0", "1" )'),
   ('303', '2023.00', 9, 12, '0', 'Reservado para la AEAT', 1, 195, 617, 0, 0, 0, '', '', 0, ''),
   ('303', '2023.00', 9, 13, '0', 'Indicador de fin de registro', 1, 812, 12, 0, 0, 0, '</T303DID00>', '', 0, '');
+-- Page 04, the annual figures of a taxpayer exempt from the 390, goes
+-- into the file only in a return that says so ("Exonerado" 1, the 38th
+-- field of the model): its first field, of type 0, is the page's condition.
+INSERT INTO ModelosCampos (Modelo, Version, Pagina, Orden, Casilla, Nombre, Tipo, ImpOffset, ImpLong, Editable,
+                           Obligatorio, Visible, ValorFijo, ValoresPosibles, CalcOrden, Calculo) VALUES
+  ('303', '2023.00', 4, 1, '0', 'Página 04: sólo si está exonerado del 390', 0, 1, 0, 0, 0, 0, '', '', 1, 'RETURN AllTrim( Modelo:Posicion( 38 ) ) == "1"'),
+  ('303', '2023.00', 4, 2, '0', 'Inicio del identificador de modelo y página', 1, 1, 2, 0, 0, 0, '<T', '', 0, ''),
+  ('303', '2023.00', 4, 3, '0', 'Modelo', 1, 3, 3, 0, 0, 0, '303', '', 0, ''),
+  ('303', '2023.00', 4, 4, '0', 'Página', 1, 6, 5, 0, 0, 0, '04000', '', 0, ''),
+  ('303', '2023.00', 4, 5, '0', 'Fin de identificador de modelo', 1, 11, 1, 0, 0, 0, '>', '', 0, ''),
+  ('303', '2023.00', 4, 6, '0', 'Indicador de página complementaria', 1, 12, 1, 0, 0, 0, '', '', 0, ''),
+  ('303', '2023.00', 4, 7, '0', 'Exonerados del 390 - B - Código de actividad - Principal', 1, 13, 3, 1, 0, 1, '', '', 0, ''),
+  ('303', '2023.00', 4, 8, '0', 'Exonerados del 390 - C - Epígrafe IAE - Principal', 1, 16, 4, 1, 0, 1, '', '', 0, ''),
+  ('303', '2023.00', 4, 9, '0', 'Exonerados del 390 - B - Código de actividad - Otras - 1ª', 1, 20, 3, 1, 0, 1, '', '', 0, ''),
+  ('303', '2023.00', 4, 10, '0', 'Exonerados del 390 - C - Epígrafe IAE - Otras - 1ª', 1, 23, 4, 1, 0, 1, '', '', 0, ''),
+  ('303', '2023.00', 4, 11, '0', 'Exonerados del 390 - B - Código de actividad - Otras - 2ª', 1, 27, 3, 1, 0, 1, '', '', 0, ''),
+  ('303', '2023.00', 4, 12, '0', 'Exonerados del 390 - C - Epígrafe IAE - Otras - 2ª', 1, 30, 4, 1, 0, 1, '', '', 0, ''),
+  ('303', '2023.00', 4, 13, '0', 'Exonerados del 390 - B - Código de actividad - Otras - 3ª', 1, 34, 3, 1, 0, 1, '', '', 0, ''),
+  ('303', '2023.00', 4, 14, '0', 'Exonerados del 390 - C - Epígrafe IAE - Otras - 3ª', 1, 37, 4, 1, 0, 1, '', '', 0, ''),
+  ('303', '2023.00', 4, 15, '0', 'Exonerados del 390 - B - Código de actividad - Otras - 4ª', 1, 41, 3, 1, 0, 1, '', '', 0, ''),
+  ('303', '2023.00', 4, 16, '0', 'Exonerados del 390 - C - Epígrafe IAE - Otras - 4ª', 1, 44, 4, 1, 0, 1, '', '', 0, ''),
+  ('303', '2023.00', 4, 17, '0', 'Exonerados del 390 - B - Código de actividad - Otras - 5ª', 1, 48, 3, 1, 0, 1, '', '', 0, ''),
+  ('303', '2023.00', 4, 18, '0', 'Exonerados del 390 - C - Epígrafe IAE - Otras - 5ª', 1, 51, 4, 1, 0, 1, '', '', 0, ''),
+  ('303', '2023.00', 4, 19, '0', 'Exonerados del 390 - D - Obligado a la declaración de operaciones con terceras personas (347)', 1, 55, 1, 1, 0, 1, '', '· No
+X Sí', 0, ''),
+  ('303', '2023.00', 4, 20, '89', 'Exonerados del 390 - Tributación por territorio - Álava', 3, 56, 5, 1, 0, 1, '', '', 0, ''),
+  ('303', '2023.00', 4, 21, '90', 'Exonerados del 390 - Tributación por territorio - Guipuzcoa', 3, 61, 5, 1, 0, 1, '', '', 0, ''),
+  ('303', '2023.00', 4, 22, '91', 'Exonerados del 390 - Tributación por territorio - Vizcaya', 3, 66, 5, 1, 0, 1, '', '', 0, ''),
+  ('303', '2023.00', 4, 23, '92', 'Exonerados del 390 - Tributación por territorio - Navarra', 3, 71, 5, 1, 0, 1, '', '', 0, ''),
+  ('303', '2023.00', 4, 24, '107', 'Exonerados del 390 - Tributación por territorio - Territorio común', 3, 76, 5, 1, 0, 1, '', '', 0, 'RETURN 100'),
+  ('303', '2023.00', 4, 25, '80', 'Exonerados del 390 - Volumen - Operaciones en régimen general', 5, 81, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2023.00', 4, 26, '81', 'Exonerados del 390 - Volumen - Régimen especial del criterio de caja (art. 75 LIVA)', 5, 98, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2023.00', 4, 27, '93', 'Exonerados del 390 - Volumen - Entregas intracomunitarias de bienes y servicios', 5, 115, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2023.00', 4, 28, '94', 'Exonerados del 390 - Volumen - Exportaciones y exentas con derecho a deducción', 5, 132, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2023.00', 4, 29, '83', 'Exonerados del 390 - Volumen - Operaciones exentas sin derecho a deducción', 5, 149, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2023.00', 4, 30, '84', 'Exonerados del 390 - Volumen - No sujetas por reglas de localización (salvo la casilla 126)', 5, 166, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2023.00', 4, 31, '125', 'Exonerados del 390 - Volumen - Operaciones sujetas con inversión del sujeto pasivo', 5, 183, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2023.00', 4, 32, '126', 'Exonerados del 390 - Volumen - No sujetas por localización acogidas a la ventanilla única', 5, 200, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2023.00', 4, 33, '127', 'Exonerados del 390 - Volumen - Sujetas y acogidas a la ventanilla única (OSS)', 5, 217, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2023.00', 4, 34, '128', 'Exonerados del 390 - Volumen - Operaciones intragrupo valoradas según los arts. 78 y 79 LIVA', 5, 234, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2023.00', 4, 35, '86', 'Exonerados del 390 - Volumen - Operaciones en régimen simplificado', 5, 251, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2023.00', 4, 36, '95', 'Exonerados del 390 - Volumen - Régimen especial de la agricultura, ganadería y pesca', 5, 268, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2023.00', 4, 37, '96', 'Exonerados del 390 - Volumen - Recargo de equivalencia', 5, 285, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2023.00', 4, 38, '97', 'Exonerados del 390 - Volumen - Régimen especial de bienes usados, objetos de arte y antigüedades', 5, 302, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2023.00', 4, 39, '98', 'Exonerados del 390 - Volumen - Operaciones en régimen especial de Agencias de Viajes', 5, 319, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2023.00', 4, 40, '79', 'Exonerados del 390 - Volumen - Inmuebles, operaciones financieras y oro de inversión no habituales', 5, 336, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2023.00', 4, 41, '99', 'Exonerados del 390 - Volumen - Entregas de bienes de inversión', 5, 353, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2023.00', 4, 42, '88', 'Exonerados del 390 - Volumen - Total volumen de operaciones', 5, 370, 17, 0, 0, 1, '', '', 2, 'RETURN Modelo:Casilla( 80 ) + Modelo:Casilla( 81 ) + Modelo:Casilla( 93 ) + Modelo:Casilla( 94 ) + Modelo:Casilla( 83 ) + Modelo:Casilla( 84 ) + Modelo:Casilla( 125 ) + Modelo:Casilla( 126 ) + Modelo:Casilla( 127 ) + Modelo:Casilla( 128 ) + Modelo:Casilla( 86 ) + Modelo:Casilla( 95 ) + Modelo:Casilla( 96 ) + Modelo:Casilla( 97 ) + Modelo:Casilla( 98 ) - Modelo:Casilla( 79 ) - Modelo:Casilla( 99 )'),
+  ('303', '2023.00', 4, 43, '0', 'Reservado para la AEAT', 1, 387, 600, 0, 0, 0, '', '', 0, ''),
+  ('303', '2023.00', 4, 44, '0', 'Indicador de fin de registro', 1, 987, 12, 0, 0, 0, '</T30304000>', '', 0, '');
 
 -- The same return from period 10 / 4T of 2024: record design DR303e24v200,
 -- version 2.02 (page 01 adds the rate of 2% [165]-[167] and the surcharge of
@@ -597,6 +700,56 @@ X Sí', 0, ''),
 3 Resto de países', 0, 'RETURN IIF( Empty( Modelo:BancoIban() ), "0", "1" )'),
   ('303', '2024.40', 9, 12, '0', 'Reservado para la AEAT', 1, 195, 617, 0, 0, 0, '', '', 0, ''),
   ('303', '2024.40', 9, 13, '0', 'Indicador de fin de registro', 1, 812, 12, 0, 0, 0, '</T303DID00>', '', 0, '');
+-- Page 04, the annual figures of a taxpayer exempt from the 390, goes
+-- into the file only in a return that says so ("Exonerado" 1, the 38th
+-- field of the model): its first field, of type 0, is the page's condition.
+INSERT INTO ModelosCampos (Modelo, Version, Pagina, Orden, Casilla, Nombre, Tipo, ImpOffset, ImpLong, Editable,
+                           Obligatorio, Visible, ValorFijo, ValoresPosibles, CalcOrden, Calculo) VALUES
+  ('303', '2024.40', 4, 1, '0', 'Página 04: sólo si está exonerado del 390', 0, 1, 0, 0, 0, 0, '', '', 1, 'RETURN AllTrim( Modelo:Posicion( 38 ) ) == "1"'),
+  ('303', '2024.40', 4, 2, '0', 'Inicio del identificador de modelo y página', 1, 1, 2, 0, 0, 0, '<T', '', 0, ''),
+  ('303', '2024.40', 4, 3, '0', 'Modelo', 1, 3, 3, 0, 0, 0, '303', '', 0, ''),
+  ('303', '2024.40', 4, 4, '0', 'Página', 1, 6, 5, 0, 0, 0, '04000', '', 0, ''),
+  ('303', '2024.40', 4, 5, '0', 'Fin de identificador de modelo', 1, 11, 1, 0, 0, 0, '>', '', 0, ''),
+  ('303', '2024.40', 4, 6, '0', 'Indicador de página complementaria', 1, 12, 1, 0, 0, 0, '', '', 0, ''),
+  ('303', '2024.40', 4, 7, '0', 'Exonerados del 390 - B - Código de actividad - Principal', 1, 13, 3, 1, 0, 1, '', '', 0, ''),
+  ('303', '2024.40', 4, 8, '0', 'Exonerados del 390 - C - Epígrafe IAE - Principal', 1, 16, 4, 1, 0, 1, '', '', 0, ''),
+  ('303', '2024.40', 4, 9, '0', 'Exonerados del 390 - B - Código de actividad - Otras - 1ª', 1, 20, 3, 1, 0, 1, '', '', 0, ''),
+  ('303', '2024.40', 4, 10, '0', 'Exonerados del 390 - C - Epígrafe IAE - Otras - 1ª', 1, 23, 4, 1, 0, 1, '', '', 0, ''),
+  ('303', '2024.40', 4, 11, '0', 'Exonerados del 390 - B - Código de actividad - Otras - 2ª', 1, 27, 3, 1, 0, 1, '', '', 0, ''),
+  ('303', '2024.40', 4, 12, '0', 'Exonerados del 390 - C - Epígrafe IAE - Otras - 2ª', 1, 30, 4, 1, 0, 1, '', '', 0, ''),
+  ('303', '2024.40', 4, 13, '0', 'Exonerados del 390 - B - Código de actividad - Otras - 3ª', 1, 34, 3, 1, 0, 1, '', '', 0, ''),
+  ('303', '2024.40', 4, 14, '0', 'Exonerados del 390 - C - Epígrafe IAE - Otras - 3ª', 1, 37, 4, 1, 0, 1, '', '', 0, ''),
+  ('303', '2024.40', 4, 15, '0', 'Exonerados del 390 - B - Código de actividad - Otras - 4ª', 1, 41, 3, 1, 0, 1, '', '', 0, ''),
+  ('303', '2024.40', 4, 16, '0', 'Exonerados del 390 - C - Epígrafe IAE - Otras - 4ª', 1, 44, 4, 1, 0, 1, '', '', 0, ''),
+  ('303', '2024.40', 4, 17, '0', 'Exonerados del 390 - B - Código de actividad - Otras - 5ª', 1, 48, 3, 1, 0, 1, '', '', 0, ''),
+  ('303', '2024.40', 4, 18, '0', 'Exonerados del 390 - C - Epígrafe IAE - Otras - 5ª', 1, 51, 4, 1, 0, 1, '', '', 0, ''),
+  ('303', '2024.40', 4, 19, '0', 'Exonerados del 390 - D - Obligado a la declaración de operaciones con terceras personas (347)', 1, 55, 1, 1, 0, 1, '', '· No
+X Sí', 0, ''),
+  ('303', '2024.40', 4, 20, '89', 'Exonerados del 390 - Tributación por territorio - Álava', 3, 56, 5, 1, 0, 1, '', '', 0, ''),
+  ('303', '2024.40', 4, 21, '90', 'Exonerados del 390 - Tributación por territorio - Guipuzcoa', 3, 61, 5, 1, 0, 1, '', '', 0, ''),
+  ('303', '2024.40', 4, 22, '91', 'Exonerados del 390 - Tributación por territorio - Vizcaya', 3, 66, 5, 1, 0, 1, '', '', 0, ''),
+  ('303', '2024.40', 4, 23, '92', 'Exonerados del 390 - Tributación por territorio - Navarra', 3, 71, 5, 1, 0, 1, '', '', 0, ''),
+  ('303', '2024.40', 4, 24, '107', 'Exonerados del 390 - Tributación por territorio - Territorio común', 3, 76, 5, 1, 0, 1, '', '', 0, 'RETURN 100'),
+  ('303', '2024.40', 4, 25, '80', 'Exonerados del 390 - Volumen - Operaciones en régimen general', 5, 81, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2024.40', 4, 26, '81', 'Exonerados del 390 - Volumen - Régimen especial del criterio de caja (art. 75 LIVA)', 5, 98, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2024.40', 4, 27, '93', 'Exonerados del 390 - Volumen - Entregas intracomunitarias de bienes y servicios', 5, 115, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2024.40', 4, 28, '94', 'Exonerados del 390 - Volumen - Exportaciones y exentas con derecho a deducción', 5, 132, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2024.40', 4, 29, '83', 'Exonerados del 390 - Volumen - Operaciones exentas sin derecho a deducción', 5, 149, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2024.40', 4, 30, '84', 'Exonerados del 390 - Volumen - No sujetas por reglas de localización (salvo la casilla 126)', 5, 166, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2024.40', 4, 31, '125', 'Exonerados del 390 - Volumen - Operaciones sujetas con inversión del sujeto pasivo', 5, 183, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2024.40', 4, 32, '126', 'Exonerados del 390 - Volumen - No sujetas por localización acogidas a la ventanilla única', 5, 200, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2024.40', 4, 33, '127', 'Exonerados del 390 - Volumen - Sujetas y acogidas a la ventanilla única (OSS)', 5, 217, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2024.40', 4, 34, '128', 'Exonerados del 390 - Volumen - Operaciones intragrupo valoradas según los arts. 78 y 79 LIVA', 5, 234, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2024.40', 4, 35, '86', 'Exonerados del 390 - Volumen - Operaciones en régimen simplificado', 5, 251, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2024.40', 4, 36, '95', 'Exonerados del 390 - Volumen - Régimen especial de la agricultura, ganadería y pesca', 5, 268, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2024.40', 4, 37, '96', 'Exonerados del 390 - Volumen - Recargo de equivalencia', 5, 285, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2024.40', 4, 38, '97', 'Exonerados del 390 - Volumen - Régimen especial de bienes usados, objetos de arte y antigüedades', 5, 302, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2024.40', 4, 39, '98', 'Exonerados del 390 - Volumen - Operaciones en régimen especial de Agencias de Viajes', 5, 319, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2024.40', 4, 40, '79', 'Exonerados del 390 - Volumen - Inmuebles, operaciones financieras y oro de inversión no habituales', 5, 336, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2024.40', 4, 41, '99', 'Exonerados del 390 - Volumen - Entregas de bienes de inversión', 5, 353, 17, 1, 0, 1, '', '', 0, ''),
+  ('303', '2024.40', 4, 42, '88', 'Exonerados del 390 - Volumen - Total volumen de operaciones', 5, 370, 17, 0, 0, 1, '', '', 2, 'RETURN Modelo:Casilla( 80 ) + Modelo:Casilla( 81 ) + Modelo:Casilla( 93 ) + Modelo:Casilla( 94 ) + Modelo:Casilla( 83 ) + Modelo:Casilla( 84 ) + Modelo:Casilla( 125 ) + Modelo:Casilla( 126 ) + Modelo:Casilla( 127 ) + Modelo:Casilla( 128 ) + Modelo:Casilla( 86 ) + Modelo:Casilla( 95 ) + Modelo:Casilla( 96 ) + Modelo:Casilla( 97 ) + Modelo:Casilla( 98 ) - Modelo:Casilla( 79 ) - Modelo:Casilla( 99 )'),
+  ('303', '2024.40', 4, 43, '0', 'Reservado para la AEAT', 1, 387, 600, 0, 0, 0, '', '', 0, ''),
+  ('303', '2024.40', 4, 44, '0', 'Indicador de fin de registro', 1, 987, 12, 0, 0, 0, '</T30304000>', '', 0, '');
 
 -- Modelo 390, Impuesto sobre el Valor Añadido. Declaración-resumen anual.
 -- Approved by Orden EHA/3111/2009, de 5 de noviembre, and its later
@@ -986,31 +1139,31 @@ C Complementaria', 0, ''),
   ('390', '2022.00', 5, 53, '0', 'Operaciones Reg. Simplificado - Actividad 2 - Cuota derivada régimen simplificado', 5, 636, 17, 1, 0, 1, '', '', 0, ''),
   ('390', '2022.00', 5, 54, '0', 'Operaciones Reg. Simplificado - Act. Agrícolas y Ganaderas - Actividad 1 - Código', 2, 653, 2, 1, 0, 1, '', '', 0, ''),
   ('390', '2022.00', 5, 55, '0', 'Operaciones Reg. Simplificado - Act. Agrícolas y Ganaderas - Actividad 1 - Volumen ingresos', 5, 655, 17, 1, 0, 1, '', '', 0, ''),
-  ('390', '2022.00', 5, 56, '0', 'Operaciones Reg. Simplificado - Act. Agrícolas y Ganaderas - Actividad 1 - Indice cuota', 2, 672, 6, 1, 0, 1, '', '', 0, ''),
+  ('390', '2022.00', 5, 56, '0', 'Operaciones Reg. Simplificado - Act. Agrícolas y Ganaderas - Actividad 1 - Indice cuota', 7, 672, 6, 1, 0, 1, '', '', 0, ''),
   ('390', '2022.00', 5, 57, '0', 'Operaciones Reg. Simplificado - Act. Agrícolas y Ganaderas - Actividad 1 - Cuota devengada', 5, 678, 17, 1, 0, 1, '', '', 0, ''),
   ('390', '2022.00', 5, 58, '0', 'Operaciones Reg. Simplificado - Act. Agrícolas y Ganaderas - Actividad 1 - Cuota soportada', 5, 695, 17, 1, 0, 1, '', '', 0, ''),
   ('390', '2022.00', 5, 59, '0', 'Act. Agrícolas y Ganaderas - Actividad 1 - Cuota derivada Regimen Simplificado', 5, 712, 17, 1, 0, 1, '', '', 0, ''),
   ('390', '2022.00', 5, 60, '0', 'Operaciones Reg. Simplificado - Act. Agrícolas y Ganaderas - Actividad 2 - Código', 2, 729, 2, 1, 0, 1, '', '', 0, ''),
   ('390', '2022.00', 5, 61, '0', 'Operaciones Reg. Simplificado - Act. Agrícolas y Ganaderas - Actividad 2 - Volumen ingresos', 5, 731, 17, 1, 0, 1, '', '', 0, ''),
-  ('390', '2022.00', 5, 62, '0', 'Operaciones Reg. Simplificado - Act. Agrícolas y Ganaderas - Actividad 2 - Indice cuota', 2, 748, 6, 1, 0, 1, '', '', 0, ''),
+  ('390', '2022.00', 5, 62, '0', 'Operaciones Reg. Simplificado - Act. Agrícolas y Ganaderas - Actividad 2 - Indice cuota', 7, 748, 6, 1, 0, 1, '', '', 0, ''),
   ('390', '2022.00', 5, 63, '0', 'Operaciones Reg. Simplificado - Act. Agrícolas y Ganaderas - Actividad 2 - Cuota devengada', 5, 754, 17, 1, 0, 1, '', '', 0, ''),
   ('390', '2022.00', 5, 64, '0', 'Operaciones Reg. Simplificado - Act. Agrícolas y Ganaderas - Actividad 2 - Cuota soportada', 5, 771, 17, 1, 0, 1, '', '', 0, ''),
   ('390', '2022.00', 5, 65, '0', 'Act. Agrícolas y Ganaderas - Actividad 2 - Cuota derivada Regimen Simplificado', 5, 788, 17, 1, 0, 1, '', '', 0, ''),
   ('390', '2022.00', 5, 66, '0', 'Operaciones Reg. Simplificado - Act. Agrícolas y Ganaderas - Actividad 3 - Código', 2, 805, 2, 1, 0, 1, '', '', 0, ''),
   ('390', '2022.00', 5, 67, '0', 'Operaciones Reg. Simplificado - Act. Agrícolas y Ganaderas - Actividad 3 - Volumen ingresos', 5, 807, 17, 1, 0, 1, '', '', 0, ''),
-  ('390', '2022.00', 5, 68, '0', 'Operaciones Reg. Simplificado - Act. Agrícolas y Ganaderas - Actividad 3 - Indice cuota', 2, 824, 6, 1, 0, 1, '', '', 0, ''),
+  ('390', '2022.00', 5, 68, '0', 'Operaciones Reg. Simplificado - Act. Agrícolas y Ganaderas - Actividad 3 - Indice cuota', 7, 824, 6, 1, 0, 1, '', '', 0, ''),
   ('390', '2022.00', 5, 69, '0', 'Operaciones Reg. Simplificado - Act. Agrícolas y Ganaderas - Actividad 3 - Cuota devengada', 5, 830, 17, 1, 0, 1, '', '', 0, ''),
   ('390', '2022.00', 5, 70, '0', 'Operaciones Reg. Simplificado - Act. Agrícolas y Ganaderas - Actividad 3 - Cuota soportada', 5, 847, 17, 1, 0, 1, '', '', 0, ''),
   ('390', '2022.00', 5, 71, '0', 'Act. Agrícolas y Ganaderas - Actividad 3 - Cuota derivada Regimen Simplificado', 5, 864, 17, 1, 0, 1, '', '', 0, ''),
   ('390', '2022.00', 5, 72, '0', 'Operaciones Reg. Simplificado - Act. Agrícolas y Ganaderas - Actividad 4 - Código', 2, 881, 2, 1, 0, 1, '', '', 0, ''),
   ('390', '2022.00', 5, 73, '0', 'Operaciones Reg. Simplificado - Act. Agrícolas y Ganaderas - Actividad 4 - Volumen ingresos', 5, 883, 17, 1, 0, 1, '', '', 0, ''),
-  ('390', '2022.00', 5, 74, '0', 'Operaciones Reg. Simplificado - Act. Agrícolas y Ganaderas - Actividad 4 - Indice cuota', 2, 900, 6, 1, 0, 1, '', '', 0, ''),
+  ('390', '2022.00', 5, 74, '0', 'Operaciones Reg. Simplificado - Act. Agrícolas y Ganaderas - Actividad 4 - Indice cuota', 7, 900, 6, 1, 0, 1, '', '', 0, ''),
   ('390', '2022.00', 5, 75, '0', 'Operaciones Reg. Simplificado - Act. Agrícolas y Ganaderas - Actividad 4 - Cuota devengada', 5, 906, 17, 1, 0, 1, '', '', 0, ''),
   ('390', '2022.00', 5, 76, '0', 'Operaciones Reg. Simplificado - Act. Agrícolas y Ganaderas - Actividad 4 - Cuota soportada', 5, 923, 17, 1, 0, 1, '', '', 0, ''),
   ('390', '2022.00', 5, 77, '0', 'Act. Agrícolas y Ganaderas - Actividad 4 - Cuota derivada Regimen Simplificado', 5, 940, 17, 1, 0, 1, '', '', 0, ''),
   ('390', '2022.00', 5, 78, '0', 'Operaciones Reg. Simplificado - Act. Agrícolas y Ganaderas - Actividad 5 - Código', 2, 957, 2, 1, 0, 1, '', '', 0, ''),
   ('390', '2022.00', 5, 79, '0', 'Operaciones Reg. Simplificado - Act. Agrícolas y Ganaderas - Actividad 5 - Volumen ingresos', 5, 959, 17, 1, 0, 1, '', '', 0, ''),
-  ('390', '2022.00', 5, 80, '0', 'Operaciones Reg. Simplificado - Act. Agrícolas y Ganaderas - Actividad 5 - Indice cuota', 2, 976, 6, 1, 0, 1, '', '', 0, ''),
+  ('390', '2022.00', 5, 80, '0', 'Operaciones Reg. Simplificado - Act. Agrícolas y Ganaderas - Actividad 5 - Indice cuota', 7, 976, 6, 1, 0, 1, '', '', 0, ''),
   ('390', '2022.00', 5, 81, '0', 'Operaciones Reg. Simplificado - Act. Agrícolas y Ganaderas - Actividad 5 - Cuota devengada', 5, 982, 17, 1, 0, 1, '', '', 0, ''),
   ('390', '2022.00', 5, 82, '0', 'Operaciones Reg. Simplificado - Act. Agrícolas y Ganaderas - Actividad 5 - Cuota soportada', 5, 999, 17, 1, 0, 1, '', '', 0, ''),
   ('390', '2022.00', 5, 83, '0', 'Act. Agrícolas y Ganaderas - Actividad 5 - Cuota derivada Regimen Simplificado', 5, 1016, 17, 1, 0, 1, '', '', 0, ''),

@@ -254,10 +254,12 @@ QList<TSaldoCuenta> TEstadoContable::Calcular(int nAnio, int nMes, bool lSoloTot
                     nAct = -nAct;
                     nAnt = -nAnt;
                 }
-                // Before regularisation the year's result still sits in groups
-                // 6 and 7: the result row carries it beside 129, so the sheet
-                // squares in any month.
-                if (lBalance() && nMes < kMesRegularizado && r == nFilaResultado) {
+                // Until the regularisation is posted the year's result still
+                // sits in groups 6 and 7: the result row carries it beside 129,
+                // so the sheet squares in any month, December after
+                // regularisation included. Once posted, 6 and 7 are empty and
+                // this adds nothing.
+                if (lBalance() && r == nFilaResultado) {
                     const auto [nResAct, nResAnt] = ResultadoEnCurso(aSaldos);
                     const qint64 nSigno = oDs->value(r, nId).toString().trimmed().startsWith(QLatin1Char('P')) ? 1 : -1;
                     nAct += nSigno * nResAct;

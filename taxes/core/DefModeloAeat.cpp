@@ -8,6 +8,8 @@
 #include "taxes/core/ModelosAeat.h"
 #include "taxes/core/TAeatRecord.h"
 
+#include <algorithm>
+
 #include <QDir>
 
 namespace {
@@ -289,6 +291,12 @@ bool TDefModeloAeat::graba(bool lCabecera, QString& cError)
     }
     lCambiado = false;
     return true;
+}
+
+bool TDefModeloAeat::EsAnual() const
+{
+    return std::any_of(aPaginas[0].cbegin(), aPaginas[0].cend(),
+                       [](const TCampo& c) { return c.cValorFijo.trimmed().compare(QLatin1String("0A"), Qt::CaseInsensitive) == 0; });
 }
 
 QString TDefModeloAeat::CodigoPrueba(const QString& cEleccion)

@@ -73,6 +73,10 @@ public:
     // Only the fields (the header as stored), in one transaction.
     bool GuardaCampos(QString& cError);
 
+    // An annual return: a field of page 0 names the period "0A" (as
+    // ModeloAeatAnual reads a stored model).
+    bool EsAnual() const;
+
     // ---- trial run
     // The period code of a trial choice: its first two characters, "0A" the whole year.
     static QString CodigoPrueba(const QString& cEleccion);

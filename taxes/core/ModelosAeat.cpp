@@ -113,6 +113,22 @@ bool ModelosAeatComoDefecto(QString* pError)
     }
 }
 
+bool ModeloAeatAnual(int nModelo, double nVersion)
+{
+    TMyDataSource* pCon = OSRV ? OSRV->GetDSEmpresa() : nullptr;
+    if (!pCon || !pCon->isOpen())
+        return false;
+    try {
+        return pCon->query(QStringLiteral("SELECT 1 FROM ModelosCampos WHERE Modelo = ? AND round( CAST( Version AS REAL ), 2 ) = ?"
+                                          " AND Pagina = 0 AND upper( trim( ValorFijo ) ) = '0A' LIMIT 1"),
+                           {QString::number(nModelo), Importes::Redondea(nVersion, 2)})
+                   .rowCount()
+               > 0;
+    } catch (const vsql::SqlError&) {
+        return false;
+    }
+}
+
 bool ModeloAeatDefecto(int nModelo, TModeloDefecto& o, QString* pError, double nVersion)
 {
     TMyDataSource* pGen = OSRV ? OSRV->oDSGeneral() : nullptr;

@@ -25,6 +25,11 @@ double VersionParaPeriodo(const QList<double>& aVersiones, int nEjercicio, const
 // version): the newest version not after it; 0 when none.
 double VersionParaVersion(const QList<double>& aVersiones, double nVersion);
 
+// An annual return (the 390, or a 190 or 347 kept as a model) names its
+// period "0A" in the envelope of its file: one of its page-0 fields holds
+// that fixed value. Such a model is run for the whole year only.
+bool ModeloAeatAnual(int nModelo, double nVersion);
+
 // The master's version of a model that serves nVersion (VersionParaVersion;
 // the newest one when none does, or when nVersion is 0): its header,
 // version and fields.

@@ -9,6 +9,7 @@
 #include "services/TContaServicios.h"
 #include "taxes/core/TAeatRecord.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace vscript;
@@ -202,6 +203,73 @@ bool TAeatModelo::Calculate(bool lRecalc)
     return lOk;
 }
 
+bool TAeatModelo::calculaCampo(TCampo& c)
+{
+    const QString cTexto = QStringLiteral("FUNCTION ScriptCampo()") + kCrLf + c.cCalculo + kCrLf
+                           + QStringLiteral("RETURN 'Sin <RETURN> en cálculo de ordinal ") + QString::number(c.nOrden) + QLatin1Char('\'');
+    bool lBien = oScript.Compile(cTexto);
+    Value v;
+    if (lBien) {
+        try {
+            v = oScript.Run(QStringLiteral("ScriptCampo"));
+        } catch (const TScriptStop&) {
+            oScript.cError = QStringLiteral("Proceso abortado");
+        }
+        lBien = !oScript.IsError();
+    }
+    if (lBien)
+        c.uValor = valorDeTipo(c.nTipo, v);
+    return lBien;
+}
+
+bool TAeatModelo::EsCondicionPagina(const TCampo& c)
+{
+    return c.nPagina >= 1 && c.nTipo == 0;
+}
+
+void TAeatModelo::CalculaCondiciones()
+{
+    bool lHay = false;
+    for (const TCampo& c : aCampos)
+        lHay = lHay || (EsCondicionPagina(c) && !c.cCalculo.trimmed().isEmpty());
+    if (!lHay)
+        return;
+    Runtime& rt = Runtime::instance();
+    rt.createPublic(QStringLiteral("Modelo"), AsValue());
+    // A condition that fails keeps what it said at the last calculation,
+    // whose alert the user has already seen.
+    for (TCampo& c : aCampos)
+        if (EsCondicionPagina(c) && !c.cCalculo.trimmed().isEmpty())
+            calculaCampo(c);
+    rt.releasePublic(QStringLiteral("Modelo"));
+}
+
+bool TAeatModelo::PaginaConContenido(int nPage) const
+{
+    for (const TCampo& c : aCampos) {
+        if (c.nPagina != nPage || !EsCondicionPagina(c))
+            continue;
+        const Value& v = c.uValor.deref();
+        const bool lSi = v.isLogical() ? v.toBool()
+                         : v.isNumber() ? v.toNumber() != 0
+                         : v.isString() ? !v.toString().trimmed().isEmpty()
+                                        : false;
+        if (!lSi)
+            return false;
+    }
+    return true;
+}
+
+int TAeatModelo::Decimales(int nTipo)
+{
+    switch (nTipo) {
+    case 3: case 4: case 5: return 2;
+    case 6: return 6;
+    case 7: return 5;
+    default: return 0;
+    }
+}
+
 bool TAeatModelo::CalcLevel(int nLevel, bool lRecalc)
 {
     Runtime& rt = Runtime::instance();
@@ -214,28 +282,13 @@ bool TAeatModelo::CalcLevel(int nLevel, bool lRecalc)
         if (nLevel == 0 && !c.cValorFijo.isEmpty()) {
             c.uValor = c.nTipo == 1 ? Value(c.cValorFijo) : Value(valDe(Value(c.cValorFijo)));
         } else if (c.nCalcOrden == nLevel && !c.cCalculo.trimmed().isEmpty()) {
-            const QString cTexto = QStringLiteral("FUNCTION ScriptCampo()") + kCrLf + c.cCalculo + kCrLf
-                                   + QStringLiteral("RETURN 'Sin <RETURN> en cálculo de ordinal ") + QString::number(c.nOrden)
-                                   + QLatin1Char('\'');
-            QString cError;
-            bool lBien = oScript.Compile(cTexto);
-            Value v;
-            if (lBien) {
-                try {
-                    v = oScript.Run(QStringLiteral("ScriptCampo"));
-                } catch (const TScriptStop&) {
-                    oScript.cError = QStringLiteral("Proceso abortado");
-                }
-                lBien = !oScript.IsError();
-            }
-            if (!lBien) {
+            if (!calculaCampo(c)) {
                 VLMMSGALERT(QStringLiteral("Error de ejecución en página ") + QString::number(c.nPagina) + QStringLiteral(", ordinal ")
                             + QString::number(c.nOrden) + QStringLiteral(" :") + kCrLf + kCrLf + c.cCalculo + kCrLf + kCrLf
                             + QStringLiteral("Error: ") + oScript.cError);
                 lOk = false;
                 break;
             }
-            c.uValor = valorDeTipo(c.nTipo, v);
         } else if (nLevel == 0 && !c.cValoresPosibles.trimmed().isEmpty()) {
             const QString cPrimera = primeraPalabra(c.cValoresPosibles);
             c.uValor = c.nTipo == 1 ? Value(cPrimera) : Value(valDe(Value(cPrimera)));
@@ -312,9 +365,9 @@ bool TAeatModelo::TextoCampo(const TCampo& c, QString& cTexto, QString* pError)
         cTexto = t;
         return true;
     }
-    case 3: case 4: case 5: case 6: {
+    case 3: case 4: case 5: case 6: case 7: {
         // Whole units of the last decimal, so no binary fraction reaches the file.
-        const int nDec = c.nTipo == 6 ? 6 : 2;
+        const int nDec = Decimales(c.nTipo);
         const double nValor = valDe(v);
         const double nUnidades = std::fabs(Importes::Redondea(nValor, nDec)) * std::pow(10.0, nDec);
         const qint64 nEnteros = qint64(std::llround(nUnidades));
@@ -338,7 +391,9 @@ QString TAeatModelo::ExportPage(int nPage, int& nInsert)
     for (int i = 0; i < aCampos.size(); ++i)
         if (aCampos.at(i).nPagina == nPage)
             nUltimo = i;
-    if (nUltimo < 0)
+    // A page the design leaves out when it has nothing to say (its
+    // condition is not met) is no part of the file.
+    if (nUltimo < 0 || !PaginaConContenido(nPage))
         return QString();
     const TCampo& u = aCampos.at(nUltimo);
     QString cPagina(std::max(u.nImpOffset + u.nImpLong - 1, 0), QLatin1Char(' '));
@@ -354,7 +409,7 @@ QString TAeatModelo::ExportPage(int nPage, int& nInsert)
                     cPagina = cPagina.leftJustified(c.nImpOffset - 1 + c.nImpLong, QLatin1Char(' '));
                 cPagina.replace(c.nImpOffset - 1, c.nImpLong, t);
             }
-        } else {
+        } else if (!EsCondicionPagina(c)) {
             nInsert = c.nImpOffset;
             nInsertZone = c.nImpOffset;
         }
@@ -364,6 +419,9 @@ QString TAeatModelo::ExportPage(int nPage, int& nInsert)
 
 QStringList TAeatModelo::ExportToArray()
 {
+    // The conditions read the boxes as they stand now: a box the user has
+    // just changed in the editor decides its page.
+    CalculaCondiciones();
     QStringList a;
     int nInsert = 0;
     for (int p = 0; p <= 9; ++p)
@@ -533,7 +591,7 @@ QList<QPair<QString, QString>> TAeatModelo::LineasImpresion() const
         const Value& v = c.uValor.deref();
         QString t;
         if (v.isNumber()) {
-            t = c.nTipo == 2 ? Importes::Formato(v.toNumber(), 0) : Importes::Formato(v.toNumber(), 2);
+            t = Importes::Formato(v.toNumber(), c.nTipo == 2 ? 0 : std::max(2, Decimales(c.nTipo)));
         } else if (v.isDate()) {
             t = v.isEmptyDate() ? QString() : v.toDate().toString(QStringLiteral("dd-MM-yyyy"));
         } else {

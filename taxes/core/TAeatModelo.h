@@ -64,6 +64,19 @@ public:
     QStringList ExportToArray();
     QString ExportPage(int nPage, int& nInsert);
 
+    // Decimals a box of the type carries in the file: 2 for types 3 to 5,
+    // 6 for type 6 ("Numérico (3,6)"), 5 for type 7 ("Numérico (1,5)", the
+    // 390's "Índice cuota"), none for the others.
+    static int Decimales(int nTipo);
+    // A field of type 0 on a page from 1 to 9 is that page's condition, not
+    // an insertion point: the page is written only while its value is true,
+    // not 0 and not blank. The design leaves some pages out when they have
+    // nothing to say (the 303's page 04 unless exempt from the 390).
+    static bool EsCondicionPagina(const TCampo& c);
+    bool PaginaConContenido(int nPage) const;
+    // Runs the conditions' scripts on the boxes as they stand.
+    void CalculaCondiciones();
+
     // The file text of one box (types of the field table); a figure too big
     // for its length is refused: false with the reason in cError.
     static bool TextoCampo(const TCampo& oCampo, QString& cTexto, QString* pError = nullptr);
@@ -113,6 +126,9 @@ public:
 
 private:
     bool corre(const QString& cFuncion, QString& cError);
+    // Runs the field's script into its value; false (the value as it was)
+    // with the engine's error.
+    bool calculaCampo(TCampo& c);
     int campoDeCasilla(int nCasilla) const;
     std::shared_ptr<TAeatModelo*> m_pVivo;
 };

@@ -595,3 +595,47 @@ TEST(Actualiza, ShippedStepReplacesOnlyTheProgramsOwnBalanceLayouts)
     EXPECT_EQ(oUsu.scalar(cFilas).toString(), cUsuarioAntes);
     EXPECT_EQ(oUsu.scalar(QStringLiteral("SELECT Version FROM Config")).toInt(), kV);
 }
+
+// A company of version 28 has the 303 without page 04 and the 390's "Índice
+// cuota" as whole numbers, as shipped then: the step adds page 04 to every
+// 303 version still as shipped and gives the five indexes their decimals. A
+// 303 version the user changed, and an index the user renamed, stay as they
+// are.
+TEST(Actualiza, ShippedStepAddsPage04AndTheIndexDecimalsToShippedModelsOnly)
+{
+    TTestCompany oCo(TTestCompany::TOptions{.lOpen = false});
+    ASSERT_TRUE(oCo.isValid());
+    makeOldCompany(oCo, QStringLiteral("Vieja.db"), 28);
+    const QString cVieja = oCo.dataDir() + QStringLiteral("Vieja.db");
+    {
+        vsql::Database oDb;
+        ASSERT_TRUE(oDb.open(cVieja, DbKey::value()));
+        oDb.execScript(QStringLiteral(
+            "DELETE FROM ModelosCampos WHERE Modelo = '303' AND Pagina = 4;"
+            "UPDATE ModelosCampos SET Tipo = 2 WHERE Modelo = '390' AND Tipo = 7;"
+            "UPDATE ModelosCampos SET Nombre = 'Mío' WHERE Modelo = '303' AND Version = '2023.00' AND Pagina = 1 AND Orden = 5;"
+            "UPDATE ModelosCampos SET Nombre = 'Índice mío' WHERE Modelo = '390' AND Pagina = 5 AND ImpOffset = 976;"));
+        ASSERT_EQ(oDb.scalar(QStringLiteral("SELECT count(*) FROM ModelosCampos WHERE Modelo = '390' AND Tipo = 2 AND ImpLong = 6")).toInt(), 5);
+    }
+    ASSERT_NO_FATAL_FAILURE(updateWithShippedSteps(oCo));
+
+    vsql::Database oMaestro;
+    ASSERT_TRUE(oMaestro.open(oCo.masterPath(), DbKey::value()));
+    vsql::Database oDb;
+    ASSERT_TRUE(oDb.open(cVieja, DbKey::value()));
+    EXPECT_EQ(oDb.scalar(QStringLiteral("SELECT Version FROM Config")).toInt(), kV);
+    const QString cPagina04 = QStringLiteral(
+        "SELECT group_concat( f, '|' ) FROM (SELECT Orden || ';' || Casilla || ';' || Nombre || ';' || Tipo || ';' || ImpOffset || ';' ||"
+        " ImpLong || ';' || Editable || ';' || Visible || ';' || ValorFijo || ';' || Calculo AS f FROM ModelosCampos"
+        " WHERE Modelo = '303' AND Version = '%1' AND Pagina = 4 ORDER BY Orden)");
+    for (const char* cVersion : {"2022.00", "2024.40"}) {
+        const QString cMaestro = oMaestro.scalar(cPagina04.arg(QLatin1String(cVersion))).toString();
+        EXPECT_TRUE(cMaestro.contains(QStringLiteral("</T30304000>"))) << cVersion;
+        EXPECT_EQ(oDb.scalar(cPagina04.arg(QLatin1String(cVersion))).toString(), cMaestro) << cVersion;
+    }
+    EXPECT_EQ(oDb.scalar(QStringLiteral("SELECT count(*) FROM ModelosCampos WHERE Modelo = '303' AND Version = '2023.00' AND Pagina = 4")).toInt(), 0);
+    EXPECT_EQ(oDb.scalar(QStringLiteral("SELECT group_concat( ImpOffset || ':' || Tipo, ' ' ) FROM (SELECT ImpOffset, Tipo FROM ModelosCampos"
+                                        " WHERE Modelo = '390' AND ImpLong = 6 AND Pagina = 5 ORDER BY ImpOffset)"))
+                  .toString(),
+              QStringLiteral("672:7 748:7 824:7 900:7 976:2"));
+}

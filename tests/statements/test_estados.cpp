@@ -105,13 +105,13 @@ TEST_F(EstadosTest, ElBalanceCuadraAntesYDespuesDeRegularizarYLasPerdidasYGananc
     disena(TTipoEstado::PyG, {{"1", 0, "70"}, {"2", 0, "(62)"}, {"A", 1, "1+2"}});
     TEstadoContable oPyG(TTipoEstado::PyG);
     ASSERT_TRUE(oPyG.Cargar());
-    // Asked after regularisation before there is one, the result row reads
-    // 129 alone and the difference shows what is left to regularise.
-    const auto comprueba = [&](const char* cFase, int nMes, qint64 nResultado, qint64 nPendiente = 0) {
+    // Asked after regularisation before there is one, the result row still
+    // carries what groups 6 and 7 hold, as in December: no difference.
+    const auto comprueba = [&](const char* cFase, int nMes, qint64 nResultado) {
         oBal.Calcular(2024, nMes);
         oPyG.Calcular(2024, nMes);
-        EXPECT_EQ(importes(oBal, "P.II").first, nResultado - nPendiente) << cFase << " " << nMes;
-        EXPECT_EQ(importes(oBal, "DIF").first, -nPendiente) << cFase << " " << nMes;
+        EXPECT_EQ(importes(oBal, "P.II").first, nResultado) << cFase << " " << nMes;
+        EXPECT_EQ(importes(oBal, "DIF").first, 0) << cFase << " " << nMes;
         EXPECT_EQ(importes(oPyG, "A").first, nResultado) << cFase << " " << nMes;
     };
     const struct {
@@ -119,7 +119,7 @@ TEST_F(EstadosTest, ElBalanceCuadraAntesYDespuesDeRegularizarYLasPerdidasYGananc
         qint64 nResultado;
     } aCasos[] = {{4, 0}, {5, 30000}, {6, 22475}, {12, 22475}, {kMesRegularizado, 22475}};
     for (const auto& c : aCasos)
-        comprueba("sin regularizar", c.nMes, c.nResultado, c.nMes == kMesRegularizado ? c.nResultado : 0);
+        comprueba("sin regularizar", c.nMes, c.nResultado);
     // The running result is told among the accounts behind the row.
     oBal.Calcular(2024, 12);
     EXPECT_EQ(oBal.oDs->value(4, oBal.nColDetAct()).toString(), QStringLiteral("Resultado en curso (grupos 6 y 7): -224,75\r\n"));
@@ -288,9 +288,9 @@ TEST_P(EstadosRealesTest, BalanceCuadraConElResultadoYPerdidasYGananciasLoIguala
     // Every month, before regularisation, after it and after closing: the
     // sheet squares in both years, the result row holds 129 and the running
     // result, and the profit-and-loss account shows the same months' result.
-    // Asked after regularisation before there is one, the sheet shows what
-    // is still to regularise as its difference.
-    const auto comprueba = [&](const char* cFase, int nMes, bool lRegularizado) {
+    // Asked after regularisation before there is one, the result row still
+    // carries groups 6 and 7, as in December.
+    const auto comprueba = [&](const char* cFase, int nMes) {
         SCOPED_TRACE(std::string(cFase) + " mes " + std::to_string(nMes));
         oBal.Calcular(2024, nMes);
         oPyG.Calcular(2024, nMes);
@@ -298,13 +298,11 @@ TEST_P(EstadosRealesTest, BalanceCuadraConElResultadoYPerdidasYGananciasLoIguala
         EXPECT_EQ(oPyG.cLog, QString());
         const QPair<qint64, qint64> nPyG{resultado(2024, nMes), resultado(2023, nMes)};
         EXPECT_EQ(importes(oPyG, cResultado), nPyG);
-        const bool lSinTraspaso = nMes == kMesRegularizado && !lRegularizado;
-        EXPECT_EQ(importes(oBal, "DIF"), lSinTraspaso ? qMakePair(-nPyG.first, qint64(0)) : qMakePair(qint64(0), qint64(0)));
-        EXPECT_EQ(importes(oBal, "P.A-1.VII"),
-                  qMakePair(saldo129(2024, nMes) + (lSinTraspaso ? 0 : nPyG.first), saldo129(2023, nMes) + nPyG.second));
+        EXPECT_EQ(importes(oBal, "DIF"), qMakePair(qint64(0), qint64(0)));
+        EXPECT_EQ(importes(oBal, "P.A-1.VII"), qMakePair(saldo129(2024, nMes) + nPyG.first, saldo129(2023, nMes) + nPyG.second));
     };
     for (const int nMes : {1, 3, 6, 12, kMesRegularizado})
-        comprueba("sin regularizar", nMes, false);
+        comprueba("sin regularizar", nMes);
     EXPECT_EQ(oBal.CheckIntegridad(2024, 12), QString());
     EXPECT_EQ(oPyG.CheckIntegridad(2024, 12), QString());
 
@@ -335,12 +333,12 @@ TEST_P(EstadosRealesTest, BalanceCuadraConElResultadoYPerdidasYGananciasLoIguala
 
     ASSERT_TRUE(OSRV->Regulariza({2024, 12, 31}, QStringLiteral("1290000000"), QStringLiteral("Regularización")));
     for (const int nMes : {3, 12, kMesRegularizado})
-        comprueba("regularizado", nMes, true);
+        comprueba("regularizado", nMes);
     EXPECT_EQ(importes(oBal, "A").second, Importes::Centimos(uActivoAnt.toDouble()));
     ASSERT_TRUE(OSRV->Cierra(QStringLiteral("Cierre del ejercicio"), QStringLiteral("Apertura del ejercicio")))
         << OSRV->cErrorMsg.toStdString();
     for (const int nMes : {3, 12, kMesRegularizado})
-        comprueba("cerrado", nMes, true);
+        comprueba("cerrado", nMes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modelos, EstadosRealesTest, ::testing::Values(1, 2, 3));

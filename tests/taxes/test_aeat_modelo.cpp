@@ -50,6 +50,8 @@ TEST(AeatModelo, TextoDeCadaTipo)
         {1, 6, Value("a·b"), "a b   "},      {1, 3, Value("abcdef"), "abc"},  {2, 4, Value(12), "0012"},
         {2, 4, Value(-12), "-012"},          {5, 17, Value(3085.0), "00000000000308500"},
         {4, 13, Value(-0.5), "N000000000050"}, {5, 17, Value("12.5"), "00000000000001250"},
+        // "Numérico (1,5)": one whole digit and five decimals.
+        {7, 6, Value(0.95), "095000"},        {7, 6, Value(1.23456), "123456"}, {7, 6, Value(0.000004), "000000"},
     };
     for (const TCaso& c : aCasos) {
         QString t;
@@ -94,6 +96,40 @@ TEST(AeatModelo, PaginasYMarca)
     ASSERT_TRUE(oSin.Calculate());
     ASSERT_TRUE(oSin.TextoFichero(cTexto));
     EXPECT_EQ(cTexto, "C" + QString(98, ' ') + "FIN  ");
+}
+
+// A type 0 field on a page after page 0 is that page's condition: the page
+// is written while its value says yes, read from the boxes as they stand
+// when the file is written (a box changed after the calculation counts), and
+// it never moves the insertion point.
+TEST(AeatModelo, PaginaCondicionada)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+    modelo(oCo.db(), {{0, "Cabecera", 0, 1, 1, 4, "", 0, "<CA>"},
+                      {0, "Marca", 0, 0, 5, 0},
+                      {0, "Cierre", 0, 1, 5, 3, "", 0, "FIN"},
+                      {1, "Exonerado", 0, 1, 1, 1, "", 0, "", false, "2 No\r\n1 Sí"},
+                      {2, "Condición", 0, 0, 9, 0, "RETURN AllTrim( Modelo:Posicion( 4 ) ) == '1'", 1},
+                      {2, "Página dos", 0, 1, 1, 3, "", 0, "P2-"},
+                      {2, "Índice", 0, 7, 4, 6},
+                      {3, "Página tres", 0, 1, 1, 3, "", 0, "P3-"}});
+    TAeatModelo o(990, 1);
+    ASSERT_TRUE(o.Calculate());
+    QString cTexto;
+    ASSERT_TRUE(o.TextoFichero(cTexto));
+    EXPECT_EQ(o.nInsertZone, 5);
+    EXPECT_EQ(cTexto, "<CA>2P3-FIN");
+    EXPECT_EQ(o.ExportToArray().at(2), "");
+
+    // The editor's change reaches the file without a new calculation.
+    o.aCampos[3].uValor = Value("1");
+    o.aCampos[6].uValor = Value(0.95);
+    ASSERT_TRUE(o.TextoFichero(cTexto));
+    EXPECT_EQ(cTexto, "<CA>1P2-095000P3-FIN");
+    o.aCampos[3].uValor = Value("2");
+    ASSERT_TRUE(o.TextoFichero(cTexto));
+    EXPECT_EQ(cTexto, "<CA>2P3-FIN");
 }
 
 // Level 0 gives every box its start, later levels see the boxes before;

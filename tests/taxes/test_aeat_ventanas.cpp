@@ -4,15 +4,18 @@
 #include "components/TVlmControls.h"
 #include "platform/script/ScriptRuntime.h"
 #include "platform/ui/VlmMsg.h"
+#include "services/TConfigRow.h"
 #include "services/TContaServicios.h"
 #include "shell/TReport.h"
 #include "taxes/TFrmAeatModelo.h"
 #include "taxes/TFrmRunAeatLiquid.h"
 #include "taxes/core/TAeatModelo.h"
 #include "tests/support/TTestCompany.h"
+#include "tests/taxes/DisenoAeat.h"
 #include "tests/taxes/ModeloFixture.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QMap>
 #include <QLabel>
 #include <QLineEdit>
@@ -216,4 +219,171 @@ TEST(AeatVentanas, ExportacionDesdeElEditor)
     oRec->answer(VLM_SI);
     e2.Exportar();
     EXPECT_EQ(cCarpetaVista, QFileInfo(oDir.filePath("x")).absolutePath());
+}
+
+// A 4T 303 whose user sets "Exonerado de la declaración-resumen anual (390)"
+// to "1 Sí" gets the page 04 the design then asks for, with what was typed
+// on it at the design's positions, right after page 03; set back to "2 No"
+// the file has no page 04.
+TEST(AeatVentanas, ExoneradoDel390EscribeLaPagina04)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+    factura(oCo.db(), 1, "R", QDate(2024, 11, 15), {{21, 1000, 210}});
+    oCo.db().run("UPDATE Config SET Nif = 'B12345674'");
+    OSRV->oRSConfig()->Load();
+    // The design's positions of page 04, by box and by description.
+    QMap<int, QPair<int, int>> aCasillas;
+    QPair<int, int> oActividad, oFin;
+    for (const disenos::TCampoDiseno& r :
+         disenos::leeHoja(QStringLiteral(TABULON_SOURCE_DIR "/tests/fixtures/aeat/DR303e24v200_DP30304.csv"))) {
+        const QPair<int, int> p{r.cPos.toInt(), r.cLon.toInt()};
+        if (const int n = disenos::casillaDe(r.cDescripcion))
+            aCasillas[n] = p;
+        if (r.cDescripcion.endsWith(QStringLiteral("B - Código de actividad - Principal")))
+            oActividad = p;
+        if (r.cDescripcion.startsWith(QStringLiteral("Indicador de fin de registro")))
+            oFin = p;
+    }
+    ASSERT_TRUE(aCasillas.contains(80) && aCasillas.contains(107) && aCasillas.contains(88) && oActividad.first > 0);
+
+    TAeatModelo o(303, 2024.40);
+    o.LoadData(2024, "4T");
+    ASSERT_TRUE(o.Calculate());
+    TFrmAeatModelo e;
+    e.Run(&o, false);
+    QComboBox* cbExonerado = nullptr;
+    QLineEdit *edActividad = nullptr, *ed80 = nullptr;
+    for (int i = 0; i < o.aCampos.size(); ++i) {
+        const TAeatModelo::TCampo& c = o.aCampos.at(i);
+        if (c.cNombre.startsWith("Exonerado de la declaración-resumen anual"))
+            cbExonerado = qobject_cast<QComboBox*>(e.aControles.at(i));
+        if (c.nPagina == 4 && c.cNombre.endsWith("B - Código de actividad - Principal"))
+            edActividad = qobject_cast<QLineEdit*>(e.aControles.at(i));
+        if (c.nPagina == 4 && c.nCasilla == 80)
+            ed80 = qobject_cast<QLineEdit*>(e.aControles.at(i));
+    }
+    ASSERT_TRUE(cbExonerado && edActividad && ed80);
+    EXPECT_EQ(o.Check().toStdString(), "");
+    EXPECT_TRUE(cbExonerado->currentText().startsWith("2")) << cbExonerado->currentText().toStdString();
+    cbExonerado->setCurrentIndex(cbExonerado->findText("1 Sí"));
+    ASSERT_EQ(cbExonerado->currentText(), "1 Sí");
+    edActividad->setText("A01");
+    ed80->setText("12.345,67");
+    // The total [88] follows the figures typed once recalculated.
+    TScopedRecordingPresenter oRec;
+    oRec->answer(VLM_SI);
+    e.Calcular();
+
+    QTemporaryDir oDir;
+    e.bFichero = [&](const QString&, const QString& cNombre, const QString&) { return oDir.filePath(cNombre); };
+    const auto exporta = [&]() {
+        e.Exportar();
+        EXPECT_EQ(oRec->aShown.last().cText, "Exportación realizada con éxito");
+        QFile f(oDir.filePath(OSRV->Nif() + ".303"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QString::fromLatin1(f.readAll());
+    };
+    const QString cFichero = exporta();
+    const qsizetype n04 = cFichero.indexOf("<T30304000>");
+    ASSERT_GE(n04, 0);
+    EXPECT_EQ(n04, cFichero.indexOf("</T30303000>") + 12);
+    const QString cPagina = cFichero.mid(n04, oFin.first + oFin.second - 1);
+    const auto en = [&](QPair<int, int> p) { return cPagina.mid(p.first - 1, p.second); };
+    EXPECT_EQ(en(oActividad), "A01");
+    EXPECT_EQ(en(aCasillas.value(80)), "00000000001234567");
+    EXPECT_EQ(en(aCasillas.value(107)), "10000");
+    EXPECT_EQ(en(aCasillas.value(88)), "00000000001234567");
+    EXPECT_EQ(en(oFin), "</T30304000>");
+    // Page 01 says it too: position 128 of the design.
+    const qsizetype n01 = cFichero.indexOf("<T30301000>");
+    EXPECT_EQ(cFichero.mid(n01 + 127, 1), "1");
+
+    cbExonerado->setCurrentIndex(cbExonerado->findText("2 No"));
+    oRec->answer(VLM_SI);
+    const QString cSin = exporta();
+    EXPECT_FALSE(cSin.contains("<T30304000>"));
+    EXPECT_EQ(cSin.size(), cFichero.size() - cPagina.size());
+}
+
+// The 390's "Índice cuota" boxes show and take their five decimals: typed
+// as 0,95000, written as 095000 at the design's position of page 05.
+TEST(AeatVentanas, IndiceCuotaConCincoDecimales)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+    TAeatModelo o(390, 2022.00);
+    o.LoadData(2024, "A");
+    ASSERT_TRUE(o.Calculate());
+    TFrmAeatModelo e;
+    e.Run(&o, false);
+    int nIndices = 0;
+    for (int i = 0; i < o.aCampos.size(); ++i) {
+        if (!o.aCampos.at(i).cNombre.endsWith("Actividad 1 - Indice cuota"))
+            continue;
+        ++nIndices;
+        auto* ed = qobject_cast<QLineEdit*>(e.aControles.at(i));
+        ASSERT_TRUE(ed);
+        EXPECT_EQ(ed->text(), "0,00000");
+        ed->setText("0,95000");
+        e.ActModelo();
+        EXPECT_DOUBLE_EQ(o.aCampos.at(i).uValor.toNumber(), 0.95);
+        EXPECT_EQ(o.ExportToArray().at(5).mid(o.aCampos.at(i).nImpOffset - 1, 6), "095000");
+        EXPECT_EQ(o.aCampos.at(i).nImpOffset, 672);
+    }
+    EXPECT_EQ(nIndices, 1);
+}
+
+// The period follows the model: an annual one (the 390, or a model of the
+// user's own whose envelope names the period "0A", like a 190) offers the
+// whole year only and is run for it; back on a periodic model the period
+// chosen before returns.
+TEST(AeatVentanas, ModeloAnualSoloAnual)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+    modelo(oCo.db(), {{0, "Periodo", 0, 1, 1, 2, "", 0, "0A"}, {1, "Perceptores", 1, 2, 1, 9}}, 2, 190);
+    const auto periodos = [](const TFrmRunAeatLiquid& d) {
+        QStringList a;
+        for (int i = 0; i < d.oCbPeriodo->count(); ++i)
+            a << d.oCbPeriodo->itemText(i);
+        return a;
+    };
+    TFrmRunAeatLiquid oDlg;
+    oDlg.SetType(1);
+    oDlg.oSpEjercicio->setValue(2024);
+    oDlg.oCbModelo->setCurrentIndex(1);
+    oDlg.oCbPeriodo->setCurrentText("2T - Segundo trimestre");
+    ASSERT_EQ(periodos(oDlg).size(), 17);
+    oDlg.oCbModelo->setCurrentIndex(3);
+    ASSERT_TRUE(oDlg.oCbModelo->currentText().startsWith("390#"));
+    EXPECT_EQ(periodos(oDlg), QStringList({"A - Año completo"}));
+    QString cPeriodo;
+    int nModelo = 0;
+    oDlg.bEditor = [&](TFrmAeatModelo& e) {
+        cPeriodo = e.oModelo->cPeriodo;
+        nModelo = e.oModelo->nModelo;
+    };
+    oDlg.oBtnOk->click();
+    EXPECT_EQ(nModelo, 390);
+    EXPECT_EQ(cPeriodo, "A");
+
+    TFrmRunAeatLiquid oOtro;
+    oOtro.SetType(1);
+    oOtro.oCbModelo->setCurrentIndex(3);
+    oOtro.oCbModelo->setCurrentIndex(0);
+    EXPECT_EQ(periodos(oOtro).size(), 17);
+    EXPECT_EQ(oOtro.oCbPeriodo->currentText(), "1T - Primer trimestre");
+    oOtro.oCbPeriodo->setCurrentText("3T - Tercer trimestre");
+    oOtro.oCbModelo->setCurrentIndex(3);
+    oOtro.oCbModelo->setCurrentIndex(2);
+    EXPECT_EQ(oOtro.oCbPeriodo->currentText(), "3T - Tercer trimestre");
+
+    // Withholding models: the 111 and 115 by quarter, a 190 of the user's own by year.
+    oOtro.SetType(2);
+    for (int i = 0; i < oOtro.oCbModelo->count(); ++i) {
+        oOtro.oCbModelo->setCurrentIndex(i);
+        const bool lAnual = oOtro.oCbModelo->currentText().startsWith("190#");
+        EXPECT_EQ(periodos(oOtro).size(), lAnual ? 1 : 17) << oOtro.oCbModelo->currentText().toStdString();
+    }
 }

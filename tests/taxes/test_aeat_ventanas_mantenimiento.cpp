@@ -300,3 +300,24 @@ TEST(AeatMantenimientoVentanas, FormularioDeCampo)
     EXPECT_TRUE(n.oEdLongitud->isHidden());
     EXPECT_TRUE(n.oLbLongitud->isHidden());
 }
+
+// The trial run of an annual model (its envelope names the period "0A") is
+// for the whole year only; a periodic model offers every period.
+TEST(AeatMantenimientoVentanas, PruebaDeUnModeloAnual)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+    const auto periodos = [](const TFrmAeatLiquid& f) {
+        QStringList a;
+        for (int i = 0; i < f.oCbPeriodo->count(); ++i)
+            a << f.oCbPeriodo->itemText(i);
+        return a;
+    };
+    TFrmAeatLiquid o390;
+    o390.Abre(390, 2022.00);
+    EXPECT_EQ(periodos(o390), QStringList({"0A - Periodicidad anual"}));
+    TFrmAeatLiquid o303;
+    o303.Abre(303, 2024.40);
+    EXPECT_EQ(periodos(o303).size(), 17);
+    EXPECT_EQ(o303.oCbPeriodo->currentText(), "01 - Enero");
+}

@@ -81,6 +81,14 @@ void editor(QWidget* oMain, int nModelo, double nVersion, const QString& cPeriod
             shot::espera(150);
             shot::guarda(&e, fichero(cNombre + QStringLiteral("_%1.png").arg(n)));
         }
+        // The farming index of page 05, with its five decimals.
+        for (int i = 0; i < o.aCampos.size(); ++i)
+            if (o.aCampos.at(i).nTipo == 7 && e.aControles.value(i)) {
+                e.oScroll->ensureWidgetVisible(e.aControles.at(i));
+                shot::espera(150);
+                shot::guarda(&e, fichero(cNombre + QStringLiteral("_indice.png")));
+                break;
+            }
         for (int i = 0; i < o.aCampos.size(); ++i)
             if (o.aCampos.at(i).nCasilla == 95 && e.aControles.value(i)) {
                 e.oScroll->ensureWidgetVisible(e.aControles.at(i));
@@ -89,6 +97,14 @@ void editor(QWidget* oMain, int nModelo, double nVersion, const QString& cPeriod
             }
     }
     if (nModelo == 303) {
+        // Page 04, for those exempt from the 390.
+        for (int i = 0; i < o.aCampos.size(); ++i)
+            if (o.aCampos.at(i).nPagina == 4 && e.aControles.value(i)) {
+                e.oScroll->ensureWidgetVisible(e.aControles.at(i));
+                shot::espera(150);
+                shot::guarda(&e, fichero(cNombre + QStringLiteral("_pagina04.png")));
+                break;
+            }
         std::unique_ptr<TReport> r = InformeModelo(o);
         shot::vistaPrevia(&e, *r, fichero(QStringLiteral("modelo303_listado.png")));
         std::unique_ptr<TReport> r2 = InformeModelo(o);
@@ -130,6 +146,21 @@ int main(int argc, char** argv)
             shot::guarda(w, fichero(QStringLiteral("modelos_ejecucion.png")));
         },
         QStringLiteral("ejecución"), g_nFallos);
+    // An annual model offers the whole year only.
+    shot::dialogoModal(
+        [&] {
+            TFrmRunAeatLiquid d(&oMain);
+            d.SetType(1);
+            d.oSpEjercicio->setValue(2024);
+            d.ShowModal();
+        },
+        [](QWidget* w) {
+            auto* d = static_cast<TFrmRunAeatLiquid*>(w);
+            d->oCbModelo->setCurrentIndex(d->oCbModelo->count() - 1);
+            shot::espera(250);
+            shot::guarda(w, fichero(QStringLiteral("modelos_ejecucion_anual.png")));
+        },
+        QStringLiteral("ejecución anual"), g_nFallos);
 
     editor(&oMain, 303, 2023, QStringLiteral("2T"), QStringLiteral("modelo303_editor"));
     editor(&oMain, 390, 2022, QStringLiteral("A"), QStringLiteral("modelo390_editor"));
