@@ -647,8 +647,9 @@ bool TSqliteContaServicios::RecepcionEmpresa(const QString& cPaquete)
     // The safety copy an earlier reception left goes now; one left by
     // anything else (a restore, the deletion of all movements) is the only
     // copy of those books and is kept beside, under the date it was made.
+    // With no company to replace, a ".bak" there is left as it is.
     QSettings oIni(cIniFile(), QSettings::IniFormat);
-    if (QFileInfo::exists(cBak)) {
+    if (lSustituye && QFileInfo::exists(cBak)) {
         if (oIni.value(claveCopiaRecibida(cNombre)).toString() == sello(cBak)) {
             QFile::remove(cBak);
         } else {
@@ -662,17 +663,17 @@ bool TSqliteContaServicios::RecepcionEmpresa(const QString& cPaquete)
     }
     if (lSustituye && !QFile::rename(cDb, cBak))
         return termina(QStringLiteral("No se pudo realizar copia de seguridad del fichero de empresa. Proceso abortado."));
-    QFile::setPermissions(cBak, kSoloPropietario);
+    if (lSustituye)
+        QFile::setPermissions(cBak, kSoloPropietario);
     if (!QFile::rename(cNuevo, cDb)) {
-        if (QFileInfo::exists(cBak))
+        if (lSustituye)
             QFile::rename(cBak, cDb);
         return termina(QStringLiteral("Error al renombrar fichero en restauración. Proceso abortado."));
     }
-    if (lSustituye)
+    if (lSustituye) {
         oIni.setValue(claveCopiaRecibida(cNombre), sello(cBak));
-    else
-        oIni.remove(claveCopiaRecibida(cNombre));
-    oIni.sync();
+        oIni.sync();
+    }
     oCursor.reset();
     if (!cAnterior.isEmpty())
         AbrirEmpresa(cAnterior);
