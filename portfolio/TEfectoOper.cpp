@@ -453,11 +453,11 @@ bool TEfectoOper::GrabaEfecto(bool lTrans)
             if (oDs->scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong() > 9999999999LL)
                 throw vsql::SqlError(QStringLiteral("No quedan números para el registro de operaciones de efectos: el último que "
                                                     "admite la empresa es el 9.999.999.999."));
-        } else
-
+        } else {
             oDs->run(QStringLiteral("UPDATE Efectos SET Tipo = ?, NewEstadoID = ?, OldEstadoID = ?, FechaOp = ?, AsientoGen = ? "
                                     "WHERE EfectoID = ?"),
                      {m_nTipo, m_nEstadoNew, m_nEstadoOld, dFechaApu, uGen, nEfecto});
+        }
         oDs->run(QStringLiteral("UPDATE Apuntes SET EstadoID = ?, FecPago = ? WHERE ID = ?"), {m_nEstadoNew, uPago, m_nApunte});
         if (lTrans)
             oDs->Commit();

@@ -3,8 +3,8 @@
 #include <QHash>
 #include <QPair>
 #include <QXmlStreamReader>
-#include <cmath>
 #include <QXmlStreamWriter>
+#include <cmath>
 
 namespace {
 
