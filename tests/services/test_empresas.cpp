@@ -665,4 +665,27 @@ TEST(Empresas, RecibirSobreUnaEmpresaExistentePreguntaYGuardaSuCopia)
         EXPECT_EQ(QDir(oCo.dataDir()).entryList({QStringLiteral("*.bak")}),
                   (QStringList{QStringLiteral("Empresa-20240506-070809.bak"), QStringLiteral("Empresa.bak")}));
     }
+    {
+        // With no company of that name there is nothing to ask, and a
+        // ".bak" of that name is left as it is.
+        QStringList aWritten;
+        ASSERT_TRUE(VlmZip::Extract(cZip, oOut.path(), ClavePaquete::value(), {}, &aWritten));
+        ASSERT_EQ(aWritten.size(), 1);
+        const QString cNueva = oOut.filePath(QStringLiteral("Nueva.dbe"));
+        ASSERT_TRUE(QFile::rename(aWritten.first(), cNueva));
+        const QString cZipNueva = oOut.filePath(QStringLiteral("Nueva.dbz"));
+        ASSERT_TRUE(VlmZip::Create(cZipNueva, {cNueva}, ClavePaquete::value()));
+        const QString cBakNueva = oCo.dataDir() + QStringLiteral("Nueva.bak");
+        QFile f(cBakNueva);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("copia de otra cosa");
+        f.close();
+        TScopedRecordingPresenter oRec;
+        ASSERT_TRUE(srv().RecepcionEmpresa(cZipNueva));
+        ASSERT_EQ(oRec->aShown.size(), 1);
+        EXPECT_EQ(oRec->aShown[0].cText, QStringLiteral("Recepción de empresa realizada con éxito.\r\n"
+                                                        "Empresa recibida: «Empresa de Prueba» (fichero Nueva.db)."));
+        EXPECT_EQ(bytesOf(cBakNueva), QByteArray("copia de otra cosa"));
+        EXPECT_TRUE(QFileInfo::exists(oCo.dataDir() + QStringLiteral("Nueva.db")));
+    }
 }
