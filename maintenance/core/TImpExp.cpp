@@ -1264,18 +1264,18 @@ namespace {
 struct TGrupoSinClave {
     QStringList aColumnas;     // the rows alike in these go together; none: the whole table
     bool lFilaEntera = false;  // a log: each row stands for itself, kept once
-    QString cQue;              // in words, for the refusal of "Cancelar"
+    QString cQue;              // what the company already has, for the refusal of "Cancelar"
 };
 
 TGrupoSinClave grupoSinClave(const QString& cTabla)
 {
     static const QHash<QString, TGrupoSinClave> h = {
-        {QStringLiteral("APUNTESETIQUETAS"), {{QStringLiteral("Asiento")}, false, QStringLiteral("los mismos asientos")}},
+        {QStringLiteral("APUNTESETIQUETAS"), {{QStringLiteral("Asiento")}, false, QStringLiteral("etiquetas de los mismos asientos")}},
         {QStringLiteral("MODELOSCAMPOS"),
-         {{QStringLiteral("Modelo"), QStringLiteral("Version")}, false, QStringLiteral("los mismos modelos y versiones")}},
+         {{QStringLiteral("Modelo"), QStringLiteral("Version")}, false, QStringLiteral("campos de los mismos modelos y versiones")}},
         {QStringLiteral("MODELOSHISTORICO"),
          {{QStringLiteral("Modelo"), QStringLiteral("Ejercicio"), QStringLiteral("Periodo")}, false,
-          QStringLiteral("los mismos modelos, ejercicios y periodos")}},
+          QStringLiteral("valores de los mismos modelos, ejercicios y periodos")}},
     };
     const auto it = h.constFind(cTabla.toUpper());
     if (it != h.cend())
@@ -1283,7 +1283,7 @@ TGrupoSinClave grupoSinClave(const QString& cTabla)
     if (cTabla.compare(QLatin1String("AeatLog"), Qt::CaseInsensitive) == 0)
         return {{}, true, QStringLiteral("las mismas filas")};
     // The statement layouts, and any other table without a key: a whole.
-    return {{}, false, QStringLiteral("su contenido")};
+    return {{}, false, QStringLiteral("contenido, y se importa entera")};
 }
 
 }  // namespace
@@ -1352,7 +1352,7 @@ bool TImpExp::TablaImp(const QString& cTabla, TOpcion nOpcion)
             if (nOpcion == OpCancelar && m_oEmp.scalar(QStringLiteral("SELECT 1 FROM Import.") + cDestino + QStringLiteral(" AS I WHERE ")
                                                        + cYaEsta + QStringLiteral(" LIMIT 1"))
                                              .isValid())
-                throw vsql::SqlError(QStringLiteral("La tabla %1 ya tiene registros de %2").arg(cTabla, g.cQue));
+                throw vsql::SqlError(QStringLiteral("La tabla %1 ya tiene %2").arg(cTabla, g.cQue));
             if (nOpcion == OpActualizar && !g.lFilaEntera)
                 m_oEmp.run(QStringLiteral("DELETE FROM main.") + cDestino + QStringLiteral(" WHERE rowid IN (SELECT C.rowid FROM main.")
                            + cDestino + QStringLiteral(" AS C WHERE EXISTS (SELECT 1 FROM Import.") + cDestino
