@@ -121,6 +121,14 @@ void TApuntesWriter::Escribe(const TApuntesCabecera& oCab, const QStringList& aE
         ejecuta(m_oDs, st, kInsertApunte);
         f.nId = m_oDs.lastInsertId();
         f.nIdAnterior = f.nId;
+        // A line's number is a field of 10 digits wherever the books go:
+        // past its last one the entry is refused whole, as any failing line.
+        if (f.nId > 9999999999LL) {
+            const QString cAgotado = QStringLiteral("No quedan números de línea de asiento: el último que admite la empresa "
+                                                    "es el 9.999.999.999.");
+            m_oDs.RecordError(cAgotado, kInsertApunte, 0);
+            throw vsql::SqlError(cAgotado);
+        }
     }
 }
 

@@ -445,14 +445,19 @@ bool TEfectoOper::GrabaEfecto(bool lTrans)
         }
         const QVariant uGen = nAsientoGen != 0 ? QVariant(nAsientoGen) : QVariant();
         const QVariant uPago = dFechaPago.isValid() ? QVariant(dFechaPago) : QVariant();
-        if (nEfecto == 0)
+        if (nEfecto == 0) {
             oDs->run(QStringLiteral("INSERT INTO Efectos (ApunteID, Asiento, Tipo, NewEstadoID, OldEstadoID, FechaOp, AsientoGen) "
                                     "VALUES (?, ?, ?, ?, ?, ?, ?)"),
                      {m_nApunte, nAsiento, m_nTipo, m_nEstadoNew, m_nEstadoOld, dFechaApu, uGen});
-        else
+            // The number is a field of 10 digits wherever the books go.
+            if (oDs->scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong() > 9999999999LL)
+                throw vsql::SqlError(QStringLiteral("No quedan números para el registro de operaciones de efectos: el último que "
+                                                    "admite la empresa es el 9.999.999.999."));
+        } else {
             oDs->run(QStringLiteral("UPDATE Efectos SET Tipo = ?, NewEstadoID = ?, OldEstadoID = ?, FechaOp = ?, AsientoGen = ? "
                                     "WHERE EfectoID = ?"),
                      {m_nTipo, m_nEstadoNew, m_nEstadoOld, dFechaApu, uGen, nEfecto});
+        }
         oDs->run(QStringLiteral("UPDATE Apuntes SET EstadoID = ?, FecPago = ? WHERE ID = ?"), {m_nEstadoNew, uPago, m_nApunte});
         if (lTrans)
             oDs->Commit();

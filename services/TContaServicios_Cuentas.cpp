@@ -114,12 +114,20 @@ QString TContaServicios::GetSiguienteSocio() { return siguienteCuenta(*this, m_o
 
 namespace {
 
-qint64 siguienteClave(TContaServicios& oSrv, TMyDataSource* oDs, const QString& cSql)
+// The highest code plus one, up to nMaximo: the code is a field of that
+// many digits wherever the books go (the export of company data), so the
+// last one it holds is never passed.
+qint64 siguienteClave(TContaServicios& oSrv, TMyDataSource* oDs, const QString& cSql, qint64 nMaximo, const QString& cAgotado)
 {
     if (!oDs || !oDs->IsConnected())
         return 0;
     try {
-        return oDs->scalar(cSql).toLongLong() + 1;
+        const qint64 n = oDs->scalar(cSql).toLongLong() + 1;
+        if (n > nMaximo) {
+            oSrv.ShowError(QString(), cAgotado);
+            return 0;
+        }
+        return n;
     } catch (const vsql::SqlError&) {
         oSrv.ShowError();
         return 0;
@@ -130,12 +138,14 @@ qint64 siguienteClave(TContaServicios& oSrv, TMyDataSource* oDs, const QString& 
 
 qint64 TContaServicios::GetSiguienteTercero()
 {
-    return siguienteClave(*this, m_oDSEmpresa.get(), QStringLiteral("SELECT MAX(Codigo) FROM Terceros"));
+    return siguienteClave(*this, m_oDSEmpresa.get(), QStringLiteral("SELECT MAX(Codigo) FROM Terceros"), 999999,
+                          QStringLiteral("No quedan códigos de tercero: el último que admite la empresa es el 999.999."));
 }
 
 qint64 TContaServicios::GetSiguienteActivo()
 {
-    return siguienteClave(*this, m_oDSEmpresa.get(), QStringLiteral("SELECT MAX(ID) FROM Activos"));
+    return siguienteClave(*this, m_oDSEmpresa.get(), QStringLiteral("SELECT MAX(ID) FROM Activos"), 99999,
+                          QStringLiteral("No quedan códigos de activo: el último que admite la empresa es el 99.999."));
 }
 
 namespace {
@@ -148,6 +158,23 @@ struct TContador {
 
 const TContador kAsiento{"AsientoID", 1, "Establecer siguiente asiento contable"};
 const TContador kAsientoNeg{"AsientoIDNeg", -1, "Establecer siguiente asiento contable negativo"};
+
+// An entry number is a field of 10 characters wherever the books go (the
+// export of company data, the listings): the counters stop at the last
+// number it holds, sign included, instead of handing out one that the
+// books could no longer be exported with.
+constexpr qint64 kUltimoAsiento = 9999999999LL;
+constexpr qint64 kUltimoAsientoNeg = -999999999LL;
+
+// Empty when n may be handed out; otherwise why not.
+QString fueraDeRango(const TContador& c, qint64 n)
+{
+    if (c.nPaso > 0 ? n <= kUltimoAsiento : n >= kUltimoAsientoNeg)
+        return {};
+    return c.nPaso > 0 ? QStringLiteral("No quedan números de asiento: el último que admite la empresa es el 9.999.999.999.")
+                       : QStringLiteral("No quedan números negativos para facturas sin asiento: el último que admite la "
+                                        "empresa es el -999.999.999.");
+}
 
 qint64 siguienteAsiento(TContaServicios& oSrv, TMyDataSource* oDs, TConfigRow* oConfig, const TContador& c,
                                bool lReservar, bool lTrans)
@@ -173,13 +200,24 @@ qint64 siguienteAsiento(TContaServicios& oSrv, TMyDataSource* oDs, TConfigRow* o
     if (TGrabacionMasiva* oLote = TGrabacionMasiva::Actual(oDs)) {
         // A batch hands the numbers out from memory and writes the counter
         // once when it is confirmed.
-        const bool lOk = VlmGuard([&] { nNumero = oLote->SiguienteAsiento(cColumna, c.nPaso); },
-                                  [&](const TError& e) { oSrv.ShowError(cTitulo, std::nullopt, &e); });
+        const bool lOk = VlmGuard(
+            [&] {
+                nNumero = oLote->SiguienteAsiento(cColumna, c.nPaso, c.nPaso > 0 ? kUltimoAsiento : kUltimoAsientoNeg);
+                if (nNumero == 0)
+                    throw vsql::SqlError(fueraDeRango(c, c.nPaso > 0 ? kUltimoAsiento + 1 : kUltimoAsientoNeg - 1));
+            },
+            [&](const TError& e) { oSrv.ShowError(cTitulo, std::nullopt, &e); });
         if (lOk && oConfig)
             oConfig->setCachedValue(cColumna, nNumero);
         return lOk ? nNumero : 0;
     }
     const bool lOk = oSrv.EnTransaccion(cTitulo, lTrans, [&](TMyDataSource& ds) {
+        const QVariant uActual = ds.scalar(cLeer);
+        if (!uActual.isValid())
+            throw vsql::SqlError(QStringLiteral("La empresa no tiene fila de configuración"));
+        const QString cFuera = fueraDeRango(c, uActual.toLongLong() + c.nPaso);
+        if (!cFuera.isEmpty())
+            throw vsql::SqlError(cFuera);
         ds.run(QStringLiteral("UPDATE Config SET %1 = ifnull(%1, 0) + ?").arg(cColumna), {c.nPaso});
         if (ds.changes() == 0)
             throw vsql::SqlError(QStringLiteral("La empresa no tiene fila de configuración"));

@@ -574,6 +574,11 @@ int TContaServicios::NuevaRemesa(int nOperacion, const QDate& dFecha, int nBanco
                                     " VALUES (?, ?, ?, NULL, NULL, NULL)"),
                      {nOperacion, dFecha.isValid() ? dFecha : QDate::currentDate(), nBancoID});
             const qint64 nRemesa = oDs->scalar(QStringLiteral("SELECT Max( RemesaID ) FROM Remesas ")).toLongLong();
+            // The number is a field of 10 digits wherever the books go.
+            if (nRemesa > 9999999999LL) {
+                cErrorMsg = QStringLiteral("No quedan números de remesa: el último que admite la empresa es el 9.999.999.999.");
+                throw vsql::SqlError(cErrorMsg);
+            }
             oDs->run(QStringLiteral("UPDATE Apuntes SET RemesaID = ? WHERE ( Fecha BETWEEN ? AND ? ) AND ( FecVencim "
                                     "BETWEEN ? AND ? ) AND FecPago IS NULL AND RemesaID IS NULL AND FPagoID IS NOT NULL "
                                     "AND Retenido = 0")

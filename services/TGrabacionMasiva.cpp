@@ -158,7 +158,7 @@ void TGrabacionMasiva::Rompe(const QString& cMotivo)
         cError = cMotivo;
 }
 
-qint64 TGrabacionMasiva::SiguienteAsiento(const QString& cColumna, int nPaso)
+qint64 TGrabacionMasiva::SiguienteAsiento(const QString& cColumna, int nPaso, qint64 nLimite)
 {
     auto it = m_hContadores.find(cColumna);
     if (it == m_hContadores.end()) {
@@ -168,6 +168,10 @@ qint64 TGrabacionMasiva::SiguienteAsiento(const QString& cColumna, int nPaso)
             throw vsql::SqlError(QStringLiteral("La empresa no tiene fila de configuración"));
         it = m_hContadores.insert(cColumna, u.toLongLong());
     }
+    // Past the last number the counter may reach nothing is handed out,
+    // and the counter stays where it was.
+    if (nPaso > 0 ? *it + nPaso > nLimite : *it + nPaso < nLimite)
+        return 0;
     *it += nPaso;
     return *it;
 }

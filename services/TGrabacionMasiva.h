@@ -86,8 +86,9 @@ public:
     void Rompe(const QString& cMotivo);
 
     // The next entry number of the company's counter (kPaso 1 or -1 for
-    // the negative one), kept in memory until Confirma.
-    qint64 SiguienteAsiento(const QString& cColumna, int nPaso);
+    // the negative one), kept in memory until Confirma; 0, and the counter
+    // unchanged, when it would pass nLimite (the last number it may reach).
+    qint64 SiguienteAsiento(const QString& cColumna, int nPaso, qint64 nLimite);
 
     // Whether the company has that account, from one read of the chart;
     // accounts created inside the batch are told with CuentaCreada.

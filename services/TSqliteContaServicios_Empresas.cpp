@@ -13,6 +13,8 @@
 #include "services/TEmpresaUi.h"
 #include "services/TemplateDb.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -92,6 +94,51 @@ bool exporta(vsql::Database& oSource, const QString& cDest, const QString& cKey,
         return false;
     }
     return true;
+}
+
+// The company a file holds, as a question or a report names it: its name
+// and file, and the date of its last entry.
+struct TDescripcion {
+    QString cNombre;      // "«Name» (fichero X.db)", "sin nombre (fichero X.db)"
+    QString cUltimo;      // "dd-mm-yyyy", empty without entries
+    QString cIlegible;    // why the file could not be read, empty when it could
+};
+
+TDescripcion describe(const QString& cFichero, const QString& cKey)
+{
+    TDescripcion o;
+    QString cEmpresa;
+    vsql::Database oDb;
+    if (!oDb.open(cFichero, cKey, vsql::Database::ReadOnly)) {
+        o.cIlegible = oDb.lastError();
+    } else {
+        try {
+            cEmpresa = oDb.scalar(QStringLiteral("SELECT Nombre FROM Config LIMIT 1")).toString().trimmed();
+            const QString cFecha = oDb.scalar(QStringLiteral("SELECT max(Fecha) FROM Apuntes")).toString();
+            const QDate d = QDate::fromString(cFecha.left(10), QStringLiteral("yyyy-MM-dd"));
+            if (d.isValid())
+                o.cUltimo = d.toString(QStringLiteral("dd-MM-yyyy"));
+        } catch (const vsql::SqlError& e) {
+            o.cIlegible = e.message();
+        }
+    }
+    const QString cFile = QFileInfo(cFichero).fileName();
+    o.cNombre = (cEmpresa.isEmpty() ? QStringLiteral("sin nombre") : QStringLiteral("«") + cEmpresa + QStringLiteral("»"))
+                + QStringLiteral(" (fichero ") + cFile + QLatin1Char(')');
+    return o;
+}
+
+// The settings key under which a reception notes the safety copy it left.
+QString claveCopiaRecibida(const QString& cNombre)
+{
+    return QStringLiteral("Recepcion/") + cNombre.toLower();
+}
+
+// What tells one safety copy from another without reading it.
+QString sello(const QString& cFichero)
+{
+    const QFileInfo o(cFichero);
+    return QString::number(o.size()) + QLatin1Char(';') + QString::number(o.lastModified().toMSecsSinceEpoch());
 }
 
 } // namespace
@@ -575,18 +622,65 @@ bool TSqliteContaServicios::RecepcionEmpresa(const QString& cPaquete)
         }
     }
     QFile::setPermissions(cNuevo, kSoloPropietario);
-    QFile::remove(cBak);
-    if (QFileInfo::exists(cDb) && !QFile::rename(cDb, cBak))
+    const TDescripcion oRecibida = describe(cNuevo, DbKey::value());
+
+    // Another company's books are never replaced unasked: the user is told
+    // whose they are and how far they go, whichever company is open.
+    const bool lSustituye = QFileInfo::exists(cDb);
+    if (lSustituye) {
+        const TDescripcion oActual = describe(cDb, DbKey::value());
+        QString cPregunta = QStringLiteral("La empresa recibida sustituirá a la empresa ") + oActual.cNombre;
+        if (!oActual.cIlegible.isEmpty())
+            cPregunta += QStringLiteral(", que no se puede leer (") + oActual.cIlegible + QStringLiteral(").");
+        else if (oActual.cUltimo.isEmpty())
+            cPregunta += QStringLiteral(", que no tiene asientos.");
+        else
+            cPregunta += QStringLiteral(", cuyo último asiento es del ") + oActual.cUltimo + QLatin1Char('.');
+        cPregunta += kCrLf + QStringLiteral("Su fichero actual se conservará como ") + QFileInfo(cBak).fileName()
+                     + QStringLiteral(" hasta la siguiente recepción.") + kCrLf + kCrLf + QStringLiteral("¿Desea sustituirla?");
+        oCursor.reset();
+        if (!VLMMSGYESNO(cPregunta, QStringLiteral("Recepción de empresa"), 2))
+            return termina(QString());
+        oCursor.emplace();
+    }
+
+    // The safety copy an earlier reception left goes now; one left by
+    // anything else (a restore, the deletion of all movements) is the only
+    // copy of those books and is kept beside, under the date it was made.
+    // With no company to replace, a ".bak" there is left as it is.
+    QSettings oIni(cIniFile(), QSettings::IniFormat);
+    if (lSustituye && QFileInfo::exists(cBak)) {
+        if (oIni.value(claveCopiaRecibida(cNombre)).toString() == sello(cBak)) {
+            QFile::remove(cBak);
+        } else {
+            const QString cAparte = oData.filePath(
+                cNombre + QLatin1Char('-')
+                + QFileInfo(cBak).lastModified().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".bak"));
+            if (QFileInfo::exists(cAparte) || !QFile::rename(cBak, cAparte))
+                return termina(QStringLiteral("No se pudo apartar la copia de seguridad anterior ") + QFileInfo(cBak).fileName()
+                               + QStringLiteral(". Proceso abortado."));
+        }
+    }
+    if (lSustituye && !QFile::rename(cDb, cBak))
         return termina(QStringLiteral("No se pudo realizar copia de seguridad del fichero de empresa. Proceso abortado."));
-    QFile::setPermissions(cBak, kSoloPropietario);
+    if (lSustituye)
+        QFile::setPermissions(cBak, kSoloPropietario);
     if (!QFile::rename(cNuevo, cDb)) {
-        if (QFileInfo::exists(cBak))
+        if (lSustituye)
             QFile::rename(cBak, cDb);
         return termina(QStringLiteral("Error al renombrar fichero en restauración. Proceso abortado."));
+    }
+    if (lSustituye) {
+        oIni.setValue(claveCopiaRecibida(cNombre), sello(cBak));
+        oIni.sync();
     }
     oCursor.reset();
     if (!cAnterior.isEmpty())
         AbrirEmpresa(cAnterior);
-    VLMMSGINFO(QStringLiteral("Recepción de empresa realizada con éxito."));
+    VLMMSGINFO(QStringLiteral("Recepción de empresa realizada con éxito.") + kCrLf + QStringLiteral("Empresa recibida: ")
+               + oRecibida.cNombre + QLatin1Char('.')
+               + (lSustituye ? kCrLf + QStringLiteral("La empresa anterior se conserva en ") + QFileInfo(cBak).fileName()
+                                   + QLatin1Char('.')
+                             : QString()));
     return true;
 }

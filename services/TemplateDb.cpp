@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QRegularExpression>
 
 static void initTemplateResources()
 {
@@ -48,14 +47,34 @@ namespace {
 // The first version each program's company structure is known from.
 constexpr int kPrimeraVersion = 23;
 
-// An object's SQL compared without its layout: spaces, line breaks and case
-// do not change what it does.
+// An object's SQL compared without its layout: spaces, line breaks and the
+// case of keywords and names do not change what it does. The text between
+// quotes does ('D' is not 'd'), and is compared as it stands.
 QString normaliza(const QString& cSql)
 {
-    static const QRegularExpression reBlancos(QStringLiteral("\\s+"));
-    static const QRegularExpression reJuntos(QStringLiteral(" ?([(),;=]) ?"));
-    QString c = cSql.toLower().replace(reBlancos, QStringLiteral(" ")).trimmed();
-    c.replace(reJuntos, QStringLiteral("\\1"));
+    static const QString cJunto = QStringLiteral("(),;=");
+    QString c;
+    c.reserve(cSql.size());
+    bool lLiteral = false;
+    bool lBlanco = false;
+    for (const QChar ch : cSql) {
+        if (lLiteral) {
+            c += ch;
+            if (ch == QLatin1Char('\''))
+                lLiteral = false;
+            continue;
+        }
+        if (ch.isSpace()) {
+            lBlanco = true;
+            continue;
+        }
+        if (lBlanco && !c.isEmpty() && !cJunto.contains(c.back()) && !cJunto.contains(ch))
+            c += QLatin1Char(' ');
+        lBlanco = false;
+        if (ch == QLatin1Char('\''))
+            lLiteral = true;
+        c += ch.toLower();
+    }
     while (c.endsWith(QLatin1Char(';')))
         c.chop(1);
     return c;
@@ -66,12 +85,21 @@ using TEsquema = QMap<QString, QString>;  // "type name" in lower case -> normal
 TEsquema leeEsquema(vsql::Database& oDb)
 {
     TEsquema h;
-    // The engine's own indexes of keys follow from the tables' text.
-    vsql::Statement st = oDb.prepare(QStringLiteral(
-        "SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
-    while (st.next())
-        h.insert(st.value(0).toString().toLower() + QLatin1Char(' ') + st.value(1).toString().toLower(),
-                 normaliza(st.value(2).toString()));
+    // Every row, whatever its name: a copy of the file brings every one of
+    // them, and a name the engine keeps for itself ("sqlite_...") can be
+    // written into a file by other means. The engine's own objects (the
+    // indexes of keys, the sequence table) are in the program's structure
+    // too, so they compare like any other; the table an object belongs to
+    // is part of what is compared.
+    vsql::Statement st = oDb.prepare(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master"));
+    while (st.next()) {
+        const QString cClave = st.value(0).toString().toLower() + QLatin1Char(' ') + st.value(1).toString().toLower();
+        const QString cValor = st.value(2).toString().toLower() + QLatin1Char('|') + normaliza(st.value(3).toString());
+        // Two rows of one name is no file the engine writes.
+        if (h.contains(cClave))
+            throw vsql::SqlError(QStringLiteral("objeto repetido: ") + cClave);
+        h.insert(cClave, cValor);
+    }
     return h;
 }
 
@@ -124,10 +152,17 @@ bool EsEsquemaDeEmpresa(vsql::Database& oDb, int nVersion, QString* pDetalle)
         if (nVersion >= o.nVersion)
             continue;
         const QString cObjeto = QString::fromLatin1(o.cObjeto);
-        if (*o.cSql)
-            hPrograma.insert(cObjeto, normaliza(QString::fromLatin1(o.cSql)));
-        else
+        if (*o.cSql) {
+            const QString cTabla = hPrograma.value(cObjeto).section(QLatin1Char('|'), 0, 0);
+            hPrograma.insert(cObjeto, cTabla + QLatin1Char('|') + normaliza(QString::fromLatin1(o.cSql)));
+        } else {
             hPrograma.remove(cObjeto);
+            // A table that did not exist had no index of its keys either.
+            const QString cTabla = cObjeto.section(QLatin1Char(' '), 1);
+            if (cObjeto.startsWith(QLatin1String("table ")))
+                for (auto it = hPrograma.begin(); it != hPrograma.end();)
+                    it = it.value().section(QLatin1Char('|'), 0, 0) == cTabla ? hPrograma.erase(it) : std::next(it);
+        }
     }
     TEsquema hFichero;
     try {

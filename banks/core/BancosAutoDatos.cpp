@@ -268,6 +268,28 @@ bool ImportaXml(const QList<TRegistroXml>& aRegistros, QString& cError)
                 return false;
             }
         }
+        // The alias is the rule's key and its name on every screen: one
+        // the editor would refuse (empty, or longer than its 10
+        // characters) is refused here too.
+        QString cAlias;
+        bool lConAlias = false;
+        for (const auto& p : aRegistros.at(i))
+            if (p.first.compare(QLatin1String("Alias"), Qt::CaseInsensitive) == 0) {
+                cAlias = p.second.trimmed();
+                lConAlias = true;
+            }
+        if (!lConAlias || cAlias.isEmpty()) {
+            cError = QStringLiteral("El registro %1 tiene el alias en blanco. No se ha importado ningún registro.").arg(i + 1);
+            return false;
+        }
+        if (cAlias.size() > 10) {
+            cError = QStringLiteral("El alias «%1…» del registro %2 tiene %3 caracteres (el máximo es 10). "
+                                    "No se ha importado ningún registro.")
+                         .arg(cAlias.left(10))
+                         .arg(i + 1)
+                         .arg(cAlias.size());
+            return false;
+        }
     }
     bool lBegun = false;
     try {

@@ -129,9 +129,11 @@ void TApunteContaPlus::Load()
 void TApunteContaPlus::Complete()
 {
     nEstado = aRecnos.isEmpty() ? kPorTraspasar : aRecnos.first().second;
-    // Posted by an earlier run that never got to mark it: transferred,
-    // whatever the journal says, and the marks are mended.
-    if (nEstado != kTraspasado && oParent->YaImportado(aRecnos)) {
+    // Posted by an earlier run that never got to mark it, or got to mark
+    // only some of its lines (stopped between the commit and the last
+    // mark): transferred, whatever the journal says of each line, and every
+    // mark is mended from what the company holds.
+    if (oParent->YaImportado(aRecnos)) {
         lInvalido = true;
         SetEstado(kTraspasado);
         return;
@@ -208,7 +210,17 @@ bool TApunteContaPlus::CheckValid()
         lValido = false;
     }
     const TLineaContaPlus& oPrimera = aLineas.first();
-    if (!oParent->lCheckAnyDate) {
+    // A date the file does not hold as a date is the file's fault, not the
+    // settings': said as such, whatever the options, for every line.
+    bool lFechas = true;
+    for (const TLineaContaPlus& o : aLineas)
+        if (!o.dFecha.isValid() && lFechas) {
+            AddError(QStringLiteral("La fecha del registro %1 del diario no es una fecha válida: el fichero está dañado o no "
+                                    "es un diario de ContaPlus")
+                         .arg(o.nRecno + 1));
+            lValido = lFechas = false;
+        }
+    if (lFechas && !oParent->lCheckAnyDate) {
         const QDate& d = oPrimera.dFecha;
         if (d.year() != oParent->nPeriodo) {
             AddError(QStringLiteral("El año del apunte no coincide con el de la empresa. Es necesario cambiar la "

@@ -541,12 +541,16 @@ bool TImportContaPlus::Importar()
     }
     if (lOk && bPaso)
         bPaso(QStringLiteral("confirmado"));
-    // Committed: now the journal says so, line by line.
-    for (int nRecno : std::as_const(m_aTraspasados))
+    // Committed: now the journal says so, line by line. A stop anywhere in
+    // here is mended by the next run from the company's own record.
+    for (int nRecno : std::as_const(m_aTraspasados)) {
         if (!EscribeEstado(nRecno, kTraspasado)) {
             lOk = false;
             break;
         }
+        if (bPaso)
+            bPaso(QStringLiteral("marcado"));
+    }
     m_aTraspasados.clear();
     cProceso.clear();
     return lOk && nErrors == 0;

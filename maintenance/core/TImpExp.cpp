@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -173,6 +174,7 @@ struct TImpExp::TTablaTmp {
     QString cNombre;
     QList<TCampoImp> aCampos;
     QHash<QString, int> hIndice;  // upper-case field name -> position
+    QList<int> aClave;            // positions of the key's fields
     QHash<QString, std::shared_ptr<vsql::Statement>> hInsert;  // by the fields a row brings
     // The fields the previous row brought, their positions and statement.
     QStringList aUltimos;
@@ -678,6 +680,8 @@ TImpExp::TTablaTmp* TImpExp::tablaTmp(const QString& cTabla)
     vsql::Statement q = m_oTmp->prepare(QStringLiteral("PRAGMA table_info(") + quoteIdent(t->cNombre) + QLatin1Char(')'));
     while (q.next()) {
         t->hIndice.insert(q.value(1).toString().toUpper(), int(t->aCampos.size()));
+        if (q.value(5).toInt() > 0)
+            t->aClave << int(t->aCampos.size());
         t->aCampos << EstructuraCampos::Campo(t->cNombre, q.value(1).toString(), q.value(2).toString());
     }
     m_hTablas.insert(cClave, t);
@@ -698,15 +702,23 @@ bool TImpExp::valorCampo(const TCampoImp& o, const QString& cTexto, QVariant& uV
         const QString c = cTexto.trimmed();
         bool lOk = false;
         if (o.nDec == 0) {
-            const qint64 n = c.toLongLong(&lOk);
+            // Only digits, with their sign: "1e5" or "100000.0" are numbers,
+            // but not as a whole-number field is written.
+            static const QRegularExpression reEntero(QStringLiteral("^[+-]?[0-9]+$"));
+            const bool lCifras = reEntero.match(c).hasMatch();
+            const qint64 n = lCifras ? c.toLongLong(&lOk) : 0;
             if (!lOk) {
                 const double d = c.toDouble(&lOk);
-                if (!lOk || !std::isfinite(d))
+                if (lCifras)
+                    cError = QStringLiteral("está fuera del rango del campo (%1 cifras)").arg(o.nLong);
+                else if (!lOk || !std::isfinite(d))
                     cError = QStringLiteral("no es un número");
                 else if (d != std::trunc(d))
                     cError = QStringLiteral("no es un número entero");
                 else
-                    cError = QStringLiteral("está fuera del rango del campo (%1 cifras)").arg(o.nLong);
+                    cError = QStringLiteral("no es un número entero escrito en cifras, como los del campo (hasta %1 cifras, "
+                                            "sin decimales ni exponente)")
+                                 .arg(o.nLong);
                 return false;
             }
             const int nDigitos = qMax(1, o.nLong - (n < 0 ? 1 : 0));
@@ -831,7 +843,20 @@ bool TImpExp::GrabarRec(const QString& cTabla, const QList<QPair<QString, QStrin
         st->reset();
         return true;
     } catch (const vsql::SqlError& e) {
-        ToLog(e.message());
+        if (e.message().startsWith(QLatin1String("UNIQUE constraint failed"))) {
+            // Said as the user can find it in the file: which row brings
+            // again which key.
+            QStringList aValores;
+            for (const int n : std::as_const(t->aClave)) {
+                const int i = int(aPos.indexOf(n));
+                aValores << t->aCampos[n].cNombre + QStringLiteral(" = ")
+                                + (i < 0 ? QStringLiteral("(vacío)") : aCampos[i].second.trimmed().left(60));
+            }
+            ToLog(QStringLiteral("Error en tabla %1, registro %2: repite la clave de otro registro del fichero (%3)")
+                      .arg(t->cNombre, cuenta(t->nFilas), aValores.join(QStringLiteral(", "))));
+        } else {
+            ToLog(e.message());
+        }
         if (st) {
             st->reset();
             st->clearBindings();
@@ -985,6 +1010,17 @@ bool TImpExp::ImportTXT(const QString& cFichero, const QStringList& aTablas)
         }
         if (!t)
             continue;
+        // A line shorter than its table's layout is a file cut short (or
+        // of another layout): its missing fields would be taken as empty.
+        int nAncho = kAnchoTabla;
+        for (const TCampoImp& o : t->aCampos)
+            nAncho += o.Ancho();
+        if (cLinea.size() < nAncho) {
+            ToLog(QStringLiteral("Error en la línea %1 del fichero: tiene %2 caracteres y un registro de la tabla %3 ocupa %4. "
+                                 "El fichero está incompleto o no es de esta versión; no se importa.")
+                      .arg(cuenta(nLinea), cuenta(cLinea.size()), t->cNombre, cuenta(nAncho)));
+            return false;
+        }
         aCampos.clear();
         int nPos = kAnchoTabla;
         for (const TCampoImp& o : t->aCampos) {
@@ -1221,6 +1257,37 @@ bool TImpExp::CheckTablaImp(const QString& cTabla)
     return lOk;
 }
 
+namespace {
+
+// What the rows of a table without a key belong to, and so what the rows
+// of a file replace.
+struct TGrupoSinClave {
+    QStringList aColumnas;     // the rows alike in these go together; none: the whole table
+    bool lFilaEntera = false;  // a log: each row stands for itself, kept once
+    QString cQue;              // what the company already has, for the refusal of "Cancelar"
+};
+
+TGrupoSinClave grupoSinClave(const QString& cTabla)
+{
+    static const QHash<QString, TGrupoSinClave> h = {
+        {QStringLiteral("APUNTESETIQUETAS"), {{QStringLiteral("Asiento")}, false, QStringLiteral("etiquetas de los mismos asientos")}},
+        {QStringLiteral("MODELOSCAMPOS"),
+         {{QStringLiteral("Modelo"), QStringLiteral("Version")}, false, QStringLiteral("campos de los mismos modelos y versiones")}},
+        {QStringLiteral("MODELOSHISTORICO"),
+         {{QStringLiteral("Modelo"), QStringLiteral("Ejercicio"), QStringLiteral("Periodo")}, false,
+          QStringLiteral("valores de los mismos modelos, ejercicios y periodos")}},
+    };
+    const auto it = h.constFind(cTabla.toUpper());
+    if (it != h.cend())
+        return *it;
+    if (cTabla.compare(QLatin1String("AeatLog"), Qt::CaseInsensitive) == 0)
+        return {{}, true, QStringLiteral("las mismas filas")};
+    // The statement layouts, and any other table without a key: a whole.
+    return {{}, false, QStringLiteral("contenido, y se importa entera")};
+}
+
+}  // namespace
+
 bool TImpExp::TablaImp(const QString& cTabla, TOpcion nOpcion)
 {
     // No statement here carries a conflict clause: SQLite hands the outer
@@ -1257,13 +1324,43 @@ bool TImpExp::TablaImp(const QString& cTabla, TOpcion nOpcion)
     const QString cInsert = QStringLiteral("INSERT INTO main.") + cDestino + QLatin1Char('(') + aCols.join(QStringLiteral(", "))
                             + QStringLiteral(") SELECT I.") + aCols.join(QStringLiteral(", I.")) + QStringLiteral(" FROM Import.")
                             + cDestino + QStringLiteral(" AS I");
+    // A row of the file equal in every column to the company's: NULL equal
+    // to NULL.
+    QStringList aTodoIgual;
+    for (const QString& c : std::as_const(aCols))
+        aTodoIgual << QStringLiteral("C.") + c + QStringLiteral(" IS I.") + c;
     ToLog(QStringLiteral("Fusionando tabla ") + cTabla + QStringLiteral(" ..."));
     // Inside the merge's one transaction (fusiona): a failure here leaves
     // the books as they were, the tables merged before it included.
     try {
         paso(QStringLiteral("fusion:") + cTabla);
         if (aClave.isEmpty()) {
-            m_oEmp.run(cInsert);
+            // Without a key the rows are taken by what they belong to (the
+            // tags of an entry, the fields of a model, a layout whole) and
+            // a log by its rows: the file's replace what the company holds
+            // of the same, so the same file brought twice, or layouts the
+            // company already has, never leave them twice.
+            const TGrupoSinClave g = grupoSinClave(cTabla);
+            QStringList aMismo;
+            if (g.lFilaEntera)
+                aMismo = aTodoIgual;
+            for (const QString& c : g.aColumnas)
+                aMismo << QStringLiteral("C.") + quoteIdent(c) + QStringLiteral(" IS I.") + quoteIdent(c);
+            const QString cMismo = aMismo.isEmpty() ? QStringLiteral("1") : aMismo.join(QStringLiteral(" AND "));
+            const QString cYaEsta = QStringLiteral("EXISTS (SELECT 1 FROM main.") + cDestino + QStringLiteral(" AS C WHERE ") + cMismo
+                                    + QLatin1Char(')');
+            if (nOpcion == OpCancelar && m_oEmp.scalar(QStringLiteral("SELECT 1 FROM Import.") + cDestino + QStringLiteral(" AS I WHERE ")
+                                                       + cYaEsta + QStringLiteral(" LIMIT 1"))
+                                             .isValid())
+                throw vsql::SqlError(QStringLiteral("La tabla %1 ya tiene %2").arg(cTabla, g.cQue));
+            if (nOpcion == OpActualizar && !g.lFilaEntera)
+                m_oEmp.run(QStringLiteral("DELETE FROM main.") + cDestino + QStringLiteral(" WHERE rowid IN (SELECT C.rowid FROM main.")
+                           + cDestino + QStringLiteral(" AS C WHERE EXISTS (SELECT 1 FROM Import.") + cDestino
+                           + QStringLiteral(" AS I WHERE ") + cMismo + QStringLiteral("))"));
+            else
+                m_oEmp.run(cInsert + QStringLiteral(" WHERE NOT ") + cYaEsta);
+            if (nOpcion == OpActualizar && !g.lFilaEntera)
+                m_oEmp.run(cInsert);
         } else if (nOpcion == OpActualizar) {
             // The text format writes a placeholder for long texts: it must
             // not replace the text the company keeps.
@@ -1280,11 +1377,14 @@ bool TImpExp::TablaImp(const QString& cTabla, TOpcion nOpcion)
                            {TextoNoTraspasado()});
             }
             // Deleting fires the delete triggers, which take the old line
-            // out of Saldos before the new one goes in.
+            // out of Saldos before the new one goes in. A row the file
+            // brings as the company holds it is left alone: written again
+            // it would be logged as deleted, and the same file brought
+            // twice would leave the books other than once.
             m_oEmp.run(QStringLiteral("DELETE FROM main.") + cDestino + QStringLiteral(" WHERE rowid IN (SELECT C.rowid FROM main.")
                        + cDestino + QStringLiteral(" AS C JOIN Import.") + cDestino + QStringLiteral(" AS I ON ") + cCoincide
-                       + QLatin1Char(')'));
-            m_oEmp.run(cInsert);
+                       + QStringLiteral(" WHERE NOT (") + aTodoIgual.join(QStringLiteral(" AND ")) + QStringLiteral("))"));
+            m_oEmp.run(cInsert + QStringLiteral(" WHERE NOT ") + cExiste);
         } else if (nOpcion == OpDescartar) {
             m_oEmp.run(cInsert + QStringLiteral(" WHERE NOT ") + cExiste);
         } else {
@@ -1351,6 +1451,8 @@ bool TImpExp::fusiona(const QStringList& aTablas, TOpcion nOpcion)
             ToLog(QStringLiteral("No se pudo completar la importación: ") + oLote.cError);
             lOk = false;
         }
+        if (lOk)
+            paso(QStringLiteral("confirmado"));
         if (!lOk)
             ToLog(QStringLiteral("No se ha importado nada: la empresa queda como estaba."));
     }

@@ -55,8 +55,9 @@ public:
     std::function<void(const QString&)> bLinea;
     std::function<void()> bProcesa;
     // Called at each step of the merge ("fusion:<table>", "contadores",
-    // "confirmacion"); a SqlError thrown from it fails the step, as a
-    // failing disk would.
+    // "confirmacion", and "confirmado" once it is committed); a SqlError
+    // thrown from it before the commit fails the step, as a failing disk
+    // would.
     std::function<void(const QString&)> bPaso;
     void ToLog(const QString& cLinea);
 

@@ -263,6 +263,13 @@ bool TDbfTabla::leeCabecera()
         cError = cInvalido + QStringLiteral("sin campos.");
         return false;
     }
+    // The field list ends with its mark; without it the list ran into the
+    // records (or the header is not one), and every value read would be
+    // taken from the wrong place.
+    if (d[32 + 32 * m_aCampos.size()] != '\x0D') {
+        cError = cInvalido + QStringLiteral("la lista de campos de la cabecera no termina con su marca de fin (0x0D).");
+        return false;
+    }
     if (nDesplaza != m_nLongReg) {
         cError = cInvalido + QStringLiteral("la longitud de registro no coincide con sus campos.");
         return false;

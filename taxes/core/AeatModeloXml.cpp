@@ -1,7 +1,10 @@
 #include "taxes/core/AeatModeloXml.h"
 
+#include <QHash>
+#include <QPair>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <cmath>
 
 namespace {
 
@@ -51,6 +54,14 @@ bool ponCampo(TAeatModelo::TCampo& c, const QString& cNombre, const QVariant& u)
     else return false;
     return true;
 }
+
+// The whole numbers of a field, and the values each may take.
+const QHash<QString, QPair<int, int>> kRangos = {
+    {QStringLiteral("PAGINA"), {0, 9}},      {QStringLiteral("ORDEN"), {0, 99999}},
+    {QStringLiteral("CASILLA"), {0, 99999}}, {QStringLiteral("TIPO"), {0, 6}},
+    {QStringLiteral("IMPOFFSET"), {0, 99999}}, {QStringLiteral("IMPLONG"), {0, 99999}},
+    {QStringLiteral("CALCORDEN"), {0, 3}},
+};
 
 } // namespace
 
@@ -167,6 +178,19 @@ bool ModeloDeXml(const QByteArray& aBytes, TModeloXml& oModelo, QString* pError)
             else if (cNombre == QLatin1String("PostCalc"))
                 m.cPostCalc = u.toString();
         } else if (lEnCampo) {
+            // A number of a field must be one, within what the column
+            // holds: a page "abc" would otherwise land on page 0 unsaid.
+            const auto itRango = kRangos.constFind(cNombre.toUpper());
+            if (itRango != kRangos.cend()) {
+                bool lNumero = false;
+                const double d = cTexto.trimmed().toDouble(&lNumero);
+                if (!lNumero || d != std::trunc(d) || d < itRango->first || d > itRango->second)
+                    return falla(QStringLiteral("el campo %1 trae en <%2> el valor «%3», que no es un número entero de %4 a %5")
+                                     .arg(m.aCampos.size() + 1)
+                                     .arg(cNombre, cTexto.trimmed().left(40))
+                                     .arg(itRango->first)
+                                     .arg(itRango->second));
+            }
             ponCampo(oCampo, cNombre, u);
         }
     }

@@ -83,6 +83,14 @@ TEST_F(Intercambio, RefusedFilesChangeNothing)
         {cCab + "<AutomatismosBancarios><Registro><Alias>NUEVA</Alias><Prioridad>4</Prioridad></Registro>"
                 "<Registro><Alias>OTRA</Alias><Prioridad>alta</Prioridad></Registro></AutomatismosBancarios>",
          "no es un número"},
+        // The alias is a key of up to 10 characters, never empty.
+        {cCab + "<AutomatismosBancarios><Registro><Alias>NUEVA</Alias></Registro>"
+                "<Registro><Alias></Alias><Nombre>Sin alias</Nombre></Registro></AutomatismosBancarios>",
+         "El registro 2 tiene el alias en blanco. No se ha importado ningún registro."},
+        {cCab + "<AutomatismosBancarios><Registro><Nombre>Sin alias</Nombre></Registro></AutomatismosBancarios>",
+         "El registro 1 tiene el alias en blanco. No se ha importado ningún registro."},
+        {cCab + "<AutomatismosBancarios><Registro><Alias>" + QByteArray(5000, 'A') + "</Alias></Registro></AutomatismosBancarios>",
+         "El alias «AAAAAAAAAA…» del registro 1 tiene 5000 caracteres (el máximo es 10). No se ha importado ningún registro."},
     };
     for (const Caso& k : aCasos) {
         QList<TRegistroXml> a;

@@ -329,6 +329,37 @@ TEST_F(ContaPlusTest, FicherosQueNoSirven)
     EXPECT_EQ(oImp.aErrors, QStringList{QStringLiteral("Fichero ") + oDir.filePath("Diario2.dbf") +
                                         QStringLiteral(" inválido. Falta el campo PTADEBE")});
     EXPECT_FALSE(oImp.CheckValid());
+    // Messages of broken journals say what is broken, not that the
+    // settings must change: a date the file does not hold as a date, and a
+    // header whose field list lacks its end mark.
+    escribe({{1, "5720001", "Uno", 10, 0, 0, 0, 0, "", QDate()}, {1, "5700001", "Uno", 0, 10, 0, 0, 0, "", QDate()}});
+    {
+        auto oFechas = abre();
+        ASSERT_FALSE(oFechas->IsError()) << oFechas->aErrors.join("\n").toStdString();
+        ASSERT_TRUE(oFechas->CheckValid());
+        EXPECT_EQ(oFechas->nApuntes, 0);
+        EXPECT_EQ(oFechas->aErrors, QStringList{QStringLiteral("La fecha del registro 1 del diario no es una fecha válida: el "
+                                                               "fichero está dañado o no es un diario de ContaPlus en el asiento 1")});
+    }
+    {
+        QFile f(cDiario);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray a = f.readAll();
+        const int nCabecera = uchar(a[8]) | (uchar(a[9]) << 8);
+        ASSERT_EQ(a[nCabecera - 1], '\x0D');
+        a[nCabecera - 1] = ' ';
+        f.seek(0);
+        f.write(a);
+    }
+    {
+        TImportContaPlus oSinFin(cDiario);
+        EXPECT_TRUE(oSinFin.aErrors.join(QLatin1Char('\n'))
+                        .contains(QStringLiteral(" no es una tabla dBase válida: la lista de campos de la cabecera no termina con "
+                                                 "su marca de fin (0x0D).")))
+            << oSinFin.aErrors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(oSinFin.aErrors.join(QLatin1Char('\n')).contains(QStringLiteral("El año del apunte")));
+    }
+    escribe({{1, "5720001", "Uno", 10, 0}});
     // The journal is locked only while an importer has it open.
     auto oPrimero = abre();
     ASSERT_FALSE(oPrimero->IsError());
@@ -360,8 +391,9 @@ QString librosEnTexto(TMyDataSource& db)
 } // namespace
 
 // The child of the test below: imports the journal and dies (SIGKILL, as a
-// crash or a power cut) right after the entries are committed, before the
-// journal's marks are written.
+// crash or a power cut) at the step TABULON_CP_PASO names: right after the
+// entries are committed, before the journal's marks are written
+// ("confirmado"), or after the first mark of a line only ("marcado").
 TEST(ContaPlusHijo, ImportaYMuereTrasConfirmar)
 {
     const QString cRaiz = QString::fromLocal8Bit(qgetenv("TABULON_CP_RAIZ"));
@@ -375,17 +407,20 @@ TEST(ContaPlusHijo, ImportaYMuereTrasConfirmar)
     oImp.nFPagoContado = QStringLiteral("1: Contado");
     oImp.nDiario = QStringLiteral("1");
     ASSERT_TRUE(oImp.CheckValid());
+    static QString cMuere;
+    cMuere = QString::fromLocal8Bit(qgetenv("TABULON_CP_PASO"));
     oImp.bPaso = [](const QString& cPaso) {
-        if (cPaso == QLatin1String("confirmado"))
+        if (cPaso == cMuere)
             ::raise(SIGKILL);
     };
     oImp.Importar();
-    FAIL() << "la importación no llegó a confirmar";
+    FAIL() << "la importación no llegó a " << cMuere.toStdString();
 }
 
-// Killed between the commit of the entries and the journal's marks, the
-// import run again posts each line once: the books equal those of one
-// clean run, whole, and the journal ends marked.
+// Killed between the commit of the entries and the journal's marks, or
+// half-way through the marks (the first line of an entry marked, the others
+// not), the import run again posts each line once: the books equal those
+// of one clean run, whole, and every line of the journal ends marked.
 TEST_F(ContaPlusTest, MuertaTrasConfirmarYRepetidaNoPasaNadaDosVeces)
 {
     const QList<L> aLineas = {
@@ -393,33 +428,14 @@ TEST_F(ContaPlusTest, MuertaTrasConfirmarYRepetidaNoPasaNadaDosVeces)
         {2, "5700001", "Dos", 0, 20.5}, {3, "6000001", "Tres", 30, 0}, {3, "5720001", "Tres", 0, 30},
     };
     escribe(aLineas);
-    // The same journal and company, for the clean run.
+    // The same journal and company, for the clean run and for each round.
     QTemporaryDir oRef;
     ASSERT_TRUE(QFile::copy(cDiario, oRef.filePath(QStringLiteral("Diario.dbf"))));
     ASSERT_TRUE(QFile::copy(oDir.filePath(QStringLiteral("Subcta.dbf")), oRef.filePath(QStringLiteral("Subcta.dbf"))));
+    OSRV->CerrarEmpresa(false);
     ASSERT_TRUE(QFile::copy(oCo.companyPath(), oCo.dataDir() + QStringLiteral("Limpia.db")));
-
-    QProcess oHijo;
-    QProcessEnvironment oEnv = QProcessEnvironment::systemEnvironment();
-    oEnv.insert(QStringLiteral("TABULON_CP_RAIZ"), oCo.root());
-    oEnv.insert(QStringLiteral("TABULON_CP_DIARIO"), cDiario);
-    oEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    oHijo.setProcessEnvironment(oEnv);
-    oHijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ContaPlusHijo.ImportaYMuereTrasConfirmar")});
-    ASSERT_TRUE(oHijo.waitForFinished(120000));
-    ASSERT_EQ(oHijo.exitStatus(), QProcess::CrashExit) << oHijo.readAllStandardOutput().toStdString();
-    // Posted, and the journal still says every line waits.
-    EXPECT_EQ(cuenta("SELECT count(*) FROM Apuntes"), 6);
-    EXPECT_EQ(estados(), (QList<int>{0, 0, 0, 0, 0, 0}));
-
-    auto oImp = abre();
-    ASSERT_TRUE(oImp->CheckValid());
-    EXPECT_EQ(oImp->nApuntes, 0);
-    ASSERT_TRUE(oImp->Importar());
-    EXPECT_EQ(oImp->nImport, 0);
-    oImp.reset();
-    EXPECT_EQ(estados(), (QList<int>{1, 1, 1, 1, 1, 1}));
-    const QString cTrasCaida = librosEnTexto(db());
+    ASSERT_TRUE(QFile::copy(oCo.companyPath(), oRef.filePath(QStringLiteral("Inicial.db"))));
+    ASSERT_TRUE(QFile::copy(cDiario, oRef.filePath(QStringLiteral("Inicial.dbf"))));
 
     ASSERT_TRUE(OSRV->AbrirEmpresa(QStringLiteral("Limpia.db"), false));
     TImportContaPlus oLimpia(oRef.filePath(QStringLiteral("Diario.dbf")));
@@ -428,5 +444,42 @@ TEST_F(ContaPlusTest, MuertaTrasConfirmarYRepetidaNoPasaNadaDosVeces)
     ASSERT_TRUE(oLimpia.CheckValid());
     ASSERT_TRUE(oLimpia.Importar());
     EXPECT_EQ(oLimpia.nImport, 3);
-    EXPECT_EQ(librosEnTexto(*OSRV->GetDSEmpresa()).toStdString(), cTrasCaida.toStdString());
+    const QString cLimpia = librosEnTexto(*OSRV->GetDSEmpresa());
+
+    struct TMuerte {
+        const char* cPaso;
+        QList<int> aMarcas;  // the journal's states the kill leaves
+    };
+    for (const TMuerte& m : {TMuerte{"confirmado", {0, 0, 0, 0, 0, 0}}, TMuerte{"marcado", {1, 0, 0, 0, 0, 0}}}) {
+        SCOPED_TRACE(m.cPaso);
+        OSRV->CerrarEmpresa(false);
+        for (const auto& [cDe, cA] : {std::pair{oRef.filePath(QStringLiteral("Inicial.db")), oCo.companyPath()},
+                                      std::pair{oRef.filePath(QStringLiteral("Inicial.dbf")), cDiario}}) {
+            QFile::remove(cA);
+            ASSERT_TRUE(QFile::copy(cDe, cA));
+        }
+        QProcess oHijo;
+        QProcessEnvironment oEnv = QProcessEnvironment::systemEnvironment();
+        oEnv.insert(QStringLiteral("TABULON_CP_RAIZ"), oCo.root());
+        oEnv.insert(QStringLiteral("TABULON_CP_DIARIO"), cDiario);
+        oEnv.insert(QStringLiteral("TABULON_CP_PASO"), QString::fromLatin1(m.cPaso));
+        oEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        oHijo.setProcessEnvironment(oEnv);
+        oHijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ContaPlusHijo.ImportaYMuereTrasConfirmar")});
+        ASSERT_TRUE(oHijo.waitForFinished(120000));
+        ASSERT_EQ(oHijo.exitStatus(), QProcess::CrashExit) << oHijo.readAllStandardOutput().toStdString();
+        ASSERT_TRUE(OSRV->AbrirEmpresa(QStringLiteral("Empresa.db"), false));
+        // Posted, and the journal says at most the first line went.
+        EXPECT_EQ(cuenta("SELECT count(*) FROM Apuntes"), 6);
+        EXPECT_EQ(estados(), m.aMarcas);
+
+        auto oImp = abre();
+        ASSERT_TRUE(oImp->CheckValid());
+        EXPECT_EQ(oImp->nApuntes, 0);
+        ASSERT_TRUE(oImp->Importar());
+        EXPECT_EQ(oImp->nImport, 0);
+        oImp.reset();
+        EXPECT_EQ(estados(), (QList<int>{1, 1, 1, 1, 1, 1}));
+        EXPECT_EQ(librosEnTexto(db()).toStdString(), cLimpia.toStdString());
+    }
 }

@@ -121,4 +121,22 @@ TEST_F(ApuntesWriter, ErrorEnUnaLineaSeRegistraYNoDejaNada)
     EXPECT_EQ(db.scalar("SELECT count(*) FROM Saldos").toInt(), 0);
 }
 
+// A line numbered past the 10 digits its field holds refuses the entry
+// with the reason, as a line the table refuses would.
+TEST_F(ApuntesWriter, UnaLineaPasadaDeSuUltimoNumeroRechazaElAsiento)
+{
+    TMyDataSource& db = oCo.db();
+    db.run("INSERT INTO Apuntes (ID, Asiento, Diario, Fecha, Cuenta, Concepto, Tipo, Importe) "
+           "VALUES (9999999998, 1, '1', '2024-03-01', '5720000000', 'Última', 'D', 0)");
+    QList<TApunteFila> a = {fila("5720000000", "D", 10), fila("5700000000", "H", 10)};
+    TApuntesWriter oW(db);
+    db.Begin();
+    EXPECT_THROW(oW.Escribe(cabecera(30), {}, a, false), vsql::SqlError);
+    db.Rollback();
+    ASSERT_FALSE(db.errors().isEmpty());
+    EXPECT_EQ(db.errors().last().cMessage,
+              QStringLiteral("No quedan números de línea de asiento: el último que admite la empresa es el 9.999.999.999."));
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM Apuntes").toInt(), 1);
+}
+
 } // namespace

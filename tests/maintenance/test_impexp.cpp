@@ -3,8 +3,10 @@
 // nothing, a realistic year survives the round trip to the cent, and the
 // merge rules keep Saldos and the entry counters right.
 #include "maintenance/core/TImpExp.h"
+#include "maintenance/core/TEstructuraCampos.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/TContaServicios.h"
+#include "services/TSqliteContaServicios.h"
 #include "tests/maintenance/LibrosImpExp.h"
 #include "tests/maintenance/LibrosPrueba.h"
 #include "tests/support/TTestCompany.h"
@@ -17,6 +19,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <csignal>
 
 namespace {
 
@@ -151,12 +155,17 @@ QByteArray xml(const QByteArray& cCuerpo)
     return "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<Empresa>\r\n" + cCuerpo + "</Empresa>\r\n";
 }
 
+// A line of the text format: the fields given, the rest of the table's
+// layout blank, as an export writes it.
 QByteArray lineaTxt(const QByteArray& cTabla, const QList<QPair<QByteArray, int>>& aCampos)
 {
     QByteArray a = cTabla.leftJustified(25, ' ');
     for (const auto& c : aCampos)
         a += c.first.leftJustified(c.second, ' ');
-    return a + "\r\n";
+    int nAncho = 25;
+    for (const TCampoImp& o : EstructuraCampos::Declarados(QString::fromLatin1(cTabla)))
+        nAncho += o.Ancho();
+    return a.leftJustified(nAncho, ' ') + "\r\n";
 }
 
 struct TCasoImport {
@@ -290,6 +299,27 @@ TEST(ImpExp, CasosDeImportacion)
         {"registro sin campos", TImpExp::FormatoXML, TImpExp::OpActualizar, aCuentas,
          xml("<Cuentas><Registro/><Registro><Codigo>6290000009</Codigo></Registro></Cuentas>"), "", false,
          "Error en tabla Cuentas, registro 1: no trae ningún campo", "", ""},
+        // Messages the user can act on: where the file is wrong, and how.
+        {"asiento 1e5", TImpExp::FormatoXML, TImpExp::OpActualizar, aApuntes,
+         apunteXml("<Asiento>7</Asiento>", "<Asiento>1e5</Asiento>"), "", false,
+         "Error en tabla Apuntes, registro 2, campo Asiento: 1e5 no es un número entero escrito en cifras, como los del campo "
+         "(hasta 10 cifras, sin decimales ni exponente)", "", ""},
+        {"clave repetida en el fichero", TImpExp::FormatoXML, TImpExp::OpActualizar, aCuentas,
+         xml("<Cuentas><Registro><Codigo>6290000001</Codigo><Nombre>Una</Nombre></Registro>"
+             "<Registro><Codigo>6290000002</Codigo><Nombre>Dos</Nombre></Registro>"
+             "<Registro><Codigo>6290000001</Codigo><Nombre>Otra vez</Nombre></Registro></Cuentas>"), "", false,
+         "Error en tabla Cuentas, registro 3: repite la clave de otro registro del fichero (Codigo = 6290000001)", "", ""},
+        {"ID de apunte repetido en el fichero", TImpExp::FormatoXML, TImpExp::OpActualizar, aApuntes,
+         apunteXml("<ID>502</ID>", "<ID>501</ID>"), "", false,
+         "Error en tabla Apuntes, registro 2: repite la clave de otro registro del fichero (ID = 501)", "", ""},
+        {"texto cortado a mitad de línea", TImpExp::FormatoTXT, TImpExp::OpActualizar, aCuentas,
+         lineaTxt("Cuentas", {{"6290000001", 10}, {"Nueva", 60}, {"D", 1}})
+             + lineaTxt("Cuentas", {{"6290000002", 10}, {"Otra", 60}, {"D", 1}}).left(40) + "\r\n",
+         "", false,
+         "Error en la línea 2 del fichero: tiene 40 caracteres y un registro de la tabla Cuentas ocupa ", "", ""},
+        {"Cancelar con un balance que la empresa ya tiene", TImpExp::FormatoXML, TImpExp::OpCancelar, {QStringLiteral("BalanceNormal")},
+         xml("<BalanceNormal><Registro><Codigo>A</Codigo><Id>1</Id><Descrip>Activo</Descrip></Registro></BalanceNormal>"), "", false,
+         "La tabla BalanceNormal ya tiene contenido, y se importa entera", "", ""},
         {"regla que no acaba", TImpExp::FormatoXML, TImpExp::OpActualizar, aCuentas, xml(cCuentaNueva),
          "INSERT INTO Integridad (Tabla, Campo, ValidarCampo) VALUES ('Cuentas', 'Nombre', 'AEval(Array(100000), {|x| x}) == NIL')", false,
          "Error de validación en campo Nombre", "", ""},
@@ -561,4 +591,148 @@ TEST(ImpExp, LoExportadoSoloLoLeeSuDueno)
         for (const QString& c : QDir(cCarpeta).entryList(QDir::Files))
             EXPECT_EQ(modo(QDir(cCarpeta).filePath(c)), kSolo) << c.toStdString();
     }
+}
+
+// The same company data imported a second time, with "Actualizar" or
+// "Descartar", leaves every table as one import did, table by table: the
+// tables without a key (tags, model fields, return history, the statement
+// layouts, the log) included, even into a company that already holds the
+// shipped layouts and models. A kill right after the commit leaves the
+// first import whole, so running it again is this same case.
+TEST(ImpExp, LaMismaImportacionRepetidaDejaCadaTablaComoUnaSola)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+    TMyDataSource& db = oCo.db();
+    LibrosImpExp::Llena(db, 40);
+    db.run(QStringLiteral("INSERT INTO ModelosHistorico (Modelo, Ejercicio, Periodo, Casilla, Tipo, Valor) VALUES "
+                          "('303', 2024, '1T', '01', 3, '1000.00'), ('303', 2024, '1T', '03', 3, '210.00')"));
+    db.run(QStringLiteral("INSERT INTO AeatLog (Operacion, Fecha, FechaAsiento, Asiento, Cuenta, Tipo, Importe, Info) VALUES "
+                          "('B', '2024-07-01 10:00:00', '2024-03-01', 9, '5720000001', 'D', 12.5, 'Borrado'), "
+                          "('B', '2024-07-01 10:00:00', '2024-03-01', 9, '5720000001', 'D', 12.5, 'Borrado')"));
+    db.run(QStringLiteral("UPDATE BalanceNormal SET Descrip = Descrip || ' (propia)' WHERE rowid = (SELECT min(rowid) FROM BalanceNormal)"));
+    ASSERT_GT(db.scalar(QStringLiteral("SELECT count(*) FROM BalanceNormal")).toInt(), 100);
+    ASSERT_GT(db.scalar(QStringLiteral("SELECT count(*) FROM ModelosCampos")).toInt(), 100);
+
+    auto oOrigen = motor(db);
+    const QStringList aTablas = oOrigen->Tablas();
+    QTemporaryDir d;
+    const QString cFichero = d.filePath(QStringLiteral("todo.xml"));
+    ASSERT_TRUE(oOrigen->Export(aTablas, TImpExp::FormatoXML, true, cFichero));
+    ASSERT_TRUE(oOrigen->lExito) << oOrigen->cLog.toStdString();
+
+    const QStringList aSinClave = {QStringLiteral("ApuntesEtiquetas"), QStringLiteral("ModelosCampos"),
+                                   QStringLiteral("ModelosHistorico"), QStringLiteral("BalanceNormal"),
+                                   QStringLiteral("BalanceAbreviado"), QStringLiteral("BalancePyme"),
+                                   QStringLiteral("PygNormal"), QStringLiteral("PygAbreviado"),
+                                   QStringLiteral("PygPyme"), QStringLiteral("AeatLog")};
+    for (const QString& t : aSinClave)
+        ASSERT_TRUE(aTablas.contains(t)) << t.toStdString();
+    // Every table, Saldos and the counters, one by one.
+    auto tablas = [&](TMyDataSource& oDs) {
+        QMap<QString, QStringList> h;
+        for (const QString& t : aTablas + QStringList{QStringLiteral("Saldos")})
+            h.insert(t, LibrosImpExp::Filas(oDs, t));
+        h.insert(QStringLiteral("Config"),
+                 {oDs.queryRow(QStringLiteral("SELECT AsientoID || '/' || AsientoIDNeg FROM Config")).value(0).toString()});
+        return h;
+    };
+    for (const auto nOpcion : {TImpExp::OpActualizar, TImpExp::OpDescartar}) {
+        SCOPED_TRACE(nOpcion == TImpExp::OpActualizar ? "Actualizar" : "Descartar");
+        const QString cEmpresa = nOpcion == TImpExp::OpActualizar ? QStringLiteral("A.db") : QStringLiteral("D.db");
+        // A new company: the shipped layouts and models are already there.
+        ASSERT_TRUE(oCo.makeCompany(cEmpresa, 2024, QStringLiteral("Destino")));
+        std::unique_ptr<TMyDataSource> oDest = OSRV->NuevoDataSource(oCo.dataDir() + cEmpresa);
+        ASSERT_TRUE(oDest);
+        ASSERT_GT(oDest->scalar(QStringLiteral("SELECT count(*) FROM BalanceNormal")).toInt(), 100);
+        QMap<QString, QStringList> hUna;
+        for (int nVez = 1; nVez <= 3; ++nVez) {
+            SCOPED_TRACE(nVez);
+            TImpExp oImp(*oDest, OSRV->oDSGeneral(), OSRV->DbPassword());
+            ASSERT_TRUE(oImp.Import(aTablas, TImpExp::FormatoXML, nOpcion, cFichero));
+            ASSERT_TRUE(oImp.lExito) << oImp.cLog.toStdString();
+            const QMap<QString, QStringList> h = tablas(*oDest);
+            if (nVez == 1) {
+                hUna = h;
+                // What had no key is the file's, not the file's beside the
+                // company's own (with "Descartar" the company's layouts and
+                // models stay, as they were there).
+                for (const QString& t : aSinClave) {
+                    if (nOpcion == TImpExp::OpActualizar || t == QStringLiteral("ApuntesEtiquetas")
+                        || t == QStringLiteral("ModelosHistorico") || t == QStringLiteral("AeatLog"))
+                        EXPECT_EQ(h.value(t), LibrosImpExp::Filas(db, t)) << t.toStdString();
+                    else
+                        EXPECT_EQ(h.value(t).size(), LibrosImpExp::Filas(db, t).size()) << t.toStdString();
+                }
+                continue;
+            }
+            for (auto it = hUna.cbegin(); it != hUna.cend(); ++it)
+                EXPECT_EQ(h.value(it.key()), it.value()) << it.key().toStdString();
+        }
+        EXPECT_EQ(LibrosPrueba::Diferencias(*oDest, 2024), 0);
+    }
+}
+
+// The child of the test below: imports the file into the company and dies
+// (SIGKILL, as a crash or a power cut) right after the commit.
+TEST(ImpExpHijo, ImportaYMuereTrasConfirmar)
+{
+    const QString cRaiz = QString::fromLocal8Bit(qgetenv("TABULON_IMP_RAIZ"));
+    if (cRaiz.isEmpty())
+        GTEST_SKIP() << "sólo como proceso hijo de ImpExp.*";
+    TScopedRecordingPresenter oMsg;
+    OSRV = new TSqliteContaServicios(QStringList{QStringLiteral("tabulon"), QStringLiteral("/D"), cRaiz});
+    ASSERT_TRUE(OSRV->Conectar());
+    std::unique_ptr<TMyDataSource> oDs = OSRV->NuevoDataSource(OSRV->cDataDir() + QStringLiteral("Matada.db"));
+    ASSERT_TRUE(oDs);
+    TImpExp oImp(*oDs, OSRV->oDSGeneral(), OSRV->DbPassword());
+    oImp.bPaso = [](const QString& cPaso) {
+        if (cPaso == QLatin1String("confirmado"))
+            ::raise(SIGKILL);
+    };
+    oImp.Import(oImp.Tablas(), TImpExp::FormatoXML, TImpExp::OpActualizar, QString::fromLocal8Bit(qgetenv("TABULON_IMP_FICHERO")));
+    FAIL() << "la importación no llegó a confirmar: " << oImp.cLog.toStdString();
+}
+
+// Killed right after its commit, the import run again leaves every table
+// as one clean import does.
+TEST(ImpExp, MuertaTrasConfirmarYRepetidaDejaCadaTablaComoUnaSola)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+    TMyDataSource& db = oCo.db();
+    LibrosImpExp::Llena(db, 40);
+    auto oOrigen = motor(db);
+    const QStringList aTablas = oOrigen->Tablas();
+    QTemporaryDir d;
+    const QString cFichero = d.filePath(QStringLiteral("todo.xml"));
+    ASSERT_TRUE(oOrigen->Export(aTablas, TImpExp::FormatoXML, true, cFichero));
+    ASSERT_TRUE(oOrigen->lExito) << oOrigen->cLog.toStdString();
+    ASSERT_TRUE(oCo.makeCompany(QStringLiteral("Matada.db"), 2024, QStringLiteral("Destino")));
+    ASSERT_TRUE(oCo.makeCompany(QStringLiteral("Limpia.db"), 2024, QStringLiteral("Destino")));
+
+    QProcess oHijo;
+    QProcessEnvironment oEnv = QProcessEnvironment::systemEnvironment();
+    oEnv.insert(QStringLiteral("TABULON_IMP_RAIZ"), oCo.root());
+    oEnv.insert(QStringLiteral("TABULON_IMP_FICHERO"), cFichero);
+    oEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    oHijo.setProcessEnvironment(oEnv);
+    oHijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ImpExpHijo.ImportaYMuereTrasConfirmar")});
+    ASSERT_TRUE(oHijo.waitForFinished(120000));
+    ASSERT_EQ(oHijo.exitStatus(), QProcess::CrashExit) << oHijo.readAllStandardOutput().toStdString();
+
+    auto importa = [&](const QString& cEmpresa) {
+        std::unique_ptr<TMyDataSource> oDs = OSRV->NuevoDataSource(oCo.dataDir() + cEmpresa);
+        TImpExp oImp(*oDs, OSRV->oDSGeneral(), OSRV->DbPassword());
+        EXPECT_TRUE(oImp.Import(aTablas, TImpExp::FormatoXML, TImpExp::OpActualizar, cFichero));
+        EXPECT_TRUE(oImp.lExito) << oImp.cLog.toStdString();
+    };
+    importa(QStringLiteral("Matada.db"));
+    importa(QStringLiteral("Limpia.db"));
+    std::unique_ptr<TMyDataSource> oMatada = OSRV->NuevoDataSource(oCo.dataDir() + QStringLiteral("Matada.db"));
+    std::unique_ptr<TMyDataSource> oLimpia = OSRV->NuevoDataSource(oCo.dataDir() + QStringLiteral("Limpia.db"));
+    for (const QString& t : aTablas + QStringList{QStringLiteral("Saldos")})
+        EXPECT_EQ(LibrosImpExp::Filas(*oMatada, t), LibrosImpExp::Filas(*oLimpia, t)) << t.toStdString();
+    EXPECT_EQ(oMatada->scalar(QStringLiteral("SELECT AsientoID || '/' || AsientoIDNeg FROM Config")).toString(),
+              oLimpia->scalar(QStringLiteral("SELECT AsientoID || '/' || AsientoIDNeg FROM Config")).toString());
 }

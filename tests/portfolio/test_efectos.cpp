@@ -335,3 +335,20 @@ TEST_F(Efectos, CobroDeFacturaEnCriterioDeCaja)
 }
 
 } // namespace
+
+// The log of bill operations is numbered in a field of 10 digits wherever
+// the books go: the operation that would take the number past it is
+// refused with the reason, and the books stay as they were (its entry too).
+TEST_F(Efectos, ElRegistroDeOperacionesNoPasaDeSuUltimoNumero)
+{
+    const qint64 nId = efecto(kCliente, 100);
+    db().run("INSERT INTO Efectos (EfectoID, ApunteID, Asiento, Tipo, NewEstadoID, OldEstadoID, FechaOp) "
+             "VALUES (9999999999, 0, 0, 1, 0, 0, '2024-01-01')");
+    const QString cAntes = foto();
+    TEfecto oEf(nId);
+    EXPECT_FALSE(oEf.NuevoEstado(1, 0, QDate(2024, 5, 10), 1));
+    EXPECT_TRUE(oEf.cError.contains(QStringLiteral("No quedan números para el registro de operaciones de efectos: el último que "
+                                                   "admite la empresa es el 9.999.999.999.")))
+        << oEf.cError.toStdString();
+    EXPECT_EQ(foto(), cAntes);
+}

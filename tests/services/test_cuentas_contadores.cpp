@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include "platform/ui/VlmMsg.h"
 #include "services/TContaServicios.h"
+#include "services/TGrabacionMasiva.h"
+
+#include <QDate>
+#include <functional>
 #include "tests/support/TTestCompany.h"
 
 namespace {
@@ -158,4 +162,64 @@ TEST(CuentasServicios, NoCompanyOpenGivesNoNumbers)
     EXPECT_EQ(OSRV->GetSiguienteTercero(), 0);
     EXPECT_FALSE(OSRV->NuevaCuenta("4300000001", "x"));
     EXPECT_EQ(OSRV->GetCuentaTipo("4300000001"), "");
+}
+
+// Every counter of the books stops at the last number its field holds
+// wherever the books go (the export of company data writes 10 characters
+// for an entry, a remittance or a bill's operation, 6 for a third party, 5
+// for an asset): the number past it is refused with a message that says
+// so, and nothing moves.
+TEST(CuentasServicios, CadaContadorSeDetieneEnElUltimoNumeroDeSuCampo)
+{
+    TScopedRecordingPresenter oRec;
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+    TMyDataSource& oDs = oCo.db();
+    oDs.run("UPDATE Config SET AsientoID = 9999999998, AsientoIDNeg = -999999998");
+    oDs.run("INSERT INTO Terceros (Codigo, Nombre) VALUES (999999, 'Último')");
+    oDs.run("INSERT INTO Activos (ID, Nombre) VALUES (99999, 'Último')");
+    oDs.run("INSERT INTO Remesas (RemesaID, Operacion, Fecha) VALUES (9999999999, 5, '2024-01-10')");
+    OSRV->oRSConfig()->Load();
+
+    // The last number is still handed out.
+    EXPECT_EQ(OSRV->GetSiguienteAsiento(true), 9999999999);
+    EXPECT_EQ(OSRV->GetSiguienteAsientoNeg(true), -999999999);
+    EXPECT_TRUE(oRec->aShown.isEmpty());
+
+    struct TCaso {
+        const char* cQue;
+        std::function<qint64()> bPide;
+        qint64 nNada;          // what the refused call gives
+        const char* cMensaje;  // the end of what the user is told
+    };
+    const TCaso aCasos[] = {
+        {"asiento", [] { return OSRV->GetSiguienteAsiento(true); }, 0,
+         "No quedan números de asiento: el último que admite la empresa es el 9.999.999.999."},
+        {"asiento dentro de una grabación masiva",
+         [&] {
+             TGrabacionMasiva oLote(oDs, 10);
+             return OSRV->GetSiguienteAsiento(true, false);
+         },
+         0, "No quedan números de asiento: el último que admite la empresa es el 9.999.999.999."},
+        {"factura sin asiento", [] { return OSRV->GetSiguienteAsientoNeg(true); }, 0,
+         "No quedan números negativos para facturas sin asiento: el último que admite la empresa es el -999.999.999."},
+        {"tercero", [] { return OSRV->GetSiguienteTercero(); }, 0,
+         "No quedan códigos de tercero: el último que admite la empresa es el 999.999."},
+        {"activo", [] { return OSRV->GetSiguienteActivo(); }, 0,
+         "No quedan códigos de activo: el último que admite la empresa es el 99.999."},
+        {"remesa", [] { return qint64(OSRV->NuevaRemesa(5, QDate(2024, 1, 10), 1, {}, {}, {}, {})); }, -1,
+         "No quedan números de remesa: el último que admite la empresa es el 9.999.999.999."},
+    };
+    for (const TCaso& c : aCasos) {
+        SCOPED_TRACE(c.cQue);
+        oRec->aShown.clear();
+        OSRV->cErrorMsg.clear();
+        EXPECT_EQ(c.bPide(), c.nNada);
+        const QString cDicho = oRec->aShown.isEmpty() ? OSRV->cErrorMsg : oRec->aShown.last().cText;
+        EXPECT_TRUE(cDicho.endsWith(QString::fromUtf8(c.cMensaje))) << cDicho.toStdString();
+        EXPECT_EQ(oDs.scalar("SELECT AsientoID || '/' || AsientoIDNeg FROM Config").toString(),
+                  QStringLiteral("9999999999/-999999999"));
+        EXPECT_EQ(oDs.scalar("SELECT count(*) FROM Remesas").toInt(), 1);
+        EXPECT_FALSE(oDs.inTransaction());
+    }
 }

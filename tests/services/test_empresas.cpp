@@ -243,8 +243,11 @@ TEST(Empresas, SendAndReceiveIntoAnotherDataRoot)
     const QByteArray aGeneral = bytesOf(oOtro.masterPath());
     const QByteArray aViejaEmpresa = bytesOf(oOtro.companyPath());
     TScopedRecordingPresenter oRec;
+    oRec->answer(VLM_SI);
     ASSERT_TRUE(srv().RecepcionEmpresa(cZip)) << (oRec->aShown.isEmpty() ? "" : oRec->aShown.last().cText.toStdString());
-    EXPECT_EQ(oRec->aShown.last().cText, QStringLiteral("Recepción de empresa realizada con éxito."));
+    EXPECT_EQ(oRec->aShown.last().cText, QStringLiteral("Recepción de empresa realizada con éxito.\r\n"
+                                                        "Empresa recibida: «Empresa de Prueba» (fichero Empresa.db).\r\n"
+                                                        "La empresa anterior se conserva en Empresa.bak."));
     EXPECT_TRUE(srv().EstaConectado());  // the company that was open, now the received one
     EXPECT_DOUBLE_EQ(srv().GetDSEmpresa()->scalar(QStringLiteral("SELECT sum(Importe) FROM Apuntes")).toDouble(), nSuma);
     EXPECT_EQ(srv().GetDSEmpresa()->scalar(QStringLiteral("SELECT count(*) FROM Apuntes")).toInt(), 4);
@@ -354,6 +357,7 @@ TEST(Empresas, HostileDamagedOrWronglyKeyedPackagesChangeNothing)
     const QString cBueno = srv().EnvioEmpresaPaquete(oOut.path());
     ASSERT_FALSE(cBueno.isEmpty());
     TScopedRecordingPresenter oRec;
+    oRec->answer(VLM_SI);
     EXPECT_TRUE(srv().RecepcionEmpresa(cBueno));
     EXPECT_EQ(bytesOf(cKeep), aKeep);
 }
@@ -379,6 +383,7 @@ TEST(Empresas, FilesTheProgramMakesAreForTheirOwnerOnly)
     ASSERT_TRUE(srv().AbrirEmpresa(QStringLiteral("Empresa.db")));
     const QString cZip = srv().EnvioEmpresaPaquete(oOut.path());
     ASSERT_FALSE(cZip.isEmpty());
+    oRec->answer(VLM_SI);
     ASSERT_TRUE(srv().RecepcionEmpresa(cZip));
     const QString cBackup = oOut.filePath(QStringLiteral("Copia.bak.db"));
     ASSERT_TRUE(vsql::backupTo(*srv().GetDSEmpresa(), cBackup, DbKey::value(), nullptr));
@@ -548,6 +553,24 @@ TEST(Empresas, UnPaqueteConUnaEstructuraQueNoEsLaDelProgramaSeRechaza)
         {"índice añadido", QStringLiteral("CREATE INDEX IX_Extra ON Apuntes (Concepto);")},
         {"tabla de otra versión", QStringLiteral("UPDATE Config SET Version = 25;")},
         {"versión desconocida", QStringLiteral("UPDATE Config SET Version = 99;")},
+        // Names the engine keeps for itself, written straight into the
+        // schema table: a copy of the file would bring them all the same.
+        {"disparador sqlite_ que vacía el diario",
+         QStringLiteral("PRAGMA writable_schema = ON; INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) VALUES "
+                        "('trigger', 'sqlite_vacia', 'Config', 0, 'CREATE TRIGGER sqlite_vacia AFTER UPDATE ON Config "
+                        "BEGIN DELETE FROM Apuntes; END'); PRAGMA writable_schema = OFF;")},
+        {"disparador sqlite_ que multiplica los importes",
+         QStringLiteral("PRAGMA writable_schema = ON; INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) VALUES "
+                        "('trigger', 'sqlite_por10', 'Apuntes', 0, 'CREATE TRIGGER sqlite_por10 AFTER INSERT ON Apuntes "
+                        "BEGIN UPDATE Apuntes SET Importe = Importe * 10 WHERE ID = NEW.ID; END'); "
+                        "PRAGMA writable_schema = OFF;")},
+        // Text between quotes is what it says: "'d'" is not "'D'".
+        {"disparador con otra letra entre comillas",
+         QStringLiteral("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, 'Tipo = ''D''', 'Tipo = ''d''') "
+                        "WHERE name = 'TR_Apuntes_Insert'; PRAGMA writable_schema = OFF;")},
+        {"vista sqlite_", QStringLiteral("PRAGMA writable_schema = ON; INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) "
+                                         "VALUES ('view', 'sqlite_todo', 'sqlite_todo', 0, 'CREATE VIEW sqlite_todo AS SELECT * "
+                                         "FROM Apuntes'); PRAGMA writable_schema = OFF;")},
     };
     int n = 0;
     for (const auto& c : aCasos) {
@@ -562,7 +585,107 @@ TEST(Empresas, UnPaqueteConUnaEstructuraQueNoEsLaDelProgramaSeRechaza)
     // The structure of version 25, without the table version 28 added, is
     // the program's own for that version.
     TScopedRecordingPresenter oRec;
+    oRec->answer(VLM_SI);
     EXPECT_TRUE(srv().RecepcionEmpresa(
         paquete(QStringLiteral("v25.dbz"), QStringLiteral("DROP TABLE ContaPlusImportados; UPDATE Config SET Version = 25;"))));
     EXPECT_EQ(scalarOf(oCo.companyPath(), QStringLiteral("SELECT Version FROM Config")).toInt(), 25);
+}
+
+// A package received while another company is open replaces the company of
+// its own file name only when the user says so, told whose books they are
+// and how far they go; the replaced file stays as ".bak" until the next
+// reception, and a ".bak" that a restore left is never lost to it.
+TEST(Empresas, RecibirSobreUnaEmpresaExistentePreguntaYGuardaSuCopia)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid());
+    QTemporaryDir oOut;
+    QString cZip;
+    {
+        TScopedRecordingPresenter oRec;
+        cZip = srv().EnvioEmpresaPaquete(oOut.path());
+    }
+    ASSERT_FALSE(cZip.isEmpty());
+    // The books the package would replace, changed since it was sent, and
+    // another company open.
+    srv().CerrarEmpresa(false);
+    addEntries(oCo.companyPath());
+    exec(oCo.companyPath(), QStringLiteral("UPDATE Config SET Nombre = 'Frío Peñalver, S.L.'"));
+    ASSERT_TRUE(oCo.makeCompany(QStringLiteral("Otra.db"), 2024, QStringLiteral("Otra")));
+    ASSERT_TRUE(srv().AbrirEmpresa(QStringLiteral("Otra.db"), false));
+    const QString cBak = oCo.dataDir() + QStringLiteral("Empresa.bak");
+    // A restore kept this one.
+    {
+        QFile f(cBak);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("copia de una restauración");
+        f.flush();
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)), QFileDevice::FileModificationTime));
+    }
+    const QByteArray aAntes = bytesOf(oCo.companyPath());
+    const QString cPregunta = QStringLiteral(
+        "La empresa recibida sustituirá a la empresa «Frío Peñalver, S.L.» (fichero Empresa.db), cuyo último asiento es del "
+        "02-04-2024.\r\nSu fichero actual se conservará como Empresa.bak hasta la siguiente recepción.\r\n\r\n¿Desea sustituirla?");
+
+    {
+        // Not answered yes: nothing changes.
+        TScopedRecordingPresenter oRec;
+        EXPECT_FALSE(srv().RecepcionEmpresa(cZip));
+        ASSERT_EQ(oRec->aShown.size(), 1);
+        EXPECT_EQ(oRec->aShown[0].nKind, TVlmMsgRequest::YesNo);
+        EXPECT_EQ(oRec->aShown[0].cText, cPregunta);
+        EXPECT_EQ(bytesOf(oCo.companyPath()), aAntes);
+        EXPECT_EQ(bytesOf(cBak), QByteArray("copia de una restauración"));
+        EXPECT_EQ(QFileInfo(srv().Fichero()).fileName(), QStringLiteral("Otra.db"));
+    }
+    {
+        TScopedRecordingPresenter oRec;
+        oRec->answer(VLM_SI);
+        ASSERT_TRUE(srv().RecepcionEmpresa(cZip));
+        ASSERT_EQ(oRec->aShown.size(), 2);
+        EXPECT_EQ(oRec->aShown[0].cText, cPregunta);
+        EXPECT_EQ(oRec->aShown[1].cText, QStringLiteral("Recepción de empresa realizada con éxito.\r\n"
+                                                        "Empresa recibida: «Empresa de Prueba» (fichero Empresa.db).\r\n"
+                                                        "La empresa anterior se conserva en Empresa.bak."));
+        EXPECT_EQ(bytesOf(cBak), aAntes);
+        EXPECT_EQ(bytesOf(oCo.dataDir() + QStringLiteral("Empresa-20240506-070809.bak")), QByteArray("copia de una restauración"));
+        EXPECT_EQ(QFileInfo(srv().Fichero()).fileName(), QStringLiteral("Otra.db"));
+        EXPECT_EQ(scalarOf(oCo.companyPath(), QStringLiteral("SELECT count(*) FROM Apuntes")).toInt(), 0);
+    }
+    {
+        // The next reception's question tells an empty company; the copy
+        // the last one left gives way to the new one.
+        TScopedRecordingPresenter oRec;
+        oRec->answer(VLM_SI);
+        ASSERT_TRUE(srv().RecepcionEmpresa(cZip));
+        EXPECT_TRUE(oRec->aShown[0].cText.startsWith(
+            QStringLiteral("La empresa recibida sustituirá a la empresa «Empresa de Prueba» (fichero Empresa.db), que no tiene asientos.")))
+            << oRec->aShown[0].cText.toStdString();
+        EXPECT_EQ(scalarOf(cBak, QStringLiteral("SELECT count(*) FROM Apuntes")).toInt(), 0);
+        EXPECT_EQ(QDir(oCo.dataDir()).entryList({QStringLiteral("*.bak")}),
+                  (QStringList{QStringLiteral("Empresa-20240506-070809.bak"), QStringLiteral("Empresa.bak")}));
+    }
+    {
+        // With no company of that name there is nothing to ask, and a
+        // ".bak" of that name is left as it is.
+        QStringList aWritten;
+        ASSERT_TRUE(VlmZip::Extract(cZip, oOut.path(), ClavePaquete::value(), {}, &aWritten));
+        ASSERT_EQ(aWritten.size(), 1);
+        const QString cNueva = oOut.filePath(QStringLiteral("Nueva.dbe"));
+        ASSERT_TRUE(QFile::rename(aWritten.first(), cNueva));
+        const QString cZipNueva = oOut.filePath(QStringLiteral("Nueva.dbz"));
+        ASSERT_TRUE(VlmZip::Create(cZipNueva, {cNueva}, ClavePaquete::value()));
+        const QString cBakNueva = oCo.dataDir() + QStringLiteral("Nueva.bak");
+        QFile f(cBakNueva);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("copia de otra cosa");
+        f.close();
+        TScopedRecordingPresenter oRec;
+        ASSERT_TRUE(srv().RecepcionEmpresa(cZipNueva));
+        ASSERT_EQ(oRec->aShown.size(), 1);
+        EXPECT_EQ(oRec->aShown[0].cText, QStringLiteral("Recepción de empresa realizada con éxito.\r\n"
+                                                        "Empresa recibida: «Empresa de Prueba» (fichero Nueva.db)."));
+        EXPECT_EQ(bytesOf(cBakNueva), QByteArray("copia de otra cosa"));
+        EXPECT_TRUE(QFileInfo::exists(oCo.dataDir() + QStringLiteral("Nueva.db")));
+    }
 }

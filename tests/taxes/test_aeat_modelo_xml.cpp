@@ -91,6 +91,26 @@ TEST(AeatModeloXml, FicherosRechazados)
         EXPECT_EQ(m.cPreCalc, "sin cambios");
         EXPECT_TRUE(m.aCampos.isEmpty());
     }
+    // A number of a field that is none, or out of what its column holds,
+    // is said with the field, the element and the value.
+    const struct {
+        QByteArray aCampo;
+        const char* cMotivo;
+    } aNumeros[] = {
+        {"<Pagina Tipo=\"N\">abc</Pagina>", "el campo 2 trae en <Pagina> el valor «abc», que no es un número entero de 0 a 9"},
+        {"<Pagina Tipo=\"N\">10</Pagina>", "el campo 2 trae en <Pagina> el valor «10», que no es un número entero de 0 a 9"},
+        {"<Tipo Tipo=\"N\">1.5</Tipo>", "el campo 2 trae en <Tipo> el valor «1.5», que no es un número entero de 0 a 6"},
+        {"<CalcOrden Tipo=\"C\">x</CalcOrden>", "el campo 2 trae en <CalcOrden> el valor «x», que no es un número entero de 0 a 3"},
+    };
+    for (const auto& c : aNumeros) {
+        TModeloXml m;
+        QString cError;
+        EXPECT_FALSE(ModeloDeXml("<Root><Campos><Campo><Pagina Tipo=\"N\">1</Pagina></Campo><Campo>" + c.aCampo
+                                     + "</Campo></Campos></Root>",
+                                 m, &cError));
+        EXPECT_EQ(cError, QStringLiteral("Fichero de modelo no válido: ") + QString::fromUtf8(c.cMotivo));
+        EXPECT_TRUE(m.aCampos.isEmpty());
+    }
 }
 
 // An imported script that never ends is only text until the model is
