@@ -125,3 +125,5 @@ void reg(Runtime& rt, const char* name, vscript::NativeFunction fn);
 // The areas' registrations, called once by ScrRegisterProgramFunctions.
 void ScrRegistraComunes(vscript::Runtime& rt);
 void ScrRegistraCorreo(vscript::Runtime& rt);
+// The engine, the portfolio classes by name and the error functions (ScrMotor.cpp).
+void ScrRegistraMotor(vscript::Runtime& rt);

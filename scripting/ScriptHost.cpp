@@ -142,6 +142,7 @@ void ScrRegisterProgramFunctions(Runtime& rt)
                                                      "salidas."),
                                       {}};
     ScrRegistraCorreo(rt);
+    ScrRegistraMotor(rt);
     ScrRegistraFormularios(rt);
     // Every function of the common library, the date helpers, the message
     // boxes and the pickers.
