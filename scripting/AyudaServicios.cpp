@@ -108,10 +108,26 @@ QString ScrAyudaServicios()
     for (const TFuncionScript& o : aFunciones)
         fila(x, o.cNombre + QStringLiteral("( ") + o.cParams + QStringLiteral(" )"), retorno(o.cTipo));
     x.writeEndElement();
+    QList<TFuncionScript> aAreas = ScrFuncionesAreas();
+    std::sort(aAreas.begin(), aAreas.end(), [](const TFuncionScript& a, const TFuncionScript& b) { return a.cNombre < b.cNombre; });
+    x.writeTextElement(QStringLiteral("para"),
+                       QStringLiteral("Funciones de los modelos, los bancos, la importación, el motor de procesos y los "
+                                      "errores."));
+    x.writeStartElement(QStringLiteral("table"));
+    fila(x, QStringLiteral("Función"), QStringLiteral("Valor retorno"));
+    for (const TFuncionScript& o : aAreas)
+        fila(x, o.cNombre + QStringLiteral("( ") + o.cParams + QStringLiteral(" )"), retorno(o.cTipo));
+    x.writeEndElement();
     x.writeStartElement(QStringLiteral("table"));
     fila(x, QStringLiteral("Función no disponible"), QStringLiteral("Motivo"));
     for (const TFuncionExcluida& o : ScrFuncionesExcluidas())
         fila(x, o.cNombre, o.cMotivo);
+    x.writeEndElement();
+    // The program's other public names a process does not call, and why.
+    x.writeStartElement(QStringLiteral("table"));
+    fila(x, QStringLiteral("Clase o función no disponible"), QStringLiteral("Motivo"));
+    for (const TFuncionExcluida& o : ScrNombresExcluidos())
+        fila(x, o.cNombre.endsWith(QLatin1Char('*')) ? o.cNombre.chopped(1) + QStringLiteral("...") : o.cNombre, o.cMotivo);
     x.writeEndElement();
     x.writeStartElement(QStringLiteral("table"));
     fila(x, QStringLiteral("Clase"), QStringLiteral("Descripción"));

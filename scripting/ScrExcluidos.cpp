@@ -137,6 +137,7 @@ const QList<TFuncionExcluida>& ScrNombresExcluidos()
         x("TSCRENUM", "estado interno del motor (FOR EACH)"),
         x("TSCRFRAME", "estado interno del motor (llamada en curso)"),
         x("TSCRSTATE", "estado interno del motor"),
+        x("TSCRGUARDAACTUAL", "estado interno del motor (motor en curso)"),
         x("TCURSOR", "posición de un conjunto de datos; un proceso usa los métodos del propio conjunto"),
         x("TCAMPOFORMULARIO", "campo de TFrmProceso; un proceso lo crea con sus métodos Add..."),
         x("TFORMULARIOPROCESO", "contenido de TFrmProceso"),

@@ -163,6 +163,8 @@ HostClassPtr funClass()
             if (f.lCerrada)
                 return true;
             f.lCerrada = f.oFun->Close();
+            if (f.lCerrada)
+                f.oDueno->AddFunction(f.oFun);
             return f.lCerrada;
         });
         // Run( ... ): through its engine, once closed.
@@ -304,6 +306,21 @@ void ScrRegistraMotor(Runtime& rt)
         return Value(makeHostObject(linClass(), p));
     });
 
+    regClase("TSCRIPT", "TScript():New( cTexto )",
+             "Un motor de procesos: Compile( cTexto ), Run( cFuncion, ... ), IsFunction, DelFunction, AddRule, "
+             "PreProcess, GetError, cError, nLine, cLine, SavePCode y LoadPCode. Compila en la tabla de funciones que "
+             "comparten todos los motores: una función del mismo nombre sustituye a la del proceso. No ofrece Reset, "
+             "que vaciaría también las funciones del proceso en marcha.");
+    regClase("TSCRFUN", "TScrFun( cCabecera, oScript )",
+             "Una función compilada sentencia a sentencia: AddLine( cSentencia ), Close(), Run( ... ), Debug(), "
+             "GetPCode(), GetVars(), cName, cParams, nLines.");
+    regClase("TSCRLIN", "TScrLin( cSentencia, oFun )",
+             "Una sentencia compilada en el sitio de la función: cLine, cCode, nStatement, nJump, nLine, nOrder, GetPCode().");
+    regClase("TEFECTO", "TEfecto( nApunte )", "Un efecto de cartera, como oConta:CargaEfecto.");
+    regClase("TEFECTOOPER", "TEfectoOper()", "Una operación de efectos, como oConta:NuevoEfectoOper.");
+    regClase("TREMESA", "TRemesa( nRemesaID )",
+             "Una remesa, como oConta:CargaRemesa; ExportTransfer escribe en la carpeta de procesos o en la de salidas.");
+
     // ---- the portfolio under its own names
     reg(rt, "TEFECTO", [](Runtime&, Args& a) -> Value {
         return Value(makeHostObject(efectoClass(), std::make_shared<TEfecto>(a.integer(0))));
@@ -314,13 +331,13 @@ void ScrRegistraMotor(Runtime& rt)
     reg(rt, "TREMESA", [](Runtime&, Args& a) -> Value {
         return Value(makeHostObject(remesaClass(), std::make_shared<TRemesa>(a.integer(0))));
     });
-    reg(rt, "TEFECTOOPERCUENTAS", [](Runtime&, Args&) -> Value {
+    regF(rt, "TEFECTOOPERCUENTAS", "", 'A', [](Runtime&, Args&) -> Value {
         std::vector<Value> v;
         for (const auto& p : TEFECTOOPERCUENTAS())
             v.push_back(Value::newArray({Value(p.first), Value(p.second)}));
         return Value::newArray(std::move(v));
     });
-    reg(rt, "ARRAY2GRAPHDATA", [](Runtime&, Args& a) -> Value {
+    regF(rt, "ARRAY2GRAPHDATA", "aValores", 'C', [](Runtime&, Args& a) -> Value {
         QList<double> l;
         for (const QVariant& x : variantsOf(a[0]))
             l << x.toDouble();
@@ -328,18 +345,18 @@ void ScrRegistraMotor(Runtime& rt)
     });
 
     // ---- errors
-    reg(rt, "ERRORMESSAGE", [](Runtime& rt, Args& a) -> Value {
+    regF(rt, "ERRORMESSAGE", "oError", 'C', [](Runtime& rt, Args& a) -> Value {
         const ErrorPtr e = errorArg(rt, a, "ERRORMESSAGE");
         return e ? Value(ERRORMESSAGE(errorDe(e))) : Value();
     });
-    reg(rt, "ERRORSHORTINFO", [](Runtime& rt, Args& a) -> Value {
+    regF(rt, "ERRORSHORTINFO", "oError", 'C', [](Runtime& rt, Args& a) -> Value {
         const ErrorPtr e = errorArg(rt, a, "ERRORSHORTINFO");
         return e ? Value(ERRORSHORTINFO(errorDe(e))) : Value();
     });
     // MV_BREAK( oError ): 0 for a division by zero; otherwise the call stack
     // goes into the cargo (when empty) and the error goes to the recovery
     // part of the innermost TRY (CATCH), or ends the process without one.
-    reg(rt, "MV_BREAK", [](Runtime& rt, Args& a) -> Value {
+    regF(rt, "MV_BREAK", "oError", 'N', [](Runtime& rt, Args& a) -> Value {
         const ErrorPtr e = errorArg(rt, a, "MV_BREAK");
         if (!e)
             return Value();
@@ -355,7 +372,7 @@ void ScrRegistraMotor(Runtime& rt)
         return rt.raise(e);
     });
     // LOGERROR( oError, nNivel ): "Error.log" in the data root; .F.
-    reg(rt, "LOGERROR", [](Runtime& rt, Args& a) -> Value {
+    regF(rt, "LOGERROR", "oError, nNivel", 'L', [](Runtime& rt, Args& a) -> Value {
         const ErrorPtr e = errorArg(rt, a, "LOGERROR");
         if (!e)
             return false;
@@ -363,7 +380,7 @@ void ScrRegistraMotor(Runtime& rt)
         t.aStack = pilaDe(rt);
         return LOGERROR(t, int(a.integer(1)));
     });
-    reg(rt, "SHOWERROR", [](Runtime&, Args& a) -> Value {
+    regF(rt, "SHOWERROR", "cMensaje, aOpciones", 'N', [](Runtime&, Args& a) -> Value {
         QStringList aOpciones = stringsOf(a[1]);
         if (aOpciones.isEmpty())
             aOpciones << QStringLiteral("&Salir");
@@ -372,7 +389,7 @@ void ScrRegistraMotor(Runtime& rt)
     // VELMARERROR( oError, nNivel, lMostrar ): logs and shows as the global
     // handler; 0 for a division by zero, .T. to retry, .F. to ignore; "Salir"
     // raises the error again (to the enclosing TRY, or ending the process).
-    reg(rt, "VELMARERROR", [](Runtime& rt, Args& a) -> Value {
+    regF(rt, "VELMARERROR", "oError, nNivel, lMostrar", 'L', [](Runtime& rt, Args& a) -> Value {
         const ErrorPtr e = errorArg(rt, a, "VELMARERROR");
         if (!e)
             return Value();

@@ -154,3 +154,9 @@ QList<TClaseScript>& ScrClasesScript()
     static QList<TClaseScript> a;
     return a;
 }
+
+QList<TFuncionScript>& ScrFuncionesAreas()
+{
+    static QList<TFuncionScript> a;
+    return a;
+}

@@ -118,6 +118,9 @@ struct TClaseScript
     QStringList aMiembros;  // members and methods, upper case
 };
 QList<TClaseScript>& ScrClasesScript();
+// The functions of the later areas (returns, banks, import, the engine, the
+// errors) that processes call by name, for their help.
+QList<TFuncionScript>& ScrFuncionesAreas();
 
 // The entry or invoice a script handed back (a value made by NuevoAsiento or
 // NuevaFactura), shared with the script; nullptr for any other value.

@@ -528,6 +528,25 @@ void ScrRegistraAreas(Runtime& rt)
         return;
     s_lHecho = true;
 
+    regClase("TAEATMODELO", "TAeatModelo( nModelo, nVersion )",
+             "Un modelo de la agencia: LoadData( nEjercicio, cPeriodo ), Calculate(), Check(), ExportToArray(), "
+             "Export( cFichero ) (en la carpeta de procesos o en la de salidas), IsError(), y lo que ven sus cálculos "
+             "(Casilla, Nif, Repercutido...).");
+    regClase("TAEATREC347_1", "TAeatRec347_1() ... TAeatRec340_2()",
+             "Registros de las declaraciones 347, 349, 190 y 340 (cabecera _1, detalle _2, rectificación 349_2R), "
+             "con sus miembros por nombre, Check() y Export(); TAeatRecord() para uno propio.");
+    regClase("TEXPORTSII", "TExportSII()",
+             "El mensaje del SII de las facturas de oFacs (oConta:DatasetSII): cTipo, cLibro, Generar(), Mensajes(), EndPoint().");
+    regClase("TREGISTROBANCARIO", "TRegistroBancario( aFila )",
+             "Un movimiento del extracto (la fila de LoadFileNorma43 o un hash de sus campos), como lo reciben las reglas.");
+    regClase("TBANCOEXPORT", "TBancoExport()",
+             "El fichero de transferencias Norma 34: el ordenante, AddItem() (o TBancoExportItem( oExport )), Comprueba() "
+             "y Norma34( cFichero ) en la carpeta de procesos o en la de salidas.");
+    regClase("TIMPORTCONTAPLUS", "TImportContaPlus( cFichero )",
+             "La importación del diario del otro programa: opciones, CheckValid(), Importar(), aErrors, LoadApunte() y "
+             "oApunte; TApunteContaPlus( oImport ) es uno de sus asientos.");
+    regClase("TEDITCUENTA", "TEditCuenta( cCuenta )", "La casilla de cuenta de los formularios: cText, Busca(), Sale().");
+
     // ---- returns
     RegistraAeatScripts();   // TAeatRecord and AEATFORMAT
     reg(rt, "TAEATMODELO", [](Runtime&, Args& a) -> Value {
@@ -545,7 +564,7 @@ void ScrRegistraAreas(Runtime& rt)
     regRegistro<TAeatRec340_1>(rt, "TAEATREC340_1");
     regRegistro<TAeatRec340_2>(rt, "TAEATREC340_2");
     reg(rt, "TEXPORTSII", [](Runtime&, Args&) -> Value { return Value(makeHostObject(siiClass(), std::make_shared<TExportSIIScr>())); });
-    reg(rt, "GETNIF", [](Runtime&, Args& a) -> Value { return GETNIF(a.str(0)); });
+    regF(rt, "GETNIF", "cNif", 'C', [](Runtime&, Args& a) -> Value { return GETNIF(a.str(0)); });
 
     // ---- banks
     reg(rt, "TREGISTROBANCARIO", [](Runtime& rt, Args& a) -> Value {
@@ -557,19 +576,19 @@ void ScrRegistraAreas(Runtime& rt)
                             QStringLiteral("Se esperaba una fila del extracto (lista de sus campos) o un hash con sus campos"));
         return TBancosImportador::RegistroScript(*m);
     });
-    reg(rt, "BCOCOMBINA", [](Runtime& rt, Args& a) -> Value {
+    regF(rt, "BCOCOMBINA", "cPatron, oRegistro", 'C', [](Runtime& rt, Args& a) -> Value {
         const auto m = movDe(a[1]);
         if (!m)
             return raiseArg(rt, QStringLiteral("BCOCOMBINA"), QStringLiteral("Se esperaba un registro bancario"));
         return bancos::BCOCOMBINA(a.str(0), *m);
     });
-    reg(rt, "BCOTODATE", [](Runtime&, Args& a) -> Value { return dateValue(BCOTODATE(a.str(0), int(a.integer(1)))); });
-    reg(rt, "BCOTODECIMAL", [](Runtime&, Args& a) -> Value { return num2(BCOTODECIMAL(a.str(0))); });
-    reg(rt, "LOADFILENORMA43", lector("LOADFILENORMA43", LOADFILENORMA43));
-    reg(rt, "LOADFILENORMACAMT053", lector("LOADFILENORMACAMT053", LOADFILENORMACAMT053));
-    reg(rt, "LOADFILEBANCOS", lector("LOADFILEBANCOS", LOADFILEBANCOS));
-    reg(rt, "LOADFILEINFONORMA43", lectorInfo("LOADFILEINFONORMA43", LOADFILEINFONORMA43));
-    reg(rt, "LOADFILEINFONORMACAMT053", lectorInfo("LOADFILEINFONORMACAMT053", LOADFILEINFONORMACAMT053));
+    regF(rt, "BCOTODATE", "cAAMMDD, nEjercicio", 'D', [](Runtime&, Args& a) -> Value { return dateValue(BCOTODATE(a.str(0), int(a.integer(1)))); });
+    regF(rt, "BCOTODECIMAL", "cDigitos", 'N', [](Runtime&, Args& a) -> Value { return num2(BCOTODECIMAL(a.str(0))); });
+    regF(rt, "LOADFILENORMA43", "cFichero, @cCuenta, nSaldo, cDiario, cCtaConta", 'A', lector("LOADFILENORMA43", LOADFILENORMA43));
+    regF(rt, "LOADFILENORMACAMT053", "cFichero, @cCuenta, nSaldo, cDiario, cCtaConta", 'A', lector("LOADFILENORMACAMT053", LOADFILENORMACAMT053));
+    regF(rt, "LOADFILEBANCOS", "cFichero, @cCuenta, nSaldo, cDiario, cCtaConta", 'A', lector("LOADFILEBANCOS", LOADFILEBANCOS));
+    regF(rt, "LOADFILEINFONORMA43", "cFichero, @cError", 'A', lectorInfo("LOADFILEINFONORMA43", LOADFILEINFONORMA43));
+    regF(rt, "LOADFILEINFONORMACAMT053", "cFichero, @cError", 'A', lectorInfo("LOADFILEINFONORMACAMT053", LOADFILEINFONORMACAMT053));
 
     // ---- transfers
     reg(rt, "TBANCOEXPORT", [](Runtime&, Args&) -> Value { return Value(makeHostObject(exportClass(), std::make_shared<TBancoExport>())); });
@@ -582,7 +601,7 @@ void ScrRegistraAreas(Runtime& rt)
         }
         return itemDe(std::make_shared<TBancoExportItem>(), nullptr);
     });
-    reg(rt, "CTOB", [](Runtime&, Args& a) -> Value { return CTOB(a.str(0)); });
+    regF(rt, "CTOB", "cTexto", 'C', [](Runtime&, Args& a) -> Value { return CTOB(a.str(0)); });
 
     // ---- import
     reg(rt, "TIMPORTCONTAPLUS", [](Runtime& rt, Args& a) -> Value {
@@ -601,7 +620,7 @@ void ScrRegistraAreas(Runtime& rt)
         p->oApu = p->oPropio.get();
         return Value(makeHostObject(apunteClass(), p));
     });
-    reg(rt, "CONTAPLUSTRANSFORMCUENTA", [](Runtime&, Args& a) -> Value {
+    regF(rt, "CONTAPLUSTRANSFORMCUENTA", "cCodigo, @cError", 'C', [](Runtime&, Args& a) -> Value {
         QString cError;
         const QString c = CONTAPLUSTRANSFORMCUENTA(a.str(0), &cError);
         a.set(1, cError);
@@ -616,7 +635,7 @@ void ScrRegistraAreas(Runtime& rt)
         return Value(makeHostObject(editCuentaClass(), p));
     });
     // SHOWAPUNTE( oAsiento ): "Mostrar apunte" over the active window.
-    reg(rt, "SHOWAPUNTE", [](Runtime& rt, Args& a) -> Value {
+    regF(rt, "SHOWAPUNTE", "oAsiento", 'U', [](Runtime& rt, Args& a) -> Value {
         const auto p = ScrAsientoDe(a[0].deref());
         if (!p)
             return raiseArg(rt, QStringLiteral("SHOWAPUNTE"), QStringLiteral("Se esperaba un asiento (oConta:NuevoAsiento())"));
@@ -625,7 +644,7 @@ void ScrRegistraAreas(Runtime& rt)
     });
     // SCRIPTSETMEMO( bDestino ): the output of ? and ?? goes to the block;
     // SCRIPTSETMEMO() gives it back to the process page's console.
-    reg(rt, "SCRIPTSETMEMO", [](Runtime&, Args& a) -> Value {
+    regF(rt, "SCRIPTSETMEMO", "bDestino", 'L', [](Runtime&, Args& a) -> Value {
         TConsolaScript::Flush();
         const Value b = a[0].deref();
         if (b.isBlock()) {
@@ -640,7 +659,7 @@ void ScrRegistraAreas(Runtime& rt)
     });
     // BUILDUSEREXEC( aFicheros, nIndice ): the action of a menu entry; a
     // file is a path or {path, lEjecutar}; :Eval() runs it.
-    reg(rt, "BUILDUSEREXEC", [](Runtime&, Args& a) -> Value {
+    regF(rt, "BUILDUSEREXEC", "aFicheros, nIndice", 'O', [](Runtime&, Args& a) -> Value {
         QList<TAtajoScript> l;
         if (const Array* p = a[0].deref().array())
             for (const Value& x : p->items) {
@@ -664,7 +683,7 @@ void ScrRegistraAreas(Runtime& rt)
     });
     // SENDERRORLOG( cTexto, cTipo, lSilencio ): a file named is read only
     // where processes read.
-    reg(rt, "SENDERRORLOG", [](Runtime& rt, Args& a) -> Value {
+    regF(rt, "SENDERRORLOG", "cTexto, cTipo, lSilencio", 'L', [](Runtime& rt, Args& a) -> Value {
         const QString c = a.str(0);
         if (QFileInfo(c).isFile() && !ScrRutaPermitida(rt, QStringLiteral("SENDERRORLOG"), c))
             return false;

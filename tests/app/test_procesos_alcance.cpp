@@ -168,13 +168,20 @@ TEST_F(ProcesosAlcance, EveryPublicNameOfEveryHeaderIsBoundOrListedWithItsReason
         ASSERT_TRUE(hNombres.contains(QString::fromLatin1(c))) << c;
 
     vscript::Runtime& rt = vscript::Runtime::instance();
+    {
+        TEjecucionProceso oPagina;        // the engine's own functions, as the process page has them
+        ScrRegisterProgramFunctions(rt);  // and the program's, as it does before its first run
+    }
     for (auto it = hNombres.cbegin(); it != hNombres.cend(); ++it) {
         const QString& c = it.key();
         const bool lEnlazado = rt.hasFunction(c);
         const TFuncionExcluida* x = excluido(c);
         EXPECT_TRUE(lEnlazado || x) << s(c) << " (" << s(it.value())
                                     << ") es pública y los procesos no la llaman por su nombre ni está en la lista con su motivo";
-        EXPECT_FALSE(lEnlazado && x && !x->cNombre.endsWith(QLatin1Char('*')))
+        // (the common library's list names what the language itself already has)
+        const bool lComun = std::any_of(ScrFuncionesExcluidas().begin(), ScrFuncionesExcluidas().end(),
+                                        [x](const TFuncionExcluida& e) { return &e == x; });
+        EXPECT_FALSE(lEnlazado && x && !x->cNombre.endsWith(QLatin1Char('*')) && !lComun)
             << s(c) << " está enlazada y además en la lista de excluidas";
     }
     // The list is honest: every entry has its reason and still names something.
@@ -221,7 +228,7 @@ TEST_F(ProcesosAlcance, TheClassesAndFunctionsOfTheLaterAreasDoTheirWorkFromAPro
     const auto q = [](const QString& c) { return QLatin1Char('"') + c + QLatin1Char('"'); };
     const QList<TCaso> aCasos{
         {"TAeatModelo", "o := TAeatModelo( 303, 2023 )\r\n? IIF( o:IsError(), 'E', 'B' ) + '|' + CNUM( o:nCampos ) + '|' + o:Titulo()",
-         {QStringLiteral("B|%1|%2").arg(oModelo.aCampos.size()).arg(oModelo.Titulo())}},
+         {QStringLiteral("B|%1|%2").arg(oModelo.aCampos.size()).arg(oModelo.Titulo()).trimmed()}},
         {"TAeatRec347_1", "o := TAeatRec347_1()\r\n? CNUM( o:nLen ) + '|' + CNUM( o:Tipo ) + '|' + CNUM( o:Modelo )", {"500|1|347"}},
         {"TAeatRec347_2", "o := TAeatRec347_2()\r\n? CNUM( o:nLen ) + '|' + CNUM( o:Tipo ) + '|' + CNUM( o:Modelo )", {"500|2|347"}},
         {"TAeatRec349_1", "o := TAeatRec349_1()\r\n? CNUM( o:nLen ) + '|' + CNUM( o:Tipo ) + '|' + CNUM( o:Modelo )", {"500|1|349"}},
@@ -246,8 +253,8 @@ TEST_F(ProcesosAlcance, TheClassesAndFunctionsOfTheLaterAreasDoTheirWorkFromAPro
          {QStringLiteral("%1|%2").arg(aN43.size()).arg(aN43.first().value(8).toDouble(), 0, 'f', 2)}},
         {"LOADFILEINFONORMA43", "? CNUM( Len( LoadFileInfoNorma43( " + q(cN43) + " ) ) )", {QString::number(aInfo.size())}},
         {"LOADFILENORMACAMT053", "cCta := '0123456789'\r\na := LoadFileNormaCamt053( " + q(cCamt) + ", @cCta, 0, '1', '5720000001' )\r\n"
-                                 "? CNUM( Len( a ) ) + '|' + IIF( Empty( a ), cCta, '' )",
-         {QStringLiteral("%1|%2").arg(aCamt.size()).arg(aCamt.isEmpty() ? cCtaCamt : QString())}},
+                                 "? CNUM( Len( a ) ) + '|' + IIF( Empty( a ), StrTran( cCta, Chr( 13 ) + Chr( 10 ), ' ' ), '' )",
+         {QStringLiteral("%1|%2").arg(aCamt.size()).arg(aCamt.isEmpty() ? QString(cCtaCamt).replace(QStringLiteral("\r\n"), QStringLiteral(" ")) : QString())}},
         {"TBancoExport y su item",
          "o := TBancoExport()\r\no:cCif := 'B12345678'\r\no:cNombre := 'EMPRESA'\r\no:cIban := 'ES91'\r\no:cBanco := '2100'\r\n"
          "o:cOficina := '0418'\r\no:cDC := '45'\r\no:cCuenta := '0200051332'\r\no:dFecGen := SToD( '20250110' )\r\n"
@@ -274,9 +281,9 @@ TEST_F(ProcesosAlcance, TheClassesAndFunctionsOfTheLaterAreasDoTheirWorkFromAPro
         {"ARRAY2GRAPHDATA", "? Array2GraphData( { 1, 2.5, -3 } )", {ARRAY2GRAPHDATA({1.0, 2.5, -3.0})}},
         {"TScript, TScrFun y TScrLin",
          "o := TScript()\r\n? IIF( o:Compile( 'FUNCTION Doble( n )' + Chr(13) + Chr(10) + 'RETURN n * 2' ), CNUM( o:Run( 'Doble', 21 ) ), o:cError )\r\n"
-         "f := TScrFun( 'FUNCTION Triple( n )', o )\r\nf:AddLine( 'RETURN n * 3' )\r\n? IIF( f:Close(), CNUM( f:Run( 5 ) ), f:cError )\r\n"
+         "f := TScrFun( 'FUNCTION Triple( n )', o )\r\nf:AddLine( 'RETURN n * 3' )\r\n? IIF( f:Close(), CNUM( f:Run( 5 ) ) + '|' + CNUM( Triple( 2 ) ), f:cError )\r\n"
          "l := TScrLin( 'RETURN 1', f )\r\n? CNUM( l:nStatement ) + '|' + l:cCode",
-         {"42", "15", "2|1"}},
+         {"42", "15|6", "2|1"}},
         {"SCRIPTSETMEMO", "cOut := ''\r\nScriptSetMemo( {| c | cOut += c } )\r\n?? 'hola'\r\nScriptSetMemo()\r\n? '[' + cOut + ']'", {"[hola]"}},
         {"BUILDUSEREXEC", "o := BuildUserExec( { 'uno.prg', { 'dos.qcm', .T. } }, 2 )\r\n"
                           "? o:cFile + '|' + IIF( o:lRun, 'S', 'N' ) + '|' + IIF( o:lProceso, 'proceso', 'módulo' )\r\n"
@@ -285,7 +292,7 @@ TEST_F(ProcesosAlcance, TheClassesAndFunctionsOfTheLaterAreasDoTheirWorkFromAPro
     };
     for (const TCaso& c : aCasos) {
         SCOPED_TRACE(s(c.cNombre));
-        EXPECT_EQ(corre(c.cCuerpo), c.aEsperado);
+        EXPECT_EQ(s(corre(c.cCuerpo).join(" / ")), s(c.aEsperado.join(" / ")));
     }
     // The transfer file the process wrote is the Norma 34 file.
     QFile f(cSalida);
