@@ -184,6 +184,11 @@ TEST_F(ProcesosAlcance, EveryPublicNameOfEveryHeaderIsBoundOrListedWithItsReason
         EXPECT_FALSE(lEnlazado && x && !x->cNombre.endsWith(QLatin1Char('*')) && !lComun)
             << s(c) << " está enlazada y además en la lista de excluidas";
     }
+    // The processes' help ("Mis rutinas privadas") lists what they reach and what they do not.
+    const QString cAyuda = ScrAyudaServicios();
+    for (const char* c : {"TAeatModelo( nModelo, nVersion )", "LOADFILENORMA43( cFichero, @cCuenta, nSaldo, cDiario, cCtaConta )",
+                          "MV_BREAK( oError )", "TSCRGUARDAACTUAL"})
+        EXPECT_TRUE(cAyuda.contains(QString::fromUtf8(c))) << c;
     // The list is honest: every entry has its reason and still names something.
     for (const TFuncionExcluida& x : ScrNombresExcluidos()) {
         EXPECT_FALSE(x.cMotivo.trimmed().isEmpty()) << s(x.cNombre);
