@@ -325,6 +325,15 @@ TEST_F(ProcesosAlcance, ShowApunteAndSendErrorLogFromAProcess)
     EXPECT_EQ(a, QStringList({"N", "N"}));
     ASSERT_EQ(oRec->aShown.size(), 1);
     EXPECT_EQ(s(oRec->aShown.first().cText), "No se pudo enviar el archivo del error a soporte técnico");
+
+    // The files these classes write go only where processes write.
+    QString cError;
+    for (const char* c : {"TRemesa():ExportTransfer( '/tmp/fuera.txt' )", "TBancoExport():Norma34( '/tmp/fuera.txt' )",
+                          "TAeatModelo( 303, 2023 ):Export( '/tmp/fuera.txt' )"}) {
+        corre(QStringLiteral("x := ") + QString::fromLatin1(c), &cError);
+        EXPECT_TRUE(cError.contains(QStringLiteral("Ruta no permitida para un proceso"))) << c << " " << s(cError);
+    }
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/fuera.txt")));
 }
 
 TEST_F(ProcesosAlcance, TheErrorFunctionsFromAProcess)
