@@ -97,21 +97,29 @@ QString ScrAyudaServicios()
     }
 
     // The functions processes call by name, and the classes they build.
-    QList<TFuncionScript> aFunciones = ScrTablaFunciones();
-    std::sort(aFunciones.begin(), aFunciones.end(),
-              [](const TFuncionScript& a, const TFuncionScript& b) { return a.cNombre < b.cNombre; });
-    x.writeTextElement(QStringLiteral("para"),
-                       QStringLiteral("Funciones del programa que un proceso llama por su nombre. Las que necesitan "
-                                      "pantalla devuelven .F. cuando no la hay."));
-    x.writeStartElement(QStringLiteral("table"));
-    fila(x, QStringLiteral("Función"), QStringLiteral("Valor retorno"));
-    for (const TFuncionScript& o : aFunciones)
-        fila(x, o.cNombre + QStringLiteral("( ") + o.cParams + QStringLiteral(" )"), retorno(o.cTipo));
-    x.writeEndElement();
+    auto funciones = [&x](QList<TFuncionScript> a, const QString& cIntro) {
+        std::sort(a.begin(), a.end(), [](const TFuncionScript& p, const TFuncionScript& q) { return p.cNombre < q.cNombre; });
+        x.writeTextElement(QStringLiteral("para"), cIntro);
+        x.writeStartElement(QStringLiteral("table"));
+        fila(x, QStringLiteral("Función"), QStringLiteral("Valor retorno"));
+        for (const TFuncionScript& o : a)
+            fila(x, o.cNombre + QStringLiteral("( ") + o.cParams + QStringLiteral(" )"), retorno(o.cTipo));
+        x.writeEndElement();
+    };
+    funciones(ScrTablaFunciones(), QStringLiteral("Funciones del programa que un proceso llama por su nombre. Las que "
+                                                  "necesitan pantalla devuelven .F. cuando no la hay."));
+    funciones(ScrFuncionesAreas(), QStringLiteral("Funciones de los modelos, los bancos, la importación, el motor de "
+                                                  "procesos y los errores."));
     x.writeStartElement(QStringLiteral("table"));
     fila(x, QStringLiteral("Función no disponible"), QStringLiteral("Motivo"));
     for (const TFuncionExcluida& o : ScrFuncionesExcluidas())
         fila(x, o.cNombre, o.cMotivo);
+    x.writeEndElement();
+    // The program's other public names a process does not call, and why.
+    x.writeStartElement(QStringLiteral("table"));
+    fila(x, QStringLiteral("Clase o función no disponible"), QStringLiteral("Motivo"));
+    for (const TFuncionExcluida& o : ScrNombresExcluidos())
+        fila(x, o.cNombre.endsWith(QLatin1Char('*')) ? o.cNombre.chopped(1) + QStringLiteral("...") : o.cNombre, o.cMotivo);
     x.writeEndElement();
     x.writeStartElement(QStringLiteral("table"));
     fila(x, QStringLiteral("Clase"), QStringLiteral("Descripción"));

@@ -2,6 +2,7 @@
 // oConta:NuevoEfectoOper, CargaEfecto and CargaRemesa give).
 
 #include "scripting/ScrEnlaces.h"
+#include "scripting/ScriptHost.h"
 
 #include "portfolio/TEfecto.h"
 #include "services/Cuentas.h"
@@ -74,6 +75,7 @@ HostClassPtr efectoOperClass()
         k->method(QStringLiteral("MEZCLACUENTA"), [](Runtime&, HostObject& o, Args& a) -> Value {
             return objOf<E>(o).MezClaCuenta(a.str(0), FORMATCUENTA(a.str(1)));
         });
+        k->method(QStringLiteral("NEW"), [](Runtime&, HostObject& o, Args&) -> Value { return Value(o.shared_from_this()); });
         bindCierreYError<E>(*k);
         soloLecturaEscritores(*k, {"GRABAEFECTO"});
         return HostClassPtr(k);
@@ -115,6 +117,12 @@ HostClassPtr efectoClass()
         });
         k->method(QStringLiteral("GETOPERS"), [](Runtime&, HostObject& o, Args& a) -> Value {
             return datasetOf(objOf<E>(o).GetOpers(a.logical(0)));
+        });
+        // New( nApunte ): the bill of that journal line.
+        k->method(QStringLiteral("NEW"), [](Runtime&, HostObject& o, Args& a) -> Value {
+            if (a[0].isNumber())
+                objOf<E>(o).SetApunte(a.integer(0));
+            return Value(o.shared_from_this());
         });
         bindCierreYError<E>(*k);
         soloLecturaEscritores(*k, {"NUEVOESTADO", "BORRAULTIMOESTADO"});
@@ -176,8 +184,16 @@ HostClassPtr remesaClass()
             objOf<R>(o).ExportGestionCobro();
             return Value();
         });
-        m("EXPORTTRANSFER", [](Runtime&, HostObject& o, Args& a) -> Value {
-            return objOf<R>(o).ExportTransfer(a.str(0), dateOf(a, 1), a.logical(2));
+        // The transfer file, written only where processes may write.
+        m("EXPORTTRANSFER", [](Runtime& rt, HostObject& o, Args& a) -> Value {
+            return ScrEscrituraPermitida(rt, QStringLiteral("TREMESA:EXPORTTRANSFER"), a.str(0))
+                   && objOf<R>(o).ExportTransfer(a.str(0), dateOf(a, 1), a.logical(2));
+        });
+        // New( nRemesaID ): the remittance of that number.
+        m("NEW", [](Runtime&, HostObject& o, Args& a) -> Value {
+            if (a[0].isNumber())
+                objOf<R>(o).SetRemesaID(a.integer(0));
+            return Value(o.shared_from_this());
         });
         bindCierreYError<R>(*k);
         soloLecturaEscritores(*k, {"SUPRIMIR", "GRABAR", "ENVIAR", "COBRARGESTIONCOBRO", "COBRARGESTIONDTO", "PAGARCONFIRMING", "PAGARRECIBOS",

@@ -2,6 +2,7 @@
 // binding file uses.
 
 #include "scripting/ScrEnlaces.h"
+#include "scripting/ScriptHost.h"
 
 #include "platform/script/ScriptError.h"
 #include "platform/sql/Dataset.h"
@@ -181,5 +182,16 @@ std::shared_ptr<vsql::AbstractDataset> dsDe(const Value& v)
 }
 
 void reg(Runtime& rt, const char* name, NativeFunction fn) { rt.registerFunction(QString::fromLatin1(name), std::move(fn)); }
+
+void regF(Runtime& rt, const char* name, const char* cParams, char cTipo, NativeFunction fn)
+{
+    reg(rt, name, fn);
+    ScrFuncionesAreas() << TFuncionScript{QString::fromLatin1(name), QString::fromUtf8(cParams), QChar::fromLatin1(cTipo), std::move(fn)};
+}
+
+void regClase(const char* cNombre, const char* cCrear, const char* cDescripcion)
+{
+    ScrClasesScript() << TClaseScript{QString::fromLatin1(cNombre), QString::fromUtf8(cCrear), QString::fromUtf8(cDescripcion), {}};
+}
 
 }  // namespace scrhost

@@ -119,9 +119,16 @@ HostClassPtr serviciosClass();
 
 // ---- registration by area
 void reg(Runtime& rt, const char* name, vscript::NativeFunction fn);
+// A function of the later areas: registered, and listed in the processes'
+// help with its arguments and the type of its result (ScrFuncionesAreas).
+void regF(Runtime& rt, const char* name, const char* cParams, char cTipo, vscript::NativeFunction fn);
+// A class processes build by name, for the same help.
+void regClase(const char* cNombre, const char* cCrear, const char* cDescripcion);
 
 }  // namespace scrhost
 
 // The areas' registrations, called once by ScrRegisterProgramFunctions.
 void ScrRegistraComunes(vscript::Runtime& rt);
 void ScrRegistraCorreo(vscript::Runtime& rt);
+// The engine, the portfolio classes by name and the error functions (ScrMotor.cpp).
+void ScrRegistraMotor(vscript::Runtime& rt);

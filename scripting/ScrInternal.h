@@ -54,6 +54,14 @@ struct TScrState
 };
 
 TScrState& scrState();
+
+// A process that runs another engine (TScript(), a return model) stays the
+// current engine once that one has compiled or run.
+struct TScrGuardaActual
+{
+    TScript* oPrevio = scrState().oCurrent;
+    ~TScrGuardaActual() { scrState().oCurrent = oPrevio; }
+};
 // The engine's error handler while a script function runs (SCRERRORSYS).
 vscript::ErrorAction scrErrorSys(vscript::Runtime& rt, const vscript::ErrorPtr& err);
 

@@ -142,6 +142,7 @@ void ScrRegisterProgramFunctions(Runtime& rt)
                                                      "salidas."),
                                       {}};
     ScrRegistraCorreo(rt);
+    ScrRegistraMotor(rt);
     ScrRegistraFormularios(rt);
     // Every function of the common library, the date helpers, the message
     // boxes and the pickers.
@@ -151,5 +152,11 @@ void ScrRegisterProgramFunctions(Runtime& rt)
 QList<TClaseScript>& ScrClasesScript()
 {
     static QList<TClaseScript> a;
+    return a;
+}
+
+QList<TFuncionScript>& ScrFuncionesAreas()
+{
+    static QList<TFuncionScript> a;
     return a;
 }

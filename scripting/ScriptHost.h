@@ -97,6 +97,10 @@ struct TFuncionExcluida
 // and the pickers as processes call them, and what is left out.
 const QList<TFuncionScript>& ScrTablaFunciones();
 const QList<TFuncionExcluida>& ScrFuncionesExcluidas();
+// The public names of every header of the program that processes do not
+// call by name, each with its reason; a name ending in "*" stands for every
+// name that begins so (ScrExcluidos.cpp).
+const QList<TFuncionExcluida>& ScrNombresExcluidos();
 
 // The functions of that table that need a screen (colours of a control, tag
 // lists, the one-value input, opening an entry or a folder): the window
@@ -114,6 +118,9 @@ struct TClaseScript
     QStringList aMiembros;  // members and methods, upper case
 };
 QList<TClaseScript>& ScrClasesScript();
+// The functions of the later areas (returns, banks, import, the engine, the
+// errors) that processes call by name, for their help.
+QList<TFuncionScript>& ScrFuncionesAreas();
 
 // The entry or invoice a script handed back (a value made by NuevoAsiento or
 // NuevaFactura), shared with the script; nullptr for any other value.

@@ -451,3 +451,12 @@ vscript::Value TBancosImportador::RegistroScript(const TMovBanco& m)
 {
     return vscript::Value(vscript::makeHostObject(registroClass(), std::make_shared<const TMovBanco>(m)));
 }
+
+std::optional<TMovBanco> TBancosImportador::MovDeScript(const vscript::Value& v)
+{
+    using Self = vscript::HostObjectOf<std::shared_ptr<const TMovBanco>>;
+    auto* o = dynamic_cast<vscript::HostObject*>(v.deref().isObject() ? v.deref().object() : nullptr);
+    if (!o || o->hostClass() != registroClass())
+        return std::nullopt;
+    return *static_cast<Self&>(*o).value;
+}

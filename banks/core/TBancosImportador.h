@@ -12,6 +12,7 @@
 #include <QHash>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TAsientoContable;
 class TFacturaContable;
@@ -94,6 +95,8 @@ public:
 
     // The movement as scripts see it (oRegistro:Importe, oRegistro:FechaOp, ...).
     static vscript::Value RegistroScript(const TMovBanco& m);
+    // The movement of a value RegistroScript made; none for any other value.
+    static std::optional<TMovBanco> MovDeScript(const vscript::Value& v);
 
 private:
     void pon(int nRow, int nCampo, const QVariant& v);

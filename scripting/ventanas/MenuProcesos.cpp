@@ -1,4 +1,5 @@
 #include "scripting/ventanas/MenuProcesos.h"
+#include "scripting/ventanas/ScrAreas.h"
 
 #include "components/TExcel.h"
 #include "components/VlmIconos.h"
@@ -339,6 +340,8 @@ void RegistraProcesos()
 {
     // Listings, forms and the screen's common functions for processes.
     ScrRegistraVentanas();
+    // The returns, banks, transfers, import and screen classes by name.
+    ScrRegistraAreas(vscript::Runtime::instance());
     RegisterPage<TFldScript>(QStringLiteral("Script"));
     TPageRegistry::RegisterAction(QStringLiteral("InitUserProcs"), [](QWidget* oMain) { InitUserProcs(oMain); });
     TPageRegistry::RegisterAction(QStringLiteral("ProcesosExternos"), [](QWidget* oMain) { ProcExternos(oMain); });

@@ -432,6 +432,11 @@ void RegistraAeatRecordScript(vscript::Runtime& rt)
     rt.registerFunction(QStringLiteral("AEATFORMAT"), [](Runtime&, Args& a) -> Value { return Value(AEATFORMAT(a.str(0))); });
 }
 
+vscript::Value AeatRecordValue(std::shared_ptr<TAeatRecord> oRecord)
+{
+    return Value(makeHostObject(claseRegistro(), std::move(oRecord)));
+}
+
 void RegistraAeatScripts()
 {
     RegistraAeatRecordScript(Runtime::instance());

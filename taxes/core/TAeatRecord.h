@@ -26,9 +26,11 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 namespace vscript {
 class Runtime;
+class Value;
 }
 
 // The text as the agency reads it: vowels lose their accent (acute, grave,
@@ -101,3 +103,5 @@ void RegistraAeatRecordScript(vscript::Runtime& rt);
 // The same on the program's shared runtime, at start-up: user processes,
 // model scripts and compiled modules all build agency records.
 void RegistraAeatScripts();
+// A record (or one of the returns' records) as the script object TAeatRecord() gives.
+vscript::Value AeatRecordValue(std::shared_ptr<TAeatRecord> oRecord);
