@@ -57,3 +57,7 @@ INSERT INTO Actualizaciones (Version, Sustituir, SQL) VALUES (28, '', 'CREATE TA
   Fichero TEXT NOT NULL, Registro INTEGER NOT NULL, Huella TEXT NOT NULL, Asiento INTEGER,
   PRIMARY KEY (Fichero, Registro, Huella)
 );');
+-- 29: the input type of intra-community acquisitions of services (the
+-- 349's key I) reaches companies made before it; a company that already
+-- uses code 20 keeps its own.
+INSERT INTO Actualizaciones (Version, Sustituir, SQL) VALUES (29, '', 'INSERT OR IGNORE INTO TiposIva (Codigo, Tipo, Nombre, Iva, Recargo, CuentaIva, CuentaRec, CuentaIvaAuto, Deducible, AutoRep, StandBy, EsIgic, Clave, ClaveHacienda, IncluirEn347, IncluirEn340, OnLine, SiiRepCuotaCeroTipo, SiiRepCuotaCeroClave, SiiRepCuotaCeroExport) VALUES (20, 1, ''Adq. intracomunitaria de servicios 21%'', 21, 0, ''4720002100'', '''', ''4771002100'', 1, 1, 0, 0, 3, ''4'', 0, 1, '''', 1, '''', 0);');
