@@ -563,11 +563,13 @@ public:
     std::shared_ptr<vsql::MemDataset> Aeat340(int nAnio, int nMes);
     // 347: per kind and third party the year's and quarters' totals above 3,005.06.
     std::shared_ptr<vsql::MemDataset> Aeat347(int nAnio);
-    // 349: per kind and third party the intra-community base above 0.
+    // 349: per kind, third party and operation key (CLAVE) the
+    // intra-community base above 0.
     std::shared_ptr<vsql::MemDataset> Aeat349(int nAnio, const QString& cPeriodo);
     // 349: the credit notes of the period that rectify an invoice of an
     // earlier period (left out of Aeat349), each with the rectified
-    // invoice's date (FECHAORIGEN) and its intra-community base (negative).
+    // invoice's date (FECHAORIGEN) and its intra-community base (negative),
+    // one row per operation key (CLAVE).
     std::shared_ptr<vsql::MemDataset> Aeat349Abonos(int nAnio, const QString& cPeriodo);
     // Altered journal lines of the period; first drops the deletions of
     // lines that exist again unchanged.

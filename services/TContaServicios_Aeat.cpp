@@ -276,10 +276,14 @@ std::shared_ptr<vsql::MemDataset> TContaServicios::Aeat347(int nAnio)
                        " SUM( CASE WHEN F.CriterioCaja = 1 AND Month( F.Fecha ) > 9 THEN %1 ELSE 0 END ) AS CritCaja_4,"
                        // Accrued in the year under the cash-basis regime: what
                        // was collected or paid in it, and what the invoices of
-                       // the year before still owe on 31 December.
+                       // the year before still owe on 31 December. An invoice
+                       // older than that accrued whole on 31 December of the
+                       // year after its own: a later payment of it (or the
+                       // remainder the closing records) is no new accrual.
                        " ( SELECT COALESCE( SUM( ROUND( ( CC.BasePago + CC.IvaPago ) * 100 ) ), 0 ) FROM CriterioCaja AS CC"
                        "   INNER JOIN Facturas AS FC ON FC.Asiento = CC.AsientoFac"
-                       "   WHERE FC.Tipo = F.Tipo AND FC.Sujeto = F.Sujeto AND FC.CriterioCaja = 1 AND CC.FecPago BETWEEN ? AND ? )"
+                       "   WHERE FC.Tipo = F.Tipo AND FC.Sujeto = F.Sujeto AND FC.CriterioCaja = 1 AND CC.FecPago BETWEEN ? AND ?"
+                       "   AND FC.Fecha >= ? )"
                        " + ( SELECT COALESCE( SUM( MAX( 0, ROUND( ( FA.Base1 + FA.Iva1 + FA.Rec1 + FA.Base2 + FA.Iva2 + FA.Rec2"
                        "   + FA.Base3 + FA.Iva3 + FA.Rec3 ) * 100 ) - ( SELECT COALESCE( SUM( ROUND( ( CP.BasePago + CP.IvaPago ) * 100 ) ), 0 )"
                        "   FROM CriterioCaja AS CP WHERE CP.AsientoFac = FA.Asiento AND CP.FecPago <= ? ) ) ), 0 ) FROM Facturas AS FA"
@@ -291,8 +295,8 @@ std::shared_ptr<vsql::MemDataset> TContaServicios::Aeat347(int nAnio)
         + QStringLiteral(" WHERE F.Tipo IN ( 'R', 'S' ) AND F.Fecha BETWEEN ? AND ?"
                          " GROUP BY F.Tipo, F.Sujeto ORDER BY F.Tipo, T.Nombre");
     const bool lOk = Lectura(*this, [&](TMyDataSource& oCon) {
-        vsql::Statement st = oCon.prepare(cSql, {r.dDesde, r.dHasta, r.dHasta, r.dDesde.addYears(-1), r.dHasta.addYears(-1),
-                                                 r.dDesde, r.dHasta});
+        vsql::Statement st = oCon.prepare(cSql, {r.dDesde, r.dHasta, r.dDesde.addYears(-1), r.dHasta, r.dDesde.addYears(-1),
+                                                 r.dHasta.addYears(-1), r.dDesde, r.dHasta});
         QList<int> aImportes;
         for (const char* c : {"TOTAL347", "TOTAL347_1", "TOTAL347_2", "TOTAL347_3", "TOTAL347_4", "TOTALCRITCAJA", "CRITCAJA_1",
                               "CRITCAJA_2", "CRITCAJA_3", "CRITCAJA_4", "COBRADOCAJA"})
@@ -307,6 +311,44 @@ std::shared_ptr<vsql::MemDataset> TContaServicios::Aeat347(int nAnio)
     return lOk ? oDs : nullptr;
 }
 
+namespace {
+
+// The intra-community lines of the invoices of a range (tax key 4; on
+// received invoices also 5), one row per line with its operation key and
+// its base in cents. The key follows from the line's VAT type: one marked
+// not subject (services, located where the business customer is) gives a
+// supply of services "S" when issued and an acquisition of services "I"
+// when received; any other a delivery of goods "E" or an acquisition of
+// goods "A". lAbonos: only the credit notes of the
+// range that rectify an invoice dated before it; otherwise all but those.
+// Three "?" per line: from, to, from.
+QString Lineas349(bool lAbonos)
+{
+    QStringList a;
+    for (int n = 1; n <= 3; ++n)
+        a << QStringLiteral(
+                 "SELECT F.Tipo AS Tipo, F.Sujeto AS Sujeto, F.Asiento AS Asiento, F.AbonaDoc AS AbonaDoc,"
+                 " CASE WHEN TRIM( COALESCE( T@.SiiRepCuotaCeroTipo, '' ) ) = '1' THEN ( CASE WHEN F.Tipo = 'S' THEN 'I' ELSE 'S' END )"
+                 " WHEN F.Tipo = 'S' THEN 'A' ELSE 'E' END AS Clave,"
+                 " ROUND( F.Base@ * 100 ) AS Base FROM Facturas AS F INNER JOIN TiposIva AS T@ ON T@.Codigo = F.CodIva@"
+                 " WHERE F.Tipo IN ( 'R', 'S' ) AND F.Fecha >= ? AND F.Fecha <= ?"
+                 " AND ( CAST( T@.ClaveHacienda AS INTEGER ) = 4 OR ( F.Tipo = 'S' AND CAST( T@.ClaveHacienda AS INTEGER ) = 5 ) )"
+                 " AND ")
+                 .replace(QLatin1Char('@'), QString::number(n))
+             + (lAbonos ? QString() : QStringLiteral("NOT ")) + QLatin1String(kAbonoDeOtroPeriodo);
+    return QLatin1Char('(') + a.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") AS L");
+}
+
+QVariantList Rango349(const TRangoFechas& r)
+{
+    QVariantList a;
+    for (int n = 0; n < 3; ++n)
+        a << r.dDesde << r.dHasta << r.dDesde;
+    return a;
+}
+
+} // namespace
+
 std::shared_ptr<vsql::MemDataset> TContaServicios::Aeat349(int nAnio, const QString& cPeriodo)
 {
     const TRangoFechas r = RangoValido(*this, nAnio, cPeriodo);
@@ -314,21 +356,15 @@ std::shared_ptr<vsql::MemDataset> TContaServicios::Aeat349(int nAnio, const QStr
         return nullptr;
     auto oDs = std::make_shared<vsql::MemDataset>(QList<vsql::MemField>{
         {"TIPO", 'C', 1, 0}, {"SUJETO", 'N', 10, 0}, {"NOMBRE", 'C', 60, 0}, {"CIF", 'C', 15, 0},
-        {"CIFPAIS", 'C', 2, 0}, {"ASIENTO", 'N', 10, 0}, {"BASE", 'N', 15, 2}});
-    // Bases of intra-community lines (tax key 4; on received invoices also
-    // 5), each line tested on its own type, in cents.
-    const QString cBase = PorLinea(QStringLiteral(
-        "CASE WHEN CAST( T@.ClaveHacienda AS INTEGER ) = 4 OR ( F.Tipo = 'S' AND CAST( T@.ClaveHacienda AS INTEGER ) = 5 )"
-        " THEN ROUND( F.Base@ * 100 ) ELSE 0 END"));
-    const QString cSql = QStringLiteral("SELECT F.Tipo, F.Sujeto, T.Nombre, T.Cif, T.CifPais, F.Asiento, SUM( %1 ) AS Base"
-                                        " FROM Facturas AS F LEFT JOIN Terceros T ON F.Sujeto = T.Codigo")
-                             .arg(cBase)
-                         + QLatin1String(kJoinsTipos)
-                         + QStringLiteral(" WHERE F.Tipo IN ( 'R', 'S' ) AND F.Fecha >= ? AND F.Fecha <= ? AND NOT ")
-                         + QLatin1String(kAbonoDeOtroPeriodo)
-                         + QStringLiteral(" GROUP BY F.Tipo, F.Sujeto ORDER BY F.Tipo, F.Sujeto");
+        {"CIFPAIS", 'C', 2, 0}, {"ASIENTO", 'N', 10, 0}, {"BASE", 'N', 15, 2}, {"CLAVE", 'C', 1, 0}});
+    // One row per party and operation key, as the return declares them.
+    const QString cSql = QStringLiteral("SELECT L.Tipo, L.Sujeto, T.Nombre, T.Cif, T.CifPais, MIN( L.Asiento ) AS Asiento, L.Clave,"
+                                        " SUM( L.Base ) AS Base FROM ")
+                         + Lineas349(false)
+                         + QStringLiteral(" LEFT JOIN Terceros T ON L.Sujeto = T.Codigo GROUP BY L.Tipo, L.Sujeto, L.Clave"
+                                          " ORDER BY L.Tipo, L.Sujeto, L.Clave");
     const bool lOk = Lectura(*this, [&](TMyDataSource& oCon) {
-        vsql::Statement st = oCon.prepare(cSql, {r.dDesde, r.dHasta, r.dDesde});
+        vsql::Statement st = oCon.prepare(cSql, Rango349(r));
         const int nBase = oDs->fieldIndex("BASE");
         Llena(*oDs, st, [&](QVariantList& aFila) {
             const qint64 nCent = std::llround(aFila.at(nBase).toDouble());
@@ -346,21 +382,17 @@ std::shared_ptr<vsql::MemDataset> TContaServicios::Aeat349Abonos(int nAnio, cons
         return nullptr;
     auto oDs = std::make_shared<vsql::MemDataset>(QList<vsql::MemField>{
         {"TIPO", 'C', 1, 0}, {"SUJETO", 'N', 10, 0}, {"NOMBRE", 'C', 60, 0}, {"CIF", 'C', 15, 0},
-        {"CIFPAIS", 'C', 2, 0}, {"ASIENTO", 'N', 10, 0}, {"FECHAORIGEN", 'D', 8, 0}, {"BASE", 'N', 15, 2}});
-    const QString cBase = PorLinea(QStringLiteral(
-        "CASE WHEN CAST( T@.ClaveHacienda AS INTEGER ) = 4 OR ( F.Tipo = 'S' AND CAST( T@.ClaveHacienda AS INTEGER ) = 5 )"
-        " THEN ROUND( F.Base@ * 100 ) ELSE 0 END"));
+        {"CIFPAIS", 'C', 2, 0}, {"ASIENTO", 'N', 10, 0}, {"FECHAORIGEN", 'D', 8, 0}, {"BASE", 'N', 15, 2},
+        {"CLAVE", 'C', 1, 0}});
     const QString cSql =
-        QStringLiteral("SELECT F.Tipo, F.Sujeto, T.Nombre, T.Cif, T.CifPais, F.Asiento,"
-                       " ( SELECT MIN( FO.Fecha ) FROM Facturas AS FO WHERE FO.Tipo = F.Tipo AND FO.Sujeto = F.Sujeto"
-                       "   AND FO.NumDoc = F.AbonaDoc AND FO.Fecha < ? ) AS FechaOrigen, %1 AS Base"
-                       " FROM Facturas AS F LEFT JOIN Terceros T ON F.Sujeto = T.Codigo")
-            .arg(cBase)
-        + QLatin1String(kJoinsTipos)
-        + QStringLiteral(" WHERE F.Tipo IN ( 'R', 'S' ) AND F.Fecha >= ? AND F.Fecha <= ? AND ")
-        + QLatin1String(kAbonoDeOtroPeriodo) + QStringLiteral(" ORDER BY F.Tipo, F.Sujeto, F.Asiento");
+        QStringLiteral("SELECT L.Tipo, L.Sujeto, T.Nombre, T.Cif, T.CifPais, L.Asiento, L.Clave,"
+                       " ( SELECT MIN( FO.Fecha ) FROM Facturas AS FO WHERE FO.Tipo = L.Tipo AND FO.Sujeto = L.Sujeto"
+                       "   AND FO.NumDoc = L.AbonaDoc AND FO.Fecha < ? ) AS FechaOrigen, SUM( L.Base ) AS Base FROM ")
+        + Lineas349(true)
+        + QStringLiteral(" LEFT JOIN Terceros T ON L.Sujeto = T.Codigo GROUP BY L.Asiento, L.Clave"
+                         " ORDER BY L.Tipo, L.Sujeto, L.Asiento, L.Clave");
     const bool lOk = Lectura(*this, [&](TMyDataSource& oCon) {
-        vsql::Statement st = oCon.prepare(cSql, {r.dDesde, r.dDesde, r.dHasta, r.dDesde});
+        vsql::Statement st = oCon.prepare(cSql, QVariantList{r.dDesde} + Rango349(r));
         const int nBase = oDs->fieldIndex("BASE");
         Llena(*oDs, st, [&](QVariantList& aFila) {
             const qint64 nCent = std::llround(aFila.at(nBase).toDouble());

@@ -9,7 +9,7 @@ namespace vsql { class Database; }
 namespace TemplateDb {
 
 // The schema version a file carries once it is up to date.
-constexpr int DbVersion = 29;
+constexpr int DbVersion = 30;
 
 // Names of the tables only the master and the update template have.
 QStringList masterOnlyTables();

@@ -156,6 +156,8 @@ std::unique_ptr<TReport> Informe349(int nAnio, const QString& cPeriodo, const QS
                          },
                          16));
     r->AddColumn(Columna(QStringLiteral("Nombre"), TReport::Field(QStringLiteral("NOMBRE")), 50));
+    // A party with goods and services has a line per operation key.
+    r->AddColumn(Columna(QStringLiteral("Clave"), TReport::Field(QStringLiteral("CLAVE")), 5));
     r->AddColumn(Columna(QStringLiteral("Base"), TReport::Field(QStringLiteral("BASE")), 13, kImporte, true));
     return r;
 }
@@ -411,8 +413,9 @@ TFrmAeat349::TFrmAeat349(QWidget* oParent) : TFrmAeatPeriodoSalida(oParent, QStr
     oCbSoporte = Combo(m_oSalida, {QStringLiteral("Telemático"), QStringLiteral("DVD")}, QStringLiteral("CbSoporte"));
     m_oGridSalida->addWidget(new TVlmLabel(QStringLiteral("Soporte:"), m_oSalida), 3, 0, Qt::AlignRight);
     m_oGridSalida->addWidget(oCbSoporte, 3, 1);
-    m_oLayout->addWidget(Nota(this, QStringLiteral("Sólo se incluyen las entregas y adquisiciones intracomunitarias con clave de operación "
-                                                   "A o E, y las rectificaciones que hacen los abonos de facturas de periodos anteriores. "
+    m_oLayout->addWidget(Nota(this, QStringLiteral("Se incluyen las entregas (E) y adquisiciones (A) intracomunitarias y las prestaciones "
+                                                   "(S) y adquisiciones (I) de servicios, con la clave que da cada tipo de IVA, y las "
+                                                   "rectificaciones que hacen los abonos de facturas de periodos anteriores. "
                                                    "No se contemplan declaraciones complementarias o sustitutivas.")));
     Botones(m_oLayout);
 }

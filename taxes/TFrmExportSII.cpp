@@ -440,19 +440,20 @@ void TFrmExportSII::EditarFiscales()
 
 void TFrmExportSII::Generar()
 {
-    // What the check refused is named with its reasons, and nothing goes
-    // until it is mended or postponed; with nothing to send the certificate
-    // is never asked for.
+    // What the check refused is named with its reasons and stays behind;
+    // the others go all the same. With nothing to send the certificate is
+    // never asked for.
     const QStringList aRechazadas = oSel.Rechazadas();
-    if (!aRechazadas.isEmpty()) {
-        VLMMSGALERT(QStringLiteral("Las siguientes facturas no superaron la validación y no se pueden enviar:")
-                        + QStringLiteral("\r\n\r\n") + aRechazadas.join(QStringLiteral("\r\n"))
-                        + QStringLiteral("\r\n\r\nCorríjalas, o apláselas con 'Posponer', antes de enviar."),
+    const int nEnviables = oSel.nPorEnviar();
+    if (!aRechazadas.isEmpty())
+        VLMMSGALERT(QStringLiteral("Las siguientes facturas no superaron la validación y no se envían:") + QStringLiteral("\r\n\r\n")
+                        + aRechazadas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n")
+                        + (nEnviables > 0 ? QStringLiteral("Se envían las demás. ") : QString())
+                        + QStringLiteral("Corríjalas, pulse 'Filtrar' y valide de nuevo para enviarlas."),
                     oSel.cTitulo);
-        return;
-    }
-    if (oSel.nPorEnviar() == 0) {
-        VLMMSGINFO(QStringLiteral("No hay facturas pendientes de envío en la selección."), oSel.cTitulo);
+    if (nEnviables == 0) {
+        if (aRechazadas.isEmpty())
+            VLMMSGINFO(QStringLiteral("No hay facturas pendientes de envío en la selección."), oSel.cTitulo);
         return;
     }
     lWorking = true;

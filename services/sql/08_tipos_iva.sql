@@ -26,7 +26,7 @@
 -- - A non-deductible input type has no VAT account: its quota is part of the
 --   cost and is posted to the expense account of the base.
 --
--- Codes 1-19 are input VAT (Tipo 1), 21-39 output VAT (Tipo 2), 41-48 input
+-- Codes 1-20 are input VAT (Tipo 1), 21-39 output VAT (Tipo 2), 41-48 input
 -- IGIC, 51-58 output IGIC, 61-63 input and 64-66 output VAT at the
 -- temporary rates. The lowest code of each kind is the general
 -- rate, which the invoice editor offers first when the company has no default.
@@ -41,6 +41,13 @@
 -- charge the same amount on a 4771 output account.
 -- Imports, exports and intra-community operations are declared in other
 -- returns (DUA, modelo 349), not in modelo 347.
+-- The 349's operation key follows from the intra-community types: an output
+-- type not subject (SiiRepCuotaCeroTipo 1, art. 69 LIVA: the service is
+-- located where the business customer is) is a supply of services (key
+-- S), any other output type a delivery of goods (E); on the input side the
+-- same mark makes an acquisition of services (I, code 20: reverse charge of
+-- art. 84.Uno.2º LIVA), any other an acquisition of goods (A). Keys from the
+-- 349 record design of the Agencia Tributaria, position 133.
 
 -- Input VAT.
 INSERT INTO TiposIva (Codigo, Tipo, Nombre, Iva, Recargo, CuentaIva, CuentaRec, CuentaIvaAuto,
@@ -64,7 +71,8 @@ INSERT INTO TiposIva (Codigo, Tipo, Nombre, Iva, Recargo, CuentaIva, CuentaRec, 
   (16, 1, 'Compensación REAGYP 12%',                 12,   0, '4720001200', '', '',           1, 0, 0, 0, 6, '6', 1, 1, '', 0, '', 0),
   (17, 1, 'Compensación REAGYP 10,5%',               10.5, 0, '4720001050', '', '',           1, 0, 0, 0, 6, '6', 1, 1, '', 0, '', 0),
   (18, 1, 'IVA soportado no deducible 21%',          21,   0, '',           '', '',           0, 0, 0, 0, 7, '0', 1, 1, '', 0, '', 0),
-  (19, 1, 'IVA soportado no deducible 10%',          10,   0, '',           '', '',           0, 0, 0, 0, 7, '0', 1, 1, '', 0, '', 0);
+  (19, 1, 'IVA soportado no deducible 10%',          10,   0, '',           '', '',           0, 0, 0, 0, 7, '0', 1, 1, '', 0, '', 0),
+  (20, 1, 'Adq. intracomunitaria de servicios 21%',  21,   0, '4720002100', '', '4771002100', 1, 1, 0, 0, 3, '4', 0, 1, '', 1, '', 0);
 
 -- Output VAT. A zero-rate output type says how the SII reports it:
 -- SiiRepCuotaCeroTipo 1 not subject, 2 subject but exempt, with its code.

@@ -3,6 +3,7 @@
 #include "platform/sql/MemDataset.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/Importes.h"
+#include "services/Periodos.h"
 #include "services/TContaServicios.h"
 
 #include <QDate>
@@ -47,10 +48,63 @@ QString Quien(const TFila& f)
     return f.Texto("NOMBRE") + QStringLiteral(" (") + f.Texto("CIF") + QLatin1Char(')');
 }
 
-// The first two characters of a postcode as a number (a province).
-int Provincia(const QString& cCodPostal)
+// The provinces by name, as the party's address may give them (the
+// agency's list and the usual other spellings), in upper case without
+// accents.
+int ProvinciaPorNombre(const QString& cNombre)
 {
-    return cCodPostal.trimmed().left(2).toInt();
+    static const QHash<QString, int> h = [] {
+        const QList<QPair<const char*, int>> a = {
+            {"ALAVA", 1}, {"ARABA", 1}, {"ARABA/ALAVA", 1}, {"ALBACETE", 2}, {"ALICANTE", 3}, {"ALACANT", 3},
+            {"ALICANTE/ALACANT", 3}, {"ALMERIA", 4}, {"AVILA", 5}, {"BADAJOZ", 6}, {"BALEARES", 7}, {"ILLES BALEARS", 7},
+            {"ISLAS BALEARES", 7}, {"BARCELONA", 8}, {"BURGOS", 9}, {"CACERES", 10}, {"CADIZ", 11}, {"CASTELLON", 12},
+            {"CASTELLO", 12}, {"CASTELLON/CASTELLO", 12}, {"CIUDAD REAL", 13}, {"CORDOBA", 14}, {"A CORUÑA", 15},
+            {"LA CORUÑA", 15}, {"CORUÑA", 15}, {"CORUÑA, A", 15}, {"CUENCA", 16}, {"GIRONA", 17}, {"GERONA", 17},
+            {"GRANADA", 18}, {"GUADALAJARA", 19}, {"GIPUZKOA", 20}, {"GUIPUZCOA", 20}, {"HUELVA", 21}, {"HUESCA", 22},
+            {"JAEN", 23}, {"LEON", 24}, {"LLEIDA", 25}, {"LERIDA", 25}, {"LA RIOJA", 26}, {"RIOJA", 26}, {"RIOJA, LA", 26},
+            {"LUGO", 27}, {"MADRID", 28}, {"MALAGA", 29}, {"MURCIA", 30}, {"NAVARRA", 31}, {"OURENSE", 32}, {"ORENSE", 32},
+            {"ASTURIAS", 33}, {"PALENCIA", 34}, {"LAS PALMAS", 35}, {"PALMAS, LAS", 35}, {"PONTEVEDRA", 36},
+            {"SALAMANCA", 37}, {"SANTA CRUZ DE TENERIFE", 38}, {"S.C.TENERIFE", 38}, {"TENERIFE", 38}, {"CANTABRIA", 39},
+            {"SEGOVIA", 40}, {"SEVILLA", 41}, {"SORIA", 42}, {"TARRAGONA", 43}, {"TERUEL", 44}, {"TOLEDO", 45},
+            {"VALENCIA", 46}, {"VALENCIA/VALENCIA", 46}, {"VALLADOLID", 47}, {"BIZKAIA", 48}, {"VIZCAYA", 48},
+            {"ZAMORA", 49}, {"ZARAGOZA", 50}, {"CEUTA", 51}, {"MELILLA", 52}};
+        QHash<QString, int> o;
+        for (const auto& p : a)
+            o.insert(QString::fromUtf8(p.first), p.second);
+        return o;
+    }();
+    return h.value(AEATFORMAT(cNombre.simplified()), 0);
+}
+
+// A Spanish party's province as the returns code it: the postcode's first
+// two digits, else the province the party's address gives (a code or a
+// name); 0 when neither is one of the agency's (01 to 52, and 98 for a
+// resident abroad where the return has it, l98).
+int ProvinciaAeat(const QString& cCodPostal, const QString& cProvincia, bool l98)
+{
+    auto valida = [l98](int n) { return (n >= 1 && n <= 52) || (l98 && n == 98); };
+    const QString cCp = cCodPostal.trimmed();
+    bool lOk = false;
+    const int nCp = cCp.left(2).toInt(&lOk);
+    if (lOk && cCp.size() >= 2 && valida(nCp))
+        return nCp;
+    const QString cProv = cProvincia.trimmed();
+    const int nProv = cProv.toInt(&lOk);
+    if (lOk)
+        return valida(nProv) ? nProv : 0;
+    return ProvinciaPorNombre(cProv);
+}
+
+
+// The province of the party of a row (CODPOSTAL, PROVINCIA), or 0 with the
+// reason naming the party in cError.
+int ProvinciaDe(const TFila& f, bool l98, QString& cError)
+{
+    const int n = ProvinciaAeat(f.Texto("CODPOSTAL"), f.Texto("PROVINCIA"), l98);
+    if (n == 0)
+        cError = QStringLiteral("No consta la provincia de ") + Quien(f)
+                 + QStringLiteral(": indique su código postal o su provincia en la ficha del tercero.");
+    return n;
 }
 
 // A Spanish tax id as the designs want it: right-aligned, zero-filled on
@@ -505,8 +559,11 @@ QString Aeat347Texto(const vsql::MemDataset& oDs, int nAnio, const QString& cSop
             oDet.SetValue(QStringLiteral("NifDeclarante"), oDecl.cNif);
             const QString cPais = f.Texto("CIFPAIS").toUpper();
             if (EsEspana(cPais)) {
+                const int nProvincia = ProvinciaDe(f, false, cError);
+                if (nProvincia == 0)
+                    return QString();
                 oDet.SetValue(QStringLiteral("NifDeclarado"), AeatNif(f.Texto("CIF")));
-                oDet.SetValue(QStringLiteral("CodigoProvincia"), Provincia(f.Texto("CODPOSTAL")));
+                oDet.SetValue(QStringLiteral("CodigoProvincia"), nProvincia);
             } else {
                 // A non-resident: province 99 and its country of residence;
                 // only a party of a member state has an intra-community id
@@ -644,7 +701,11 @@ QString Aeat349Texto(const vsql::MemDataset& oDs, int nAnio, const QString& cPer
         r.SetValue(QStringLiteral("NifPais"), Aeat349Pais(f.Texto("CIFPAIS")));
         r.SetValue(QStringLiteral("NifCodigo"), f.Texto("CIF"));
         r.SetValue(QStringLiteral("Nombre"), f.Texto("NOMBRE"));
-        r.SetValue(QStringLiteral("ClaveOp"), f.Texto("TIPO") == QLatin1String("S") ? QStringLiteral("A") : QStringLiteral("E"));
+        // The operation key is the data's own (by VAT type); failing it, the book's.
+        const QString cClave = f.Texto("CLAVE").toUpper();
+        r.SetValue(QStringLiteral("ClaveOp"), !cClave.isEmpty()                   ? cClave
+                                              : f.Texto("TIPO") == QLatin1String("S") ? QStringLiteral("A")
+                                                                                      : QStringLiteral("E"));
     };
     TAeatRec349_2 oDet;
     for (int i = 0; i < oDs.recordCount(); ++i) {
@@ -686,17 +747,30 @@ std::shared_ptr<vsql::MemDataset> Aeat349Rectificaciones(int nAnio, const QStrin
 {
     if (!OSRV)
         return nullptr;
+    const TRangoFechas rActual = RangoPeriodo(nAnio, cPeriodo);
     const auto oAbonos = OSRV->Aeat349Abonos(nAnio, cPeriodo);
-    if (!oAbonos)
+    if (!oAbonos || !rActual.isValid())
         return nullptr;
     auto oRect = std::make_shared<vsql::MemDataset>(QList<vsql::MemField>{
         {"TIPO", 'C', 1, 0}, {"SUJETO", 'N', 10, 0}, {"NOMBRE", 'C', 60, 0}, {"CIF", 'C', 15, 0}, {"CIFPAIS", 'C', 2, 0},
         {"ASIENTO", 'N', 10, 0}, {"EJERCICIO", 'N', 4, 0}, {"PERIODO", 'C', 2, 0}, {"BASEANTERIOR", 'N', 15, 2},
-        {"BASERECTIFICADA", 'N', 15, 2}});
-    // One rectification per party, book and earlier return: what that
-    // return declared (the books' figure for that period) and the new
-    // base once this period's credit notes are taken off.
-    QHash<QString, std::shared_ptr<vsql::MemDataset>> hDeclarados;
+        {"BASERECTIFICADA", 'N', 15, 2}, {"CLAVE", 'C', 1, 0}});
+    // The returns read so far, by year and period: what each declared and
+    // the credit notes each carried.
+    QHash<QString, std::shared_ptr<vsql::MemDataset>> hDeclarados, hAbonos;
+    auto lee = [](QHash<QString, std::shared_ptr<vsql::MemDataset>>& h, int nEjercicio, const QString& cPer, bool lAbonos) {
+        const QString c = QString::number(nEjercicio) + cPer;
+        if (!h.contains(c))
+            h.insert(c, lAbonos ? OSRV->Aeat349Abonos(nEjercicio, cPer) : OSRV->Aeat349(nEjercicio, cPer));
+        return h.value(c);
+    };
+    auto mismo = [](const TFila& a, const TFila& b) {
+        return a.Texto("TIPO") == b.Texto("TIPO") && a.Texto("SUJETO") == b.Texto("SUJETO") && a.Texto("CLAVE") == b.Texto("CLAVE");
+    };
+    // One rectification per party, book, key and earlier return: the base
+    // that return stands at now (what it declared, less the credit notes
+    // that earlier returns already took off it) and the new base once this
+    // period's credit notes are taken off.
     QHash<QString, int> hFila;
     QHash<int, qint64> hAbonado;
     for (int i = 0; i < oAbonos->recordCount(); ++i) {
@@ -704,26 +778,36 @@ std::shared_ptr<vsql::MemDataset> Aeat349Rectificaciones(int nAnio, const QStrin
         const QDate dOrigen = f["FECHAORIGEN"].toDate();
         const int nEjercicio = dOrigen.year();
         const QString cPer = Aeat349PeriodoDe(dOrigen, cPeriodo);
-        const QString cClave = f.Texto("TIPO") + QLatin1Char('|') + f.Texto("SUJETO") + QLatin1Char('|') + QString::number(nEjercicio)
-                               + cPer;
+        const QString cClave = f.Texto("TIPO") + QLatin1Char('|') + f.Texto("SUJETO") + QLatin1Char('|') + f.Texto("CLAVE")
+                               + QLatin1Char('|') + QString::number(nEjercicio) + cPer;
         int nFila = hFila.value(cClave, -1);
         if (nFila < 0) {
-            const QString cDecl = QString::number(nEjercicio) + cPer;
-            if (!hDeclarados.contains(cDecl)) {
-                const auto o = OSRV->Aeat349(nEjercicio, cPer);
-                if (!o)
-                    return nullptr;
-                hDeclarados.insert(cDecl, o);
-            }
-            const vsql::MemDataset& oDecl = *hDeclarados.value(cDecl);
+            const TRangoFechas rOrigen = RangoPeriodo(nEjercicio, cPer);
+            const auto oDecl = lee(hDeclarados, nEjercicio, cPer, false);
+            if (!oDecl || !rOrigen.isValid())
+                return nullptr;
             qint64 nAnterior = 0;
-            for (int j = 0; j < oDecl.recordCount(); ++j) {
-                const TFila d(oDecl, j);
-                if (d.Texto("TIPO") == f.Texto("TIPO") && d.Texto("SUJETO") == f.Texto("SUJETO"))
-                    nAnterior += d.Centimos("BASE");
+            for (int j = 0; j < oDecl->recordCount(); ++j)
+                if (mismo(TFila(*oDecl, j), f))
+                    nAnterior += TFila(*oDecl, j).Centimos("BASE");
+            // Every return between that one and this one rectified it by
+            // its own credit notes of invoices of that period.
+            for (QDate d = rOrigen.dHasta.addDays(1); d < rActual.dDesde;) {
+                const QString cEntre = Aeat349PeriodoDe(d, cPeriodo);
+                const TRangoFechas rEntre = RangoPeriodo(d.year(), cEntre);
+                const auto oEntre = lee(hAbonos, d.year(), cEntre, true);
+                if (!oEntre || !rEntre.isValid())
+                    return nullptr;
+                for (int j = 0; j < oEntre->recordCount(); ++j) {
+                    const TFila e(*oEntre, j);
+                    const QDate dO = e["FECHAORIGEN"].toDate();
+                    if (mismo(e, f) && dO >= rOrigen.dDesde && dO <= rOrigen.dHasta)
+                        nAnterior += e.Centimos("BASE");
+                }
+                d = rEntre.dHasta.addDays(1);
             }
             nFila = oRect->appendRow({f["TIPO"], f["SUJETO"], f["NOMBRE"], f["CIF"], f["CIFPAIS"], f["ASIENTO"], nEjercicio, cPer,
-                                      Importes::DeCentimos(nAnterior), Importes::DeCentimos(nAnterior)});
+                                      Importes::DeCentimos(nAnterior), Importes::DeCentimos(nAnterior), f["CLAVE"]});
             hFila.insert(cClave, nFila);
             hAbonado.insert(nFila, nAnterior);
         }
@@ -766,56 +850,6 @@ bool Aeat349Fichero(int nAnio, const QString& cPeriodo, int nPresentacion, const
 
 // ---------------------------------------------------------------- 190
 
-namespace {
-
-// The provinces by name, as the party's address may give them (the
-// agency's list and the usual other spellings), in upper case without
-// accents.
-int ProvinciaPorNombre(const QString& cNombre)
-{
-    static const QHash<QString, int> h = [] {
-        const QList<QPair<const char*, int>> a = {
-            {"ALAVA", 1}, {"ARABA", 1}, {"ARABA/ALAVA", 1}, {"ALBACETE", 2}, {"ALICANTE", 3}, {"ALACANT", 3},
-            {"ALICANTE/ALACANT", 3}, {"ALMERIA", 4}, {"AVILA", 5}, {"BADAJOZ", 6}, {"BALEARES", 7}, {"ILLES BALEARS", 7},
-            {"ISLAS BALEARES", 7}, {"BARCELONA", 8}, {"BURGOS", 9}, {"CACERES", 10}, {"CADIZ", 11}, {"CASTELLON", 12},
-            {"CASTELLO", 12}, {"CASTELLON/CASTELLO", 12}, {"CIUDAD REAL", 13}, {"CORDOBA", 14}, {"A CORUÑA", 15},
-            {"LA CORUÑA", 15}, {"CORUÑA", 15}, {"CORUÑA, A", 15}, {"CUENCA", 16}, {"GIRONA", 17}, {"GERONA", 17},
-            {"GRANADA", 18}, {"GUADALAJARA", 19}, {"GIPUZKOA", 20}, {"GUIPUZCOA", 20}, {"HUELVA", 21}, {"HUESCA", 22},
-            {"JAEN", 23}, {"LEON", 24}, {"LLEIDA", 25}, {"LERIDA", 25}, {"LA RIOJA", 26}, {"RIOJA", 26}, {"RIOJA, LA", 26},
-            {"LUGO", 27}, {"MADRID", 28}, {"MALAGA", 29}, {"MURCIA", 30}, {"NAVARRA", 31}, {"OURENSE", 32}, {"ORENSE", 32},
-            {"ASTURIAS", 33}, {"PALENCIA", 34}, {"LAS PALMAS", 35}, {"PALMAS, LAS", 35}, {"PONTEVEDRA", 36},
-            {"SALAMANCA", 37}, {"SANTA CRUZ DE TENERIFE", 38}, {"S.C.TENERIFE", 38}, {"TENERIFE", 38}, {"CANTABRIA", 39},
-            {"SEGOVIA", 40}, {"SEVILLA", 41}, {"SORIA", 42}, {"TARRAGONA", 43}, {"TERUEL", 44}, {"TOLEDO", 45},
-            {"VALENCIA", 46}, {"VALENCIA/VALENCIA", 46}, {"VALLADOLID", 47}, {"BIZKAIA", 48}, {"VIZCAYA", 48},
-            {"ZAMORA", 49}, {"ZARAGOZA", 50}, {"CEUTA", 51}, {"MELILLA", 52}};
-        QHash<QString, int> o;
-        for (const auto& p : a)
-            o.insert(QString::fromUtf8(p.first), p.second);
-        return o;
-    }();
-    return h.value(AEATFORMAT(cNombre.simplified()), 0);
-}
-
-// The payee's province: the postcode's first two digits, else the
-// province the party's address gives (a code or a name); 0 when neither
-// is one of the agency's (01 to 52, or 98 for residents abroad).
-int Provincia190(const QString& cCodPostal, const QString& cProvincia)
-{
-    auto valida = [](int n) { return (n >= 1 && n <= 52) || n == 98; };
-    const QString cCp = cCodPostal.trimmed();
-    bool lOk = false;
-    const int nCp = cCp.left(2).toInt(&lOk);
-    if (lOk && cCp.size() >= 2 && valida(nCp))
-        return nCp;
-    const QString cProv = cProvincia.trimmed();
-    const int nProv = cProv.toInt(&lOk);
-    if (lOk)
-        return valida(nProv) ? nProv : 0;
-    return ProvinciaPorNombre(cProv);
-}
-
-} // namespace
-
 QString Aeat190Texto(const vsql::MemDataset& oDet, int nAnio, const QString& cSoporte, const TAeatDeclarante& oDecl,
                      QString& cError, QStringList* pSinClave)
 {
@@ -838,12 +872,9 @@ QString Aeat190Texto(const vsql::MemDataset& oDet, int nAnio, const QString& cSo
                                   + QStringLiteral(", retención ") + QString::number(f.Importe("CUOTA"), 'f', 2);
             continue;
         }
-        const int nProvincia = Provincia190(f.Texto("CODPOSTAL"), f.Texto("PROVINCIA"));
-        if (nProvincia == 0) {
-            cError = QStringLiteral("No consta la provincia de ") + Quien(f)
-                     + QStringLiteral(": indique su código postal o su provincia en la ficha del tercero.");
+        const int nProvincia = ProvinciaDe(f, true, cError);
+        if (nProvincia == 0)
             return QString();
-        }
         const int nSubClave = f.Texto("SUBCLAVE").toInt();
         const qint64 nB = f.Centimos("BASE");
         // A negative amount is a refund of amounts paid in earlier years:

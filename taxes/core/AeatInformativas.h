@@ -118,11 +118,12 @@ QString Aeat349Pais(const QString& cPais);
 // return's period (a month, a quarter or "0A").
 QString Aeat349PeriodoDe(const QDate& dFecha, const QString& cPeriodo);
 // The rectifications of earlier returns that the credit notes of the
-// period make: one row per book, party, year and period rectified with
-// EJERCICIO, PERIODO, BASEANTERIOR (what that return declared) and
-// BASERECTIFICADA (that base with the credit notes taken off), besides the
-// party's TIPO, SUJETO, NOMBRE, CIF, CIFPAIS and ASIENTO. nullptr after
-// a reported failure.
+// period make: one row per book, party, operation key, year and period
+// rectified with EJERCICIO, PERIODO, BASEANTERIOR (the last figure declared
+// for it: what that return declared after every later rectification of it
+// before this period) and BASERECTIFICADA (that base with this period's
+// credit notes taken off), besides the party's TIPO, SUJETO, NOMBRE, CIF,
+// CIFPAIS, ASIENTO and CLAVE. nullptr after a reported failure.
 std::shared_ptr<vsql::MemDataset> Aeat349Rectificaciones(int nAnio, const QString& cPeriodo);
 
 // The whole processes: read the books, check, write the file at cFichero

@@ -142,6 +142,12 @@ bool TExportSII::lPorEnviar(const QVariant& uAeat)
     return n == 0 || n == -2 || n == -3;
 }
 
+bool TExportSII::lSinContraparte(const QString& cClaveFac, bool lEmitida)
+{
+    const QString c = cClaveFac.trimmed().toUpper();
+    return lEmitida && (c == QLatin1String("F2") || c == QLatin1String("F4") || c == QLatin1String("R5"));
+}
+
 QString TExportSII::EndPoint() const
 {
     return aEndPoint.value(cTipo == QLatin1String("S") ? 1 : 0);
@@ -182,7 +188,9 @@ bool importesRectificados(const TCiHash& h, const QVariant& uBase, const QVarian
     if (h.contains(QStringLiteral("BaseRectificada")) || h.contains(QStringLiteral("CuotaRectificada"))) {
         nBase = TONUMBER(h.value(QStringLiteral("BaseRectificada")));
         nCuota = TONUMBER(h.value(QStringLiteral("CuotaRectificada")));
-        nRecargo = TONUMBER(h.value(QStringLiteral("CuotaRecargoRectificado")));
+        // The invoice editor names the surcharge as its two siblings are
+        // named; the agency's element ends in -o.
+        nRecargo = TONUMBER(h.value(QStringLiteral("CuotaRecargoRectificado"), h.value(QStringLiteral("CuotaRecargoRectificada"))));
         return true;
     }
     if (uBase.isValid() && !uBase.isNull()) {
@@ -203,7 +211,9 @@ QByteArray dosCifras(int n)
 
 bool TExportSII::lOmitir(int nFila) const
 {
-    if (!lPorEnviar(v(nFila, cAeat)))
+    // What the check refused goes nowhere until it is mended and checked again.
+    const QVariant uAeat = v(nFila, cAeat);
+    if (!lPorEnviar(uAeat) || (!uAeat.isNull() && uAeat.toInt() == -2))
         return true;
     const QString cClave = v(nFila, cClaveFac).toString().trimmed();
     if (!rectificativa(cClave))
@@ -263,9 +273,9 @@ void TExportSII::registro(int nFila, QByteArray& cSalida) const
         x.cierra("sii:IDOtro");
     };
     auto contraparte = [&] {
-        // A simplified invoice to a customer without an id names nobody:
-        // the element may be left out, while a blank id is refused.
-        if (lEmitida && (cClaveF == QLatin1String("F2") || cClaveF == QLatin1String("R5")) && cId.trimmed().isEmpty())
+        // A simplified invoice or a summary entry to a customer without an
+        // id names nobody: the element may be left out, a blank id is refused.
+        if (lSinContraparte(cClaveF, lEmitida) && cId.trimmed().isEmpty())
             return;
         x.abre("sii:Contraparte");
         x.hoja("sii:NombreRazon", textoUtf8(v(nFila, cNombre).toString().trimmed()));
@@ -502,7 +512,7 @@ QList<QByteArray> TExportSII::MensajesUtf8()
             }
             registro(r, cMsg);
             ++nEnMsg;
-        } else if (lPorEnviar(v(r, cAeat))) {
+        } else if (lPorEnviar(v(r, cAeat)) && v(r, cAeat).toInt() != -2) {
             aOmitidas << r;
         }
         if (OnProgress)

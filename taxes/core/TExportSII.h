@@ -5,8 +5,8 @@
 // with its header and one register element per invoice.
 //
 // The invoices come from the services' DatasetSII (one book, by date);
-// the sending page checks them before. Postponed (-1), not applicable (-4)
-// and accepted (above 0) invoices are left out.
+// the sending page checks them before. Postponed (-1), not applicable (-4),
+// accepted (above 0) and refused by that check (-2) invoices are left out.
 
 #include "platform/sql/Dataset.h"
 #include <QByteArray>
@@ -49,8 +49,12 @@ public:
 
     // The text rule: &, < and > escaped.
     static QString Texto(const QString& c);
-    // Whether a row is sent (its state is empty, 0, -2 or -3).
+    // Whether a row is still to send (its state is empty, 0, -2 or -3); the
+    // message carries those the check did not refuse (all but -2).
     static bool lPorEnviar(const QVariant& uAeat);
+    // Whether an invoice of that type key may name no counterpart: an issued
+    // simplified invoice, its rectification, or a summary entry of tickets.
+    static bool lSinContraparte(const QString& cClaveFac, bool lEmitida);
 
 private:
     // The selection's columns the builder reads, found once per run.

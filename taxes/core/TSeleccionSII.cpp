@@ -200,10 +200,10 @@ void TSeleccionSII::Validar(const std::function<void(int nFila)>& bProgreso)
             lFallo = true;
         };
         const QString cClaveFac = oFacs.value(r, "CLAVEFAC").toString().trimmed();
-        // A simplified invoice (or one rectifying it) may name no customer;
-        // one that names a customer is checked like any other.
-        const bool lSimplificada = cClaveFac == QLatin1String("F2") || cClaveFac == QLatin1String("R5");
-        if (!lSimplificada || !oFacs.value(r, "CIF").toString().trimmed().isEmpty()) {
+        // An issued simplified invoice, its rectification or a summary entry
+        // may name no customer; one that names a customer is checked like
+        // any other, and a received invoice always names its issuer.
+        if (!TExportSII::lSinContraparte(cClaveFac, lEmitida) || !oFacs.value(r, "CIF").toString().trimmed().isEmpty()) {
             const QString cCif = oFacs.value(r, "CIF").toString().trimmed();
             const int nCifTipo = oFacs.value(r, "CIFTIPO").toInt();
             const QString cPais = oFacs.value(r, "CIFPAIS").toString().trimmed();
@@ -230,31 +230,52 @@ void TSeleccionSII::Validar(const std::function<void(int nFila)>& bProgreso)
             && (oFacs.value(r, "TIQINI").toString().trimmed().isEmpty() || oFacs.value(r, "TIQFIN").toString().trimmed().isEmpty()))
             falla(QStringLiteral("Factura resumen: Debe de indicar las Facuras/Tiquets inicial y final."));
         const QString cAbona = oFacs.value(r, "ABONADOC").toString().trimmed();
+        if (cAbona.isEmpty() && cClaveFac.startsWith(QLatin1Char('R'), Qt::CaseInsensitive)) {
+            // A substitution names what it replaces: without the rectified
+            // invoice nor its figures the agency refuses it.
+            const TCiHash h = extras(oFacs.value(r, "AEATEXTRA"));
+            const QString cTipoRect = h.value(QStringLiteral("TipoRectificativa")).toString().trimmed().toUpper();
+            if ((cTipoRect.isEmpty() || cTipoRect == QLatin1String("S")) && !h.contains(QStringLiteral("BaseRectificada"))
+                && !h.contains(QStringLiteral("CuotaRectificada")))
+                falla(QStringLiteral("Rectificativa por sustitución sin factura rectificada ni importes rectificados."));
+        }
         if (!cAbona.isEmpty() && OSRV) {
             const auto oAbono = OSRV->GetFacturaAbono(cAbona, oFacs.value(r, "SUJETO"), oFacs.value(r, "FECHA").toDate());
             if (!oAbono) {
-                falla(QStringLiteral("No se encontró la factura de abono Nº ") + cAbona);
-            } else if (Importes::Centimos(oAbono->value(QStringLiteral("Total")).toDouble())
-                       != -Importes::Centimos(oFacs.value(r, "TOTAL").toDouble())) {
-                falla(QStringLiteral("El importe de la factura de abono Nº ") + cAbona + QStringLiteral(" ha de coincidir con la actual"));
+                falla(QStringLiteral("No se encontró la factura rectificada Nº ") + cAbona);
             } else {
                 oFacs.setValue(r, "FECHAABONO", QDate::fromString(oAbono->value(QStringLiteral("Fecha")).toString().left(10), Qt::ISODate));
                 oFacs.setValue(r, "IMPORTEABONO", oAbono->value(QStringLiteral("Total")).toDouble());
-                // The rectified figures a substituting invoice must carry,
-                // unless the user gave them among the invoice's extra values.
+                // A credit note for the whole invoice replaces it ("S", with
+                // the rectified figures); one for part of it, or a further
+                // charge, states the difference ("I"), which needs no
+                // rectified figures. A kind the user chose stands.
                 TCiHash h = extras(oFacs.value(r, "AEATEXTRA"));
-                if (!h.contains(QStringLiteral("BaseRectificada")) && !h.contains(QStringLiteral("CuotaRectificada"))) {
+                const bool lTotal = Importes::Centimos(oAbono->value(QStringLiteral("Total")).toDouble())
+                                    == -Importes::Centimos(oFacs.value(r, "TOTAL").toDouble());
+                QString cTipoRect = h.value(QStringLiteral("TipoRectificativa")).toString().trimmed().toUpper();
+                if (cTipoRect.isEmpty()) {
+                    cTipoRect = lTotal ? QStringLiteral("S") : QStringLiteral("I");
+                    h.insert(QStringLiteral("TipoRectificativa"), cTipoRect);
+                }
+                if (cTipoRect == QLatin1String("S") && !h.contains(QStringLiteral("BaseRectificada"))
+                    && !h.contains(QStringLiteral("CuotaRectificada"))) {
                     h.insert(QStringLiteral("BaseRectificada"), oAbono->value(QStringLiteral("Base")).toString());
                     h.insert(QStringLiteral("CuotaRectificada"), oAbono->value(QStringLiteral("Iva")).toString());
                     h.insert(QStringLiteral("CuotaRecargoRectificado"), oAbono->value(QStringLiteral("Rec")).toString());
-                    oFacs.setValue(r, "AEATEXTRA", QString::fromUtf8(QJsonDocument(h.toJson()).toJson(QJsonDocument::Compact)));
                 }
+                oFacs.setValue(r, "AEATEXTRA", QString::fromUtf8(QJsonDocument(h.toJson()).toJson(QJsonDocument::Compact)));
                 oFacs.setValue(r, "CAMBIADO", 1);
             }
         }
         if (lFallo) {
             oFacs.setValue(r, "AEAT", -2);
             oFacs.setValue(r, "MENSAJE", m);
+        } else if (estado(oFacs.value(r, "AEAT")) == -2) {
+            // Refused before and mended since: it is to be sent again.
+            oFacs.setValue(r, "AEAT", 0);
+            oFacs.setValue(r, "MENSAJE", QString());
+            oFacs.setValue(r, "CAMBIADO", 1);
         }
         if (bProgreso)
             bProgreso(r + 1);
@@ -316,7 +337,7 @@ int TSeleccionSII::nPorEnviar() const
 {
     int n = 0;
     for (int r = 0; r < oFacs.rowCount(); ++r)
-        if (TExportSII::lPorEnviar(oFacs.value(r, "AEAT")))
+        if (TExportSII::lPorEnviar(oFacs.value(r, "AEAT")) && estado(oFacs.value(r, "AEAT")) != -2)
             ++n;
     return n;
 }

@@ -77,7 +77,8 @@ public:
     bool Filtrar(int nLibroSel, const QDate& dDesde, const QDate& dHasta);
     // Checks every invoice still to send: the counterpart, the summary
     // invoices' ticket range and the rectified invoice; a failing one gets
-    // -2 and its messages (in the selection). bProgreso after each row.
+    // -2 and its messages (in the selection) and is not sent; one refused
+    // before that passes now is to send again. bProgreso after each row.
     void Validar(const std::function<void(int nFila)>& bProgreso = {});
     // Saves the states of the rows marked changed, in one transaction.
     bool Actualizar();
@@ -91,7 +92,8 @@ public:
     // The invoices the last check refused, one line each: number, date,
     // party and the check's own reasons.
     QStringList Rechazadas() const;
-    // How many invoices of the selection are still to send.
+    // How many invoices of the selection the next message carries: still
+    // to send and not refused by the check.
     int nPorEnviar() const;
 
     // The messages of the invoices to send, and the book's service path.

@@ -5,6 +5,7 @@
 // network is never reached (imports resolve beside the schema).
 #include <QByteArray>
 #include <QHash>
+#include <QRegularExpression>
 #include <QString>
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
@@ -28,4 +29,19 @@ inline bool ValidaContraEsquema(const QString& cXsd, const QByteArray& aXml)
     xmlSchemaFreeValidCtxt(v);
     xmlFreeDoc(oDoc);
     return n == 0;
+}
+
+// A SOAP message's body against the schema: the first element of the body,
+// given the envelope's namespace declarations, is the document validated
+// (the agency's SII messages against SuministroLR.xsd, say).
+inline bool ValidaCuerpoSoap(const QString& cXsd, const QString& cMsg)
+{
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("<soapenv:Envelope ([^>]*)>")).match(cMsg);
+    const qsizetype b = cMsg.indexOf(QStringLiteral("<soapenv:Body>")) + 14, e = cMsg.indexOf(QStringLiteral("</soapenv:Body>"));
+    QString cCuerpo = cMsg.mid(b, e - b).trimmed();
+    const qsizetype nFin = cCuerpo.indexOf(QLatin1Char('>'));
+    if (!m.hasMatch() || nFin < 0)
+        return false;
+    cCuerpo.insert(nFin, QLatin1Char(' ') + m.captured(1));
+    return ValidaContraEsquema(cXsd, cCuerpo.toUtf8());
 }

@@ -628,6 +628,142 @@ TEST(Aeat190Fichero, SinProvinciaNoEscribe)
     EXPECT_FALSE(QFile::exists(oDir.filePath("B.190")));
 }
 
+// The operation key comes from each line's VAT type, one record per key:
+// the seeded delivery (28) is "E" and the intra-community services type (29)
+// "S" for the same customer; the seeded acquisition (10) is "A" and the
+// acquisition of services (20) "I" for the same supplier.
+TEST(Aeat349Fichero, ClavesPorTipoDeIva)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+    TMyDataSource& oDs = oCo.db();
+    tercero(oDs, 1, "Kunde GmbH", "123456789", "DE");
+    tercero(oDs, 2, "Hellas Trade", "094012345", "GR");
+    factura(oDs, 1, "R", QDate(2024, 2, 1), 1, {{28, 1000.00}});
+    factura(oDs, 2, "R", QDate(2024, 3, 1), 1, {{29, 250.50}});
+    factura(oDs, 3, "S", QDate(2024, 2, 15), 2, {{10, 400.00}});
+    factura(oDs, 4, "S", QDate(2024, 3, 15), 2, {{20, 120.00}});
+    // An invoice with a delivery line and a services line gives both keys.
+    factura(oDs, 5, "R", QDate(2024, 3, 20), 1, {{28, 10.00}, {29, 20.00}});
+
+    QTemporaryDir oDir;
+    TScopedRecordingPresenter oRec;
+    ASSERT_TRUE(Aeat349Fichero(2024, "1T", 1, oDir.filePath("B.349")));
+    const QList<QByteArray> a = Registros(Lee(oDir.filePath("B.349")));
+    ASSERT_EQ(a.size(), 5);
+    const QByteArray aCab = a.at(0);
+    EXPECT_EQ(aCab.mid(107, 13), "3492024130001");
+    EXPECT_EQ(aCab.mid(135, 2), "1T");
+    EXPECT_EQ(aCab.mid(137, 9), "000000004");
+    EXPECT_EQ(aCab.mid(146, 15), "000000000180050");
+    auto registro = [&](const QList<QPair<int, QString>>& aCampos) {
+        return Golden(QList<QPair<int, QString>>{{1, "2"}, {2, "349"}, {5, "2024"}} + aCampos).replace(8, 9, aCab.mid(8, 9));
+    };
+    const QList<QPair<int, QString>> aKunde = {{76, "DE"}, {78, "123456789"}, {93, "KUNDE GMBH"}};
+    const QList<QPair<int, QString>> aHellas = {{76, "EL"}, {78, "094012345"}, {93, "HELLAS TRADE"}};
+    EXPECT_EQ(a.at(1), registro(aKunde + QList<QPair<int, QString>>{{133, "E"}, {134, "0000000101000"}}));
+    EXPECT_EQ(a.at(2), registro(aKunde + QList<QPair<int, QString>>{{133, "S"}, {134, "0000000027050"}}));
+    EXPECT_EQ(a.at(3), registro(aHellas + QList<QPair<int, QString>>{{133, "A"}, {134, "0000000040000"}}));
+    EXPECT_EQ(a.at(4), registro(aHellas + QList<QPair<int, QString>>{{133, "I"}, {134, "0000000012000"}}));
+}
+
+// Two credit notes rectifying the same first quarter, in the second and in
+// the third: each rectification starts from the last base declared for
+// that operator, key and period, 1,000 -> 800, then 800 -> 700.
+TEST(Aeat349Fichero, DosRectificacionesDelMismoPeriodo)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+    TMyDataSource& oDs = oCo.db();
+    tercero(oDs, 1, "Kunde GmbH", "123456789", "DE");
+    factura(oDs, 1, "R", QDate(2024, 2, 10), 1, {{29, 1000.00}});
+    factura(oDs, 2, "R", QDate(2024, 5, 10), 1, {{29, -200.00}});
+    factura(oDs, 3, "R", QDate(2024, 8, 10), 1, {{29, -100.00}});
+    oDs.run("UPDATE Facturas SET AbonaDoc = 'F-1' WHERE Asiento IN (2, 3)");
+    const struct {
+        const char* cPeriodo;
+        const char* cNueva;
+        const char* cAnterior;
+    } aCasos[] = {{"2T", "0000000080000", "0000000100000"}, {"3T", "0000000070000", "0000000080000"}};
+    for (const auto& c : aCasos) {
+        SCOPED_TRACE(c.cPeriodo);
+        QTemporaryDir oDir;
+        TScopedRecordingPresenter oRec;
+        ASSERT_TRUE(Aeat349Fichero(2024, c.cPeriodo, 1, oDir.filePath("B.349")));
+        const QList<QByteArray> a = Registros(Lee(oDir.filePath("B.349")));
+        ASSERT_EQ(a.size(), 2);
+        EXPECT_EQ(a.at(0).mid(137, 9), "000000000");
+        EXPECT_EQ(a.at(0).mid(161, 9), "000000001");
+        EXPECT_EQ(a.at(0).mid(170, 15), QByteArray("00") + c.cNueva);
+        EXPECT_EQ(a.at(1), Golden({{1, "2"}, {2, "349"}, {5, "2024"}, {76, "DE"}, {78, "123456789"}, {93, "KUNDE GMBH"},
+                                   {133, "S"}, {134, QString(13, ' ')}, {147, "2024"}, {151, "1T"}, {153, c.cNueva},
+                                   {166, c.cAnterior}})
+                               .replace(8, 9, a.at(0).mid(8, 9)));
+    }
+}
+
+// A Spanish party without postcode takes the province its address names
+// (46 for "Valencia"); with neither, or with one that is not a province of
+// the return (98), no file is written and the party is named.
+TEST(Aeat347Fichero, ProvinciaSinCodigoPostal)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+    TMyDataSource& oDs = oCo.db();
+    tipoIva(oDs, 902, 0, 0, "1");
+    tercero(oDs, 1, "Levante Sin CP SL", "B00000001", "ES", "");
+    tercero(oDs, 2, "Nadie Sin Provincia SL", "B00000002", "ES", "");
+    oDs.run("UPDATE Terceros SET Provincia = 'Valencia' WHERE Codigo = 1");
+    factura(oDs, 1, "S", QDate(2024, 3, 1), 1, {{902, 4000.00}});
+    const auto o347 = OSRV->Aeat347(2024);
+    ASSERT_TRUE(o347);
+    QString cError;
+    const QList<QByteArray> a = Registros(Aeat347Texto(*o347, 2024, "T", Declarante(), cError));
+    ASSERT_EQ(a.size(), 2) << cError.toStdString();
+    EXPECT_EQ(a.at(1), Golden347("B12345674", {{18, "B00000001"}, {36, "LEVANTE SIN CP SL"}, {77, "46"}, {82, "A"},
+                                               {83, " 000000000400000"}, {136, " 000000000400000"}}));
+
+    factura(oDs, 2, "S", QDate(2024, 4, 1), 2, {{902, 5000.00}});
+    for (const char* cProvincia : {"", "98"}) {
+        SCOPED_TRACE(cProvincia);
+        oDs.run("UPDATE Terceros SET Provincia = ? WHERE Codigo = 2", {QString::fromLatin1(cProvincia)});
+        QTemporaryDir oDir;
+        TScopedRecordingPresenter oRec;
+        EXPECT_FALSE(Aeat347Fichero(2024, "T", oDir.filePath("B.347")));
+        ASSERT_EQ(oRec->aShown.size(), 1);
+        EXPECT_EQ(oRec->aShown.at(0).cText, QStringLiteral("No consta la provincia de Nadie Sin Provincia SL (B00000002): indique su "
+                                                           "código postal o su provincia en la ficha del tercero."));
+        EXPECT_FALSE(QFile::exists(oDir.filePath("B.347")));
+    }
+}
+
+// Cash basis at 284-299: what accrued in 2024 is what was collected in it
+// of the invoices of 2024 and 2023 (1,000 + 200), and what the 2023 invoice
+// still owes on 31 December (100); a 2022 invoice still owed on 31 December
+// 2023 accrued then, and its collection in 2024 is not counted again.
+TEST(Aeat347Fichero, CriterioDeCajaDevengadoElAnoAnterior)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+    TMyDataSource& oDs = oCo.db();
+    tipoIva(oDs, 902, 0, 0, "1");
+    tercero(oDs, 1, "Caja Antigua SL", "B00000004", "ES", "46001");
+    factura(oDs, 1, "R", QDate(2024, 3, 1), 1, {{902, 3100.00}});
+    factura(oDs, 2, "R", QDate(2022, 6, 1), 1, {{902, 500.00}});
+    factura(oDs, 3, "R", QDate(2023, 10, 1), 1, {{902, 300.00}});
+    oDs.run("UPDATE Facturas SET CriterioCaja = 1");
+    criterioCaja(oDs, 1, 50, QDate(2024, 5, 1), 1000.00);
+    criterioCaja(oDs, 2, 51, QDate(2024, 2, 1), 500.00);
+    criterioCaja(oDs, 3, 52, QDate(2024, 1, 15), 200.00);
+    const auto o347 = OSRV->Aeat347(2024);
+    ASSERT_TRUE(o347);
+    QString cError;
+    const QList<QByteArray> a = Registros(Aeat347Texto(*o347, 2024, "T", Declarante(), cError));
+    ASSERT_EQ(a.size(), 2) << cError.toStdString();
+    EXPECT_EQ(a.at(1), Golden347("B12345674", {{18, "B00000004"}, {36, "CAJA ANTIGUA SL"}, {77, "46"}, {82, "B"},
+                                               {83, " 000000000310000"}, {281, "X"}, {284, " 000000000130000"}}));
+}
+
 // The period proposed: the last quarter closed on the day, within the year.
 TEST(AeatPeriodoCerrado, UltimoTrimestreCerrado)
 {

@@ -10,6 +10,7 @@
 #include "services/TContaServicios.h"
 #include "taxes/core/TEnvioSII.h"
 #include "taxes/core/TSeleccionSII.h"
+#include "tests/support/ValidaXsd.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -159,8 +160,8 @@ TEST_F(EnvioSII, ValidarMarcaLasFacturasConProblemas)
                               "A-3 -2 Factura resumen: Debe de indicar las Facuras/Tiquets inicial y final.\r\n",
                               "A-4 -2 Exportación sin identificar si está no sujeta o exenta.\r\n",
                               "A-5 -2 País inválido: USA.\r\n",
-                              "A-6 -2 No se encontró la factura de abono Nº A-77\r\n",
-                              "A-8 -2 El importe de la factura de abono Nº B-1 ha de coincidir con la actual\r\n",
+                              "A-6 -2 No se encontró la factura rectificada Nº A-77\r\n",
+                              "A-8 0 ",
                               "A-9 0 ",
                               "A-10 2460000 "}));
     EXPECT_EQ(oSel.oFacs.value(7, "FECHAABONO").toDate(), QDate(2024, 2, 20));
@@ -172,17 +173,22 @@ TEST_F(EnvioSII, ValidarMarcaLasFacturasConProblemas)
 
     const QStringList aMsg = oSel.Mensajes();
     ASSERT_EQ(aMsg.size(), 1);
-    // The rectifying invoice carries the rectified one's date and figures;
-    // the one whose rectified invoice was not found is left out.
-    EXPECT_TRUE(aMsg[0].contains(QRegularExpression("<sii:NumSerieFacturaEmisor>B-1</sii:NumSerieFacturaEmisor>\\s*"
-                                                    "<sii:FechaExpedicionFacturaEmisor>20-02-2024<")));
-    EXPECT_TRUE(aMsg[0].contains("<sii:BaseRectificada>100.00</sii:BaseRectificada>")) << aMsg[0].toStdString();
-    EXPECT_TRUE(aMsg[0].contains("<sii:CuotaRectificada>21.00</sii:CuotaRectificada>"));
-    EXPECT_FALSE(aMsg[0].contains(">A-6<"));
-    EXPECT_FALSE(aMsg[0].contains(">A-10<"));
-    // A-8's rectified invoice did not match: without figures it is left out too.
-    EXPECT_FALSE(aMsg[0].contains(">A-8<"));
-    EXPECT_EQ(aMsg[0].count("<siiLR:RegistroLRFacturasEmitidas>"), 6);
+    // The rectifying invoices carry the rectified one's date; the whole
+    // credit note its figures, by substitution, the partial one none, by
+    // differences. What the check refused is left out.
+    EXPECT_EQ(aMsg[0].count(QRegularExpression("<sii:NumSerieFacturaEmisor>B-1</sii:NumSerieFacturaEmisor>\\s*"
+                                               "<sii:FechaExpedicionFacturaEmisor>20-02-2024<")),
+              2);
+    EXPECT_TRUE(aMsg[0].contains(QRegularExpression(">A-8<(.(?!/siiLR:RegistroLR))*<sii:TipoRectificativa>I<",
+                                                    QRegularExpression::DotMatchesEverythingOption)));
+    EXPECT_TRUE(aMsg[0].contains(QRegularExpression(">A-9<(.(?!/siiLR:RegistroLR))*<sii:TipoRectificativa>S<",
+                                                    QRegularExpression::DotMatchesEverythingOption)));
+    EXPECT_EQ(aMsg[0].count("<sii:BaseRectificada>100.00</sii:BaseRectificada>"), 1) << aMsg[0].toStdString();
+    EXPECT_EQ(aMsg[0].count("<sii:CuotaRectificada>21.00</sii:CuotaRectificada>"), 1);
+    for (const char* c : {">A-1<", ">A-2<", ">A-3<", ">A-4<", ">A-5<", ">A-6<", ">A-10<"})
+        EXPECT_FALSE(aMsg[0].contains(c)) << c;
+    EXPECT_EQ(aMsg[0].count("<siiLR:RegistroLRFacturasEmitidas>"), 2);
+    EXPECT_TRUE(ValidaCuerpoSoap(QStringLiteral(TABULON_SOURCE_DIR "/tests/fixtures/sii/SuministroLR.xsd"), aMsg[0])) << aMsg[0].toStdString();
 }
 
 // A simplified invoice (and one rectifying it) may name no customer and
@@ -194,7 +200,8 @@ TEST_F(EnvioSII, SimplificadasSinClienteYExtranjeroSinPais)
     tercero(3, "SIN IDENTIFICAR", "", 1, "ES");
     tercero(4, "TURISTA", "P1234567", 3, "");
     oCo.db().run("UPDATE Facturas SET Sujeto = 3, ClaveFac = 'F2' WHERE Asiento = 1");
-    oCo.db().run("UPDATE Facturas SET Sujeto = 3, ClaveFac = 'R5', AbonaDoc = '' WHERE Asiento = 2");
+    oCo.db().run("UPDATE Facturas SET Sujeto = 3, ClaveFac = 'R5', AbonaDoc = '', AeatExtra = '{\"TipoRectificativa\": \"I\"}'"
+                 " WHERE Asiento = 2");
     oCo.db().run("UPDATE Facturas SET Sujeto = 4, ClaveFac = 'F2' WHERE Asiento = 3");
     ASSERT_TRUE(emitidas());
     oSel.Validar();
@@ -205,9 +212,58 @@ TEST_F(EnvioSII, SimplificadasSinClienteYExtranjeroSinPais)
     EXPECT_EQ(a, QStringList({"A-1 0 ", "A-2 0 ", "A-3 -2 País en blanco.\r\n"}));
     const QStringList aMsg = oSel.Mensajes();
     ASSERT_EQ(aMsg.size(), 1);
-    EXPECT_EQ(aMsg[0].count("<sii:Contraparte>"), 1);
+    EXPECT_EQ(aMsg[0].count("<siiLR:RegistroLRFacturasEmitidas>"), 2);
+    EXPECT_EQ(aMsg[0].count("<sii:Contraparte>"), 0);
+    EXPECT_FALSE(aMsg[0].contains(">A-3<"));
     EXPECT_FALSE(aMsg[0].contains("<sii:CodigoPais>"));
     EXPECT_FALSE(aMsg[0].contains("<sii:NIF>         </sii:NIF>"));
+}
+
+// The sending path never carries what the check refused, and one refused
+// invoice holds nobody back: a customer with a wrong tax id stays behind,
+// named with its reasons; a partial credit note (121.00 of an invoice of
+// 1,113.68) goes by differences; an invoice refused before and mended since
+// goes again; summary entries without a customer go without one, and a
+// received invoice without its issuer's id is refused.
+TEST_F(EnvioSII, RechazadaNoSeEnviaYLasDemasSi)
+{
+    tercero(3, "CLIENTE MAL SL", "B12345670");
+    tercero(4, "SIN IDENTIFICAR", "");
+    oCo.db().run("UPDATE Facturas SET Sujeto = 3 WHERE Asiento = 1");
+    factura(20, "R", "A-2026-058", QDate(2024, 2, 10), 1, 920.40);
+    factura(21, "R", "R-2026-001", QDate(2024, 3, 12), 1, -100);
+    oCo.db().run("UPDATE Facturas SET AbonaDoc = 'A-2026-058', ClaveFac = 'R1' WHERE Asiento = 21");
+    oCo.db().run("UPDATE Facturas SET Aeat = -2 WHERE Asiento = 2");
+    factura(22, "R", "F4-1", QDate(2024, 3, 13), 4);
+    oCo.db().run("UPDATE Facturas SET ClaveFac = 'F4', TiqIni = 'T-1', TiqFin = 'T-80' WHERE Asiento = 22");
+    ASSERT_TRUE(emitidas());
+    oSel.Validar();
+    ASSERT_TRUE(oSel.Actualizar());
+    const QStringList aRechazadas = oSel.Rechazadas();
+    ASSERT_EQ(aRechazadas.size(), 1);
+    EXPECT_TRUE(aRechazadas[0].startsWith("Nº A-1 de 01-03-2024 (CLIENTE MAL SL): ")) << aRechazadas[0].toStdString();
+    EXPECT_EQ(oSel.nPorEnviar(), 4);
+    EXPECT_EQ(guardado(2), "0 |  | ") << "mended since it was refused";
+    const QStringList aMsg = oSel.Mensajes();
+    ASSERT_EQ(aMsg.size(), 1);
+    EXPECT_FALSE(aMsg[0].contains(">A-1<"));
+    for (const char* c : {">A-2<", ">A-3<", ">R-2026-001<", ">F4-1<"})
+        EXPECT_TRUE(aMsg[0].contains(c)) << c;
+    EXPECT_TRUE(aMsg[0].contains(QRegularExpression("<sii:TipoRectificativa>I</sii:TipoRectificativa>\\s*<sii:FacturasRectificadas>\\s*"
+                                                    "<sii:IDFacturaRectificada>\\s*<sii:NumSerieFacturaEmisor>A-2026-058<")));
+    EXPECT_FALSE(aMsg[0].contains("ImporteRectificacion"));
+    EXPECT_EQ(aMsg[0].count("<sii:Contraparte>"), 3);
+    EXPECT_TRUE(ValidaCuerpoSoap(QStringLiteral(TABULON_SOURCE_DIR "/tests/fixtures/sii/SuministroLR.xsd"), aMsg[0])) << aMsg[0].toStdString();
+
+    // The received book: a simplified invoice or a summary entry names its
+    // issuer all the same.
+    tercero(5, "PROVEEDOR SIN NIF", "");
+    oCo.db().run("UPDATE Facturas SET Sujeto = 5, ClaveFac = 'F2' WHERE Asiento = 7");
+    ASSERT_TRUE(oSel.Filtrar(2, QDate(2024, 3, 1), QDate(2024, 3, 31)));
+    oSel.Validar();
+    EXPECT_EQ(oSel.oFacs.value(0, "AEAT").toInt(), -2);
+    EXPECT_EQ(oSel.nPorEnviar(), 0);
+    EXPECT_FALSE(oSel.Mensajes().value(0).contains("<sii:NIF>         </sii:NIF>"));
 }
 
 // Postponing twice gives the invoice back; not-applicable and accepted

@@ -68,15 +68,7 @@ QString lineas(const QString& c)
 // valid under SuministroLR.xsd, which imports SuministroInformacion.xsd.
 bool valida(const QString& cMsg)
 {
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("<soapenv:Envelope ([^>]*)>")).match(cMsg);
-    const qsizetype b = cMsg.indexOf(QStringLiteral("<soapenv:Body>")) + 14, e = cMsg.indexOf(QStringLiteral("</soapenv:Body>"));
-    QString cCuerpo = cMsg.mid(b, e - b).trimmed();
-    const qsizetype nFin = cCuerpo.indexOf(QLatin1Char('>'));
-    if (!m.hasMatch() || nFin < 0)
-        return false;
-    cCuerpo.insert(nFin, QLatin1Char(' ') + m.captured(1));
-    const QByteArray a = cCuerpo.toUtf8();
-    return ValidaContraEsquema(QStringLiteral(TABULON_SOURCE_DIR "/tests/fixtures/sii/SuministroLR.xsd"), a);
+    return ValidaCuerpoSoap(QStringLiteral(TABULON_SOURCE_DIR "/tests/fixtures/sii/SuministroLR.xsd"), cMsg);
 }
 
 TExportSII builder(const vsql::MemDataset& o, bool lEmitidas = true)
@@ -152,12 +144,15 @@ TEST(ExportSII, SoloLosEstadosPorEnviar)
         o.setValue(r, "AEAT", aEstados[i]);
         o.setValue(r, "NUMDOC", QStringLiteral("D%1").arg(i));
     }
-    const QString c = builder(o).Generar();
+    TExportSII x = builder(o);
+    const QString c = x.Generar();
+    // A refusal of the check (-2) stays behind until it is mended; one of the agency (-3) goes again.
     for (int i = 0; i < aEstados.size(); ++i)
-        EXPECT_EQ(c.contains(QStringLiteral(">D%1<").arg(i)), QList<int>({0, 1, 3, 4}).contains(i)) << i;
+        EXPECT_EQ(c.contains(QStringLiteral(">D%1<").arg(i)), QList<int>({0, 1, 4}).contains(i)) << i;
+    EXPECT_TRUE(x.aOmitidas.isEmpty());
     // One supply element with its header for all of them.
     EXPECT_EQ(c.count(QStringLiteral("<sii:Cabecera>")), 1);
-    EXPECT_EQ(c.count(QStringLiteral("<siiLR:RegistroLRFacturasEmitidas>")), 4);
+    EXPECT_EQ(c.count(QStringLiteral("<siiLR:RegistroLRFacturasEmitidas>")), 3);
     EXPECT_TRUE(valida(c));
 }
 
@@ -337,6 +332,11 @@ TEST(ExportSII, CadaClaseDeFacturaCumpleElEsquemaDeLaAgencia)
         {"F2 sin cliente", true, sinNif("F2")},
         {"F3", true, resumen("F3")},
         {"F4", true, resumen("F4")},
+        {"F4 sin cliente", true,
+         [&](vsql::MemDataset& o, int r) {
+             resumen("F4")(o, r);
+             sinNif("F4")(o, r);
+         }},
         {"R1", true, rectifica("R1")},
         {"R2", true, rectifica("R2")},
         {"R3", true, rectifica("R3")},
@@ -353,10 +353,11 @@ TEST(ExportSII, CadaClaseDeFacturaCumpleElEsquemaDeLaAgencia)
         {"extranjero sin país", true, extranjero(4, "", "P1234567")},
         {"modificación A1", true,
          [](vsql::MemDataset& o, int r) { o.setValue(r, "AEATEXTRA", QStringLiteral(R"({"TipoComunicacion": "A1"})")); }},
-        {"pospuesta junto a otra", true,
+        {"pospuesta y rechazada junto a otra", true,
          [](vsql::MemDataset& o, int r) {
              o.setValue(emitida(o), "AEAT", -1);
-             o.setValue(r, "AEAT", -2);
+             o.setValue(emitida(o), "AEAT", -2);
+             o.setValue(r, "AEAT", -3);
          }},
         {"recibida F1", false, clave("F1")},
         {"recibida F2", false, clave("F2")},
@@ -380,6 +381,8 @@ TEST(ExportSII, CadaClaseDeFacturaCumpleElEsquemaDeLaAgencia)
         k.bPrepara(o, r);
         const QString c = builder(o, k.lEmitida).Generar();
         EXPECT_TRUE(c.contains(QStringLiteral("<sii:NumSerieFacturaEmisor>A-1</sii:NumSerieFacturaEmisor>"))) << k.cNombre;
+        EXPECT_EQ(c.count(QStringLiteral("<siiLR:RegistroLR")), 1) << k.cNombre;
+        EXPECT_FALSE(c.contains(QStringLiteral("<sii:NIF>         </sii:NIF>"))) << k.cNombre;
         EXPECT_TRUE(valida(c)) << k.cNombre << "\n" << c.toStdString();
     }
 }

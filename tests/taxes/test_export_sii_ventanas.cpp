@@ -157,8 +157,8 @@ TEST_F(VentanaSII, AbreConLasFacturasPendientes)
 }
 
 // "Enviar" after a check that refused an invoice names it with the check's
-// reasons and sends nothing: no certificate asked, no file written. With
-// nothing to send it says so, before the certificate as well.
+// reasons and stays behind, while the others go on to be sent. With
+// nothing to send it says so, before the certificate.
 TEST_F(VentanaSII, EnviarConFacturasRechazadasLasNombra)
 {
     oCo.db().run("INSERT INTO Terceros (Codigo, Nombre, Cif) VALUES (2, 'CLIENTE MAL SL', 'B12345670')");
@@ -175,12 +175,21 @@ TEST_F(VentanaSII, EnviarConFacturasRechazadasLasNombra)
     oFrm->oBtnValidar->click();
     ASSERT_EQ(oMsg->aShown.size(), 1);
     const QString c = oMsg->aShown.last().cText;
-    EXPECT_TRUE(c.startsWith("Las siguientes facturas no superaron la validación y no se pueden enviar:")) << c.toStdString();
+    EXPECT_TRUE(c.startsWith("Las siguientes facturas no superaron la validación y no se envían:")) << c.toStdString();
     EXPECT_TRUE(c.contains("Nº A-2 de 02-03-2024 (CLIENTE MAL SL): ")) << c.toStdString();
     EXPECT_TRUE(c.contains(oFrm->oSel.oFacs.value(1, "MENSAJE").toString().split("\r\n").first().trimmed()));
+    EXPECT_TRUE(c.endsWith("Se envían las demás. Corríjalas, pulse 'Filtrar' y valide de nuevo para enviarlas.")) << c.toStdString();
     EXPECT_FALSE(c.contains("A-1 "));
-    EXPECT_EQ(nCertificado, 0);
-    EXPECT_TRUE(QDir(oDir.path()).entryList(QDir::Files).isEmpty());
+    // The others were written and went on to the certificate.
+    EXPECT_EQ(nCertificado, 1);
+    const QStringList aFicheros = QDir(oDir.path()).entryList(QDir::Files);
+    ASSERT_EQ(aFicheros.size(), 1);
+    QFile f(QDir(oDir.path()).filePath(aFicheros.first()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString cMsg = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(cMsg.contains(">A-1<"));
+    EXPECT_TRUE(cMsg.contains(">A-3<"));
+    EXPECT_FALSE(cMsg.contains(">A-2<"));
 
     // Both of the others postponed and the refused one too: nothing to send.
     for (int r = 0; r < 3; ++r) {
@@ -189,6 +198,5 @@ TEST_F(VentanaSII, EnviarConFacturasRechazadasLasNombra)
     }
     oFrm->oBtnValidar->click();
     EXPECT_EQ(oMsg->aShown.last().cText, "No hay facturas pendientes de envío en la selección.");
-    EXPECT_EQ(nCertificado, 0);
-    EXPECT_TRUE(QDir(oDir.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(nCertificado, 1);
 }
