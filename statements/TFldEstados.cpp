@@ -276,7 +276,7 @@ void TFldEstado::SetOptionLists()
                       {QStringLiteral("Exportar a E&xcel"), QStringLiteral("spreadsheet"), [this] { Report(3); }}});
     o->SetOptionList(IFrmMain::Otros,
                      {{QStringLiteral("Establecer como defecto"), QStringLiteral("gears"), [this] { SetDefault(); }},
-                      {QStringLiteral("Reestablecer desde defecto"), QStringLiteral("gears"), [this] { Restore(); }},
+                      {QStringLiteral("Restablecer desde defecto"), QStringLiteral("gears"), [this] { Restore(); }},
                       {QStringLiteral("Comprobar integridad"), QStringLiteral("gears"), [this] { CheckIntegridad(); }, true},
                       {QStringLiteral("A&yuda"), QStringLiteral("help"), [this] { Ayuda(); }},
                       {QStringLiteral("&Cerrar pestaña"), QStringLiteral("door"), [this] { Close(); }}});

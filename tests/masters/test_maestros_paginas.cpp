@@ -196,7 +196,7 @@ TEST(PaginasTiposIva, DialogStateAndWhatAcceptClears)
     EXPECT_FALSE(lAutoActivo);
     EXPECT_TRUE(lCuotaCero);
     EXPECT_TRUE(lOnLine);
-    EXPECT_EQ(cPrimerMensaje, QStringLiteral("Debe de seleccionar el tipo para cuota cero"));
+    EXPECT_EQ(cPrimerMensaje, QStringLiteral("Debe seleccionar el tipo para cuota cero"));
     const QVariantList r = e.oCo.db().queryRow(QStringLiteral(
         "SELECT Tipo, Recargo, CuentaRec, SiiRepCuotaCeroTipo, SiiRepCuotaCeroClave, ClaveHacienda FROM TiposIva WHERE Codigo = 60"));
     ASSERT_EQ(r.size(), 6);
