@@ -65,35 +65,35 @@ QList<TFuncionScript> construye()
         if (!fn)
             return Value(qint64(0));
         return Value(qint64(fn(a[0].deref().toVariant().toList(), stringsOf(a[1]),
-                               textOf(r, a, 2, QStringLiteral("Tabulon: MsgArray function")), a.logical(3))));
+                               textOf(r, a, 2, QStringLiteral("Tabulon: función MsgArray")), a.logical(3))));
     });
     f("MSGDATASET", "oDataset, cTitulo", 'L', [](Runtime& r, Args& a) -> Value {
         const auto& fn = VentanasProceso().MsgDataset;
         auto* o = dynamic_cast<HostObject*>(a[0].isObject() ? a[0].object() : nullptr);
         if (!fn || !o || o->hostClass() != datasetClass())
             return false;
-        return fn(static_cast<HostObjectOf<TCursor>&>(*o).value.ds, textOf(r, a, 1, QStringLiteral("Tabulon: MsgDataset function")));
+        return fn(static_cast<HostObjectOf<TCursor>&>(*o).value.ds, textOf(r, a, 1, QStringLiteral("Tabulon: función MsgDataset")));
     });
 
     // Message boxes.
     f("VLMMSGINFO", "cTitulo, cTexto", 'U', [](Runtime& r, Args& a) -> Value {
-        VLMMSGINFO(textOf(r, a, 0, QStringLiteral("No caption")), textOf(r, a, 1));
+        VLMMSGINFO(textOf(r, a, 0, QStringLiteral("Sin texto")), textOf(r, a, 1));
         return Value();
     });
     f("VLMMSGALERT", "cTitulo, cTexto", 'U', [](Runtime& r, Args& a) -> Value {
-        VLMMSGALERT(textOf(r, a, 0, QStringLiteral("No caption")), textOf(r, a, 1));
+        VLMMSGALERT(textOf(r, a, 0, QStringLiteral("Sin texto")), textOf(r, a, 1));
         return Value();
     });
     f("VLMMSGERROR", "cTitulo, cTexto", 'U', [](Runtime& r, Args& a) -> Value {
-        VLMMSGERROR(textOf(r, a, 0, QStringLiteral("No caption")), textOf(r, a, 1));
+        VLMMSGERROR(textOf(r, a, 0, QStringLiteral("Sin texto")), textOf(r, a, 1));
         return Value();
     });
     f("VLMMSGSTOP", "cTitulo, cTexto", 'U', [](Runtime& r, Args& a) -> Value {
-        VLMMSGSTOP(textOf(r, a, 0, QStringLiteral("No caption")), textOf(r, a, 1));
+        VLMMSGSTOP(textOf(r, a, 0, QStringLiteral("Sin texto")), textOf(r, a, 1));
         return Value();
     });
     f("VLMMSGYESNO", "cTitulo, cTexto, nDefecto", 'L', [](Runtime& r, Args& a) -> Value {
-        return VLMMSGYESNO(textOf(r, a, 0, QStringLiteral("No caption")), textOf(r, a, 1), int(a.integer(2, 1)));
+        return VLMMSGYESNO(textOf(r, a, 0, QStringLiteral("Sin texto")), textOf(r, a, 1), int(a.integer(2, 1)));
     });
     f("VLMMSGBOX", "cTitulo, cTexto, aBotones, aResultados, nDefecto", 'N', [](Runtime& r, Args& a) -> Value {
         QStringList aButtons = a[2].isArray() ? stringsOf(a[2]) : QStringList{QStringLiteral("Aceptar"), QStringLiteral("Cancelar")};
@@ -103,7 +103,7 @@ QList<TFuncionScript> construye()
                 aResults << int(x.toInt());
         else
             aResults = {VLM_ACEPTAR, VLM_CANCELAR};
-        return VLMMSGBOX(textOf(r, a, 0, QStringLiteral("No caption")), textOf(r, a, 1), aButtons, aResults,
+        return VLMMSGBOX(textOf(r, a, 0, QStringLiteral("Sin texto")), textOf(r, a, 1), aButtons, aResults,
                          int(a.integer(4, 1)));
     });
     // VlmMsgInput( cText, cTitle, @cValue )

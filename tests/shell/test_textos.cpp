@@ -69,6 +69,10 @@ const TFalta kFaltas[] = {
     {R"(\bseguro que (desea|quiere))", "seguro de que"},
     {R"([Mm]enú Empresa\b)", "menú Fichero"},
     {R"([Mm]enú Informes\b)", "menú Resultados"},
+    // The script engine's messages, once in English.
+    {R"(\b(not supported|does not match|on line|not found|unbalanced|Unclosed|without a name|can not|Syntax error)\b)",
+     "en español"},
+    {R"(^mvScript Error$|^Atention $|^No caption$)", "en español"},
 };
 
 QString lee(const QString& cFile)

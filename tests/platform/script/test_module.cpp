@@ -23,7 +23,7 @@ public:
     {
         ++nCompiles;
         if (lFail) {
-            cError = "Statement outside of procedure or function";
+            cError = "Sentencia fuera de un procedimiento o función";
             return false;
         }
         QString cName;

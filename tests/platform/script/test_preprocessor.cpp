@@ -137,12 +137,12 @@ TEST(Preprocessor, BadRulesAndCircularRulesAreErrors)
     };
     const QList<Bad> aBad = {
         {"#xcommand FOO <x>", "Missing => in #xcommand"},
-        {"#xcommand FOO [ <x> => Foo()", "Unbalanced [ ] in match pattern in #xcommand"},
-        {"#define", "Syntax error in #define"},
-        {"#define F(a,a) a", "Syntax error in #define F"},
+        {"#xcommand FOO [ <x> => Foo()", "Corchetes [ ] descompensados en el patrón de búsqueda in #xcommand"},
+        {"#define", "Error de sintaxis en #define"},
+        {"#define F(a,a) a", "Error de sintaxis en #define F"},
         {"#pragma algo", "Unknown preprocessor directive: #pragma"},
-        {"#else", "#else does not match #ifdef"},
-        {"#endif", "#endif does not match #ifdef"},
+        {"#else", "#else sin #ifdef que le corresponda"},
+        {"#endif", "#endif sin #ifdef que le corresponda"},
     };
     for (const Bad& b : aBad) {
         TPreprocessor oPP;
@@ -187,9 +187,9 @@ TEST(Preprocessor, NestedIfdefKeepsOnlyTheActiveBranches)
     EXPECT_EQ(cOut, cExpected);
 
     EXPECT_EQ(preprocessScript("#ifdef A\r\nx := 1\r\n", {}, cError), "");
-    EXPECT_EQ(cError, "#ifdef without #endif");
+    EXPECT_EQ(cError, "#ifdef sin #endif");
     EXPECT_EQ(preprocessScript("#ifdef A\r\n#else\r\n#else\r\n#endif\r\n", {}, cError), "");
-    EXPECT_EQ(cError, "#else already declared on #ifdef-#endif");
+    EXPECT_EQ(cError, "#else ya declarado en #ifdef-#endif");
 }
 
 TEST(Preprocessor, CommentsContinuationsAndTags)
@@ -218,9 +218,9 @@ TEST(Preprocessor, CommentsContinuationsAndTags)
               "#00011RETURN n\r\n");
 
     EXPECT_EQ(preprocessScript("/* a\r\n/* b\r\n*/\r\n", {}, cError), "");
-    EXPECT_EQ(cError, "Comments can not be nested");
+    EXPECT_EQ(cError, "Los comentarios no pueden anidarse");
     EXPECT_EQ(preprocessScript("x := 1\r\n*/\r\n", {}, cError), "");
-    EXPECT_EQ(cError, "End comment does not match beginning of comment");
+    EXPECT_EQ(cError, "Fin de comentario sin comienzo de comentario");
 }
 
 TEST(Preprocessor, BuiltinRulesStartAtTheFirstCapitalFunctionLine)
