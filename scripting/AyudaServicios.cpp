@@ -103,6 +103,12 @@ QString ScrAyudaServicios()
     x.writeTextElement(QStringLiteral("para"),
                        QStringLiteral("Funciones del programa que un proceso llama por su nombre. Las que necesitan "
                                       "pantalla devuelven .F. cuando no la hay."));
+    x.writeTextElement(QStringLiteral("para"),
+                       QStringLiteral("Carpetas: un nombre de fichero sin carpeta es, para leer, la carpeta de procesos "
+                                      "(o la de salidas cuando el fichero sólo está allí) y, para escribir, la carpeta "
+                                      "Salidas de la carpeta de datos; nunca la carpeta desde la que se arrancó el "
+                                      "programa. Se lee en la carpeta del usuario, la de datos y la de procesos; se "
+                                      "escribe sólo en la de procesos y en la de salidas."));
     x.writeStartElement(QStringLiteral("table"));
     fila(x, QStringLiteral("Función"), QStringLiteral("Valor retorno"));
     for (const TFuncionScript& o : aFunciones)

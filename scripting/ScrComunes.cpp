@@ -204,19 +204,19 @@ QList<TFuncionScript> construye()
     });
     f("ATOTAL", "aLista, nCol", 'N', [](Runtime&, Args& a) -> Value { return Value(ATOTAL(variantsOf(a[0]), int(a.integer(1)))); });
     f("MEMOWRIT", "cFichero, cTexto", 'L', [](Runtime& rt, Args& a) -> Value {
-        return ScrEscrituraPermitida(rt, QStringLiteral("MEMOWRIT"), a.str(0)) && MEMOWRIT(a.str(0), a.str(1));
+        return ScrEscrituraPermitida(rt, QStringLiteral("MEMOWRIT"), a.str(0)) && MEMOWRIT(ScrFicheroEscritura(a.str(0)), a.str(1));
     });
     f("LISDIR", "cRuta", 'L', [](Runtime& rt, Args& a) -> Value {
-        return ScrRutaPermitida(rt, QStringLiteral("LISDIR"), a.str(0)) && LISDIR(a.str(0));
+        return ScrRutaPermitida(rt, QStringLiteral("LISDIR"), a.str(0)) && LISDIR(ScrFicheroLectura(a.str(0)));
     });
     f("FILESIZE", "cFichero", 'N', [](Runtime& rt, Args& a) -> Value {
-        return ScrRutaPermitida(rt, QStringLiteral("FILESIZE"), a.str(0)) ? Value::fromVariant(FILESIZE(a.str(0))) : Value();
+        return ScrRutaPermitida(rt, QStringLiteral("FILESIZE"), a.str(0)) ? Value::fromVariant(FILESIZE(ScrFicheroLectura(a.str(0)))) : Value();
     });
     f("FILEDATE", "cFichero", 'D', [](Runtime& rt, Args& a) -> Value {
-        return ScrRutaPermitida(rt, QStringLiteral("FILEDATE"), a.str(0)) ? Value::fromVariant(FILEDATE(a.str(0))) : Value();
+        return ScrRutaPermitida(rt, QStringLiteral("FILEDATE"), a.str(0)) ? Value::fromVariant(FILEDATE(ScrFicheroLectura(a.str(0)))) : Value();
     });
     f("FILETIME", "cFichero", 'C', [](Runtime& rt, Args& a) -> Value {
-        return ScrRutaPermitida(rt, QStringLiteral("FILETIME"), a.str(0)) ? Value::fromVariant(FILETIME(a.str(0))) : Value();
+        return ScrRutaPermitida(rt, QStringLiteral("FILETIME"), a.str(0)) ? Value::fromVariant(FILETIME(ScrFicheroLectura(a.str(0)))) : Value();
     });
     f("REPFILTERFILAVACIA", "aValores", 'L', [](Runtime&, Args& a) -> Value { return REPFILTERFILAVACIA(variantsOf(a[0])); });
 
@@ -271,12 +271,14 @@ QList<TFuncionScript> construye()
 
     // Files.
     f("FILEATTR", "cFichero", 'C', [](Runtime& rt, Args& a) -> Value {
-        return ScrRutaPermitida(rt, QStringLiteral("FILEATTR"), a.str(0)) ? Value::fromVariant(FILEATTR(a.str(0))) : Value();
+        return ScrRutaPermitida(rt, QStringLiteral("FILEATTR"), a.str(0)) ? Value::fromVariant(FILEATTR(ScrFicheroLectura(a.str(0)))) : Value();
     });
     f("MV_OPENFILEFOLDER", "cFichero", 'N', [](Runtime& rt, Args& a) -> Value {
         if (!ScrRutaPermitida(rt, QStringLiteral("MV_OPENFILEFOLDER"), a.str(0)))
             return Value(qint64(-1));
-        return pantalla(QStringLiteral("MV_OPENFILEFOLDER"), Value(qint64(-1)))(rt, a);
+        Value vFichero(ScrFicheroLectura(a.str(0)));
+        Args oArgs(&vFichero, 1);
+        return pantalla(QStringLiteral("MV_OPENFILEFOLDER"), Value(qint64(-1)))(rt, oArgs);
     });
 
     // The integrity digest of the dataset's current row.

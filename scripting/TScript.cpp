@@ -161,7 +161,7 @@ HostClassPtr engineClass()
             TScript* e = eng(o);
             if (!a.str(0).isEmpty() && !ScrEscrituraPermitida(rt, QStringLiteral("SAVEPCODE"), a.str(0)))
                 return Value();
-            return e ? Value(e->SavePCode(a.str(0))) : Value();
+            return e ? Value(e->SavePCode(ScrFicheroEscritura(a.str(0)))) : Value();
         });
         return HostClassPtr(k);
     }();

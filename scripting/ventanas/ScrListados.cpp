@@ -198,13 +198,13 @@ HostClassPtr listadoClass()
         });
         k->method(QStringLiteral("PRINT"), [](Runtime&, HostObject& o, Args&) -> Value { return rep(o).Print(); });
         k->method(QStringLiteral("GENPDF"), [](Runtime& rt, HostObject& o, Args& a) -> Value {
-            return ScrEscrituraPermitida(rt, QStringLiteral("TREPORT:GENPDF"), a.str(0)) && rep(o).GenPDF(a.str(0));
+            return ScrEscrituraPermitida(rt, QStringLiteral("TREPORT:GENPDF"), a.str(0)) && rep(o).GenPDF(ScrFicheroEscritura(a.str(0)));
         });
         // ToExcel( cFichero, lNumeros ): the spreadsheet, written where a
         // process may write.
         k->method(QStringLiteral("TOEXCEL"), [](Runtime& rt, HostObject& o, Args& a) -> Value {
             return ScrEscrituraPermitida(rt, QStringLiteral("TREPORT:TOEXCEL"), a.str(0))
-                   && rep(o).ToExcel(a.str(0), a.logical(1, true));
+                   && rep(o).ToExcel(ScrFicheroEscritura(a.str(0)), a.logical(1, true));
         });
         return HostClassPtr(k);
     }();

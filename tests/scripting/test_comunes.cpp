@@ -240,3 +240,62 @@ TEST(ScriptComunes, ProcessesWriteOnlyInTheirOwnFolders)
         EXPECT_EQ(o.readAll(), "hola");
     }
 }
+
+// A relative name means the process folder for reading (or the output
+// folder, where a process wrote it) and the output folder for writing:
+// never the folder the program happened to be started from.
+TEST(ScriptComunes, RelativeNamesMeanTheProcessFolders)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid()) << s(oCo.error());
+    TScrFixture f;
+    QDir().mkpath(OSRV->cScriptDir());
+    QDir().mkpath(ScrCarpetaSalida());
+    auto escribe = [](const QString& c, const QByteArray& b) {
+        QFile o(c);
+        ASSERT_TRUE(o.open(QIODevice::WriteOnly)) << s(c);
+        o.write(b);
+    };
+    // The current folder holds files of the same names, with other sizes.
+    const QString cAntes = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(f.oDir.path()));
+    escribe(f.oDir.filePath(QStringLiteral("datos.txt")), "actual");
+    escribe(f.oDir.filePath(QStringLiteral("nada.txt")), "actual");
+    QDir().mkpath(f.oDir.filePath(QStringLiteral("sub")));
+    escribe(OSRV->cScriptDir() + QStringLiteral("datos.txt"), "en procesos");
+    QDir().mkpath(OSRV->cScriptDir() + QStringLiteral("carpeta"));
+
+    struct TCaso {
+        const char* cLlamada;
+        Value vEsperado;
+    };
+    const TCaso aCasos[] = {
+        {"FileSize( 'datos.txt' )", Value(qint64(11))},
+        {"FileAttr( 'nada.txt' )", Value()},
+        {"FileDate( 'nada.txt' )", Value()},
+        {"FileTime( 'nada.txt' )", Value()},
+        {"FileSize( 'nada.txt' )", Value()},
+        {"LisDir( 'sub' )", Value(false)},
+        {"LisDir( 'carpeta' )", Value(true)},
+        {"MemoWrit( 'escrito.txt', 'abc' )", Value(true)},
+        {"FileSize( 'escrito.txt' )", Value(qint64(3))},  // read back from the output folder
+        {"ScriptEngine():SavePCode( 'codigo.txt' ) != ''", Value(true)},
+        {"FileAttr( 'datos.txt' ) != NIL", Value(true)},
+    };
+    for (const TCaso& c : aCasos) {
+        SCOPED_TRACE(c.cLlamada);
+        const Value v = f.run({"FUNCTION Main()", QStringLiteral("RETURN %1").arg(QLatin1String(c.cLlamada))}, QStringLiteral("Main"));
+        EXPECT_EQ(s(f.oScript.cError), "");
+        EXPECT_EQ(v.typeLetter().toLatin1(), c.vEsperado.typeLetter().toLatin1());
+        if (!c.vEsperado.isNil())
+            EXPECT_EQ(s(v.toString()), s(c.vEsperado.toString()));
+    }
+    EXPECT_TRUE(QFileInfo::exists(ScrCarpetaSalida() + QStringLiteral("escrito.txt")));
+    EXPECT_TRUE(QFileInfo::exists(ScrCarpetaSalida() + QStringLiteral("codigo.txt")));
+    EXPECT_FALSE(QFileInfo::exists(f.oDir.filePath(QStringLiteral("escrito.txt"))));
+    EXPECT_FALSE(QFileInfo::exists(f.oDir.filePath(QStringLiteral("codigo.txt"))));
+    // A relative name does not climb out of its folder either.
+    f.run({"FUNCTION Main()", "RETURN MemoWrit( '../Data/General.db', 'x' )"}, QStringLiteral("Main"));
+    EXPECT_TRUE(f.oScript.cError.contains(QStringLiteral("Ruta no permitida para un proceso"))) << s(f.oScript.cError);
+    QDir::setCurrent(cAntes);
+}

@@ -188,3 +188,17 @@ TEST(Textos, ElLectorDeTextosVeLoQueVeElUsuario)
     EXPECT_TRUE(rePais.match(a[0].second).hasMatch());
     EXPECT_FALSE(rePais.match(a[1].second).hasMatch());
 }
+
+// The help names only what the program as built shows: "Mis rutinas
+// privadas" is a developer's aid of the debug build alone.
+TEST(Textos, LaAyudaNoNombraLoQueSoloTieneLaVersionDeDepuracion)
+{
+    QDirIterator it(kFuente + QStringLiteral("/help"), {QStringLiteral("*.html")}, QDir::Files);
+    int n = 0;
+    while (it.hasNext()) {
+        const QString cFile = it.next();
+        ++n;
+        EXPECT_FALSE(lee(cFile).contains(QStringLiteral("Mis rutinas privadas"))) << cFile.toStdString();
+    }
+    EXPECT_GT(n, 50);
+}
