@@ -8,6 +8,7 @@
 
 #include "scripting/ScriptHost.h"
 #include "scripting/ScrEnlaces.h"
+#include "scripting/ScrFormularios.h"
 
 #include "components/VlmDates.h"
 #include "masters/Buscadores.h"
@@ -295,15 +296,18 @@ QList<TFuncionScript> construye()
     // What needs a screen.
     p("MSGINPUT", "cTexto, cTitulo, @uValor, cImagen, cPicture", 'L');
     p("EDITASIENTO", "nAsiento", 'L');
-    p("BOLDCOLOR", "oControl, hColores", 'U');
-    p("POSITIVECOLOR", "oControl", 'U');
-    p("NEGATIVECOLOR", "oControl", 'U');
-    p("NEUTRALCOLOR", "oControl", 'U');
-    p("CHANGEBROWSEFILTER", "oBrowse", 'U');
-    p("SETETIQUETAS", "oCheckList, aEtiquetas", 'U');
-    p("GETETIQUETAS", "oCheckList", 'A');
-    p("SETETIQINTREE", "oArbol, aEtiquetas", 'U');
-    p("GETETIQINTREE", "oArbol", 'A');
+    // The colours of amounts and the tag lists, on the controls of a
+    // process's own forms (oFrm:Control( cNombre )).
+    auto c = [&f](const char* n, const char* cParams, char cTipo) { f(n, cParams, cTipo, ScrFuncionControl(QString::fromLatin1(n))); };
+    c("BOLDCOLOR", "oControl, hColores", 'U');
+    c("POSITIVECOLOR", "oControl", 'U');
+    c("NEGATIVECOLOR", "oControl", 'U');
+    c("NEUTRALCOLOR", "oControl", 'U');
+    c("CHANGEBROWSEFILTER", "oBrowse", 'U');
+    c("SETETIQUETAS", "oCheckList, aEtiquetas", 'U');
+    c("GETETIQUETAS", "oCheckList", 'A');
+    c("SETETIQINTREE", "oArbol, aEtiquetas", 'U');
+    c("GETETIQINTREE", "oArbol", 'A');
     return t;
 }
 

@@ -129,10 +129,7 @@ TEST(ScriptComunes, ScreenFunctionsAnswerFalseWithoutAScreen)
     QHash<QString, NativeFunction> aGuardadas;
     std::swap(aGuardadas, ScrFuncionesPantalla());
     auto bFormulario = std::exchange(ScrMuestraFormulario(), nullptr);
-    for (const char* c : {"MsgInput( 'Importe', 'Datos', @nValor )", "EditAsiento( 1 )", "BoldColor( NIL )",
-                          "PositiveColor( NIL )", "NegativeColor( NIL )", "NeutralColor( NIL )", "ChangeBrowseFilter( NIL )",
-                          "SetEtiquetas( NIL, { 'a' } )", "GetEtiquetas( NIL )", "SetEtiqInTree( NIL, { 'a' } )",
-                          "GetEtiqInTree( NIL )"}) {
+    for (const char* c : {"MsgInput( 'Importe', 'Datos', @nValor )", "EditAsiento( 1 )"}) {
         const Value v = f.run({"FUNCTION Main()", "  LOCAL nValor := 5", QStringLiteral("RETURN { %1, nValor }").arg(QLatin1String(c))},
                               QStringLiteral("Main"));
         EXPECT_EQ(s(f.oScript.cError), "") << c;
@@ -150,6 +147,64 @@ TEST(ScriptComunes, ScreenFunctionsAnswerFalseWithoutAScreen)
     EXPECT_TRUE(oRec->aShown.isEmpty());
     std::swap(aGuardadas, ScrFuncionesPantalla());
     ScrMuestraFormulario() = bFormulario;
+}
+
+// The colour and tag functions work on the controls of a process's own
+// form, with or without a screen; given anything else they stop the process
+// with an error that names what they need, never a silent .F.
+TEST(ScriptComunes, ColourAndTagFunctionsWorkOnTheFormsControls)
+{
+    TScrFixture f;
+    const QStringList aForm{
+        "FUNCTION Main()",
+        "  LOCAL oFrm := TFrmProceso():New( 'Etiquetas' ), oLista, oArbol, h := {=>}",
+        "  oFrm:AddSay( 'Saldo', 'lblSaldo' )",
+        "  oFrm:AddGet( 'nImporte', 'Importe:', -12.5 )",
+        "  oFrm:AddCheckList( 'aEtiq', 'Etiquetas:', { 'Viajes', 'Obras', 'Ventas', 'Otros' }, { 'Otros' } )",
+        "  oFrm:AddArbol( 'aArbol', 'Grupos:', { { 'Gastos', { '600', '621' } }, 'Ingresos' } )",
+        "  oLista := oFrm:Control( 'aEtiq' )",
+        "  oArbol := oFrm:Control( 'aArbol' )",
+        "  SetEtiquetas( oLista, { 'Ventas', 'Viajes', 'Nada' } )",
+        "  SetEtiquetas( oLista, {} )",                 // nothing changes
+        "  SetEtiqInTree( oArbol, { '621', 'Ingresos' } )",
+        "  BoldColor( oFrm:Control( 'lblSaldo' ) )",
+        "  NegativeColor( oFrm:Control( 'nImporte' ) )",
+        "  BoldColor( NIL, h )",
+        "RETURN { GetEtiquetas( oLista ), oFrm:Valor( 'aEtiq' ), GetEtiqInTree( oArbol ), h[ 'nClrText' ], oFrm:Control( 'nada' ) }"};
+    const Value v = f.run(aForm, QStringLiteral("Main"));
+    ASSERT_TRUE(v.isArray()) << s(f.oScript.cError);
+    EXPECT_EQ(s(f.oScript.cError), "");
+    EXPECT_EQ(scrhost::stringsOf(v.array()->items[0]), (QStringList{"Viajes", "Ventas"}));  // in the list's order
+    EXPECT_EQ(scrhost::stringsOf(v.array()->items[1]), (QStringList{"Viajes", "Ventas"}));
+    EXPECT_EQ(scrhost::stringsOf(v.array()->items[2]), (QStringList{"621", "Ingresos"}));
+    EXPECT_EQ(v.array()->items[3].toInt(), 255 << 16);  // blue on a light background, as 0x00BBGGRR
+    EXPECT_TRUE(v.array()->items[4].isNil());
+
+    // Anything that is not such a control: the error, and the process stops there.
+    struct TCaso {
+        const char* cLlamada;
+        const char* cError;
+    };
+    const TCaso aCasos[] = {
+        {"BoldColor( NIL )", "BOLDCOLOR necesita un control de un formulario del proceso"},
+        {"BoldColor( 'texto', {=>} )", "BOLDCOLOR necesita un control de un formulario del proceso"},
+        {"PositiveColor( oFrm )", "POSITIVECOLOR necesita un control de un formulario del proceso"},
+        {"NegativeColor( 5 )", "NEGATIVECOLOR necesita un control de un formulario del proceso"},
+        {"NeutralColor( NIL )", "NEUTRALCOLOR necesita un control de un formulario del proceso"},
+        {"ChangeBrowseFilter( oFrm:Control( 'cNombre' ) )", "CHANGEBROWSEFILTER necesita una rejilla"},
+        {"SetEtiquetas( NIL, { 'a' } )", "SETETIQUETAS necesita una lista de casillas (AddCheckList)"},
+        {"SetEtiquetas( oFrm:Control( 'cNombre' ), { 'a' } )", "SETETIQUETAS necesita una lista de casillas (AddCheckList)"},
+        {"GetEtiquetas( oFrm )", "GETETIQUETAS necesita una lista de casillas (AddCheckList)"},
+        {"SetEtiqInTree( NIL, { 'a' } )", "SETETIQINTREE necesita un árbol de casillas (AddArbol)"},
+        {"GetEtiqInTree( oFrm:Control( 'cNombre' ) )", "GETETIQINTREE necesita un árbol de casillas (AddArbol)"},
+    };
+    for (const TCaso& c : aCasos) {
+        const Value r = f.run({"FUNCTION Main()", "  LOCAL oFrm := TFrmProceso():New( 'x' )", "  oFrm:AddGet( 'cNombre', 'Nombre:', 'abc' )",
+                               QStringLiteral("  %1").arg(QLatin1String(c.cLlamada)), "RETURN 'siguió'"},
+                              QStringLiteral("Main"));
+        EXPECT_TRUE(f.oScript.cError.contains(QString::fromUtf8(c.cError))) << c.cLlamada << ": " << s(f.oScript.cError);
+        EXPECT_TRUE(r.isNil()) << c.cLlamada;
+    }
 }
 
 TEST(ScriptComunes, VariableListsAndThePreprocessorContext)
