@@ -1169,7 +1169,7 @@ bool TPreprocessor::Impl::rule(const QString& cWord, const QString& cRest)
     int i = 0;
     QString cErr;
     if (!parseMatch(cMatch, i, 0, r.aMatch, cErr))
-        return fail(cErr + QStringLiteral(" in #") + cWord);
+        return fail(cErr + QStringLiteral(" en #") + cWord);
     if (r.aMatch.isEmpty())
         return fail(QStringLiteral("Patrón de búsqueda vacío en #%1").arg(cWord));
     computeStops(r.aMatch, {});
@@ -1177,7 +1177,7 @@ bool TPreprocessor::Impl::rule(const QString& cWord, const QString& cRest)
     collectNames(r.aMatch, aNames);
     i = 0;
     if (!parseResult(cResult, i, 0, aNames, r.aResult, cErr))
-        return fail(cErr + QStringLiteral(" in #") + cWord);
+        return fail(cErr + QStringLiteral(" en #") + cWord);
     (r.lCommand ? aCommands : aTranslates) << r;
     return true;
 }

@@ -32,7 +32,7 @@ TEST(ScriptCompile, FaultyScriptsReportTheMessageAndLine)
         {"x := 1|FUNCTION Main()|RETURN x", "Sentencia fuera de un procedimiento o función", 1},
         {"FUNCTION Main|RETURN 1", "Falta el paréntesis de apertura en la sentencia FUNCTION", 1},
         {"FUNCTION Main() x|RETURN 1", "Falta el paréntesis de cierre en la sentencia FUNCTION", 1},
-        {"FUNCTION Len( a )|RETURN 1", "Function name LEN conflicts with an internal function", 1},
+        {"FUNCTION Len( a )|RETURN 1", "El nombre de función LEN coincide con una función interna", 1},
         {"FUNCTION Main()|FUNCTION Otra()|RETURN 1", "Función sin nombre o sin cuerpo", 2},
         {"FUNCTION Main()|  DO WHILE .T.|  x := 1|RETURN NIL", "Estructuras DOWHILE-ENDDO sin cerrar", 4},
         {"FUNCTION Main()|  FOR i := 1 TO 3|RETURN NIL", "Estructuras FOR-NEXT sin cerrar", 3},

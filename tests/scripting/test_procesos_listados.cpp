@@ -10,6 +10,7 @@
 #include "platform/ui/VlmMsg.h"
 #include "platform/xlsx/VlmXlsx.h"
 #include "scripting/ProcesosUsuario.h"
+#include "scripting/ScrEnlaces.h"
 #include "scripting/ScriptHost.h"
 #include "scripting/ventanas/MenuProcesos.h"
 #include "scripting/ventanas/ScrVentanas.h"

@@ -141,7 +141,7 @@ TEST(ScriptRun, RunTimeErrorsAreReportedByLineInTheOneLineForm)
     ASSERT_EQ(oRec->aShown.size(), 1);
     EXPECT_EQ(s(oRec->aShown[0].cTitle), "Error en el proceso");
     EXPECT_EQ(s(oRec->aShown[0].cText),
-              "Error BASE/1001  Función no definida: NOEXISTE on line: 7:\r\n\r\ny := NoExiste( 1, 2 )");
+              "Error BASE/1001  Función no definida: NOEXISTE en la línea 7:\r\n\r\ny := NoExiste( 1, 2 )");
 
     // A function without RETURN runs past its end.
     f.run({"FUNCTION Main()", "  x := 1"}, QStringLiteral("Main"));

@@ -249,10 +249,10 @@ TEST(CommonIds, ShownMessagesUseTheSlotAsTitle)
     EXPECT_FALSE(CHKIBAN("", "2100", "0418", "45", "0200051332", &cMsg, true));
     EXPECT_EQ(oRec->aShown.size(), 2);
     EXPECT_EQ(cMsg, "No ha indicado el código de País en las dos primeras posiciones del IBAN");
-    // A bad account inside CHKIBAN is shown like any check.
+    // A half-typed account inside CHKIBAN is shown like any check.
     EXPECT_FALSE(CHKIBAN("ES91", "", "0418", "45", "0200051332", nullptr, true));
     ASSERT_EQ(oRec->aShown.size(), 3);
-    EXPECT_EQ(oRec->aShown[2].cText, "Banco en blanco no válido");
+    EXPECT_EQ(oRec->aShown[2].cText, "Cuenta bancaria incompleta: falta el banco");
 
     // Collecting quietly clears the slot, also on success.
     cMsg = "anterior";

@@ -136,11 +136,11 @@ TEST(Preprocessor, BadRulesAndCircularRulesAreErrors)
         QString cError;
     };
     const QList<Bad> aBad = {
-        {"#xcommand FOO <x>", "Missing => in #xcommand"},
-        {"#xcommand FOO [ <x> => Foo()", "Corchetes [ ] descompensados en el patrón de búsqueda in #xcommand"},
+        {"#xcommand FOO <x>", "Falta => en #xcommand"},
+        {"#xcommand FOO [ <x> => Foo()", "Corchetes [ ] descompensados en el patrón de búsqueda en #xcommand"},
         {"#define", "Error de sintaxis en #define"},
         {"#define F(a,a) a", "Error de sintaxis en #define F"},
-        {"#pragma algo", "Unknown preprocessor directive: #pragma"},
+        {"#pragma algo", "Directiva del preprocesador desconocida: #pragma"},
         {"#else", "#else sin #ifdef que le corresponda"},
         {"#endif", "#endif sin #ifdef que le corresponda"},
     };
@@ -153,7 +153,7 @@ TEST(Preprocessor, BadRulesAndCircularRulesAreErrors)
     ASSERT_TRUE(oPP.addRule("#xtranslate Bucle => Bucle + 1"));
     QString cOut;
     EXPECT_FALSE(oPP.processLine("x := Bucle", cOut));
-    EXPECT_TRUE(oPP.error().startsWith("Circularity detected"));
+    EXPECT_TRUE(oPP.error().startsWith("Definición circular"));
 }
 
 TEST(Preprocessor, NestedIfdefKeepsOnlyTheActiveBranches)
@@ -268,7 +268,7 @@ TEST(Preprocessor, IncludeReadsOnlyFromTheNamedFolders)
 
     writeFile(cProc + "/bucle.ch", "#include \"bucle.ch\"\r\n");
     EXPECT_EQ(preprocessScript("#include \"bucle.ch\"\r\n", oOpt, cError), "");
-    EXPECT_EQ(cError, "Too many nested #include files: 'bucle.ch'");
+    EXPECT_EQ(cError, "Demasiados ficheros #include anidados: 'bucle.ch'");
 
     // without folders nothing can be included, wherever the file is
     EXPECT_EQ(preprocessScript("#include \"defs.ch\"\r\n", {}, cError), "");
@@ -276,7 +276,7 @@ TEST(Preprocessor, IncludeReadsOnlyFromTheNamedFolders)
 
     QStringList aDirs;
     EXPECT_FALSE(scriptIncludeDirs(cProc + ";" + cRoot + "/noexiste", aDirs, cError));
-    EXPECT_EQ(cError, "Include Directory " + cRoot + "/noexiste not found");
+    EXPECT_EQ(cError, "No se encuentra la carpeta de inclusión " + cRoot + "/noexiste");
 }
 
 TEST(Preprocessor, ResetForgetsEverythingButTheStandardCommands)
