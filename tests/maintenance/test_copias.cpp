@@ -164,7 +164,7 @@ TEST_F(Copias, CarpetaYFicheroQueFaltan)
     EXPECT_FALSE(o.RestaurarLocal(oDestino.path()));
     EXPECT_EQ(textos(*oRec), (QStringList{QStringLiteral("Debe indicar el nombre de la carpeta local"),
                                           QStringLiteral("Nombre de carpeta local inválida"),
-                                          QStringLiteral("¿Está seguro que desea restaurar la copia de seguridad?"),
+                                          QStringLiteral("¿Está seguro de que desea restaurar la copia de seguridad?"),
                                           QStringLiteral("No se encontró el fichero a restaurar: ") + cCopia}));
     EXPECT_TRUE(OSRV->EstaConectado());
     // Answering no to the question does nothing at all.
