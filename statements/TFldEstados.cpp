@@ -400,8 +400,8 @@ void TFldEstado::Restore()
 {
     copiaDefecto(
         oEstado.lBalance()
-            ? QStringLiteral("A través de esta opción se reestablece la actual configuración de Balance de Situación con la configuración por defecto")
-            : QStringLiteral("A través de esta opción se reestablece la actual configuración de Pérdidas y ganancias con la configuración por defecto"),
+            ? QStringLiteral("A través de esta opción se restablece la actual configuración de Balance de Situación con la configuración por defecto")
+            : QStringLiteral("A través de esta opción se restablece la actual configuración de Pérdidas y ganancias con la configuración por defecto"),
         [this] {
             const bool lOk = oEstado.Restore();
             m_oModelo->recarga();

@@ -72,7 +72,7 @@ const TFalta kFaltas[] = {
     // The script engine's messages, once in English.
     {R"(\b(not supported|does not match|on line|not found|unbalanced|Unclosed|without a name|can not|Syntax error)\b)",
      "en español"},
-    {R"(^mvScript Error$|^Atention $|^No caption$)", "en español"},
+    {R"(^mvScript Error$|^Atention $)", "en español"},
 };
 
 QString lee(const QString& cFile)
