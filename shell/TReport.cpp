@@ -223,8 +223,8 @@ void TReport::lineas()
         oDataset = std::make_shared<vsql::Dataset>(aNombres, QStringList(nCols), aFilas);
         m_lDesdeFeed = true;
     }
-    // Rows of AddLine take the colour chosen when each was added; the others
-    // the colour standing now.
+    // Rows of AddLine take the colour chosen when each was added (none: the
+    // default shading); dataset rows the colour standing now.
     const int nColorAntes = m_nColor;
     const qint64 nClrBase = nClrLined;
     const int nCols = static_cast<int>(aColumns.size());
@@ -305,10 +305,8 @@ void TReport::lineas()
         lPrimera = false;
         if (bColor)
             ChangeLineColor(bColor(r));
-        else if (m_lDesdeFeed && m_aFeedColor.value(i) != 0)
-            ChangeLineColor(m_aFeedColor.value(i));
         else if (m_lDesdeFeed)
-            nClrLined = nClrBase;
+            ChangeLineColor(m_aFeedColor.value(i));
         TLinea l;
         l.nColor = nClrLined;
         l.nFila = nUltimaFila = i;
