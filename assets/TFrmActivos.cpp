@@ -591,7 +591,7 @@ void TFrmActivos::BtnOkClick()
             VLMMSGINFO(QStringLiteral("No está cuadrada la tabla de amortizaciones. Imposible continuar"));
             return;
         }
-        if (lRecalc && !VLMMSGYESNO(QStringLiteral("Deberia antes forzar un recálculo de las cuotas. ¿Desea continuar? ")))
+        if (lRecalc && !VLMMSGYESNO(QStringLiteral("Debería antes forzar un recálculo de las cuotas. ¿Desea continuar? ")))
             return;
     }
     if (lBajaAhora

@@ -132,7 +132,7 @@ TFrmBancos::TFrmBancos(QWidget* oParent, std::shared_ptr<TFormDataset> oDs)
     oCuerpo->addWidget(gc);
 
     // ---- third party
-    auto* gt = new QGroupBox(QStringLiteral("Tercero (en caso de que el Banco facture a la emrpesa)"), this);
+    auto* gt = new QGroupBox(QStringLiteral("Tercero (en caso de que el Banco facture a la empresa)"), this);
     auto* lt = new QHBoxLayout(gt);
     oEdTercero = campo(gt, "Tercero", 6);
     patron(oEdTercero, "\\d*");

@@ -55,7 +55,7 @@ QLineEdit* edit(QWidget* oPadre, int nMax, const QString& cPatron = QString())
 TFrmAutomBcoAsist::TFrmAutomBcoAsist(QWidget* oParent) : TForm(oParent)
 {
     setObjectName(QStringLiteral("TFrmAutomBcoAsist"));
-    setWindowTitle(QStringLiteral("Asistente para la creación ade automatismos bancarios"));
+    setWindowTitle(QStringLiteral("Asistente para la creación de automatismos bancarios"));
     nHelpId = HelpId;
     lCentered = true;
     auto* l = new QVBoxLayout(this);

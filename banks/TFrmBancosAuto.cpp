@@ -136,7 +136,7 @@ TFrmBancosAuto::TFrmBancosAuto(QWidget* oParent, std::shared_ptr<TFormDataset> o
     gc->setColumnStretch(3, 1);
     gc->setColumnStretch(4, 2);
     g->addWidget(oGrupo, nFila++, 0, 1, 4);
-    auto* oNota = new QLabel(QStringLiteral("Deje en blanco aquellos campos por los cuales no desee filtrar. El concepto  común es "
+    auto* oNota = new QLabel(QStringLiteral("Deje en blanco aquellos campos por los cuales no desee filtrar. El concepto común es "
                                             "obligatorio."),
                              oPag);
     oNota->setStyleSheet(QStringLiteral("color: #B00000;"));

@@ -636,7 +636,7 @@ void TFrmImportContaPlus::BtnOk1Click()
     if (!oImport)
         return;
     if (oCbFPago->currentText().isEmpty()) {
-        VLMMSGALERT(QStringLiteral("Debe de establecer la forma de pago tipo 'Contado'"));
+        VLMMSGALERT(QStringLiteral("Debe establecer la forma de pago tipo 'Contado'"));
         oFolder->setCurrentIndex(2);
         oCbFPago->setFocus();
         return;
@@ -892,14 +892,14 @@ void TFrmImportContaPlus::muestraBalance()
 void TFrmImportContaPlus::BtnOkBalClick()
 {
     if (oCbFPago->currentText().isEmpty()) {
-        VLMMSGALERT(QStringLiteral("Debe de establecer la forma de pago tipo 'Contado'"));
+        VLMMSGALERT(QStringLiteral("Debe establecer la forma de pago tipo 'Contado'"));
         oFolder->setCurrentIndex(2);
         oCbFPago->setFocus();
         return;
     }
     const QDate d = oDtFechaBal->date();
     if (d == oDtFechaBal->minimumDate()) {
-        VLMMSGALERT(QStringLiteral("Debe de establecer la fecha del apunte"));
+        VLMMSGALERT(QStringLiteral("Debe establecer la fecha del apunte"));
         oDtFechaBal->setFocus();
         return;
     }
@@ -909,7 +909,7 @@ void TFrmImportContaPlus::BtnOkBalClick()
         VLMMSGINFO(QStringLiteral("La fecha del apunte no está en el rango que se permite para dicha empresa. No olvide "
                                   "leer la nota existente."));
     if (oEdDescripBal->text().trimmed().isEmpty()) {
-        VLMMSGALERT(QStringLiteral("Debe de establecer la descripción del apunte"));
+        VLMMSGALERT(QStringLiteral("Debe establecer la descripción del apunte"));
         oEdDescripBal->setFocus();
         return;
     }

@@ -215,7 +215,7 @@ bool TFacturaContable::ValidaFactura(QString& cMsg)
     else if (o && dFecha.year() < o->Periodo())
         falla(QStringLiteral("La fecha ha de ser igual o mayor que la de la empresa"));
     if (nFPagoID == 0)
-        falla(QStringLiteral("Debe de establecer el código de forma de pago"));
+        falla(QStringLiteral("Debe establecer el código de forma de pago"));
     else if (!o || !o->GetFormaDePagoInfo(nFPagoID))
         falla(QStringLiteral("Forma de pago ") + QString::number(nFPagoID) + QStringLiteral("no econtrada"));
     if (EsFacturaZero())

@@ -136,7 +136,7 @@ void TFldCuentas::TrasCambio()
 
 std::unique_ptr<TReport> TFldCuentas::Report()
 {
-    return listadoCuentas(*this, QStringLiteral("Listado de cuentas de contables"), 10, 60);
+    return listadoCuentas(*this, QStringLiteral("Listado de cuentas contables"), 10, 60);
 }
 
 TFrmCuentas::TFrmCuentas(QWidget* oParent, std::shared_ptr<TFormDataset> oDs)

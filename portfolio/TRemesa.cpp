@@ -291,7 +291,7 @@ bool TRemesa::Validar()
         for (int i = 0; i < o->rowCount() && !lHay; ++i)
             lHay = o->value(i, QStringLiteral("ESTADO")).toInt() == 1;
         if (!lHay) {
-            cError = QStringLiteral("Debe de tener al menos un efecto en la remesa. Imposible continuar");
+            cError = QStringLiteral("Debe tener al menos un efecto en la remesa. Imposible continuar");
             return false;
         }
     } else if (nEstado == 3 && nOperacion != 5) {

@@ -97,6 +97,12 @@ QString ScrAyudaServicios()
     }
 
     // The functions processes call by name, and the classes they build.
+    x.writeTextElement(QStringLiteral("para"),
+                       QStringLiteral("Carpetas: un nombre de fichero sin carpeta es, para leer, la carpeta de procesos "
+                                      "(o la de salidas cuando el fichero sólo está allí) y, para escribir, la carpeta "
+                                      "Salidas de la carpeta de datos; nunca la carpeta desde la que se arrancó el "
+                                      "programa. Se lee en la carpeta del usuario, la de datos y la de procesos; se "
+                                      "escribe sólo en la de procesos y en la de salidas."));
     auto funciones = [&x](QList<TFuncionScript> a, const QString& cIntro) {
         std::sort(a.begin(), a.end(), [](const TFuncionScript& p, const TFuncionScript& q) { return p.cNombre < q.cNombre; });
         x.writeTextElement(QStringLiteral("para"), cIntro);

@@ -135,7 +135,7 @@ public:
         Rechazado,         // another process is running: a beep, nothing else
         ErrorCompilacion,  // MsgError, the cursor to nLinea()
         Abortado,          // "Proceso abortado"
-        ErrorEjecucion,    // cError as an alert, then MsgError
+        ErrorEjecucion,    // MsgError once (its line and statement), the cursor to nLinea()
         Terminado
     };
     TEjecucionProceso();

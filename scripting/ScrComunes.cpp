@@ -8,6 +8,7 @@
 
 #include "scripting/ScriptHost.h"
 #include "scripting/ScrEnlaces.h"
+#include "scripting/ScrFormularios.h"
 
 #include "components/VlmDates.h"
 #include "masters/Buscadores.h"
@@ -65,35 +66,35 @@ QList<TFuncionScript> construye()
         if (!fn)
             return Value(qint64(0));
         return Value(qint64(fn(a[0].deref().toVariant().toList(), stringsOf(a[1]),
-                               textOf(r, a, 2, QStringLiteral("Tabulon: MsgArray function")), a.logical(3))));
+                               textOf(r, a, 2, QStringLiteral("Tabulon: función MsgArray")), a.logical(3))));
     });
     f("MSGDATASET", "oDataset, cTitulo", 'L', [](Runtime& r, Args& a) -> Value {
         const auto& fn = VentanasProceso().MsgDataset;
         auto* o = dynamic_cast<HostObject*>(a[0].isObject() ? a[0].object() : nullptr);
         if (!fn || !o || o->hostClass() != datasetClass())
             return false;
-        return fn(static_cast<HostObjectOf<TCursor>&>(*o).value.ds, textOf(r, a, 1, QStringLiteral("Tabulon: MsgDataset function")));
+        return fn(static_cast<HostObjectOf<TCursor>&>(*o).value.ds, textOf(r, a, 1, QStringLiteral("Tabulon: función MsgDataset")));
     });
 
     // Message boxes.
     f("VLMMSGINFO", "cTitulo, cTexto", 'U', [](Runtime& r, Args& a) -> Value {
-        VLMMSGINFO(textOf(r, a, 0, QStringLiteral("No caption")), textOf(r, a, 1));
+        VLMMSGINFO(textOf(r, a, 0, QStringLiteral("Sin texto")), textOf(r, a, 1));
         return Value();
     });
     f("VLMMSGALERT", "cTitulo, cTexto", 'U', [](Runtime& r, Args& a) -> Value {
-        VLMMSGALERT(textOf(r, a, 0, QStringLiteral("No caption")), textOf(r, a, 1));
+        VLMMSGALERT(textOf(r, a, 0, QStringLiteral("Sin texto")), textOf(r, a, 1));
         return Value();
     });
     f("VLMMSGERROR", "cTitulo, cTexto", 'U', [](Runtime& r, Args& a) -> Value {
-        VLMMSGERROR(textOf(r, a, 0, QStringLiteral("No caption")), textOf(r, a, 1));
+        VLMMSGERROR(textOf(r, a, 0, QStringLiteral("Sin texto")), textOf(r, a, 1));
         return Value();
     });
     f("VLMMSGSTOP", "cTitulo, cTexto", 'U', [](Runtime& r, Args& a) -> Value {
-        VLMMSGSTOP(textOf(r, a, 0, QStringLiteral("No caption")), textOf(r, a, 1));
+        VLMMSGSTOP(textOf(r, a, 0, QStringLiteral("Sin texto")), textOf(r, a, 1));
         return Value();
     });
     f("VLMMSGYESNO", "cTitulo, cTexto, nDefecto", 'L', [](Runtime& r, Args& a) -> Value {
-        return VLMMSGYESNO(textOf(r, a, 0, QStringLiteral("No caption")), textOf(r, a, 1), int(a.integer(2, 1)));
+        return VLMMSGYESNO(textOf(r, a, 0, QStringLiteral("Sin texto")), textOf(r, a, 1), int(a.integer(2, 1)));
     });
     f("VLMMSGBOX", "cTitulo, cTexto, aBotones, aResultados, nDefecto", 'N', [](Runtime& r, Args& a) -> Value {
         QStringList aButtons = a[2].isArray() ? stringsOf(a[2]) : QStringList{QStringLiteral("Aceptar"), QStringLiteral("Cancelar")};
@@ -103,7 +104,7 @@ QList<TFuncionScript> construye()
                 aResults << int(x.toInt());
         else
             aResults = {VLM_ACEPTAR, VLM_CANCELAR};
-        return VLMMSGBOX(textOf(r, a, 0, QStringLiteral("No caption")), textOf(r, a, 1), aButtons, aResults,
+        return VLMMSGBOX(textOf(r, a, 0, QStringLiteral("Sin texto")), textOf(r, a, 1), aButtons, aResults,
                          int(a.integer(4, 1)));
     });
     // VlmMsgInput( cText, cTitle, @cValue )
@@ -204,19 +205,19 @@ QList<TFuncionScript> construye()
     });
     f("ATOTAL", "aLista, nCol", 'N', [](Runtime&, Args& a) -> Value { return Value(ATOTAL(variantsOf(a[0]), int(a.integer(1)))); });
     f("MEMOWRIT", "cFichero, cTexto", 'L', [](Runtime& rt, Args& a) -> Value {
-        return ScrEscrituraPermitida(rt, QStringLiteral("MEMOWRIT"), a.str(0)) && MEMOWRIT(a.str(0), a.str(1));
+        return ScrEscrituraPermitida(rt, QStringLiteral("MEMOWRIT"), a.str(0)) && MEMOWRIT(ScrFicheroEscritura(a.str(0)), a.str(1));
     });
     f("LISDIR", "cRuta", 'L', [](Runtime& rt, Args& a) -> Value {
-        return ScrRutaPermitida(rt, QStringLiteral("LISDIR"), a.str(0)) && LISDIR(a.str(0));
+        return ScrRutaPermitida(rt, QStringLiteral("LISDIR"), a.str(0)) && LISDIR(ScrFicheroLectura(a.str(0)));
     });
     f("FILESIZE", "cFichero", 'N', [](Runtime& rt, Args& a) -> Value {
-        return ScrRutaPermitida(rt, QStringLiteral("FILESIZE"), a.str(0)) ? Value::fromVariant(FILESIZE(a.str(0))) : Value();
+        return ScrRutaPermitida(rt, QStringLiteral("FILESIZE"), a.str(0)) ? Value::fromVariant(FILESIZE(ScrFicheroLectura(a.str(0)))) : Value();
     });
     f("FILEDATE", "cFichero", 'D', [](Runtime& rt, Args& a) -> Value {
-        return ScrRutaPermitida(rt, QStringLiteral("FILEDATE"), a.str(0)) ? Value::fromVariant(FILEDATE(a.str(0))) : Value();
+        return ScrRutaPermitida(rt, QStringLiteral("FILEDATE"), a.str(0)) ? Value::fromVariant(FILEDATE(ScrFicheroLectura(a.str(0)))) : Value();
     });
     f("FILETIME", "cFichero", 'C', [](Runtime& rt, Args& a) -> Value {
-        return ScrRutaPermitida(rt, QStringLiteral("FILETIME"), a.str(0)) ? Value::fromVariant(FILETIME(a.str(0))) : Value();
+        return ScrRutaPermitida(rt, QStringLiteral("FILETIME"), a.str(0)) ? Value::fromVariant(FILETIME(ScrFicheroLectura(a.str(0)))) : Value();
     });
     f("REPFILTERFILAVACIA", "aValores", 'L', [](Runtime&, Args& a) -> Value { return REPFILTERFILAVACIA(variantsOf(a[0])); });
 
@@ -271,12 +272,14 @@ QList<TFuncionScript> construye()
 
     // Files.
     f("FILEATTR", "cFichero", 'C', [](Runtime& rt, Args& a) -> Value {
-        return ScrRutaPermitida(rt, QStringLiteral("FILEATTR"), a.str(0)) ? Value::fromVariant(FILEATTR(a.str(0))) : Value();
+        return ScrRutaPermitida(rt, QStringLiteral("FILEATTR"), a.str(0)) ? Value::fromVariant(FILEATTR(ScrFicheroLectura(a.str(0)))) : Value();
     });
     f("MV_OPENFILEFOLDER", "cFichero", 'N', [](Runtime& rt, Args& a) -> Value {
         if (!ScrRutaPermitida(rt, QStringLiteral("MV_OPENFILEFOLDER"), a.str(0)))
             return Value(qint64(-1));
-        return pantalla(QStringLiteral("MV_OPENFILEFOLDER"), Value(qint64(-1)))(rt, a);
+        Value vFichero(ScrFicheroLectura(a.str(0)));
+        Args oArgs(&vFichero, 1);
+        return pantalla(QStringLiteral("MV_OPENFILEFOLDER"), Value(qint64(-1)))(rt, oArgs);
     });
 
     // The integrity digest of the dataset's current row.
@@ -293,15 +296,18 @@ QList<TFuncionScript> construye()
     // What needs a screen.
     p("MSGINPUT", "cTexto, cTitulo, @uValor, cImagen, cPicture", 'L');
     p("EDITASIENTO", "nAsiento", 'L');
-    p("BOLDCOLOR", "oControl, hColores", 'U');
-    p("POSITIVECOLOR", "oControl", 'U');
-    p("NEGATIVECOLOR", "oControl", 'U');
-    p("NEUTRALCOLOR", "oControl", 'U');
-    p("CHANGEBROWSEFILTER", "oBrowse", 'U');
-    p("SETETIQUETAS", "oCheckList, aEtiquetas", 'U');
-    p("GETETIQUETAS", "oCheckList", 'A');
-    p("SETETIQINTREE", "oArbol, aEtiquetas", 'U');
-    p("GETETIQINTREE", "oArbol", 'A');
+    // The colours of amounts and the tag lists, on the controls of a
+    // process's own forms (oFrm:Control( cNombre )).
+    auto c = [&f](const char* n, const char* cParams, char cTipo) { f(n, cParams, cTipo, ScrFuncionControl(QString::fromLatin1(n))); };
+    c("BOLDCOLOR", "oControl, hColores", 'U');
+    c("POSITIVECOLOR", "oControl", 'U');
+    c("NEGATIVECOLOR", "oControl", 'U');
+    c("NEUTRALCOLOR", "oControl", 'U');
+    c("CHANGEBROWSEFILTER", "oBrowse", 'U');
+    c("SETETIQUETAS", "oCheckList, aEtiquetas", 'U');
+    c("GETETIQUETAS", "oCheckList", 'A');
+    c("SETETIQINTREE", "oArbol, aEtiquetas", 'U');
+    c("GETETIQINTREE", "oArbol", 'A');
     return t;
 }
 

@@ -45,10 +45,19 @@ HostClassPtr correoClass(const QString& cNombre)
     k->method(QStringLiteral("END"), [](Runtime&, HostObject&, Args&) -> Value { return Value(); });
     k->method(QStringLiteral("SEND"), [](Runtime& rt, HostObject& o, Args&) -> Value {
         M& m = objOf<M>(o);
-        for (const QString& c : m.aAttachments)
-            if (!ScrEscrituraPermitida(rt, QStringLiteral("TCDOMAIL:SEND"), c))
+        // Attachments come from the process folder or the output folder; a
+        // relative name is read as the file functions read it.
+        QStringList aAdjuntos;
+        for (const QString& c : m.aAttachments) {
+            aAdjuntos << ScrFicheroLectura(c);
+            if (!ScrEscrituraPermitida(rt, QStringLiteral("TCDOMAIL:SEND"), aAdjuntos.last()))
                 return false;
-        return m.Send();
+        }
+        const QStringList aDados = m.aAttachments;
+        m.aAttachments = aAdjuntos;
+        const bool lOk = m.Send();
+        m.aAttachments = aDados;
+        return lOk;
     });
     return HostClassPtr(k);
 }

@@ -77,7 +77,7 @@ HostClassPtr claseExcel()
 
         m("NEW", [](Runtime&, HostObject& o, Args&) -> Value { xl(o).New(); return self(o); });
         m("OPEN", [](Runtime& rt, HostObject& o, Args& a) -> Value {
-            return ScrRutaPermitida(rt, QStringLiteral("TEXCEL:OPEN"), a.str(0)) && xl(o).Open(a.str(0), a.str(1), a.logical(2));
+            return ScrRutaPermitida(rt, QStringLiteral("TEXCEL:OPEN"), a.str(0)) && xl(o).Open(ScrFicheroLectura(a.str(0)), a.str(1), a.logical(2));
         });
         m("ROWSCOUNT", [](Runtime&, HostObject& o, Args&) -> Value { return Value(xl(o).RowsCount()); });
         m("COLSCOUNT", [](Runtime&, HostObject& o, Args&) -> Value { return Value(xl(o).ColsCount()); });
@@ -89,7 +89,8 @@ HostClassPtr claseExcel()
         m("NEWDOC", [](Runtime&, HostObject& o, Args& a) -> Value { return xl(o).NewDoc(a.str(0, QStringLiteral("LibroExcel1"))); });
         m("ADDWORKBOOK", [](Runtime&, HostObject& o, Args&) -> Value { return xl(o).AddWorkBook(); });
         m("SAVEAS", [](Runtime& rt, HostObject& o, Args& a) -> Value {
-            return ScrEscrituraPermitida(rt, QStringLiteral("TEXCEL:SAVEAS"), destino(xl(o), a.str(0))) && xl(o).SaveAs(a.str(0), a.str(1));
+            return ScrEscrituraPermitida(rt, QStringLiteral("TEXCEL:SAVEAS"), destino(xl(o), a.str(0)))
+                   && xl(o).SaveAs(ScrFicheroEscritura(a.str(0)), a.str(1));
         });
         m("SAVE", [](Runtime& rt, HostObject& o, Args&) -> Value {
             return ScrEscrituraPermitida(rt, QStringLiteral("TEXCEL:SAVE"), destino(xl(o), QString())) && xl(o).Save();
@@ -195,11 +196,11 @@ HostClassPtr claseExcel()
             return Value();
         });
         m("ADDPICTURE", [](Runtime& rt, HostObject& o, Args& a) -> Value {
-            return ScrRutaPermitida(rt, QStringLiteral("TEXCEL:ADDPICTURE"), a.str(1)) && xl(o).AddPicture(arg(a, 0), a.str(1));
+            return ScrRutaPermitida(rt, QStringLiteral("TEXCEL:ADDPICTURE"), a.str(1)) && xl(o).AddPicture(arg(a, 0), ScrFicheroLectura(a.str(1)));
         });
         m("ADDPICTURE2", [](Runtime& rt, HostObject& o, Args& a) -> Value {
             return ScrRutaPermitida(rt, QStringLiteral("TEXCEL:ADDPICTURE2"), a.str(0)) &&
-                   xl(o).AddPicture2(a.str(0), a.num(1, 1), a.num(2, 1), a.num(3, 100), a.num(4, 100));
+                   xl(o).AddPicture2(ScrFicheroLectura(a.str(0)), a.num(1, 1), a.num(2, 1), a.num(3, 100), a.num(4, 100));
         });
         m("FORMULA", [](Runtime&, HostObject& o, Args& a) -> Value { xl(o).Formula(arg(a, 0), a.str(1)); return Value(); });
         m("CLEAR", [](Runtime&, HostObject& o, Args& a) -> Value { xl(o).Clear(arg(a, 0)); return Value(); });

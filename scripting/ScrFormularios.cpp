@@ -8,6 +8,8 @@
 
 #include "platform/script/ScriptError.h"
 
+#include <algorithm>
+
 using namespace vscript;
 using namespace scrhost;
 
@@ -46,6 +48,9 @@ Value valorDe(const TCampoFormulario& o)
         return dateValue(o.uValor.toDate());
     case TCampoFormulario::Check:
         return o.uValor.toBool();
+    case TCampoFormulario::CheckList:
+    case TCampoFormulario::Arbol:
+        return listOf(o.aMarcados);
     default:
         return o.uValor.toString();
     }
@@ -57,7 +62,10 @@ Value anade(Runtime& rt, HostObject& o, TCampoFormulario c)
 {
     F& f = objOf<F>(o);
     c.cNombre = c.cNombre.trimmed().toUpper();
-    if (c.nTipo != TCampoFormulario::Etiqueta && (c.cNombre.isEmpty() || f.Campo(c.cNombre))) {
+    const bool lRepetida = !c.cNombre.isEmpty() && std::any_of(f.aCampos.cbegin(), f.aCampos.cend(), [&](const TCampoFormulario& x) {
+        return x.cNombre == c.cNombre;
+    });
+    if ((c.nTipo != TCampoFormulario::Etiqueta && c.cNombre.isEmpty()) || lRepetida) {
         rt.raise(ErrorObject::make(vscript::EG_ARG, QStringLiteral("TFRMPROCESO"), 1,
                                    c.cNombre.isEmpty() ? QStringLiteral("El campo necesita un nombre")
                                                        : QStringLiteral("Campo repetido en el formulario: ") + c.cNombre,
@@ -66,6 +74,51 @@ Value anade(Runtime& rt, HostObject& o, TCampoFormulario c)
     }
     f.aCampos << c;
     return Value(o.shared_from_this());
+}
+
+// A control of a process's form, as the common functions take it: the form
+// (shared, so the control outlives nothing it needs) and the field's place.
+struct TControlProceso
+{
+    std::shared_ptr<F> oForm;
+    qsizetype nCampo = -1;
+    TCampoFormulario& campo() const { return oForm->aCampos[nCampo]; }
+};
+
+HostClassPtr controlClass()
+{
+    static HostClassPtr c = [] {
+        auto k = std::make_shared<HostClass>(QStringLiteral("TCONTROLPROCESO"));
+        k->property(QStringLiteral("CNOMBRE"), [](Runtime&, HostObject& o) -> Value { return objOf<TControlProceso>(o).campo().cNombre; });
+        k->property(QStringLiteral("CETIQUETA"), [](Runtime&, HostObject& o) -> Value {
+            return objOf<TControlProceso>(o).campo().cEtiqueta;
+        });
+        k->property(QStringLiteral("AITEMS"), [](Runtime&, HostObject& o) -> Value { return listOf(objOf<TControlProceso>(o).campo().aItems); });
+        return HostClassPtr(k);
+    }();
+    return c;
+}
+
+// The items of a tree as a process gives them: a text, or { cTexto, aHijos }.
+void aplanaArbol(const Value& v, int nNivel, TCampoFormulario& c)
+{
+    const Array* p = v.deref().array();
+    if (!p)
+        return;
+    for (const Value& x : p->items) {
+        const Value n = x.deref();
+        if (const Array* q = n.array()) {
+            if (q->items.empty())
+                continue;
+            c.aItems << q->items[0].deref().toString();
+            c.aNiveles << nNivel;
+            if (q->items.size() > 1)
+                aplanaArbol(q->items[1], nNivel + 1, c);
+        } else if (!n.isNil()) {
+            c.aItems << n.toString();
+            c.aNiveles << nNivel;
+        }
+    }
 }
 
 HostClassPtr formularioClass()
@@ -79,12 +132,47 @@ HostClassPtr formularioClass()
                 objOf<F>(o).cTitulo = a.str(0);
             return Value(o.shared_from_this());
         });
-        // AddSay( cTexto ): a label on a line of its own.
+        // AddSay( cTexto, cNombre ): a label on a line of its own; with a
+        // name a process reaches it with Control( cNombre ).
         k->method(QStringLiteral("ADDSAY"), [](Runtime& rt, HostObject& o, Args& a) -> Value {
             TCampoFormulario c;
             c.nTipo = TCampoFormulario::Etiqueta;
             c.cEtiqueta = a.str(0);
+            c.cNombre = a.str(1);
             return anade(rt, o, c);
+        });
+        // AddCheckList( cNombre, cEtiqueta, aItems, aMarcados ): a list of
+        // check boxes; its value is the list of the texts checked.
+        k->method(QStringLiteral("ADDCHECKLIST"), [](Runtime& rt, HostObject& o, Args& a) -> Value {
+            TCampoFormulario c;
+            c.nTipo = TCampoFormulario::CheckList;
+            c.cNombre = a.str(0);
+            c.cEtiqueta = a.str(1);
+            c.aItems = stringsOf(a[2]);
+            for (const QString& t : stringsOf(a[3]))
+                if (c.aItems.contains(t) && !c.aMarcados.contains(t))
+                    c.aMarcados << t;
+            return anade(rt, o, c);
+        });
+        // AddArbol( cNombre, cEtiqueta, aNodos ): a tree of check boxes; a
+        // node is a text or { cTexto, aHijos }.
+        k->method(QStringLiteral("ADDARBOL"), [](Runtime& rt, HostObject& o, Args& a) -> Value {
+            TCampoFormulario c;
+            c.nTipo = TCampoFormulario::Arbol;
+            c.cNombre = a.str(0);
+            c.cEtiqueta = a.str(1);
+            aplanaArbol(a[2], 0, c);
+            return anade(rt, o, c);
+        });
+        // Control( cNombre ): the control of that field (or named label), for
+        // the colour and tag functions; NIL when the form has no such name.
+        k->method(QStringLiteral("CONTROL"), [](Runtime&, HostObject& o, Args& a) -> Value {
+            auto& h = static_cast<HostOf<F>&>(o);
+            const QString cNombre = a.str(0).trimmed().toUpper();
+            for (qsizetype i = 0; i < h.value->aCampos.size(); ++i)
+                if (!cNombre.isEmpty() && h.value->aCampos[i].cNombre == cNombre)
+                    return Value(makeHostObject(controlClass(), std::make_shared<TControlProceso>(TControlProceso{h.value, i})));
+            return Value();
         });
         // AddGet( cNombre, cEtiqueta, uValor, cPicture ): the editor follows
         // the value: a text (as long as the value, or any with none), a
@@ -176,9 +264,111 @@ void ScrRegistraFormularios(Runtime& rt)
     ScrClasesScript() << TClaseScript{
         QStringLiteral("TFRMPROCESO"), QStringLiteral("TFrmProceso():New( cTitulo )"),
         QStringLiteral("Un formulario para pedir los parámetros del proceso: etiquetas, campos de texto, número y fecha "
-                       "con su máscara, una lista, una casilla y una cuenta con su botón de búsqueda. Run() lo muestra y "
+                       "con su máscara, una lista, una casilla, una cuenta con su botón de búsqueda, una lista de casillas y un "
+                       "árbol de casillas. Control( cNombre ) da el control de un campo para los colores de importes y "
+                       "las etiquetas (BoldColor, SetEtiquetas…). Run() lo muestra y "
                        "devuelve .T. al aceptar; sin pantalla devuelve .F., como cancelado."),
         {QStringLiteral("NEW"), QStringLiteral("CTITULO"), QStringLiteral("ADDSAY"), QStringLiteral("ADDGET"),
          QStringLiteral("ADDCOMBO"), QStringLiteral("ADDCHECK"), QStringLiteral("ADDCUENTA"), QStringLiteral("RUN"),
-         QStringLiteral("ACTIVATE"), QStringLiteral("VALOR"), QStringLiteral("HVALORES"), QStringLiteral("LACEPTADO")}};
+         QStringLiteral("ACTIVATE"), QStringLiteral("VALOR"), QStringLiteral("HVALORES"), QStringLiteral("LACEPTADO"),
+         QStringLiteral("ADDCHECKLIST"), QStringLiteral("ADDARBOL"), QStringLiteral("CONTROL")}};
+}
+
+std::function<bool()>& ScrFondoOscuro()
+{
+    static std::function<bool()> fn;
+    return fn;
+}
+
+namespace {
+
+// The control a common function was given, or a script error saying what
+// that function needs: a process never reads a silent .F. as an answer.
+TControlProceso* controlDe(Runtime& rt, const Value& v, const QString& cFuncion, std::initializer_list<TCampoFormulario::Tipo> aTipos,
+                           const QString& cEsperado)
+{
+    auto* o = dynamic_cast<HostObject*>(v.deref().isObject() ? v.deref().object() : nullptr);
+    if (o && o->hostClass() == controlClass()) {
+        TControlProceso& c = objOf<TControlProceso>(*o);
+        if (aTipos.size() == 0 || std::find(aTipos.begin(), aTipos.end(), c.campo().nTipo) != aTipos.end())
+            return &c;
+    }
+    rt.raise(ErrorObject::make(vscript::EG_ARG, QStringLiteral("TABULON"), 2002,
+                               cFuncion + QStringLiteral(" necesita ") + cEsperado
+                                   + QStringLiteral(" de un formulario del proceso (oFrm:Control( cNombre ))"),
+                               cFuncion, {v.deref()}, false));
+    return nullptr;
+}
+
+const QString kControl = QStringLiteral("un control");
+
+}  // namespace
+
+NativeFunction ScrFuncionControl(const QString& cNombre)
+{
+    using T = TCampoFormulario;
+    if (cNombre == QLatin1String("BOLDCOLOR"))
+        return [](Runtime& rt, Args& a) -> Value {
+            // With a hash the colour goes there, as a Windows colour value.
+            if (const Value h = a[1].deref(); h.isHash()) {
+                if (!a[0].deref().isNil() && !controlDe(rt, a[0], QStringLiteral("BOLDCOLOR"), {}, kControl))
+                    return Value();
+                const bool lOscuro = ScrFondoOscuro() && ScrFondoOscuro()();
+                const qint64 nColor = lOscuro ? (240 | (128 << 8) | (128 << 16)) : (255 << 16);
+                h.hash()->set(Value(QStringLiteral("nClrText")), Value(nColor));
+                return Value();
+            }
+            if (TControlProceso* c = controlDe(rt, a[0], QStringLiteral("BOLDCOLOR"), {}, kControl))
+                c->campo().cColor = QLatin1Char('B');
+            return Value();
+        };
+    if (cNombre == QLatin1String("POSITIVECOLOR") || cNombre == QLatin1String("NEGATIVECOLOR")
+        || cNombre == QLatin1String("NEUTRALCOLOR")) {
+        const QChar cColor = cNombre.startsWith(QLatin1Char('P')) ? QLatin1Char('P')
+                             : cNombre.startsWith(QLatin1String("NEG")) ? QLatin1Char('N') : QChar();
+        return [cNombre, cColor](Runtime& rt, Args& a) -> Value {
+            if (TControlProceso* c = controlDe(rt, a[0], cNombre, {}, kControl))
+                c->campo().cColor = cColor;
+            return Value();
+        };
+    }
+    if (cNombre == QLatin1String("CHANGEBROWSEFILTER"))
+        // The forms of a process hold no grid, so no control of theirs has
+        // a filter bar to toggle.
+        return [](Runtime& rt, Args& a) -> Value {
+            rt.raise(ErrorObject::make(vscript::EG_ARG, QStringLiteral("TABULON"), 2002,
+                                       QStringLiteral("CHANGEBROWSEFILTER necesita una rejilla; los formularios de un "
+                                                      "proceso no tienen rejillas"),
+                                       QStringLiteral("CHANGEBROWSEFILTER"), {a[0].deref()}, false));
+            return Value();
+        };
+    const bool lArbol = cNombre.contains(QLatin1String("INTREE"));
+    const T::Tipo nTipo = lArbol ? T::Arbol : T::CheckList;
+    const QString cEsperado = lArbol ? QStringLiteral("un árbol de casillas (AddArbol)")
+                                     : QStringLiteral("una lista de casillas (AddCheckList)");
+    if (cNombre.startsWith(QLatin1String("SET")))
+        return [cNombre, nTipo, cEsperado](Runtime& rt, Args& a) -> Value {
+            TControlProceso* c = controlDe(rt, a[0], cNombre, {nTipo}, cEsperado);
+            const QStringList aTags = stringsOf(a[1]);
+            // An empty list of tags leaves the checks as they are.
+            if (c && !aTags.isEmpty()) {
+                TCampoFormulario& o = c->campo();
+                o.aMarcados.clear();
+                for (const QString& t : o.aItems)
+                    if (aTags.contains(t) && !o.aMarcados.contains(t))
+                        o.aMarcados << t;
+            }
+            return Value();
+        };
+    return [cNombre, nTipo, cEsperado](Runtime& rt, Args& a) -> Value {
+        TControlProceso* c = controlDe(rt, a[0], cNombre, {nTipo}, cEsperado);
+        if (!c)
+            return Value();
+        // In the order of the items.
+        QStringList aOut;
+        for (const QString& t : c->campo().aItems)
+            if (c->campo().aMarcados.contains(t) && !aOut.contains(t))
+                aOut << t;
+        return listOf(aOut);
+    };
 }

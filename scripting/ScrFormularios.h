@@ -20,20 +20,26 @@
 
 #include <functional>
 
-namespace vscript {
-class Runtime;
-}
+#include "platform/script/ScriptRuntime.h"
 
 struct TCampoFormulario
 {
-    enum Tipo { Etiqueta, Texto, Numero, Fecha, Combo, Check, Cuenta };
+    // CheckList: a list of check boxes (the tags of SETETIQUETAS); Arbol: a
+    // tree of check boxes (SETETIQINTREE).
+    enum Tipo { Etiqueta, Texto, Numero, Fecha, Combo, Check, Cuenta, CheckList, Arbol };
     Tipo nTipo = Texto;
     QString cNombre;      // upper case: how the process reads it back
     QString cEtiqueta;
     QVariant uValor;      // QString, double, QDate or bool by the kind
     QString cPicture;     // texts "@!"; numbers "@E 999,999.99"
-    QStringList aItems;   // the combo's choices
+    QStringList aItems;   // the combo's choices, the check list's or the tree's items
+    QList<int> aNiveles;  // the tree: the depth of each item (0 at the top)
+    QStringList aMarcados;  // check list and tree: the texts checked
     int nLongitud = 0;    // texts: at most this many characters (0: any)
+    // The colour a process gave its text: 'B' emphasised figure (BOLDCOLOR),
+    // 'P' positive, 'N' negative amount, none the theme's. The window applies
+    // it with the common function of that name, on its own background.
+    QChar cColor;
 };
 
 struct TFormularioProceso
@@ -48,6 +54,18 @@ struct TFormularioProceso
 // Shows the form modally; true when accepted, the fields then holding the
 // values typed. Installed by the window layer; unset means no screen.
 std::function<bool(TFormularioProceso&)>& ScrMuestraFormulario();
+
+// The common functions that work on a control of a process's form
+// (oFrm:Control( cNombre )): BOLDCOLOR, POSITIVECOLOR, NEGATIVECOLOR,
+// NEUTRALCOLOR, CHANGEBROWSEFILTER, SETETIQUETAS, GETETIQUETAS,
+// SETETIQINTREE and GETETIQINTREE. Anything else in place of the control is
+// a script error that says what was expected.
+vscript::NativeFunction ScrFuncionControl(const QString& cNombre);
+
+// Whether the program's background is dark now, for a colour a process
+// takes into a hash (BOLDCOLOR( , hColores )). Installed by the window
+// layer; unset means a light background.
+std::function<bool()>& ScrFondoOscuro();
 
 // Registers TFrmProceso (once; ScrRegisterProgramFunctions calls it).
 void ScrRegistraFormularios(vscript::Runtime& rt);

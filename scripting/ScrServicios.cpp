@@ -184,7 +184,8 @@ const QList<TEnlaceServicio>& tabla()
         r("CARPETAPEDIDA", L, "aArgs", 'C', FN { return TContaServicios::CarpetaPedida(stringsOf(a[0])); });
         r("OSUSERNAME", L, "", 'C', FN { return TContaServicios::OsUserName(); });
         r("ADMITEESCRITURA", L, "cFichero", 'L', FN {
-            return ScrRutaPermitida(rt, QStringLiteral("ADMITEESCRITURA"), a.str(0)) && TContaServicios::AdmiteEscritura(a.str(0));
+            return ScrRutaPermitida(rt, QStringLiteral("ADMITEESCRITURA"), ScrFicheroEscritura(a.str(0)))
+                   && TContaServicios::AdmiteEscritura(ScrFicheroEscritura(a.str(0)));
         });
         r("TEXTOERRORBASEDATOS", L, "nCodigo", 'C', FN { return TContaServicios::TextoErrorBaseDatos(int(a.integer(0))); });
         r("TEXTOVERSIONMODELO", L, "nVersion", 'C', FN { return TContaServicios::TextoVersionModelo(a.num(0)); });

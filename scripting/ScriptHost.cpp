@@ -59,9 +59,31 @@ Value rechaza(Runtime& rt, const QString& cFuncion, const QString& cTexto)
 
 }  // namespace
 
-bool ScrRutaPermitida(Runtime& rt, const QString& cFuncion, const QString& cRuta)
+QString ScrFicheroLectura(const QString& cRuta)
 {
-    if (!cRuta.isEmpty()) {
+    // A relative name is never the program's current folder, which depends
+    // on how the program was started: it is the process folder, or the
+    // output folder when the file is there and not in the process folder
+    // (what a process wrote and now reads back).
+    if (cRuta.isEmpty() || QDir::isAbsolutePath(cRuta) || !OSRV)
+        return cRuta;
+    const QString cProceso = QDir(OSRV->cScriptDir()).filePath(cRuta);
+    const QString cSalida = QDir(ScrCarpetaSalida()).filePath(cRuta);
+    return !QFileInfo::exists(cProceso) && QFileInfo::exists(cSalida) ? cSalida : cProceso;
+}
+
+QString ScrFicheroEscritura(const QString& cRuta)
+{
+    if (cRuta.trimmed().isEmpty() || QDir::isAbsolutePath(cRuta) || !OSRV)
+        return cRuta;
+    return QDir(ScrCarpetaSalida()).filePath(cRuta);
+}
+
+bool ScrRutaPermitida(Runtime& rt, const QString& cFuncion, const QString& cRutaDada)
+{
+    const QString cRuta = ScrFicheroLectura(cRutaDada);
+    // Without a company open a relative name has no folder to mean.
+    if (!cRuta.isEmpty() && QDir::isAbsolutePath(cRuta)) {
         const QString cReal = rutaReal(cRuta);
         QStringList aRaices{QDir::homePath()};
         if (OSRV)
@@ -71,7 +93,7 @@ bool ScrRutaPermitida(Runtime& rt, const QString& cFuncion, const QString& cRuta
                 return true;
     }
     rechaza(rt, cFuncion,
-            QStringLiteral("Ruta no permitida para un proceso (solo la carpeta del usuario, la de datos y la de procesos): ") + cRuta);
+            QStringLiteral("Ruta no permitida para un proceso (solo la carpeta del usuario, la de datos y la de procesos): ") + cRutaDada);
     return false;
 }
 
@@ -80,16 +102,17 @@ QString ScrCarpetaSalida()
     return OSRV ? OSRV->cRootDir() + QStringLiteral("Salidas/") : QString();
 }
 
-bool ScrEscrituraPermitida(Runtime& rt, const QString& cFuncion, const QString& cRuta)
+bool ScrEscrituraPermitida(Runtime& rt, const QString& cFuncion, const QString& cRutaDada)
 {
+    const QString cRuta = ScrFicheroEscritura(cRutaDada);
     // A process writes its own files: in the process folder and in its
     // output folder, never a file of the books (a company, General.db, the
     // template, a package), never a hidden file or folder, never elsewhere.
     const QString cMotivo = QStringLiteral("Ruta no permitida para un proceso: solo escribe en la carpeta de procesos y "
                                            "en la de salidas (")
                             + QDir::toNativeSeparators(ScrCarpetaSalida())
-                            + QStringLiteral("), nunca en un fichero oculto ni en uno de datos del programa: ") + cRuta;
-    if (cRuta.trimmed().isEmpty() || !OSRV) {
+                            + QStringLiteral("), nunca en un fichero oculto ni en uno de datos del programa: ") + cRutaDada;
+    if (cRuta.trimmed().isEmpty() || !OSRV || !QDir::isAbsolutePath(cRuta)) {
         rechaza(rt, cFuncion, cMotivo);
         return false;
     }

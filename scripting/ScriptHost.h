@@ -64,6 +64,13 @@ void ScrRegistraExcel(vscript::Runtime& rt);
 void ScrSetConta();
 void ScrUnsetConta();
 
+// What a name given by a process means. A relative name is never taken
+// from the program's current folder: for reading it is the process folder
+// (Procesos/), or the output folder when the file is only there; for
+// writing it is the output folder (Salidas/). Absolute names are kept.
+QString ScrFicheroLectura(const QString& cRuta);
+QString ScrFicheroEscritura(const QString& cRuta);
+
 // Script file functions that read (FileSize, LIsDir and the like) reach
 // only the user's home, the data root and the script folder: the path, its
 // links resolved, must lie inside one of them. Otherwise raises a script

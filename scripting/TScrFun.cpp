@@ -58,7 +58,7 @@ ErrorAction scrErrorSys(Runtime& rt, const ErrorPtr& err)
     if (f && f->lCaught) {
         // The statement is already bound for a CATCH branch: later errors of
         // the same statement go with it.
-        return ErrorAction::substitute(QStringLiteral("mvScript: Run-time Error inside a TRY-END block"));
+        return ErrorAction::substitute(QStringLiteral("mvScript: error de ejecución dentro de un bloque TRY-END"));
     }
     if (f && !f->aTry.empty()) {
         // Caught by the innermost TRY of this call: the failing operation
@@ -69,7 +69,7 @@ ErrorAction scrErrorSys(Runtime& rt, const ErrorPtr& err)
             rt.setVariable(t.cVar, err->toValue(err));
         f->lCaught = true;
         f->oCaught = t;
-        return ErrorAction::substitute(QStringLiteral("mvScript: Run-time Error inside a TRY-END block"));
+        return ErrorAction::substitute(QStringLiteral("mvScript: error de ejecución dentro de un bloque TRY-END"));
     }
     // A TRY of a calling function, or none: the error ends this call.
     return ErrorAction::fail();
@@ -93,22 +93,22 @@ bool TScrFun::New(const QString& cHeader)
         nBlank = h.indexOf(QRegularExpression(QStringLiteral("\\s")), k);
     }
     if (nBlank < 0) {
-        e.cError = QStringLiteral("No function name");
+        e.cError = QStringLiteral("Función sin nombre");
         return false;
     }
     const QString cRest = h.mid(nBlank + 1).trimmed();
     const int nOpen = cRest.indexOf(u'(');
     if (nOpen < 0) {
-        e.cError = QStringLiteral("Start bracket missing on FUNCTION statement");
+        e.cError = QStringLiteral("Falta el paréntesis de apertura en la sentencia FUNCTION");
         return false;
     }
     if (!cRest.endsWith(u')')) {
-        e.cError = QStringLiteral("End bracket missing on FUNCTION statement");
+        e.cError = QStringLiteral("Falta el paréntesis de cierre en la sentencia FUNCTION");
         return false;
     }
     cName = cRest.left(nOpen).trimmed().toUpper();
     if (e.lCheckFunctionExists && !cName.isEmpty() && scrRuntime().hasFunction(cName)) {
-        e.cError = QStringLiteral("Function name ") + cName + QStringLiteral(" conflicts with an internal function");
+        e.cError = QStringLiteral("El nombre de función ") + cName + QStringLiteral(" coincide con una función interna");
         return false;
     }
     cParams = cRest.mid(nOpen + 1, cRest.size() - nOpen - 2).trimmed();
@@ -131,15 +131,15 @@ bool TScrFun::Close()
 {
     TScript& e = *oScript;
     if (cName.isEmpty() || aLines.empty())
-        e.cError = QStringLiteral("Function without name or body");
+        e.cError = QStringLiteral("Función sin nombre o sin cuerpo");
     else if (nWhile > 0)
-        e.cError = QStringLiteral("DOWHILE-ENDDO unbalanced structures");
+        e.cError = QStringLiteral("Estructuras DOWHILE-ENDDO sin cerrar");
     else if (nFor > 0)
-        e.cError = QStringLiteral("FOR-NEXT unbalanced structures");
+        e.cError = QStringLiteral("Estructuras FOR-NEXT sin cerrar");
     else if (!aCase.isEmpty())
-        e.cError = QStringLiteral("DOCASE-ENDCASE unbalanced structures");
+        e.cError = QStringLiteral("Estructuras DOCASE-ENDCASE sin cerrar");
     else if (!aIf.isEmpty())
-        e.cError = QStringLiteral("IF-ENDIF unbalanced structures");
+        e.cError = QStringLiteral("Estructuras IF-ENDIF sin cerrar");
     return e.cError.isEmpty();
 }
 
@@ -161,17 +161,17 @@ bool TScrFun::IfElse(TScrLin& l, bool lElseIf)
 {
     TScript& e = *oScript;
     if (aIf.isEmpty()) {
-        e.cError = QStringLiteral("ELSE does not match IF");
+        e.cError = QStringLiteral("ELSE sin IF que le corresponda");
         return false;
     }
     TIfInfo& i = aIf.last();
     if (aBlock.isEmpty() || aBlock.last().nKind != SCR_IF || int(aBlock.size()) != i.nBlocks || i.nWhile != nWhile
         || i.nFor != nFor || i.nCases != nCasesOpen(*this)) {
-        e.cError = QStringLiteral("Unclosed structures on IF-ENDIF statement");
+        e.cError = QStringLiteral("Estructuras sin cerrar dentro de IF-ENDIF");
         return false;
     }
     if (i.lElse) {
-        e.cError = QStringLiteral("ELSE already declared on IF-ENDIF statement");
+        e.cError = QStringLiteral("ELSE ya declarado en la sentencia IF-ENDIF");
         return false;
     }
     TFlow& fl = aIfFlow.last();
@@ -197,17 +197,17 @@ bool TScrFun::CaseCase(TScrLin& l, bool lOtherwise)
 {
     TScript& e = *oScript;
     if (aCase.isEmpty()) {
-        e.cError = lOtherwise ? QStringLiteral("OTHERWISE does not match DOCASE") : QStringLiteral("CASE does not match DOCASE");
+        e.cError = lOtherwise ? QStringLiteral("OTHERWISE sin DO CASE que le corresponda") : QStringLiteral("CASE sin DO CASE que le corresponda");
         return false;
     }
     TIfInfo& c = aCase.last();
     if (aBlock.isEmpty() || aBlock.last().nKind != SCR_DOCASE || int(aBlock.size()) != c.nBlocks || c.nWhile != nWhile
         || c.nFor != nFor || c.nCases != int(aIf.size())) {
-        e.cError = QStringLiteral("Unclosed structures on DOCASE-ENDCASE statement");
+        e.cError = QStringLiteral("Estructuras sin cerrar dentro de DOCASE-ENDCASE");
         return false;
     }
     if (c.lElse) {
-        e.cError = QStringLiteral("OTHERWISE already declared on DOCASE-ENDCASE statement");
+        e.cError = QStringLiteral("OTHERWISE ya declarado en la sentencia DOCASE-ENDCASE");
         return false;
     }
     TFlow& fl = aIfFlow.last();
@@ -226,14 +226,14 @@ bool TScrFun::IfEnd(TScrLin& l, bool lCase)
     TScript& e = *oScript;
     QList<TIfInfo>& a = lCase ? aCase : aIf;
     if (a.isEmpty()) {
-        e.cError = lCase ? QStringLiteral("ENDCASE does not match DOCASE") : QStringLiteral("ENDIF does not match IF");
+        e.cError = lCase ? QStringLiteral("ENDCASE sin DO CASE que le corresponda") : QStringLiteral("ENDIF sin IF que le corresponda");
         return false;
     }
     const TIfInfo i = a.last();
     const int nOthers = lCase ? int(aIf.size()) : nCasesOpen(*this);
     if (int(aBlock.size()) != i.nBlocks || i.nWhile != nWhile || i.nFor != nFor || i.nCases != nOthers) {
-        e.cError = lCase ? QStringLiteral("Unclosed structures on DOCASE-ENDCASE statement")
-                         : QStringLiteral("Unclosed structures on IF-ENDIF statement");
+        e.cError = lCase ? QStringLiteral("Estructuras sin cerrar dentro de DOCASE-ENDCASE")
+                         : QStringLiteral("Estructuras sin cerrar dentro de IF-ENDIF");
         return false;
     }
     const TFlow fl = aIfFlow.last();
@@ -267,7 +267,7 @@ bool TScrFun::WhileBeg(TScrLin& l)
 bool TScrFun::WhileEnd(TScrLin& l)
 {
     if (aLoopFlow.isEmpty() || aLoopFlow.last().nKind != SCR_DOWHILE || aLoopFlow.last().nBlocks != int(aBlock.size())) {
-        oScript->cError = QStringLiteral("END DO does not match DO WHILE");
+        oScript->cError = QStringLiteral("END DO sin DO WHILE que le corresponda");
         return false;
     }
     const TLoopFlow fl = aLoopFlow.takeLast();
@@ -293,7 +293,7 @@ bool TScrFun::ForBeg(TScrLin& l)
 bool TScrFun::ForEnd(TScrLin& l)
 {
     if (aLoopFlow.isEmpty() || aLoopFlow.last().nKind != SCR_FOR || aLoopFlow.last().nBlocks != int(aBlock.size())) {
-        oScript->cError = QStringLiteral("NEXT does not match FOR");
+        oScript->cError = QStringLiteral("NEXT sin FOR que le corresponda");
         return false;
     }
     const TLoopFlow fl = aLoopFlow.takeLast();
@@ -312,7 +312,7 @@ bool TScrFun::StExitLoop(TScrLin& l, bool lLoop)
 {
     if (aLoopFlow.isEmpty()) {
         if (lLoop) {
-            oScript->cError = QStringLiteral("LOOP does not match DO WHILE or FOR ");
+            oScript->cError = QStringLiteral("LOOP fuera de un DO WHILE o un FOR");
             return false;
         }
         l.nJump = 0;   // an EXIT outside loops leaves the function
@@ -342,13 +342,13 @@ bool TScrFun::TryCatch(TScrLin& l)
 {
     TScript& e = *oScript;
     if (aTryFlow.isEmpty() || aTryFlow.last().nCatch) {
-        e.cError = QStringLiteral("CATCH does not match TRY");
+        e.cError = QStringLiteral("CATCH sin TRY que le corresponda");
         return false;
     }
     TTryFlow& t = aTryFlow.last();
     if (aBlock.isEmpty() || aBlock.last().nKind != SCR_TRY || int(aBlock.size()) != t.nBlocks || t.nWhile != nWhile
         || t.nFor != nFor || t.nCases != nCasesOpen(*this)) {
-        e.cError = QStringLiteral("Unclosed structures on TRY-END statement");
+        e.cError = QStringLiteral("Estructuras sin cerrar dentro de TRY-END");
         return false;
     }
     t.nCatch = l.nOrder;
@@ -361,12 +361,12 @@ bool TScrFun::TryEnd(TScrLin& l)
 {
     TScript& e = *oScript;
     if (aTryFlow.isEmpty()) {
-        e.cError = QStringLiteral("END does not match TRY");
+        e.cError = QStringLiteral("END sin TRY que le corresponda");
         return false;
     }
     const TTryFlow t = aTryFlow.last();
     if (int(aBlock.size()) != t.nBlocks || t.nWhile != nWhile || t.nFor != nFor || t.nCases != nCasesOpen(*this)) {
-        e.cError = QStringLiteral("Unclosed structures on TRY-END statement");
+        e.cError = QStringLiteral("Estructuras sin cerrar dentro de TRY-END");
         return false;
     }
     aTryFlow.removeLast();
@@ -397,33 +397,33 @@ bool TScrFun::End(TScrLin& l, const QString& cWord)
 {
     TScript& e = *oScript;
     if (aBlock.isEmpty()) {
-        e.cError = QStringLiteral("END unbalanced structure");
+        e.cError = QStringLiteral("END sin estructura que cerrar");
         return false;
     }
     const int nKind = aBlock.last().nKind;
     // A named END whose block is open further out: something inside it is
     // still open; not open at all: it matches nothing.
     if (cWord == QLatin1String("IF") && nKind != SCR_IF) {
-        e.cError = aIf.isEmpty() ? QStringLiteral("ENDIF does not match IF")
-                                 : QStringLiteral("Unclosed structures on IF-ENDIF statement");
+        e.cError = aIf.isEmpty() ? QStringLiteral("ENDIF sin IF que le corresponda")
+                                 : QStringLiteral("Estructuras sin cerrar dentro de IF-ENDIF");
         return false;
     }
     if (cWord == QLatin1String("CASE") && nKind != SCR_DOCASE) {
-        e.cError = aCase.isEmpty() ? QStringLiteral("ENDCASE does not match DOCASE")
-                                   : QStringLiteral("Unclosed structures on DOCASE-ENDCASE statement");
+        e.cError = aCase.isEmpty() ? QStringLiteral("ENDCASE sin DO CASE que le corresponda")
+                                   : QStringLiteral("Estructuras sin cerrar dentro de DOCASE-ENDCASE");
         return false;
     }
     if ((cWord == QLatin1String("DO") || cWord == QLatin1String("WHILE")) && nKind != SCR_DOWHILE) {
-        e.cError = QStringLiteral("END DO does not match DO WHILE");
+        e.cError = QStringLiteral("END DO sin DO WHILE que le corresponda");
         return false;
     }
     if (cWord == QLatin1String("TRY") && nKind != SCR_TRY) {
-        e.cError = aTryFlow.isEmpty() ? QStringLiteral("END does not match TRY")
-                                      : QStringLiteral("Unclosed structures on TRY-END statement");
+        e.cError = aTryFlow.isEmpty() ? QStringLiteral("END sin TRY que le corresponda")
+                                      : QStringLiteral("Estructuras sin cerrar dentro de TRY-END");
         return false;
     }
     if (cWord == QLatin1String("WITH") && nKind != SCR_WITH) {
-        e.cError = QStringLiteral("END unbalanced structure");
+        e.cError = QStringLiteral("END sin estructura que cerrar");
         return false;
     }
     switch (nKind) {
@@ -587,7 +587,7 @@ Value TScrFun::Call(TScrFrame& f)
     while (pos > 0) {
         if (pos > nLines) {
             ErrorPtr err = ErrorObject::make(vscript::EG_BOUND, QStringLiteral("TSCRIPT"), 1,
-                                             QStringLiteral("Function ends without RETURN"), cName);
+                                             QStringLiteral("La función termina sin RETURN"), cName);
             int next = 0;
             if (fail(err, last, next)) {
                 pos = next;

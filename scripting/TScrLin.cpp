@@ -157,24 +157,24 @@ bool TScrLin::New(const QString& cStatement)
     static const QRegularExpression rxEnd(QStringLiteral("^END\\s*_?\\s*(IF|CASE|DO|WHILE|TRY|WITH)?$"));
 
     if (scrWord(u, QStringLiteral("SWITCH"))) {
-        e.cError = QStringLiteral("SWITCH not supported");
+        e.cError = QStringLiteral("SWITCH no está admitido");
         return false;
     }
     if (scrWordBlank(u, QStringLiteral("GLOBAL"))) {
-        e.cError = QStringLiteral("GLOBAL variables not supported");
+        e.cError = QStringLiteral("Las variables GLOBAL no están admitidas");
         return false;
     }
     if (scrWord(u, QStringLiteral("FINALLY_SCR")) || scrWord(u, QStringLiteral("FINALLY"))) {
         // Nothing would run it at the right moment: refused rather than
         // failing at run time.
-        e.cError = QStringLiteral("FINALLY not supported");
+        e.cError = QStringLiteral("FINALLY no está admitido");
         return false;
     }
     if (scrWordBlank(u, QStringLiteral("STATIC"))) {
         nStatement = SCR_STATIC;
         cCode = after(6);
         if (fn.lOnCode) {
-            e.cError = QStringLiteral("STATIC declaration follows executable statement");
+            e.cError = QStringLiteral("Declaración STATIC después de una sentencia ejecutable");
             return false;
         }
         const QList<TScrVar> a = SCR_VARLIST(cCode, oScript, true);
@@ -187,7 +187,7 @@ bool TScrLin::New(const QString& cStatement)
         nStatement = SCR_LOCAL;
         cCode = after(u.startsWith(u'L') ? 5 : 7);
         if (fn.lOnCode) {
-            e.cError = QStringLiteral("LOCAL declaration follows executable statement");
+            e.cError = QStringLiteral("Declaración LOCAL después de una sentencia ejecutable");
             return false;
         }
         QList<TScrVar> a = SCR_VARLIST(cCode, oScript, false);
@@ -300,7 +300,7 @@ bool TScrLin::New(const QString& cStatement)
 bool TScrLin::GenForCode(const QString& cText)
 {
     TScript& e = *oScript;
-    const QString cSyntax = QStringLiteral("Syntax error on FOR statement");
+    const QString cSyntax = QStringLiteral("Error de sintaxis en la sentencia FOR");
     int nAssign = cText.indexOf(QLatin1String(":="));
     int nLen = 2;
     if (nAssign < 0) {
@@ -351,24 +351,24 @@ bool TScrLin::GenForEachCode(const QString& cText)
     TScript& e = *oScript;
     const int nIn = scrFindWord(QLatin1Char(' ') + cText + QLatin1Char(' '), QStringLiteral("IN"));
     if (nIn < 0) {
-        e.cError = QStringLiteral("Syntax error on FOR statement (no IN clause)");
+        e.cError = QStringLiteral("Error de sintaxis en la sentencia FOR (falta la cláusula IN)");
         return false;
     }
     const QString cVar = cText.left(nIn - 1).trimmed();
     const QString cContainer = cText.mid(nIn - 1 + 2).trimmed();
     if (cVar.isEmpty()) {
-        e.cError = QStringLiteral("Syntax error on FOR statement (no var referenced)");
+        e.cError = QStringLiteral("Error de sintaxis en la sentencia FOR (falta la variable)");
         return false;
     }
     if (cContainer.isEmpty()) {
-        e.cError = QStringLiteral("Syntax error on FOR statement (no conteiner)");
+        e.cError = QStringLiteral("Error de sintaxis en la sentencia FOR (falta el contenedor)");
         return false;
     }
     if (!block(cContainer, bStart))
         return false;
     bStep = scrRuntime().compileBlock(QStringLiteral("{|SCR__EACH| ") + cVar + QStringLiteral(" := SCR__EACH}"));
     if (bStep.isNil()) {
-        e.cError = QStringLiteral("Syntax error on FOR statement (no var referenced)");
+        e.cError = QStringLiteral("Error de sintaxis en la sentencia FOR (falta la variable)");
         return false;
     }
     return true;

@@ -161,7 +161,7 @@ HostClassPtr engineClass()
             TScript* e = eng(o);
             if (!a.str(0).isEmpty() && !ScrEscrituraPermitida(rt, QStringLiteral("SAVEPCODE"), a.str(0)))
                 return Value();
-            return e ? Value(e->SavePCode(a.str(0))) : Value();
+            return e ? Value(e->SavePCode(ScrFicheroEscritura(a.str(0)))) : Value();
         });
         return HostClassPtr(k);
     }();
@@ -192,9 +192,9 @@ QString SCR_GETERROR(const ErrorPtr& e)
         return QString();
     QString s;
     if (e->osCode)
-        s = QStringLiteral("(DOS Error %1) ").arg(e->osCode);
+        s = QStringLiteral("(Error del sistema %1) ").arg(e->osCode);
     else
-        s = e->severity > 1 ? QStringLiteral("Error ") : QStringLiteral("Atention ");
+        s = e->severity > 1 ? QStringLiteral("Error ") : QStringLiteral("Aviso ");
     s += e->subSystem.isEmpty() ? QStringLiteral("???") : e->subSystem;
     s += e->subCode ? QStringLiteral("/%1").arg(e->subCode) : QStringLiteral("/???");
     if (!e->description.isEmpty())
@@ -589,7 +589,7 @@ QString TScript::GetError() const
         return QString();
     QString s = cError;
     s.remove(u'&');
-    return s + QStringLiteral(" on line: %1:\r\n\r\n").arg(nLine) + cLine;
+    return s + QStringLiteral(" en la línea %1:\r\n\r\n").arg(nLine) + cLine;
 }
 
 bool TScript::MsgError() const
@@ -599,8 +599,8 @@ bool TScript::MsgError() const
     QString s = cError;
     s.remove(u'&');
     if (nLine > 0)
-        s += QStringLiteral(" on line: %1:\r\n\r\n").arg(nLine) + cLine;
-    VLMMSGALERT(s, QStringLiteral("mvScript Error"));
+        s += QStringLiteral(" en la línea %1:\r\n\r\n").arg(nLine) + cLine;
+    VLMMSGALERT(s, QStringLiteral("Error en el proceso"));
     return true;
 }
 
@@ -713,7 +713,7 @@ bool TScript::compileText(const QString& cSource)
                 ++k;
             const int nTag = s.mid(1, k - 1).toInt();
             if (nTag <= 0) {
-                cError = QStringLiteral("The pre-processor engine must be turned ON to compile this source line: ") + s;
+                cError = QStringLiteral("El preprocesador debe estar activado para compilar esta línea: ") + s;
                 return false;
             }
             nLine = nTag;
@@ -783,7 +783,7 @@ bool TScript::compileText(const QString& cSource)
                 if (!m_oOpen->AddLine(st))
                     return false;
             } else {
-                cError = QStringLiteral("Statement outside of procedure or function");
+                cError = QStringLiteral("Sentencia fuera de un procedimiento o función");
                 return false;
             }
             if (!cError.isEmpty())
@@ -861,13 +861,13 @@ Value TScript::Run(const QString& cFunction, const QList<Value>& aArgsIn)
         if (!aFunctions().isEmpty())
             f = aFunctions().first().second;
         else
-            cName = QStringLiteral("No functions available");
+            cName = QStringLiteral("Ninguna función");
     } else {
         cName = scrName(cFunction);
         f = GetFunction(cName);
     }
     if (!f) {
-        cError = QStringLiteral("Function not found on script");
+        cError = QStringLiteral("Función no encontrada en el proceso");
         oError = ErrorObject::make(vscript::EG_NOFUNC, QStringLiteral("TSCRIPT"), 0, cError, cName + QStringLiteral("(...)"),
                                    aArgs, true);
         oError->severity = 2;
@@ -913,7 +913,7 @@ bool TScript::compileModule(const QString& cTagged, QList<QPair<QString, NativeF
     const bool lOk = compileText(cTagged);
     m_lModule = false;
     if (!lOk) {
-        cErr = cError + QStringLiteral(" on line: %1").arg(nLine);
+        cErr = cError + QStringLiteral(" en la línea %1").arg(nLine);
         m_aModule.clear();
         return false;
     }
@@ -1025,7 +1025,7 @@ QString TScript::LoadPCode(const QString& cFileOrText)
             case SCR_LOOP: s = QStringLiteral("LOOP"); break;
             case SCR_FOR:
                 if (c.trimmed().toUpper().startsWith(QLatin1String("EACH ")))
-                    cError = QStringLiteral("FOR EACH not supported on PCode");
+                    cError = QStringLiteral("FOR EACH no está admitido en el código compilado");
                 s = QStringLiteral("FOR ") + c;
                 break;
             case SCR_NEXT: s = QStringLiteral("NEXT"); break;
@@ -1033,7 +1033,7 @@ QString TScript::LoadPCode(const QString& cFileOrText)
             case SCR_LOCAL: s = QStringLiteral("LOCAL ") + c; break;
             case SCR_STATIC: s = QStringLiteral("STATIC ") + c; break;
             default:
-                cError = QStringLiteral("Statement not supported on PCode: ") + GETSCRTOKEN(nKind);
+                cError = QStringLiteral("Sentencia no admitida en el código compilado: ") + GETSCRTOKEN(nKind);
                 nLine = i + 1;
                 cLine = l;
                 break;

@@ -436,7 +436,7 @@ bool TSqliteContaServicios::SeleccionarEmpresa()
     CerrarEmpresa(true);
     const QList<TEmpresaFichero> a = ListaEmpresas();
     if (a.isEmpty()) {
-        VLMMSGINFO(QStringLiteral("Debe de crear primero una empresa"));
+        VLMMSGINFO(QStringLiteral("Debe crear primero una empresa"));
         return false;
     }
     const QString cElegida = EmpresaUi().ElegirEmpresa(a);

@@ -38,8 +38,8 @@ QString cErrorSuprimir(const QList<TUsuarioFila>& aActuales, qint64 nCodigo);
 bool HayAdministrador(const QList<TUsuarioFila>& a);
 
 inline const QString kSinAdmin = QStringLiteral("Debe existir al menos un usuario con derechos de administrador completos");
-inline const QString kSinClave = QStringLiteral("Debe de introducir al menos un carácter en la contraseña");
-inline const QString kSinNombre = QStringLiteral("Debe de introducir el nombre del usuario");
+inline const QString kSinClave = QStringLiteral("Debe introducir al menos un carácter en la contraseña");
+inline const QString kSinNombre = QStringLiteral("Debe introducir el nombre del usuario");
 inline const QString kNombreRepetido = QStringLiteral("Ya existe un usuario con ese nombre");
 inline const QString kPrimero = QStringLiteral("No se puede suprimir el primer usuario de la empresa");
 

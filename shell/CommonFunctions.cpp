@@ -169,13 +169,13 @@ bool CHKNIF(const QString& cNif, QString* cMsg, bool lShowMsg)
     const QString cCuerpo = c.left(c.size() - 1);
     const int nFrom = (!cCuerpo.isEmpty() && QStringLiteral("XYZ").contains(cCuerpo.at(0))) ? 1 : 0;
     if (!allDigits(cCuerpo.mid(nFrom)))
-        return oSlot.fail(QStringLiteral("NIF erroneo, todas las posiciones han de ser numéricas excepto la última"));
+        return oSlot.fail(QStringLiteral("NIF erróneo, todas las posiciones han de ser numéricas excepto la última"));
     const QString cLetra = LETRANIF(c);
     const QChar cUltima = c.back();
     if (!cUltima.isLetter())
-        return oSlot.fail(QStringLiteral("NIF erroneo, la última posición debe ser una letra (") + cLetra + ")");
+        return oSlot.fail(QStringLiteral("NIF erróneo, la última posición debe ser una letra (") + cLetra + ")");
     if (QString(cUltima) != cLetra)
-        return oSlot.fail(QStringLiteral("NIF erroneo, la letra debería ser la '") + cLetra + "'");
+        return oSlot.fail(QStringLiteral("NIF erróneo, la letra debería ser la '") + cLetra + "'");
     return true;
 }
 
@@ -183,14 +183,14 @@ bool CHKCIF(const QString& cCif, QString* cMsg, bool lShowMsg)
 {
     TMsgSlot oSlot(cMsg, lShowMsg);
     if (cCif.size() < 8 || !allDigits(cCif.mid(1, 7)))
-        return oSlot.fail(QStringLiteral("CIF erroneo, las posiciones desde 2 a 7 deben ser numéricas"));
+        return oSlot.fail(QStringLiteral("CIF erróneo, las posiciones desde 2 a 7 deben ser numéricas"));
     const QChar cPrimera = cCif.at(0);
     // Ids of natural persons (NIE, and the K, L and M NIFs) share the form;
     // they are not company ids and carry no company control character.
     if (QStringLiteral("TXYZLMK").contains(cPrimera))
         return true;
     if (!QStringLiteral("ABCDEFGHJNPQRSUVW").contains(cPrimera))
-        return oSlot.fail(QStringLiteral("CIF erroneo, letra '") + cPrimera + QStringLiteral("' de Sociedad no es válida"));
+        return oSlot.fail(QStringLiteral("CIF erróneo, letra '") + cPrimera + QStringLiteral("' de Sociedad no es válida"));
 
     int nA = 0, nB = 0;
     for (int i = 1; i <= 7; ++i) {
@@ -208,21 +208,16 @@ bool CHKCIF(const QString& cCif, QString* cMsg, bool lShowMsg)
     const QString cLetra = QString(QStringLiteral("JABCDEFGHI").at(nControl));
     const QString cResto = cCif.mid(8);
 
-    // Public bodies, non-resident entities, churches and the like end in a
-    // letter; public and limited companies, joint ownerships and
-    // unincorporated communities in a digit; the rest may use either.
-    const bool lSoloLetra = QStringLiteral("NPQRSW").contains(cPrimera);
-    const bool lSoloDigito = QStringLiteral("ABEH").contains(cPrimera);
-    if (!lSoloLetra && !cResto.isEmpty() && isAsciiDigit(cResto.at(0))) {
+    // Public bodies, churches and the like (P, Q, S) end in a letter; every
+    // other kind is accepted with either its control digit or its letter.
+    if (!QStringLiteral("PQS").contains(cPrimera) && !cResto.isEmpty() && isAsciiDigit(cResto.at(0))) {
         if (cResto == cDigito)
             return true;
-        return oSlot.fail(QStringLiteral("CIF erroneo, la última cifra debe ser '") + cDigito + "'");
+        return oSlot.fail(QStringLiteral("CIF erróneo, la última cifra debe ser '") + cDigito + "'");
     }
-    if (lSoloDigito)
-        return oSlot.fail(QStringLiteral("CIF erroneo, la última cifra debe ser '") + cDigito + "'");
     if (cResto.toUpper() == cLetra)
         return true;
-    return oSlot.fail(QStringLiteral("CIF erroneo, la última cifra debe ser '") + cLetra + "'");
+    return oSlot.fail(QStringLiteral("CIF erróneo, la última cifra debe ser '") + cLetra + "'");
 }
 
 bool CHKBCOCUENTA(const QString& cBanco, const QString& cOficina, const QString& cDC, const QString& cCuenta,
@@ -232,9 +227,9 @@ bool CHKBCOCUENTA(const QString& cBanco, const QString& cOficina, const QString&
     if (cBanco.isEmpty())
         return oSlot.fail(QStringLiteral("Banco en blanco no válido"));
     if (cOficina.isEmpty())
-        return oSlot.fail(QStringLiteral("Oficina bancaria en blanco no válido"));
+        return oSlot.fail(QStringLiteral("Oficina bancaria en blanco no válida"));
     if (cCuenta.isEmpty())
-        return oSlot.fail(QStringLiteral("Cuenta bancaria en blanco no válido"));
+        return oSlot.fail(QStringLiteral("Cuenta bancaria en blanco no válida"));
     if (cBanco.size() != 4)
         return oSlot.fail(QStringLiteral("El código de banco ha de tener 4 caracteres"));
     if (cOficina.size() != 4)
@@ -244,20 +239,36 @@ bool CHKBCOCUENTA(const QString& cBanco, const QString& cOficina, const QString&
     if (cCuenta.size() != 10)
         return oSlot.fail(QStringLiteral("El código de cuenta bancaria ha de tener 10 caracteres"));
     if (!allDigits(cBanco))
-        return oSlot.fail(QStringLiteral("Banco erroneo, todas las posiciones han de ser numéricas"));
+        return oSlot.fail(QStringLiteral("Banco erróneo, todas las posiciones han de ser numéricas"));
     if (!allDigits(cOficina))
-        return oSlot.fail(QStringLiteral("Oficina bancaria erronea, todas las posiciones han de ser numéricas"));
+        return oSlot.fail(QStringLiteral("Oficina bancaria errónea, todas las posiciones han de ser numéricas"));
     if (!allDigits(cCuenta))
-        return oSlot.fail(QStringLiteral("Cuenta bancaria erronea, todas las posiciones han de ser numéricas"));
+        return oSlot.fail(QStringLiteral("Cuenta bancaria errónea, todas las posiciones han de ser numéricas"));
     const QString cCalc = ccControl(cBanco, cOficina, cCuenta);
     if (cDC != cCalc)
-        return oSlot.fail(QStringLiteral("Dígito de control bancario erroneo, debería ser '") + cCalc + "'");
+        return oSlot.fail(QStringLiteral("Dígito de control bancario erróneo, debería ser '") + cCalc + "'");
     return true;
 }
 
 bool CHKIBAN(const QString& cIban, const QString& cBanco, const QString& cOficina, const QString& cDC,
              const QString& cCuenta, QString* cMsg, bool lShowMsg)
 {
+    // An account typed only in part is named as such, with the parts that
+    // are missing, rather than as one blank part.
+    const QString aPartes[] = {cBanco, cOficina, cDC, cCuenta};
+    const char* const aNombres[] = {"el banco", "la oficina", "el DC", "el número de cuenta"};
+    QStringList aFaltan;
+    bool lAlguna = !cIban.trimmed().isEmpty();
+    for (int i = 0; i < 4; ++i) {
+        if (aPartes[i].trimmed().isEmpty())
+            aFaltan << QString::fromUtf8(aNombres[i]);
+        else
+            lAlguna = true;
+    }
+    if (lAlguna && !aFaltan.isEmpty()) {
+        TMsgSlot oSlot(cMsg, lShowMsg);
+        return oSlot.fail(QStringLiteral("Cuenta bancaria incompleta: falta ") + aFaltan.join(QStringLiteral(", ")));
+    }
     if (!CHKBCOCUENTA(cBanco, cOficina, cDC, cCuenta, cMsg, lShowMsg))
         return false;
     TMsgSlot oSlot(cMsg, false);
@@ -277,7 +288,7 @@ bool CHKIBAN(const QString& cIban, const QString& cBanco, const QString& cOficin
     const QString cEsperado = QStringLiteral("%1").arg(98 - nMod, 2, 10, QLatin1Char('0'));
     if (cIban.mid(2, 2) == cEsperado)
         return true;
-    return oSlot.failQuiet(QStringLiteral("Dígito de control IBAN inválido. Deberia ser: ") + cEsperado);
+    return oSlot.failQuiet(QStringLiteral("Dígito de control IBAN inválido. Debería ser: ") + cEsperado);
 }
 
 bool ISSTRNUM(const QString& cText, bool lAllowDot)

@@ -58,15 +58,15 @@ TFrmSugerencia::Resultado TFrmSugerencia::Envia(const QString& cEmail, const QSt
                                                 const QDate& dHoy, const QString& cIniFile)
 {
     if (cEmail.trimmed().isEmpty()) {
-        VLMMSGALERT(QStringLiteral("Debe de introducir una cuenta de correo electrónico"));
+        VLMMSGALERT(QStringLiteral("Debe introducir una cuenta de correo electrónico"));
         return FaltaEmail;
     }
     if (cContacto.trimmed().isEmpty()) {
-        VLMMSGALERT(QStringLiteral("Debe de introducir una persona de contacto"));
+        VLMMSGALERT(QStringLiteral("Debe introducir una persona de contacto"));
         return FaltaContacto;
     }
     if (cTexto.trimmed().isEmpty()) {
-        VLMMSGALERT(QStringLiteral("Debe de introducir el texto de la sugerencia"));
+        VLMMSGALERT(QStringLiteral("Debe introducir el texto de la sugerencia"));
         return FaltaTexto;
     }
     const QString cIni = !cIniFile.isEmpty() ? cIniFile

@@ -168,6 +168,7 @@ TReport::~TReport() = default;
 
 void TReport::ChangeLineColor(int nIndex)
 {
+    m_nColor = nIndex >= 1 && nIndex <= 6 ? nIndex : 0;
     if (nIndex >= 1 && nIndex <= 6) {
         const QColor c = LineColor(nIndex);
         nClrLined = -vlmRgb(c.red(), c.green(), c.blue());
@@ -180,7 +181,9 @@ void TReport::Create()
 {
     m_lCreated = true;
     const bool lPijama = FrmMainWindow() && FrmMainWindow()->lReportPijama;
-    nClrLined = nDefClrLined = lPijama ? vlmRgb(211, 211, 211) : VLM_WHITE;
+    nDefClrLined = lPijama ? vlmRgb(211, 211, 211) : VLM_WHITE;
+    // A colour the caller chose before creating stays; otherwise the default.
+    ChangeLineColor(m_nColor);
     if (oHeader.size() == 1 && (!oHeader.first().bText || oHeader.first().bText(1).isEmpty()) && OSRV) {
         TRptLine o;
         o.bText = [](int n) { return OSRV ? OSRV->ReportHeader(n).section(QStringLiteral("||"), 0, 0) : QString(); };
@@ -218,7 +221,12 @@ void TReport::lineas()
             while (a.size() < nCols)
                 a << QVariant();
         oDataset = std::make_shared<vsql::Dataset>(aNombres, QStringList(nCols), aFilas);
+        m_lDesdeFeed = true;
     }
+    // Rows of AddLine take the colour chosen when each was added (none: the
+    // default shading); dataset rows the colour standing now.
+    const int nColorAntes = m_nColor;
+    const qint64 nClrBase = nClrLined;
     const int nCols = static_cast<int>(aColumns.size());
     const int nGrupos = static_cast<int>(aGroups.size());
     QList<QVariant> aValorGrupo(nGrupos);
@@ -297,6 +305,8 @@ void TReport::lineas()
         lPrimera = false;
         if (bColor)
             ChangeLineColor(bColor(r));
+        else if (m_lDesdeFeed)
+            ChangeLineColor(m_aFeedColor.value(i));
         TLinea l;
         l.nColor = nClrLined;
         l.nFila = nUltimaFila = i;
@@ -336,7 +346,9 @@ void TReport::lineas()
         }
         m_aLineas << l;
     }
-    ChangeLineColor(0);
+    ChangeLineColor(nColorAntes);
+    if (nColorAntes == 0)
+        nClrLined = nClrBase;
 }
 
 std::shared_ptr<TVlmPreviewDC> TReport::Build()

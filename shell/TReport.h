@@ -131,14 +131,20 @@ public:
     QFont oTitleFont, oHeaderFont, oDataFont, oTotalFont;
 
     // Alternate-line shading (Windows colour values): positive shades every
-    // second line of a page, negative every line, white none.
+    // second line of a page, negative every line, white none. A colour chosen
+    // with ChangeLineColor before Create (or Build) is kept by it.
     qint64 nClrLined;
     qint64 nDefClrLined;
     void ChangeLineColor(int nIndex = 0);
 
     // Line by line instead of a dataset: each call adds one row whose
     // values the columns read with Col(n).
-    void AddLine(const QVariantList& aValores) { m_aFeed << aValores; }
+    // A row keeps the line colour chosen (ChangeLineColor) when it was added.
+    void AddLine(const QVariantList& aValores)
+    {
+        m_aFeed << aValores;
+        m_aFeedColor << m_nColor;
+    }
     static std::function<QVariant(const TRptRow&)> Col(int nCol);
 
     void AddColumn(const TRptColumn& o) { aColumns << o; }
@@ -189,6 +195,9 @@ private:
     std::shared_ptr<TVlmPreviewDC> m_oDC;
     QList<TLinea> m_aLineas;
     QList<QVariantList> m_aFeed;
+    QList<int> m_aFeedColor;   // the colour index of each AddLine row
+    bool m_lDesdeFeed = false;  // the rows are those of AddLine
+    int m_nColor = 0;           // the index ChangeLineColor chose last (0 none)
     QString m_cError;
 };
 

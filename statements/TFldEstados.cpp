@@ -276,7 +276,7 @@ void TFldEstado::SetOptionLists()
                       {QStringLiteral("Exportar a E&xcel"), QStringLiteral("spreadsheet"), [this] { Report(3); }}});
     o->SetOptionList(IFrmMain::Otros,
                      {{QStringLiteral("Establecer como defecto"), QStringLiteral("gears"), [this] { SetDefault(); }},
-                      {QStringLiteral("Reestablecer desde defecto"), QStringLiteral("gears"), [this] { Restore(); }},
+                      {QStringLiteral("Restablecer desde defecto"), QStringLiteral("gears"), [this] { Restore(); }},
                       {QStringLiteral("Comprobar integridad"), QStringLiteral("gears"), [this] { CheckIntegridad(); }, true},
                       {QStringLiteral("A&yuda"), QStringLiteral("help"), [this] { Ayuda(); }},
                       {QStringLiteral("&Cerrar pestaña"), QStringLiteral("door"), [this] { Close(); }}});
@@ -400,8 +400,8 @@ void TFldEstado::Restore()
 {
     copiaDefecto(
         oEstado.lBalance()
-            ? QStringLiteral("A través de esta opción se reestablece la actual configuración de Balance de Situación con la configuración por defecto")
-            : QStringLiteral("A través de esta opción se reestablece la actual configuración de Pérdidas y ganancias con la configuración por defecto"),
+            ? QStringLiteral("A través de esta opción se restablece la actual configuración de Balance de Situación con la configuración por defecto")
+            : QStringLiteral("A través de esta opción se restablece la actual configuración de Pérdidas y ganancias con la configuración por defecto"),
         [this] {
             const bool lOk = oEstado.Restore();
             m_oModelo->recarga();

@@ -90,7 +90,7 @@ TFrmAeatLiqCampos::TFrmAeatLiqCampos(QWidget* oParent, int nOrigen, bool lExport
     v->addWidget(new TVlmLabel(QStringLiteral("Valores posibles:  (utilize el símbolo '·' para BLANCO)"), this));
     oMmValores = new TVlmMemo(this);
     oMmValores->setObjectName(QStringLiteral("MmValores"));
-    oMmValores->setToolTip(QStringLiteral("Debe de introducir un valor posible por línea con el formato:\r\n"
+    oMmValores->setToolTip(QStringLiteral("Debe introducir un valor posible por línea con el formato:\r\n"
                                           "'Valor'<espacio>'Descripción'\r\nUtilice '//' para poner comentarios"));
     oMmValores->setFixedHeight(fontMetrics().height() * 5);
     v->addWidget(oMmValores);

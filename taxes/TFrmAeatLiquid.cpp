@@ -514,7 +514,7 @@ void TFrmAeatLiquid::ImportarDefecto()
 {
     if (SOLOLECTURA())
         return;
-    if (!VLMMSGYESNO(QStringLiteral("A través de esta opción se reestablece el actual modelo con la configuración por defecto "
+    if (!VLMMSGYESNO(QStringLiteral("A través de esta opción se restablece el actual modelo con la configuración por defecto "
                                     "más actual.\r\n\r\n¿Desea continuar?")))
         return;
     RecogeCabecera();

@@ -231,7 +231,7 @@ TAviso CompruebaCalculo(const TDatos& o, const TTipo* oTipo, bool lDeBaja, bool 
     if (TAviso a = CompruebaImportes(o.nCompra, o.nResidual); !a.ok())
         return a;
     if (o.nAnios == 0)
-        return {QStringLiteral("Debe de introducir los años del vida del activo"), QStringLiteral("ANIOS")};
+        return {QStringLiteral("Debe introducir los años del vida del activo"), QStringLiteral("ANIOS")};
     if (o.nAnios > oTipo->nPerMax || o.nAnios < AniosMinimos(oTipo->nCoefMax))
         return {QStringLiteral("Los años de vida del activo no están en el rango posible"), QStringLiteral("ANIOS")};
     if (lHayPosteadas)

@@ -345,7 +345,7 @@ bool TApunteContaPlus::CheckFactura()
     bool lAbono = false;
     const QString cTipo = TipoFactura(&lAbono);
     if (cTipo.isEmpty()) {
-        AddError(QStringLiteral("Apunte de facturas debe de utilizar cuentas de IVA que comienzen por 472 o 477"));
+        AddError(QStringLiteral("Apunte de facturas debe utilizar cuentas de IVA que comienzen por 472 o 477"));
         AddError(ToString(), TImportContaPlus::kMensaje);
         return false;
     }

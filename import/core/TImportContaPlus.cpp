@@ -286,7 +286,7 @@ bool TImportContaPlus::CheckIva(double& nIva, double& nRec, const QString& cCuen
     }
     if (!it->ErrVis) {
         it->ErrVis = true;
-        const QString cMsg = QStringLiteral("Debe de establecer el código de Iva ") + cTipo +
+        const QString cMsg = QStringLiteral("Debe establecer el código de Iva ") + cTipo +
                              QStringLiteral(" para la conversión de ") + QStringLiteral("Iva: ") + porcentaje(nIva2) +
                              QStringLiteral(", Rec: ") + porcentaje(nRec2) + QStringLiteral(", Cuenta: ") + cCuenta +
                              (lIntra ? QStringLiteral(", Intracomunitario") : QString());

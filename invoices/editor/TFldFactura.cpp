@@ -156,7 +156,7 @@ void TFldFactura::CreateForm()
     }
     oLblRectifica->setToolTip(QStringLiteral("La factura abona a otra: es una factura rectificativa"));
     oLblRectifica->setVisible(false);
-    oEdAbona->setToolTip(QStringLiteral("<b>Factura de abono</b><br>Debe de introducir la factura a la que abona si es el "
+    oEdAbona->setToolTip(QStringLiteral("<b>Factura de abono</b><br>Debe introducir la factura a la que abona si es el "
                                         "caso. Si tiene obligación de realizar el Aeat-SII deberá indicar una única "
                                         "factura y dicha factura debe existir previamente."));
     oEdSujeto = edit(gbGen, 10, true);

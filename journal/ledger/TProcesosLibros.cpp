@@ -17,11 +17,11 @@ QString sinBlancosFinales(const QString& c)
 TReasignacion::Campo TReasignacion::Valida() const
 {
     if (cOrigen.trimmed().isEmpty()) {
-        VLMMSGSTOP(QStringLiteral("Debe de indicar la cuenta origen"));
+        VLMMSGSTOP(QStringLiteral("Debe indicar la cuenta origen"));
         return Origen;
     }
     if (cDestino.trimmed().isEmpty()) {
-        VLMMSGSTOP(QStringLiteral("Debe de indicar la cuenta destino"));
+        VLMMSGSTOP(QStringLiteral("Debe indicar la cuenta destino"));
         return Destino;
     }
     if (sinBlancosFinales(cOrigen) == sinBlancosFinales(cDestino)) {

@@ -157,7 +157,7 @@ bool TCopiasSeg::ValidLocal(const QString& cCarpeta)
 {
     const QString c = cCarpeta.trimmed();
     if (c.isEmpty()) {
-        VLMMSGINFO(QStringLiteral("Debe de indicar el nombre de la carpeta local"));
+        VLMMSGINFO(QStringLiteral("Debe indicar el nombre de la carpeta local"));
         return false;
     }
     if (!QFileInfo(c).isDir()) {
@@ -457,7 +457,7 @@ bool abreOVuelve(TContaServicios& oSrv, const QString& cEmpresa)
 bool TCopiasSeg::restaura(const std::function<bool(const QString& cEmpresa)>& bValida,
                           const std::function<bool(const QString& cEmpresa, const QString& cRes)>& bTrae)
 {
-    if (!VLMMSGYESNO(QStringLiteral("¿Está seguro que desea restaurar la copia de seguridad?")))
+    if (!VLMMSGYESNO(QStringLiteral("¿Está seguro de que desea restaurar la copia de seguridad?")))
         return false;
     const QString cEmpresa = FicheroEmpresa();
     if (cEmpresa.isEmpty() || !VlmZip::IsPlainName(QFileInfo(cEmpresa).fileName()) || !bValida(cEmpresa))

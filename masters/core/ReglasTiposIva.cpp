@@ -41,9 +41,9 @@ TAviso Acepta(TDatos& o)
         o.cCuentaRec.clear();
         if (o.nTipo == 2) {
             if (o.nCuotaCeroTipo <= 0)
-                return {QStringLiteral("Debe de seleccionar el tipo para cuota cero"), QStringLiteral("SIIREPCUOTACEROTIPO")};
+                return {QStringLiteral("Debe seleccionar el tipo para cuota cero"), QStringLiteral("SIIREPCUOTACEROTIPO")};
             if (o.cSiiClave.trimmed().isEmpty())
-                return {QStringLiteral("Debe de seleccionar el la clave de SII para cuota cero"),
+                return {QStringLiteral("Debe seleccionar el la clave de SII para cuota cero"),
                         QStringLiteral("SIIREPCUOTACEROCLAVE")};
         }
     } else {

@@ -260,7 +260,7 @@ bool parseMatch(const QString& s, int& i, int nDepth, QList<PatElem>& out, QStri
 {
     const bool lInGroup = nDepth > 0;
     if (nDepth > kMaxClauseDepth) {
-        cErr = QStringLiteral("Optional clauses nested too deeply in match pattern");
+        cErr = QStringLiteral("Cláusulas opcionales anidadas en exceso en el patrón de búsqueda");
         return false;
     }
     const int n = s.size();
@@ -272,7 +272,7 @@ bool parseMatch(const QString& s, int& i, int nDepth, QList<PatElem>& out, QStri
         }
         if (c == u']') {
             if (!lInGroup) {
-                cErr = QStringLiteral("Unbalanced [ ] in match pattern");
+                cErr = QStringLiteral("Corchetes [ ] descompensados en el patrón de búsqueda");
                 return false;
             }
             ++i;
@@ -285,7 +285,7 @@ bool parseMatch(const QString& s, int& i, int nDepth, QList<PatElem>& out, QStri
             if (!parseMatch(s, i, nDepth + 1, e.sub, cErr))
                 return false;
             if (e.sub.isEmpty()) {
-                cErr = QStringLiteral("Empty optional clause in match pattern");
+                cErr = QStringLiteral("Cláusula opcional vacía en el patrón de búsqueda");
                 return false;
             }
             out << e;
@@ -314,7 +314,7 @@ bool parseMatch(const QString& s, int& i, int nDepth, QList<PatElem>& out, QStri
                                 e.aWords << t;
                         }
                         if (e.aWords.isEmpty()) {
-                            cErr = QStringLiteral("Restricted match marker without words: <%1:>").arg(e.name);
+                            cErr = QStringLiteral("Marcador restringido sin palabras: <%1:>").arg(e.name);
                             return false;
                         }
                     }
@@ -339,7 +339,7 @@ bool parseMatch(const QString& s, int& i, int nDepth, QList<PatElem>& out, QStri
         i = nFrom + e.lit.t.size();
     }
     if (lInGroup) {
-        cErr = QStringLiteral("Unbalanced [ ] in match pattern");
+        cErr = QStringLiteral("Corchetes [ ] descompensados en el patrón de búsqueda");
         return false;
     }
     return true;
@@ -401,7 +401,7 @@ bool parseResult(const QString& s, int& i, int nDepth, const QSet<QString>& aNam
 {
     const bool lInGroup = nDepth > 0;
     if (nDepth > kMaxClauseDepth) {
-        cErr = QStringLiteral("Optional clauses nested too deeply in result pattern");
+        cErr = QStringLiteral("Cláusulas opcionales anidadas en exceso en el patrón de resultado");
         return false;
     }
     static const QRegularExpression reMark(QStringLiteral(
@@ -489,7 +489,7 @@ bool parseResult(const QString& s, int& i, int nDepth, const QSet<QString>& aNam
         ++i;
     }
     if (lInGroup) {
-        cErr = QStringLiteral("Unbalanced [ ] in result pattern");
+        cErr = QStringLiteral("Corchetes [ ] descompensados en el patrón de resultado");
         return false;
     }
     flush();
@@ -902,7 +902,7 @@ bool splitLogical(const QString& cText, QList<Logical>& out, QString& cErr)
         QString t = ltrim(s);
         if (lComment) {
             if (t.startsWith(QLatin1String("/*"))) {
-                cErr = QStringLiteral("Comments can not be nested");
+                cErr = QStringLiteral("Los comentarios no pueden anidarse");
                 return false;
             }
             const int nClose = s.indexOf(QLatin1String("*/"));
@@ -915,7 +915,7 @@ bool splitLogical(const QString& cText, QList<Logical>& out, QString& cErr)
                 continue;
         }
         if (t.startsWith(QLatin1String("*/"))) {
-            cErr = QStringLiteral("End comment does not match beginning of comment");
+            cErr = QStringLiteral("Fin de comentario sin comienzo de comentario");
             return false;
         }
         if (t.startsWith(QLatin1String("/*"))) {
@@ -1020,7 +1020,7 @@ bool TPreprocessor::Impl::directive(const QString& cLine)
 
     if (cWord == u"ifdef" || cWord == u"ifndef") {
         if (cName.isEmpty())
-            return fail(QStringLiteral("#%1 without a name").arg(cWord));
+            return fail(QStringLiteral("#%1 sin nombre").arg(cWord));
         const bool lDef = aDefines.contains(cName);
         const bool lTaken = cWord == u"ifdef" ? lDef : !lDef;
         aConds << Cond{active(), lTaken, false, active() && lTaken};
@@ -1028,17 +1028,17 @@ bool TPreprocessor::Impl::directive(const QString& cLine)
     }
     if (cWord == u"else") {
         if (aConds.isEmpty())
-            return fail(QStringLiteral("#else does not match #ifdef"));
+            return fail(QStringLiteral("#else sin #ifdef que le corresponda"));
         Cond& c = aConds.last();
         if (c.lElse)
-            return fail(QStringLiteral("#else already declared on #ifdef-#endif"));
+            return fail(QStringLiteral("#else ya declarado en #ifdef-#endif"));
         c.lElse = true;
         c.lActive = c.lParent && !c.lTaken;
         return true;
     }
     if (cWord == u"endif") {
         if (aConds.isEmpty())
-            return fail(QStringLiteral("#endif does not match #ifdef"));
+            return fail(QStringLiteral("#endif sin #ifdef que le corresponda"));
         aConds.removeLast();
         return true;
     }
@@ -1048,7 +1048,7 @@ bool TPreprocessor::Impl::directive(const QString& cLine)
         return define(cRest);
     if (cWord == u"undef") {
         if (cName.isEmpty())
-            return fail(QStringLiteral("#undef without a name"));
+            return fail(QStringLiteral("#undef sin nombre"));
         aDefines.remove(cName);
         return true;
     }
@@ -1056,7 +1056,7 @@ bool TPreprocessor::Impl::directive(const QString& cLine)
         return include(cRest);
     if (cWord == u"command" || cWord == u"xcommand" || cWord == u"translate" || cWord == u"xtranslate")
         return rule(cWord, cRest);
-    return fail(QStringLiteral("Unknown preprocessor directive: #%1").arg(s.left(i)));
+    return fail(QStringLiteral("Directiva del preprocesador desconocida: #%1").arg(s.left(i)));
 }
 
 bool TPreprocessor::Impl::define(const QString& cRest)
@@ -1066,19 +1066,19 @@ bool TPreprocessor::Impl::define(const QString& cRest)
         ++i;
     const QString cName = cRest.left(i);
     if (cName.isEmpty() || !isIdentStart(cName[0]))
-        return fail(QStringLiteral("Syntax error in #define"));
+        return fail(QStringLiteral("Error de sintaxis en #define"));
     Define d;
     if (i < cRest.size() && cRest[i] == u'(') {
         const int nClose = cRest.indexOf(u')', i);
         if (nClose < 0)
-            return fail(QStringLiteral("Syntax error in #define %1").arg(cName));
+            return fail(QStringLiteral("Error de sintaxis en #define %1").arg(cName));
         const QString cParams = cRest.mid(i + 1, nClose - i - 1).trimmed();
         if (!cParams.isEmpty()) {
             for (const QString& p : cParams.split(u',')) {
                 const QString t = p.trimmed();
                 const Toks k = lex(t);
                 if (k.size() != 1 || k.first().k != TK::Ident || d.aParams.contains(t))
-                    return fail(QStringLiteral("Syntax error in #define %1").arg(cName));
+                    return fail(QStringLiteral("Error de sintaxis en #define %1").arg(cName));
                 d.aParams << t;
             }
         }
@@ -1126,7 +1126,7 @@ bool TPreprocessor::Impl::include(const QString& cRest)
     if (cFound.isEmpty())
         return fail(cRefused);
     if (nIncludeDepth >= 16)
-        return fail(QStringLiteral("Too many nested #include files: '%1'").arg(cName));
+        return fail(QStringLiteral("Demasiados ficheros #include anidados: '%1'").arg(cName));
     QFile f(cFound);
     if (!f.open(QIODevice::ReadOnly))
         return fail(cRefused);
@@ -1146,7 +1146,7 @@ bool TPreprocessor::Impl::include(const QString& cRest)
     }
     --nIncludeDepth;
     if (lOk && aConds.size() != nConds)
-        return fail(QStringLiteral("#ifdef without #endif in #include file: '%1'").arg(cName));
+        return fail(QStringLiteral("#ifdef sin #endif en el fichero #include: '%1'").arg(cName));
     return lOk;
 }
 
@@ -1160,7 +1160,7 @@ bool TPreprocessor::Impl::rule(const QString& cWord, const QString& cRest)
             break;
         }
     if (nArrow < 0)
-        return fail(QStringLiteral("Missing => in #%1").arg(cWord));
+        return fail(QStringLiteral("Falta => en #%1").arg(cWord));
     Rule r;
     r.lCommand = cWord.endsWith(QLatin1String("command"));
     r.lExact = cWord.startsWith(u'x');
@@ -1169,15 +1169,15 @@ bool TPreprocessor::Impl::rule(const QString& cWord, const QString& cRest)
     int i = 0;
     QString cErr;
     if (!parseMatch(cMatch, i, 0, r.aMatch, cErr))
-        return fail(cErr + QStringLiteral(" in #") + cWord);
+        return fail(cErr + QStringLiteral(" en #") + cWord);
     if (r.aMatch.isEmpty())
-        return fail(QStringLiteral("Empty match pattern in #%1").arg(cWord));
+        return fail(QStringLiteral("Patrón de búsqueda vacío en #%1").arg(cWord));
     computeStops(r.aMatch, {});
     QSet<QString> aNames;
     collectNames(r.aMatch, aNames);
     i = 0;
     if (!parseResult(cResult, i, 0, aNames, r.aResult, cErr))
-        return fail(cErr + QStringLiteral(" in #") + cWord);
+        return fail(cErr + QStringLiteral(" en #") + cWord);
     (r.lCommand ? aCommands : aTranslates) << r;
     return true;
 }
@@ -1337,7 +1337,7 @@ bool TPreprocessor::addRule(const QString& cDirective)
 {
     d->cError.clear();
     if (!isDirective(cDirective))
-        return d->fail(QStringLiteral("Not a preprocessor directive: %1").arg(cDirective.trimmed()));
+        return d->fail(QStringLiteral("No es una directiva del preprocesador: %1").arg(cDirective.trimmed()));
     return d->directive(cDirective);
 }
 
@@ -1357,7 +1357,7 @@ bool TPreprocessor::processLine(const QString& cLine, QString& cOut)
     try {
         for (int nPass = 0;; ++nPass) {
             if (nPass == 64)
-                return d->fail(QStringLiteral("Circularity detected in #define or #translate: %1").arg(cLine.trimmed()));
+                return d->fail(QStringLiteral("Definición circular en #define o #translate: %1").arg(cLine.trimmed()));
             if (oClock.elapsed() > kMaxLineMillis)
                 throw LineTooLong();
             if (!d->translate(a))
@@ -1374,7 +1374,7 @@ bool TPreprocessor::processLine(const QString& cLine, QString& cOut)
 bool TPreprocessor::checkEnd()
 {
     if (!d->aConds.isEmpty())
-        return d->fail(QStringLiteral("#ifdef without #endif"));
+        return d->fail(QStringLiteral("#ifdef sin #endif"));
     return true;
 }
 
@@ -1419,7 +1419,7 @@ bool scriptIncludeDirs(const QString& cIncludePath, QStringList& aDirs, QString&
         if (cDir.isEmpty())
             break;
         if (!QFileInfo(cDir).isDir()) {
-            cError = QStringLiteral("Include Directory %1 not found").arg(cDir);
+            cError = QStringLiteral("No se encuentra la carpeta de inclusión %1").arg(cDir);
             aDirs.clear();
             return false;
         }

@@ -59,7 +59,7 @@ const QStringList& scriptBuiltinRules();
 
 // Splits an include path at ";" (each part trimmed, stopping at the first
 // empty part); every part must be an existing folder, else false with
-// "Include Directory <folder> not found". Nothing else is searched: no
+// "No se encuentra la carpeta de inclusión <folder>". Nothing else is searched: no
 // environment variable and no current folder.
 bool scriptIncludeDirs(const QString& cIncludePath, QStringList& aDirs, QString& cError);
 

@@ -45,7 +45,7 @@ TFrmCarteraNewEstado::TFrmCarteraNewEstado(QWidget* oParent) : TForm(oParent)
     v->addWidget(oNota);
     const TBotonesDialogo b = BotonesDialogo(this, QStringLiteral("&Aceptar"), QStringLiteral("Cancelar"), [this] {
         if (NewEstado() == 7 && BancoID() <= 0) {
-            VLMMSGALERT(QStringLiteral("Debe de asignar el banco para esta operación"));
+            VLMMSGALERT(QStringLiteral("Debe asignar el banco para esta operación"));
             return;
         }
         done(1);

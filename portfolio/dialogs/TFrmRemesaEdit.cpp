@@ -46,7 +46,7 @@ TFrmRemesaEdit::TFrmRemesaEdit(QWidget* oParent) : TForm(oParent)
     oCboBanco->setMinimumWidth(260);
     oEdEstado = new TVlmNoEdit(gbRem);
     oEdEstado->setMinimumWidth(200);
-    g->addWidget(new TVlmLabel(QStringLiteral("Codigo"), gbRem), 0, 0);
+    g->addWidget(new TVlmLabel(QStringLiteral("Código"), gbRem), 0, 0);
     g->addWidget(oEdCodigo, 0, 1);
     g->addWidget(new TVlmLabel(QStringLiteral("Operación"), gbRem), 0, 2);
     g->addWidget(oEdOperacion, 0, 3, 1, 3);
@@ -290,7 +290,7 @@ void TFrmRemesaEdit::AbreApunte(qint64 nAsiento)
     if (nAsiento == 0)
         return;
     if (EDITASIENTO(nAsiento))
-        VLMMSGINFO(QStringLiteral("Apunte abierto en una pestaña aparte. Debe de salir de la edición de la remesa para verlo."));
+        VLMMSGINFO(QStringLiteral("Apunte abierto en una pestaña aparte. Debe salir de la edición de la remesa para verlo."));
 }
 
 void TFrmRemesaEdit::MnuDocumInforme()

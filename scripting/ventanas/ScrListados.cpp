@@ -117,6 +117,17 @@ HostClassPtr listadoClass()
                         const auto dato = datoDe(v, propio(o));
                         rep(o).bFor = [dato](const TRptRow& r) { return dato(r).toBool(); };
                     });
+        // bColor: a block given the row that answers its colour index (1 to
+        // 6 of ChangeLineColor, 0 none: the usual shading).
+        k->property(QStringLiteral("BCOLOR"), [](Runtime&, HostObject&) -> Value { return Value(); },
+                    [](Runtime&, HostObject& o, const Value& v) {
+                        if (!v.isBlock()) {
+                            rep(o).bColor = nullptr;
+                            return;
+                        }
+                        const auto dato = datoDe(v, propio(o));
+                        rep(o).bColor = [dato](const TRptRow& r) { return dato(r).toInt(); };
+                    });
         k->property(QStringLiteral("CERROR"), [](Runtime&, HostObject& o) -> Value { return rep(o).cError(); });
         k->property(QStringLiteral("ODATASET"), [](Runtime&, HostObject&) -> Value { return Value(); },
                     [](Runtime&, HostObject& o, const Value& v) {
@@ -198,13 +209,13 @@ HostClassPtr listadoClass()
         });
         k->method(QStringLiteral("PRINT"), [](Runtime&, HostObject& o, Args&) -> Value { return rep(o).Print(); });
         k->method(QStringLiteral("GENPDF"), [](Runtime& rt, HostObject& o, Args& a) -> Value {
-            return ScrEscrituraPermitida(rt, QStringLiteral("TREPORT:GENPDF"), a.str(0)) && rep(o).GenPDF(a.str(0));
+            return ScrEscrituraPermitida(rt, QStringLiteral("TREPORT:GENPDF"), a.str(0)) && rep(o).GenPDF(ScrFicheroEscritura(a.str(0)));
         });
         // ToExcel( cFichero, lNumeros ): the spreadsheet, written where a
         // process may write.
         k->method(QStringLiteral("TOEXCEL"), [](Runtime& rt, HostObject& o, Args& a) -> Value {
             return ScrEscrituraPermitida(rt, QStringLiteral("TREPORT:TOEXCEL"), a.str(0))
-                   && rep(o).ToExcel(a.str(0), a.logical(1, true));
+                   && rep(o).ToExcel(ScrFicheroEscritura(a.str(0)), a.logical(1, true));
         });
         return HostClassPtr(k);
     }();
@@ -232,7 +243,8 @@ void ScrRegistraListados(Runtime& rt)
                        "ToExcel( cFichero ) (los ficheros, en la carpeta de procesos o en la de salidas)."),
         {QStringLiteral("NEW"), QStringLiteral("CNAME"), QStringLiteral("ATITLE"), QStringLiteral("ADDTITLE"),
          QStringLiteral("ADDHEADER"), QStringLiteral("ADDFOOTER"), QStringLiteral("ADDCOLUMN"), QStringLiteral("ADDGROUP"),
-         QStringLiteral("ADDLINE"), QStringLiteral("ODATASET"), QStringLiteral("BFOR"), QStringLiteral("CTOTALTEXT"), QStringLiteral("LGRANDTOTAL"),
+         QStringLiteral("ADDLINE"), QStringLiteral("ODATASET"), QStringLiteral("BFOR"), QStringLiteral("BCOLOR"),
+         QStringLiteral("CTOTALTEXT"), QStringLiteral("LGRANDTOTAL"),
          QStringLiteral("LLANDSCAPE"), QStringLiteral("LGRID"), QStringLiteral("NPAGE"), QStringLiteral("NCLRLINED"),
          QStringLiteral("NDEFCLRLINED"), QStringLiteral("CHANGELINECOLOR"), QStringLiteral("CREATE"),
          QStringLiteral("NPAGES"), QStringLiteral("PREVIEW"), QStringLiteral("PRINT"), QStringLiteral("GENPDF"),

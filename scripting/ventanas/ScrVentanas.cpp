@@ -1,6 +1,7 @@
 #include "scripting/ventanas/ScrVentanas.h"
 
 #include "components/TVlmControls.h"
+#include "components/TVlmThemeManager.h"
 #include "journal/editor/TFldAsiento.h"
 #include "platform/script/ScriptRuntime.h"
 #include "platform/ui/VlmMsg.h"
@@ -18,6 +19,8 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -53,10 +56,38 @@ TFrmProceso::TFrmProceso(TFormularioProceso& oForm, QWidget* oParent) : TForm(oP
     setMinimumWidth(420);
     for (const TCampoFormulario& c : oForm.aCampos) {
         QWidget* w = nullptr;
+        QLabel* oSay = nullptr;
         switch (c.nTipo) {
         case TCampoFormulario::Etiqueta:
-            f->addRow(new QLabel(c.cEtiqueta, this));
+            oSay = new QLabel(c.cEtiqueta, this);
+            oSay->setObjectName(c.cNombre);
+            f->addRow(oSay);
             break;
+        case TCampoFormulario::CheckList: {
+            auto* e = new QListWidget(this);
+            for (const QString& t : c.aItems)
+                (new QListWidgetItem(t, e))->setCheckState(Qt::Unchecked);
+            SETETIQUETAS(e, c.aMarcados);
+            w = e;
+            break;
+        }
+        case TCampoFormulario::Arbol: {
+            auto* e = new QTreeWidget(this);
+            e->setHeaderHidden(true);
+            QList<QTreeWidgetItem*> aPadres;
+            for (qsizetype i = 0; i < c.aItems.size(); ++i) {
+                const int n = c.aNiveles.value(i);
+                aPadres.resize(std::min<qsizetype>(aPadres.size(), n));
+                auto* o = aPadres.isEmpty() ? new QTreeWidgetItem(e) : new QTreeWidgetItem(aPadres.last());
+                o->setText(0, c.aItems.at(i));
+                o->setCheckState(0, Qt::Unchecked);
+                aPadres << o;
+            }
+            e->expandAll();
+            SETETIQINTREE(e, c.aMarcados);
+            w = e;
+            break;
+        }
         case TCampoFormulario::Texto: {
             auto* e = new TVlmEdit(this);
             e->setText(c.uValor.toString());
@@ -98,6 +129,15 @@ TFrmProceso::TFrmProceso(TFormularioProceso& oForm, QWidget* oParent) : TForm(oP
             w = e;
             break;
         }
+        }
+        // The colour the process gave it, decided on this window's background.
+        if (QWidget* oColor = w ? w : oSay) {
+            if (c.cColor == QLatin1Char('B'))
+                BOLDCOLOR(oColor);
+            else if (c.cColor == QLatin1Char('P'))
+                POSITIVECOLOR(oColor);
+            else if (c.cColor == QLatin1Char('N'))
+                NEGATIVECOLOR(oColor);
         }
         if (w) {
             w->setObjectName(c.cNombre);
@@ -163,6 +203,12 @@ bool TFrmProceso::Recoge()
         case TCampoFormulario::Check:
             u = static_cast<QCheckBox*>(w)->isChecked();
             break;
+        case TCampoFormulario::CheckList:
+            u = GETETIQUETAS(static_cast<QListWidget*>(w));
+            break;
+        case TCampoFormulario::Arbol:
+            u = GETETIQINTREE(static_cast<QTreeWidget*>(w));
+            break;
         case TCampoFormulario::Cuenta: {
             // What is typed and not left yet is resolved as leaving would.
             auto* e = static_cast<TEditCuenta*>(w);
@@ -173,8 +219,13 @@ bool TFrmProceso::Recoge()
         }
         aValores << u;
     }
-    for (qsizetype i = 0; i < m_oForm.aCampos.size(); ++i)
-        m_oForm.aCampos[i].uValor = aValores[i];
+    for (qsizetype i = 0; i < m_oForm.aCampos.size(); ++i) {
+        TCampoFormulario& c = m_oForm.aCampos[i];
+        if (c.nTipo == TCampoFormulario::CheckList || c.nTipo == TCampoFormulario::Arbol)
+            c.aMarcados = aValores[i].toStringList();
+        else
+            c.uValor = aValores[i];
+    }
     return true;
 }
 
@@ -186,6 +237,10 @@ void ScrRegistraVentanas()
             return false;
         TFrmProceso oFrm(oForm, QApplication::activeWindow() ? QApplication::activeWindow() : FrmMainWindow());
         return oFrm.ShowModal() == 1;
+    };
+    ScrFondoOscuro() = [] {
+        const XVlmThemeManager* m = vlmThemeManagerIfAny();
+        return m ? m->IsDarkTheme() : IsDarkBackground(nullptr);
     };
     auto& h = ScrFuncionesPantalla();
     // MsgInput( cTexto, cTitulo, @uValor, cImagen, cPicture )

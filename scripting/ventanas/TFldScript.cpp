@@ -460,10 +460,10 @@ void TFldScript::RunScript(bool lStep)
         return;
     setWorking(false);
     cierraDebug();
+    // A run-time error is shown once, with its line and statement: a second
+    // box would take the keys typed after the first.
     if (r == TEjecucionProceso::Abortado)
         VLMMSGALERT(QStringLiteral("Proceso abortado"));
-    else if (r == TEjecucionProceso::ErrorEjecucion)
-        VLMMSGALERT(oRun.oScript.cError);
     muestraError(r);
 }
 

@@ -71,7 +71,7 @@ std::optional<QList<TPorcion>> DatosTarta(int nAnio, bool lGastos)
     static const char* aGastos[] = {"60 Compras", "61 Variación de existencias", "62 Servicios exteriores", "63 Tributos",
                                     "64 Sueldos y salarios", "65 Otros gastos", "66 Gastos financieros",
                                     "67 Pérdidas extraordinarias", "68 Dotación amortizaciones", "69 Dotaciones"};
-    static const char* aIngresos[] = {"70 Ventas de mercaderias", "71 Variación de existencias", "72 Dummy",
+    static const char* aIngresos[] = {"70 Ventas de mercaderías", "71 Variación de existencias", "72 Dummy",
                                       "73 Trabajos realizados para la empresa", "74 Subvenciones, donaciones y legados",
                                       "75 Otros ingresos de gestión", "76 Ingresos financieros", "77 Beneficios extraordinarios",
                                       "78 Dummy", "79 Exceso provisiones y reversión deterioro"};

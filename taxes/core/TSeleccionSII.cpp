@@ -228,7 +228,7 @@ void TSeleccionSII::Validar(const std::function<void(int nFila)>& bProgreso)
         }
         if ((cClaveFac == QLatin1String("F3") || cClaveFac == QLatin1String("F4"))
             && (oFacs.value(r, "TIQINI").toString().trimmed().isEmpty() || oFacs.value(r, "TIQFIN").toString().trimmed().isEmpty()))
-            falla(QStringLiteral("Factura resumen: Debe de indicar las Facuras/Tiquets inicial y final."));
+            falla(QStringLiteral("Factura resumen: Debe indicar las Facuras/Tiquets inicial y final."));
         const QString cAbona = oFacs.value(r, "ABONADOC").toString().trimmed();
         if (cAbona.isEmpty() && cClaveFac.startsWith(QLatin1Char('R'), Qt::CaseInsensitive)) {
             // A substitution names what it replaces: without the rectified

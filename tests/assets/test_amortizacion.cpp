@@ -149,7 +149,7 @@ TEST(Amortizacion, ComprobacionesDelCalculoEnSuOrden)
         {con([](TDatos& o) { o.nResidual = -1; }), false, false, true, "Valor residual inválido", "VALORRESIDUAL"},
         {con([](TDatos& o) { o.nResidual = 1000; }), false, false, true,
          "El valor de compra menos el valor residual ha de ser mayor que cero", "VALORCOMPRA"},
-        {con([](TDatos& o) { o.nAnios = 0; }), false, false, true, "Debe de introducir los años del vida del activo", "ANIOS"},
+        {con([](TDatos& o) { o.nAnios = 0; }), false, false, true, "Debe introducir los años del vida del activo", "ANIOS"},
         {con([](TDatos& o) { o.nAnios = 8; }), false, false, true, "Los años de vida del activo no están en el rango posible",
          "ANIOS"},
         {con([](TDatos& o) { o.nAnios = 19; }), false, false, true,

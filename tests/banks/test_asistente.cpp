@@ -523,7 +523,7 @@ TEST_F(Bancos, AcceptChecksInTheirOrder)
         {"sin dígito de control", [](TDatosBanco& d) { d.cDC.clear(); }, "Dígito de control inválido", "CodDC"},
         {"dígitos de control erróneos", [](TDatosBanco& d) { d.cDC = QStringLiteral("00"); }, "*", "CodIban"},
         {"IBAN erróneo", [](TDatosBanco& d) { d.cIban = QStringLiteral("ES00"); },
-         "Dígito de control IBAN inválido. Deberia ser: 91", "CodIban"},
+         "Dígito de control IBAN inválido. Debería ser: 91", "CodIban"},
         {"extranjera con IBAN británico",
          [](TDatosBanco& d) {
              d.lExtranjera = true;
@@ -640,7 +640,7 @@ TEST_F(Bancos, DialogSavesAForeignAccountWithItsIbanOnly)
     });
     oPag->AddRecord();
     EXPECT_EQ(h.nInesperados(), 0);
-    EXPECT_EQ(cPrimero, QStringLiteral("Dígito de control bancario erroneo, debería ser '45'"));
+    EXPECT_EQ(cPrimero, QStringLiteral("Dígito de control bancario erróneo, debería ser '45'"));
     EXPECT_EQ(oCo.db().scalar("SELECT CodIban || '|' || CodDC || '|' || Tercero FROM Bancos WHERE Codigo = 5").toString(),
               QStringLiteral("GB82WEST12345698765432||0"));
 }

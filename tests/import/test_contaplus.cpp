@@ -176,7 +176,7 @@ TEST_F(ContaPlusTest, ConversionSinCodigoSeAvisaUnaVezPorPasada)
         {41, "7000001", "Factura 6", 0, 200, 0, 0, 0, "F-6"},
         {41, "4770002100", "Factura 6", 0, 42, 200, 21, 0, "F-6"},
     });
-    const QString cAviso = QStringLiteral("Debe de establecer el código de Iva Repercutido para la conversión de Iva: "
+    const QString cAviso = QStringLiteral("Debe establecer el código de Iva Repercutido para la conversión de Iva: "
                                           "21.00, Rec: 0.00, Cuenta: 4770002100 en el asiento 40");
     auto oImp = abre();
     for (int nPasada = 0; nPasada < 2; ++nPasada) {

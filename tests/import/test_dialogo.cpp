@@ -62,7 +62,7 @@ TEST_F(DialogoTest, AsksForTheCashPaymentMethodFirst)
     f->oCbFPago->setCurrentIndex(0);
     QTest::mouseClick(f->oBtnOk1, Qt::LeftButton);
     ESPERA_IGUAL(f->oFolder->currentIndex(), 2, 5000);
-    EXPECT_EQ(oMsg->aShown.last().cText, QStringLiteral("Debe de establecer la forma de pago tipo 'Contado'"));
+    EXPECT_EQ(oMsg->aShown.last().cText, QStringLiteral("Debe establecer la forma de pago tipo 'Contado'"));
     EXPECT_FALSE(f->oImport->EsValido());
 }
 
@@ -75,7 +75,7 @@ TEST_F(DialogoTest, CheckThenOptionChangeThenImport)
     QTest::mouseClick(f->oBtnOk1, Qt::LeftButton);
     ESPERA_IGUAL(f->oBtnOk1->text(), QStringLiteral("Importar"), 10000);
     EXPECT_EQ(f->oLblStatus->text(), QStringLiteral("Se traspasarán un total de 2 apuntes."));
-    EXPECT_TRUE(f->oMemErrors->toPlainText().contains(QStringLiteral("Debe de establecer el código de Iva Repercutido")));
+    EXPECT_TRUE(f->oMemErrors->toPlainText().contains(QStringLiteral("Debe establecer el código de Iva Repercutido")));
     EXPECT_FALSE(f->oLblIva->isHidden());
     EXPECT_EQ(f->oLblIva->text(), QStringLiteral("Existe un tipo de IVA sin asignar"));
     EXPECT_TRUE(f->oBtnSaveDiscard->isEnabled());
@@ -132,10 +132,10 @@ TEST_F(DialogoTest, BalanceSheet)
     // The payment method, then the date, then the description asked for in turn.
     f->oCbFPago->setCurrentIndex(1);
     QTest::mouseClick(f->oBtnOkBal, Qt::LeftButton);
-    ESPERA_IGUAL(oMsg->aShown.last().cText, QStringLiteral("Debe de establecer la fecha del apunte"), 5000);
+    ESPERA_IGUAL(oMsg->aShown.last().cText, QStringLiteral("Debe establecer la fecha del apunte"), 5000);
     f->oDtFechaBal->setDate(QDate(2024, 1, 1));
     QTest::mouseClick(f->oBtnOkBal, Qt::LeftButton);
-    ESPERA_IGUAL(oMsg->aShown.last().cText, QStringLiteral("Debe de establecer la descripción del apunte"), 5000);
+    ESPERA_IGUAL(oMsg->aShown.last().cText, QStringLiteral("Debe establecer la descripción del apunte"), 5000);
     f->oEdDescripBal->setText(QStringLiteral("Apertura"));
     QTest::mouseClick(f->oBtnOkBal, Qt::LeftButton);
     ESPERA_IGUAL(f->oBtnOkBal->text(), QStringLiteral("Importar"), 5000);

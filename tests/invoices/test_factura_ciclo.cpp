@@ -33,7 +33,7 @@ TEST_F(FacturaCiclo, ValidacionMensajePorCadaComprobacion)
          },
          "Cuenta contable de pago directo 5720000099 no encontrada"},
         {[](TFacturaContable& f) { f.dFecha = QDate(2023, 12, 31); }, "La fecha ha de ser igual o mayor que la de la empresa"},
-        {[](TFacturaContable& f) { f.nFPagoID = 0; }, "Debe de establecer el código de forma de pago"},
+        {[](TFacturaContable& f) { f.nFPagoID = 0; }, "Debe establecer el código de forma de pago"},
         {[](TFacturaContable& f) { f.nFPagoID = 77; }, "Forma de pago 77no econtrada"},
         {[](TFacturaContable& f) { f.nCodIva1 = 0; }, "Debe establecer el código de tipo de Iva para la base imponible 1ª"},
         {[](TFacturaContable& f) { f.nCodIva1 = 88; }, "No se encontró el tipo de Iva 88"},
@@ -76,7 +76,7 @@ TEST_F(FacturaCiclo, ValidacionMensajePorCadaComprobacion)
     EXPECT_EQ(cMsg, QStringLiteral("Tipo de factura (S/R) no definido\r\nNúmero de documento inexistente\r\n"
                                    "Código del sujeto pasivo inexistente\r\nCuenta contable del sujeto pasivo inexistente\r\n"
                                    "Fecha de expedición de factura no asignada\r\n"
-                                   "Debe de establecer el código de forma de pago\r\n"
+                                   "Debe establecer el código de forma de pago\r\n"
                                    "Debe establecer la base imponible de la factura\r\n"
                                    "Ningún importe asignado a cuentas contables de traspaso\r\n"));
 }

@@ -158,8 +158,8 @@ TEST_F(Libros, ReassignmentChecksTheAccountsFirst)
         const char* cDes;
         const char* cMsg;
         TReasignacion::Campo n;
-    } a[] = {{"", "4300000002", "Debe de indicar la cuenta origen", TReasignacion::Origen},
-             {"4300000001", "  ", "Debe de indicar la cuenta destino", TReasignacion::Destino},
+    } a[] = {{"", "4300000002", "Debe indicar la cuenta origen", TReasignacion::Origen},
+             {"4300000001", "  ", "Debe indicar la cuenta destino", TReasignacion::Destino},
              {"4300000001  ", "4300000001", "La cuenta origen y destino no pueden ser la misma", TReasignacion::Destino}};
     Graba(QDate(2024, 3, 1), 10);
     for (const auto& c : a) {

@@ -162,9 +162,9 @@ TEST_F(Copias, CarpetaYFicheroQueFaltan)
     EXPECT_FALSE(o.SalvarLocal(oDestino.path() + QStringLiteral("/no-existe")));
     oRec->answer(VLM_SI);
     EXPECT_FALSE(o.RestaurarLocal(oDestino.path()));
-    EXPECT_EQ(textos(*oRec), (QStringList{QStringLiteral("Debe de indicar el nombre de la carpeta local"),
+    EXPECT_EQ(textos(*oRec), (QStringList{QStringLiteral("Debe indicar el nombre de la carpeta local"),
                                           QStringLiteral("Nombre de carpeta local inválida"),
-                                          QStringLiteral("¿Está seguro que desea restaurar la copia de seguridad?"),
+                                          QStringLiteral("¿Está seguro de que desea restaurar la copia de seguridad?"),
                                           QStringLiteral("No se encontró el fichero a restaurar: ") + cCopia}));
     EXPECT_TRUE(OSRV->EstaConectado());
     // Answering no to the question does nothing at all.

@@ -196,7 +196,7 @@ TEST(PaginasTiposIva, DialogStateAndWhatAcceptClears)
     EXPECT_FALSE(lAutoActivo);
     EXPECT_TRUE(lCuotaCero);
     EXPECT_TRUE(lOnLine);
-    EXPECT_EQ(cPrimerMensaje, QStringLiteral("Debe de seleccionar el tipo para cuota cero"));
+    EXPECT_EQ(cPrimerMensaje, QStringLiteral("Debe seleccionar el tipo para cuota cero"));
     const QVariantList r = e.oCo.db().queryRow(QStringLiteral(
         "SELECT Tipo, Recargo, CuentaRec, SiiRepCuotaCeroTipo, SiiRepCuotaCeroClave, ClaveHacienda FROM TiposIva WHERE Codigo = 60"));
     ASSERT_EQ(r.size(), 6);
@@ -468,7 +468,7 @@ TEST(PaginasMaestros, OneListingPerTabAsPdfAndSpreadsheet)
     } aCasos[] = {
         {[](TVlmTabsFolder* f) { return new TFldTiposIva(f); }, "Listado de tipos de IVA e IGIC", "21,00"},
         {[](TVlmTabsFolder* f) { return new TFldCtasAgrup(f); }, "Listado de cuentas de agrupación", "Clientes"},
-        {[](TVlmTabsFolder* f) { return new TFldCuentas(f); }, "Listado de cuentas de contables", "4720002100"},
+        {[](TVlmTabsFolder* f) { return new TFldCuentas(f); }, "Listado de cuentas contables", "4720002100"},
         {[](TVlmTabsFolder* f) { return new TFldFormasDePago(f); }, "Listado de formas de pago", "Recibo 30-60-90 días"},
         // The second title of a column, whole (it was cut to "splazamiento").
         {[](TVlmTabsFolder* f) { return new TFldFormasDePago(f); }, "Listado de formas de pago", "Desplazamiento"},

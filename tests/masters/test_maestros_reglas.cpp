@@ -156,8 +156,8 @@ TEST(ReglasTiposIva, AcceptChecksInTheirOrder)
         const char* cMensaje;
         const char* cCampo;
     } aCasos[] = {
-        {{2, 0, 5.2, QString(), kCta, 0, QString()}, "Debe de seleccionar el tipo para cuota cero", "SIIREPCUOTACEROTIPO"},
-        {{2, 0, 0, QString(), QString(), 2, QString()}, "Debe de seleccionar el la clave de SII para cuota cero",
+        {{2, 0, 5.2, QString(), kCta, 0, QString()}, "Debe seleccionar el tipo para cuota cero", "SIIREPCUOTACEROTIPO"},
+        {{2, 0, 0, QString(), QString(), 2, QString()}, "Debe seleccionar el la clave de SII para cuota cero",
          "SIIREPCUOTACEROCLAVE"},
         {{2, 0, 0, QString(), QString(), 2, QStringLiteral("E2")}, "", ""},
         {{1, 0, 0, QString(), QString(), 0, QString()}, "", ""},

@@ -259,7 +259,7 @@ TEST_F(Terceros, TaxIdAndBankChecks)
             ASSERT_EQ(oRec->aShown.size(), 1) << c.cCaso;
             EXPECT_EQ(oRec->aShown[0].nKind, TVlmMsgRequest::YesNo) << c.cCaso;
             EXPECT_TRUE(oRec->aShown[0].cText.endsWith(kPregunta)) << c.cCaso;
-            EXPECT_TRUE(oRec->aShown[0].cText.startsWith(QString::fromLatin1(c.lPersona ? "NIF erroneo" : "CIF erroneo")))
+            EXPECT_TRUE(oRec->aShown[0].cText.startsWith(QString::fromUtf8(c.lPersona ? "NIF erróneo" : "CIF erróneo")))
                 << c.cCaso;
         } else if (c.nFoco == TFocoTercero::Banco) {
             ASSERT_EQ(oRec->aShown.size(), 1) << c.cCaso;

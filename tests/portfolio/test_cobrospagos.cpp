@@ -400,7 +400,7 @@ TEST_F(CobrosPagos, EdicionYNuevoEstado)
         QTest::mouseClick(oNuevo.oBtnCancel, Qt::LeftButton);
     });
     EXPECT_EQ(oNuevo.ShowModal(), 2);
-    EXPECT_EQ(oMsgs->aShown.last().cText, QStringLiteral("Debe de asignar el banco para esta operación"));
+    EXPECT_EQ(oMsgs->aShown.last().cText, QStringLiteral("Debe asignar el banco para esta operación"));
 }
 
 // The edit dialog's own changes wait for "&Aceptar" and are saved in one go.

@@ -280,7 +280,7 @@ TEST_F(Remesas, GrabarValidarYSuprimir)
     o->setValue(0, "ESTADO", 2);
     o->setValue(1, "ESTADO", 2);
     EXPECT_FALSE(oR.Validar());
-    EXPECT_EQ(oR.cError, QStringLiteral("Debe de tener al menos un efecto en la remesa. Imposible continuar"));
+    EXPECT_EQ(oR.cError, QStringLiteral("Debe tener al menos un efecto en la remesa. Imposible continuar"));
     o->setValue(1, "ESTADO", 1);
     oR.cObserv = QStringLiteral("Entregar antes del día 15");
     oR.dFecha = QDate(2024, 4, 2);

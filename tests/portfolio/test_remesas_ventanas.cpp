@@ -179,7 +179,7 @@ TEST_F(RemesasVentanas, SinEfectosNoSeEnvia)
     EXPECT_FALSE(oFrm.SubirEstado());
     ASSERT_EQ(oMsgs->aShown.size(), 2);
     EXPECT_EQ(oMsgs->aShown[1].cTitle, QStringLiteral("Error de validación"));
-    EXPECT_EQ(oMsgs->aShown[1].cText, QStringLiteral("Debe de tener al menos un efecto en la remesa. Imposible continuar"));
+    EXPECT_EQ(oMsgs->aShown[1].cText, QStringLiteral("Debe tener al menos un efecto en la remesa. Imposible continuar"));
     EXPECT_EQ(foto(), cAntes);
     // Aceptar refuses the same way and keeps the dialog open.
     oMsgs->aShown.clear();

@@ -129,10 +129,7 @@ TEST(ScriptComunes, ScreenFunctionsAnswerFalseWithoutAScreen)
     QHash<QString, NativeFunction> aGuardadas;
     std::swap(aGuardadas, ScrFuncionesPantalla());
     auto bFormulario = std::exchange(ScrMuestraFormulario(), nullptr);
-    for (const char* c : {"MsgInput( 'Importe', 'Datos', @nValor )", "EditAsiento( 1 )", "BoldColor( NIL )",
-                          "PositiveColor( NIL )", "NegativeColor( NIL )", "NeutralColor( NIL )", "ChangeBrowseFilter( NIL )",
-                          "SetEtiquetas( NIL, { 'a' } )", "GetEtiquetas( NIL )", "SetEtiqInTree( NIL, { 'a' } )",
-                          "GetEtiqInTree( NIL )"}) {
+    for (const char* c : {"MsgInput( 'Importe', 'Datos', @nValor )", "EditAsiento( 1 )"}) {
         const Value v = f.run({"FUNCTION Main()", "  LOCAL nValor := 5", QStringLiteral("RETURN { %1, nValor }").arg(QLatin1String(c))},
                               QStringLiteral("Main"));
         EXPECT_EQ(s(f.oScript.cError), "") << c;
@@ -150,6 +147,64 @@ TEST(ScriptComunes, ScreenFunctionsAnswerFalseWithoutAScreen)
     EXPECT_TRUE(oRec->aShown.isEmpty());
     std::swap(aGuardadas, ScrFuncionesPantalla());
     ScrMuestraFormulario() = bFormulario;
+}
+
+// The colour and tag functions work on the controls of a process's own
+// form, with or without a screen; given anything else they stop the process
+// with an error that names what they need, never a silent .F.
+TEST(ScriptComunes, ColourAndTagFunctionsWorkOnTheFormsControls)
+{
+    TScrFixture f;
+    const QStringList aForm{
+        "FUNCTION Main()",
+        "  LOCAL oFrm := TFrmProceso():New( 'Etiquetas' ), oLista, oArbol, h := {=>}",
+        "  oFrm:AddSay( 'Saldo', 'lblSaldo' )",
+        "  oFrm:AddGet( 'nImporte', 'Importe:', -12.5 )",
+        "  oFrm:AddCheckList( 'aEtiq', 'Etiquetas:', { 'Viajes', 'Obras', 'Ventas', 'Otros' }, { 'Otros' } )",
+        "  oFrm:AddArbol( 'aArbol', 'Grupos:', { { 'Gastos', { '600', '621' } }, 'Ingresos' } )",
+        "  oLista := oFrm:Control( 'aEtiq' )",
+        "  oArbol := oFrm:Control( 'aArbol' )",
+        "  SetEtiquetas( oLista, { 'Ventas', 'Viajes', 'Nada' } )",
+        "  SetEtiquetas( oLista, {} )",                 // nothing changes
+        "  SetEtiqInTree( oArbol, { '621', 'Ingresos' } )",
+        "  BoldColor( oFrm:Control( 'lblSaldo' ) )",
+        "  NegativeColor( oFrm:Control( 'nImporte' ) )",
+        "  BoldColor( NIL, h )",
+        "RETURN { GetEtiquetas( oLista ), oFrm:Valor( 'aEtiq' ), GetEtiqInTree( oArbol ), h[ 'nClrText' ], oFrm:Control( 'nada' ) }"};
+    const Value v = f.run(aForm, QStringLiteral("Main"));
+    ASSERT_TRUE(v.isArray()) << s(f.oScript.cError);
+    EXPECT_EQ(s(f.oScript.cError), "");
+    EXPECT_EQ(scrhost::stringsOf(v.array()->items[0]), (QStringList{"Viajes", "Ventas"}));  // in the list's order
+    EXPECT_EQ(scrhost::stringsOf(v.array()->items[1]), (QStringList{"Viajes", "Ventas"}));
+    EXPECT_EQ(scrhost::stringsOf(v.array()->items[2]), (QStringList{"621", "Ingresos"}));
+    EXPECT_EQ(v.array()->items[3].toInt(), 255 << 16);  // blue on a light background, as 0x00BBGGRR
+    EXPECT_TRUE(v.array()->items[4].isNil());
+
+    // Anything that is not such a control: the error, and the process stops there.
+    struct TCaso {
+        const char* cLlamada;
+        const char* cError;
+    };
+    const TCaso aCasos[] = {
+        {"BoldColor( NIL )", "BOLDCOLOR necesita un control de un formulario del proceso"},
+        {"BoldColor( 'texto', {=>} )", "BOLDCOLOR necesita un control de un formulario del proceso"},
+        {"PositiveColor( oFrm )", "POSITIVECOLOR necesita un control de un formulario del proceso"},
+        {"NegativeColor( 5 )", "NEGATIVECOLOR necesita un control de un formulario del proceso"},
+        {"NeutralColor( NIL )", "NEUTRALCOLOR necesita un control de un formulario del proceso"},
+        {"ChangeBrowseFilter( oFrm:Control( 'cNombre' ) )", "CHANGEBROWSEFILTER necesita una rejilla"},
+        {"SetEtiquetas( NIL, { 'a' } )", "SETETIQUETAS necesita una lista de casillas (AddCheckList)"},
+        {"SetEtiquetas( oFrm:Control( 'cNombre' ), { 'a' } )", "SETETIQUETAS necesita una lista de casillas (AddCheckList)"},
+        {"GetEtiquetas( oFrm )", "GETETIQUETAS necesita una lista de casillas (AddCheckList)"},
+        {"SetEtiqInTree( NIL, { 'a' } )", "SETETIQINTREE necesita un árbol de casillas (AddArbol)"},
+        {"GetEtiqInTree( oFrm:Control( 'cNombre' ) )", "GETETIQINTREE necesita un árbol de casillas (AddArbol)"},
+    };
+    for (const TCaso& c : aCasos) {
+        const Value r = f.run({"FUNCTION Main()", "  LOCAL oFrm := TFrmProceso():New( 'x' )", "  oFrm:AddGet( 'cNombre', 'Nombre:', 'abc' )",
+                               QStringLiteral("  %1").arg(QLatin1String(c.cLlamada)), "RETURN 'siguió'"},
+                              QStringLiteral("Main"));
+        EXPECT_TRUE(f.oScript.cError.contains(QString::fromUtf8(c.cError))) << c.cLlamada << ": " << s(f.oScript.cError);
+        EXPECT_TRUE(r.isNil()) << c.cLlamada;
+    }
 }
 
 TEST(ScriptComunes, VariableListsAndThePreprocessorContext)
@@ -239,4 +294,63 @@ TEST(ScriptComunes, ProcessesWriteOnlyInTheirOwnFolders)
         ASSERT_TRUE(o.open(QIODevice::ReadOnly)) << s(c);
         EXPECT_EQ(o.readAll(), "hola");
     }
+}
+
+// A relative name means the process folder for reading (or the output
+// folder, where a process wrote it) and the output folder for writing:
+// never the folder the program happened to be started from.
+TEST(ScriptComunes, RelativeNamesMeanTheProcessFolders)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid()) << s(oCo.error());
+    TScrFixture f;
+    QDir().mkpath(OSRV->cScriptDir());
+    QDir().mkpath(ScrCarpetaSalida());
+    auto escribe = [](const QString& c, const QByteArray& b) {
+        QFile o(c);
+        ASSERT_TRUE(o.open(QIODevice::WriteOnly)) << s(c);
+        o.write(b);
+    };
+    // The current folder holds files of the same names, with other sizes.
+    const QString cAntes = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(f.oDir.path()));
+    escribe(f.oDir.filePath(QStringLiteral("datos.txt")), "actual");
+    escribe(f.oDir.filePath(QStringLiteral("nada.txt")), "actual");
+    QDir().mkpath(f.oDir.filePath(QStringLiteral("sub")));
+    escribe(OSRV->cScriptDir() + QStringLiteral("datos.txt"), "en procesos");
+    QDir().mkpath(OSRV->cScriptDir() + QStringLiteral("carpeta"));
+
+    struct TCaso {
+        const char* cLlamada;
+        Value vEsperado;
+    };
+    const TCaso aCasos[] = {
+        {"FileSize( 'datos.txt' )", Value(qint64(11))},
+        {"FileAttr( 'nada.txt' )", Value()},
+        {"FileDate( 'nada.txt' )", Value()},
+        {"FileTime( 'nada.txt' )", Value()},
+        {"FileSize( 'nada.txt' )", Value()},
+        {"LisDir( 'sub' )", Value(false)},
+        {"LisDir( 'carpeta' )", Value(true)},
+        {"MemoWrit( 'escrito.txt', 'abc' )", Value(true)},
+        {"FileSize( 'escrito.txt' )", Value(qint64(3))},  // read back from the output folder
+        {"ScriptEngine():SavePCode( 'codigo.txt' ) != ''", Value(true)},
+        {"FileAttr( 'datos.txt' ) != NIL", Value(true)},
+    };
+    for (const TCaso& c : aCasos) {
+        SCOPED_TRACE(c.cLlamada);
+        const Value v = f.run({"FUNCTION Main()", QStringLiteral("RETURN %1").arg(QLatin1String(c.cLlamada))}, QStringLiteral("Main"));
+        EXPECT_EQ(s(f.oScript.cError), "");
+        EXPECT_EQ(v.typeLetter().toLatin1(), c.vEsperado.typeLetter().toLatin1());
+        if (!c.vEsperado.isNil())
+            EXPECT_EQ(s(v.toString()), s(c.vEsperado.toString()));
+    }
+    EXPECT_TRUE(QFileInfo::exists(ScrCarpetaSalida() + QStringLiteral("escrito.txt")));
+    EXPECT_TRUE(QFileInfo::exists(ScrCarpetaSalida() + QStringLiteral("codigo.txt")));
+    EXPECT_FALSE(QFileInfo::exists(f.oDir.filePath(QStringLiteral("escrito.txt"))));
+    EXPECT_FALSE(QFileInfo::exists(f.oDir.filePath(QStringLiteral("codigo.txt"))));
+    // A relative name does not climb out of its folder either.
+    f.run({"FUNCTION Main()", "RETURN MemoWrit( '../Data/General.db', 'x' )"}, QStringLiteral("Main"));
+    EXPECT_TRUE(f.oScript.cError.contains(QStringLiteral("Ruta no permitida para un proceso"))) << s(f.oScript.cError);
+    QDir::setCurrent(cAntes);
 }

@@ -264,10 +264,10 @@ TEST_F(ScriptConta, PickWindowsGoThroughWhatTheWindowLayerInstalled)
     EXPECT_EQ(v.array()->items[0].toInt(), 2);
     EXPECT_TRUE(v.array()->items[2].toBool());
     EXPECT_EQ(aTitulos, QStringList{QStringLiteral("L")});
-    EXPECT_EQ(cTitulo, QStringLiteral("Tabulon: MsgArray function"));  // the last call's default
+    EXPECT_EQ(cTitulo, QStringLiteral("Tabulon: función MsgArray"));  // the last call's default
     EXPECT_FALSE(lSoloCerrar);
     EXPECT_EQ(aDatos, QVariantList{QStringLiteral("x")});
-    EXPECT_EQ(cTituloDs, QStringLiteral("Tabulon: MsgDataset function"));
+    EXPECT_EQ(cTituloDs, QStringLiteral("Tabulon: función MsgDataset"));
     EXPECT_GE(nFilasDs, 0);
 }
 

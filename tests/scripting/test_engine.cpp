@@ -25,49 +25,49 @@ QStringList lines(const char* c) { return QString::fromUtf8(c).split(u'|'); }
 TEST(ScriptCompile, FaultyScriptsReportTheMessageAndLine)
 {
     const TBadScript aCases[] = {
-        {"FUNCTION Main()|  SWITCH x|RETURN NIL", "SWITCH not supported", 2},
-        {"FUNCTION Main()|  GLOBAL x|RETURN NIL", "GLOBAL variables not supported", 2},
-        {"FUNCTION Main()|  x := 1|  STATIC y := 2|RETURN x", "STATIC declaration follows executable statement", 3},
-        {"FUNCTION Main()|  x := 1|  LOCAL y|RETURN x", "LOCAL declaration follows executable statement", 3},
-        {"x := 1|FUNCTION Main()|RETURN x", "Statement outside of procedure or function", 1},
-        {"FUNCTION Main|RETURN 1", "Start bracket missing on FUNCTION statement", 1},
-        {"FUNCTION Main() x|RETURN 1", "End bracket missing on FUNCTION statement", 1},
-        {"FUNCTION Len( a )|RETURN 1", "Function name LEN conflicts with an internal function", 1},
-        {"FUNCTION Main()|FUNCTION Otra()|RETURN 1", "Function without name or body", 2},
-        {"FUNCTION Main()|  DO WHILE .T.|  x := 1|RETURN NIL", "DOWHILE-ENDDO unbalanced structures", 4},
-        {"FUNCTION Main()|  FOR i := 1 TO 3|RETURN NIL", "FOR-NEXT unbalanced structures", 3},
-        {"FUNCTION Main()|  DO CASE|  CASE .T.|RETURN NIL", "DOCASE-ENDCASE unbalanced structures", 4},
-        {"FUNCTION Main()|  IF .T.|RETURN NIL", "IF-ENDIF unbalanced structures", 3},
-        {"FUNCTION Main()|  ELSE|RETURN NIL", "ELSE does not match IF", 2},
-        {"FUNCTION Main()|  IF .T.|  ELSE|  ELSE|  ENDIF|RETURN NIL", "ELSE already declared on IF-ENDIF statement", 4},
-        {"FUNCTION Main()|  IF .T.|  ELSE|  ELSEIF .F.|  ENDIF|RETURN NIL", "ELSE already declared on IF-ENDIF statement", 4},
-        {"FUNCTION Main()|  IF .T.|  DO WHILE .F.|  ENDIF|RETURN NIL", "Unclosed structures on IF-ENDIF statement", 4},
-        {"FUNCTION Main()|  IF .T.|  FOR i := 1 TO 2|  ENDIF|RETURN NIL", "Unclosed structures on IF-ENDIF statement", 4},
-        {"FUNCTION Main()|  ENDIF|RETURN NIL", "END unbalanced structure", 2},
-        {"FUNCTION Main()|  DO WHILE .F.|  ENDIF|RETURN NIL", "ENDIF does not match IF", 3},
-        {"FUNCTION Main()|  CASE .T.|RETURN NIL", "CASE does not match DOCASE", 2},
-        {"FUNCTION Main()|  OTHERWISE|RETURN NIL", "OTHERWISE does not match DOCASE", 2},
+        {"FUNCTION Main()|  SWITCH x|RETURN NIL", "SWITCH no está admitido", 2},
+        {"FUNCTION Main()|  GLOBAL x|RETURN NIL", "Las variables GLOBAL no están admitidas", 2},
+        {"FUNCTION Main()|  x := 1|  STATIC y := 2|RETURN x", "Declaración STATIC después de una sentencia ejecutable", 3},
+        {"FUNCTION Main()|  x := 1|  LOCAL y|RETURN x", "Declaración LOCAL después de una sentencia ejecutable", 3},
+        {"x := 1|FUNCTION Main()|RETURN x", "Sentencia fuera de un procedimiento o función", 1},
+        {"FUNCTION Main|RETURN 1", "Falta el paréntesis de apertura en la sentencia FUNCTION", 1},
+        {"FUNCTION Main() x|RETURN 1", "Falta el paréntesis de cierre en la sentencia FUNCTION", 1},
+        {"FUNCTION Len( a )|RETURN 1", "El nombre de función LEN coincide con una función interna", 1},
+        {"FUNCTION Main()|FUNCTION Otra()|RETURN 1", "Función sin nombre o sin cuerpo", 2},
+        {"FUNCTION Main()|  DO WHILE .T.|  x := 1|RETURN NIL", "Estructuras DOWHILE-ENDDO sin cerrar", 4},
+        {"FUNCTION Main()|  FOR i := 1 TO 3|RETURN NIL", "Estructuras FOR-NEXT sin cerrar", 3},
+        {"FUNCTION Main()|  DO CASE|  CASE .T.|RETURN NIL", "Estructuras DOCASE-ENDCASE sin cerrar", 4},
+        {"FUNCTION Main()|  IF .T.|RETURN NIL", "Estructuras IF-ENDIF sin cerrar", 3},
+        {"FUNCTION Main()|  ELSE|RETURN NIL", "ELSE sin IF que le corresponda", 2},
+        {"FUNCTION Main()|  IF .T.|  ELSE|  ELSE|  ENDIF|RETURN NIL", "ELSE ya declarado en la sentencia IF-ENDIF", 4},
+        {"FUNCTION Main()|  IF .T.|  ELSE|  ELSEIF .F.|  ENDIF|RETURN NIL", "ELSE ya declarado en la sentencia IF-ENDIF", 4},
+        {"FUNCTION Main()|  IF .T.|  DO WHILE .F.|  ENDIF|RETURN NIL", "Estructuras sin cerrar dentro de IF-ENDIF", 4},
+        {"FUNCTION Main()|  IF .T.|  FOR i := 1 TO 2|  ENDIF|RETURN NIL", "Estructuras sin cerrar dentro de IF-ENDIF", 4},
+        {"FUNCTION Main()|  ENDIF|RETURN NIL", "END sin estructura que cerrar", 2},
+        {"FUNCTION Main()|  DO WHILE .F.|  ENDIF|RETURN NIL", "ENDIF sin IF que le corresponda", 3},
+        {"FUNCTION Main()|  CASE .T.|RETURN NIL", "CASE sin DO CASE que le corresponda", 2},
+        {"FUNCTION Main()|  OTHERWISE|RETURN NIL", "OTHERWISE sin DO CASE que le corresponda", 2},
         {"FUNCTION Main()|  DO CASE|  OTHERWISE|  OTHERWISE|  ENDCASE|RETURN NIL",
-         "OTHERWISE already declared on DOCASE-ENDCASE statement", 4},
+         "OTHERWISE ya declarado en la sentencia DOCASE-ENDCASE", 4},
         {"FUNCTION Main()|  DO CASE|  CASE .T.|  IF .T.|  ENDCASE|RETURN NIL",
-         "Unclosed structures on DOCASE-ENDCASE statement", 5},
-        {"FUNCTION Main()|  IF .T.|  ENDCASE|RETURN NIL", "ENDCASE does not match DOCASE", 3},
-        {"FUNCTION Main()|  DO WHILE .T.|  FOR i := 1 TO 2|  ENDDO|RETURN NIL", "END DO does not match DO WHILE", 4},
-        {"FUNCTION Main()|  NEXT|RETURN NIL", "NEXT does not match FOR", 2},
-        {"FUNCTION Main()|  FOR i := 1 TO 2|  IF .T.|  NEXT|RETURN NIL", "NEXT does not match FOR", 4},
-        {"FUNCTION Main()|  LOOP|RETURN NIL", "LOOP does not match DO WHILE or FOR ", 2},
-        {"FUNCTION Main()|  END|RETURN NIL", "END unbalanced structure", 2},
-        {"FUNCTION Main()|  CATCH oErr|RETURN NIL", "CATCH does not match TRY", 2},
-        {"FUNCTION Main()|  IF .T.|  END TRY|  ENDIF|RETURN NIL", "END does not match TRY", 3},
-        {"FUNCTION Main()|  TRY|  IF .T.|  CATCH|  END|  ENDIF|RETURN NIL", "Unclosed structures on TRY-END statement", 4},
-        {"FUNCTION Main()|  FOR i TO 10|  NEXT|RETURN NIL", "Syntax error on FOR statement", 2},
-        {"FUNCTION Main()|  FOR i := 1 10|  NEXT|RETURN NIL", "Syntax error on FOR statement", 2},
-        {"FUNCTION Main()|  FOR EACH x a|  NEXT|RETURN NIL", "Syntax error on FOR statement (no IN clause)", 2},
-        {"FUNCTION Main()|  FOR EACH IN a|  NEXT|RETURN NIL", "Syntax error on FOR statement (no var referenced)", 2},
-        {"FUNCTION Main()|  FOR EACH x IN|  NEXT|RETURN NIL", "Syntax error on FOR statement (no conteiner)", 2},
+         "Estructuras sin cerrar dentro de DOCASE-ENDCASE", 5},
+        {"FUNCTION Main()|  IF .T.|  ENDCASE|RETURN NIL", "ENDCASE sin DO CASE que le corresponda", 3},
+        {"FUNCTION Main()|  DO WHILE .T.|  FOR i := 1 TO 2|  ENDDO|RETURN NIL", "END DO sin DO WHILE que le corresponda", 4},
+        {"FUNCTION Main()|  NEXT|RETURN NIL", "NEXT sin FOR que le corresponda", 2},
+        {"FUNCTION Main()|  FOR i := 1 TO 2|  IF .T.|  NEXT|RETURN NIL", "NEXT sin FOR que le corresponda", 4},
+        {"FUNCTION Main()|  LOOP|RETURN NIL", "LOOP fuera de un DO WHILE o un FOR", 2},
+        {"FUNCTION Main()|  END|RETURN NIL", "END sin estructura que cerrar", 2},
+        {"FUNCTION Main()|  CATCH oErr|RETURN NIL", "CATCH sin TRY que le corresponda", 2},
+        {"FUNCTION Main()|  IF .T.|  END TRY|  ENDIF|RETURN NIL", "END sin TRY que le corresponda", 3},
+        {"FUNCTION Main()|  TRY|  IF .T.|  CATCH|  END|  ENDIF|RETURN NIL", "Estructuras sin cerrar dentro de TRY-END", 4},
+        {"FUNCTION Main()|  FOR i TO 10|  NEXT|RETURN NIL", "Error de sintaxis en la sentencia FOR", 2},
+        {"FUNCTION Main()|  FOR i := 1 10|  NEXT|RETURN NIL", "Error de sintaxis en la sentencia FOR", 2},
+        {"FUNCTION Main()|  FOR EACH x a|  NEXT|RETURN NIL", "Error de sintaxis en la sentencia FOR (falta la cláusula IN)", 2},
+        {"FUNCTION Main()|  FOR EACH IN a|  NEXT|RETURN NIL", "Error de sintaxis en la sentencia FOR (falta la variable)", 2},
+        {"FUNCTION Main()|  FOR EACH x IN|  NEXT|RETURN NIL", "Error de sintaxis en la sentencia FOR (falta el contenedor)", 2},
         {"FUNCTION Main()|  x := Max( 1, 2|RETURN NIL", "Paréntesis sin cerrar", 2},
         {"FUNCTION Main()|  x := {1, 2]]|RETURN NIL", "Paréntesis sin cerrar", 2},
-        {"FUNCTION Main()|  FINALLY|RETURN NIL", "FINALLY not supported", 2},
+        {"FUNCTION Main()|  FINALLY|RETURN NIL", "FINALLY no está admitido", 2},
     };
     TScrFixture f;
     for (const TBadScript& c : aCases) {
@@ -105,13 +105,13 @@ TEST(ScriptCompile, ExpressionErrorsAndIncludes)
     TScript o;
     o.Reset();
     EXPECT_FALSE(o.Compile(QStringLiteral("#define X 1\r\nFUNCTION Main()\r\nRETURN 1\r\n")));
-    EXPECT_EQ(s(o.cError), "The pre-processor engine must be turned ON to compile this source line: #define X 1");
+    EXPECT_EQ(s(o.cError), "El preprocesador debe estar activado para compilar esta línea: #define X 1");
     // A wrong include folder.
     TScript o2;
     o2.lPreprocess = true;
     o2.cIncludePath = f.oDir.filePath(QStringLiteral("nada"));
     EXPECT_FALSE(o2.Compile(QStringLiteral("FUNCTION Main()\r\nRETURN 1\r\n")));
-    EXPECT_EQ(s(o2.cError), s(QStringLiteral("Include Directory %1 not found").arg(f.oDir.filePath(QStringLiteral("nada")))));
+    EXPECT_EQ(s(o2.cError), s(QStringLiteral("No se encuentra la carpeta de inclusión %1").arg(f.oDir.filePath(QStringLiteral("nada")))));
 }
 
 TEST(ScriptCompile, JumpsOfTheStructures)

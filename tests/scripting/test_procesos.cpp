@@ -184,7 +184,7 @@ TEST_F(EjecucionProceso, BareTextRunsWrappedButFailsTheSyntaxCheck)
 {
     QString t = "? 'Hola'\r\n?? 'sin salto'";
     EXPECT_EQ(oRun.Comprueba(t), TEjecucionProceso::ErrorCompilacion);
-    EXPECT_EQ(oRun.oScript.cError, "Statement outside of procedure or function");
+    EXPECT_EQ(oRun.oScript.cError, "Sentencia fuera de un procedimiento o función");
     bool lWrapped = false;
     EXPECT_EQ(oRun.Ejecuta(t, false, &lWrapped), TEjecucionProceso::Terminado);
     EXPECT_TRUE(lWrapped);
@@ -196,7 +196,7 @@ TEST_F(EjecucionProceso, FunctionOnlyInACommentIsNotWrappedAndFails)
 {
     QString t = "// esta Function calcula\r\n? 1";
     EXPECT_EQ(oRun.Ejecuta(t, false), TEjecucionProceso::ErrorCompilacion);
-    EXPECT_EQ(oRun.oScript.cError, "Statement outside of procedure or function");
+    EXPECT_EQ(oRun.oScript.cError, "Sentencia fuera de un procedimiento o función");
     EXPECT_TRUE(cSalida.isEmpty());
 }
 

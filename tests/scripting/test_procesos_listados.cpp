@@ -10,6 +10,7 @@
 #include "platform/ui/VlmMsg.h"
 #include "platform/xlsx/VlmXlsx.h"
 #include "scripting/ProcesosUsuario.h"
+#include "scripting/ScrEnlaces.h"
 #include "scripting/ScriptHost.h"
 #include "scripting/ventanas/MenuProcesos.h"
 #include "scripting/ventanas/ScrVentanas.h"
@@ -17,13 +18,19 @@
 #include "scripting/ventanas/TFldScript.h"
 #include "services/Importes.h"
 #include "services/TMyDataSource.h"
+#include "shell/TFrmMain.h"
 #include "shell/TFrmMsgInput.h"
+#include "components/TVlmThemeManager.h"
 #include "shell/TReport.h"
 #include "tests/masters/ModalHelper.h"
 #include "tests/support/PaginaPrueba.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QTreeWidget>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -66,7 +73,91 @@ QString pdfATexto(const QString& cPdf)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The colours a vertical line of the first page crosses, as bands of one
+// exact colour at least nMin pixels tall, in order from the top, white and
+// black left out (text is drawn in black and blends at its edges).
+QList<QRgb> bandas(const QString& cPdf, int nX, int nMin = 4)
+{
+    const QString cBase = cPdf + QStringLiteral("-pag");
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"), QStringLiteral("1"),
+                                         QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                         cPdf, cBase});
+    p.waitForFinished(60000);
+    const QImage o(cBase + QStringLiteral(".png"));
+    QList<QRgb> a;
+    if (o.isNull())
+        return a;
+    const int x = nX * o.width() / 100;
+    int nRun = 0;
+    QRgb nAnterior = 0;
+    for (int y = 0; y <= o.height(); ++y) {
+        const QRgb c = y < o.height() ? (o.pixel(x, y) & 0xFFFFFF) : 0;
+        if (y < o.height() && c == nAnterior) {
+            ++nRun;
+            continue;
+        }
+        if (nRun >= nMin && nAnterior != 0xFFFFFF && nAnterior != 0 && (a.isEmpty() || a.last() != nAnterior))
+            a << nAnterior;
+        nAnterior = c;
+        nRun = 1;
+    }
+    return a;
+}
+
 }  // namespace
+
+// A process colours its own lines: each AddLine row keeps the colour chosen
+// when it was added (without calling Create first), ChangeLineColor( 0 )
+// goes back to the usual shading, the pijama preference shades every second
+// uncoloured line, and with a dataset the bColor event gives each row's
+// colour. The colours are read from the printed picture.
+TEST_F(ProcesosEnPantalla, AListingColoursItsLinesInThePdf)
+{
+    struct TFinTema {
+        ~TFinTema() { vlmThemeManagerEnd(); }
+    } oFinTema;
+    TFrmMain oMain(false);
+    oMain.lReportPijama = true;
+    const QString cPdf = ScrCarpetaSalida() + QStringLiteral("Colores.pdf");
+    const QString cPdf2 = ScrCarpetaSalida() + QStringLiteral("ColoresDataset.pdf");
+    const Value v = f.run(
+        {"FUNCTION Main( cPdf, cPdf2 )",
+         "  LOCAL oRep := TReport():New( 'Colores' ), oRep2",
+         "  oRep:AddColumn( 'Fila', 1, 60 )",
+         "  oRep:ChangeLineColor( 3 )",
+         "  oRep:AddLine( { 'uno, en rojo' } )",
+         "  oRep:ChangeLineColor( 0 )",
+         "  oRep:AddLine( { 'dos, sin color' } )",
+         "  oRep:ChangeLineColor( 4 )",
+         "  oRep:AddLine( { 'tres, en verde' } )",
+         "  oRep:ChangeLineColor()",
+         "  oRep:AddLine( { 'cuatro' } )",
+         "  oRep:AddLine( { 'cinco, sombreada' } )",
+         "  oRep:AddLine( { 'seis' } )",
+         "  IF .NOT. oRep:GenPDF( cPdf )",
+         "     RETURN oRep:cError",
+         "  ENDIF",
+         "  oRep2 := TReport():New( 'Colores por fila' )",
+         "  oRep2:oDataset := oConta:DatasetCuentas()",
+         "  oRep2:bFor := {|h| Left( h[ 'CODIGO' ], 1 ) == '5' }",
+         "  oRep2:bColor := {|h| IIF( Left( h[ 'CODIGO' ], 3 ) == '572', 6, 0 ) }",
+         "  oRep2:AddColumn( 'Cuenta', 'CODIGO', 60 )",
+         "  IF .NOT. oRep2:GenPDF( cPdf2 )",
+         "     RETURN oRep2:cError",
+         "  ENDIF",
+         "RETURN .T."},
+        QStringLiteral("Main"), {Value(cPdf), Value(cPdf2)});
+    ASSERT_TRUE(v.isLogical() && v.toBool()) << s(f.oScript.cError) << s(v.toString());
+    const QRgb nRojo = qRgb(255, 175, 181), nVerde = qRgb(196, 255, 196), nGris = qRgb(211, 211, 211),
+               nAzul = qRgb(193, 194, 255);
+    auto rgb = [](QRgb c) { return c & 0xFFFFFF; };
+    // Down the first column: red (row 1), green (row 3), grey (row 5, the
+    // uncoloured odd row); rows 2, 4 and 6 white.
+    EXPECT_EQ(bandas(cPdf, 20), (QList<QRgb>{rgb(nRojo), rgb(nVerde), rgb(nGris)}));
+    // The dataset listing: its 572 accounts in blue.
+    EXPECT_TRUE(bandas(cPdf2, 20).contains(rgb(nAzul)));
+}
 
 TEST_F(ProcesosEnPantalla, AListingPrintsToPdfLikeTheProgramsOwn)
 {
@@ -274,4 +365,47 @@ TEST_F(ProcesosEnPantalla, AFreshDataFolderOpensTheShippedProcesses)
                                                             + QFileInfo(cFichero).completeBaseName()))
             << c;
     }
+}
+
+// A form's check list filled by SetEtiquetas shows those checks; what the
+// user checks comes back through GetEtiquetas; the tree likewise; a colour
+// given to a control is on the shown control.
+TEST_F(ProcesosEnPantalla, AFormsCheckListAndTreeCarryTheTags)
+{
+    const QStringList kProceso{
+        "FUNCTION Main()",
+        "  LOCAL oFrm := TFrmProceso():New( 'Etiquetas del listado' )",
+        "  oFrm:AddSay( 'Saldo negativo', 'lblAviso' )",
+        "  oFrm:AddCheckList( 'aEtiq', 'Etiquetas:', { 'Viajes', 'Obras', 'Ventas' } )",
+        "  oFrm:AddArbol( 'aGrupos', 'Grupos:', { { 'Gastos', { '600', '621' } }, 'Ingresos' } )",
+        "  SetEtiquetas( oFrm:Control( 'aEtiq' ), { 'Obras' } )",
+        "  SetEtiqInTree( oFrm:Control( 'aGrupos' ), { '600' } )",
+        "  NegativeColor( oFrm:Control( 'lblAviso' ) )",
+        "  IF .NOT. oFrm:Run()",
+        "     RETURN 'cancelado'",
+        "  ENDIF",
+        "RETURN { GetEtiquetas( oFrm:Control( 'aEtiq' ) ), GetEtiqInTree( oFrm:Control( 'aGrupos' ) ) }"};
+    h.Paso([&](QWidget* w) {
+        auto* d = qobject_cast<TFrmProceso*>(w);
+        ASSERT_NE(d, nullptr);
+        auto* oLista = d->findChild<QListWidget*>(QStringLiteral("AETIQ"));
+        auto* oArbol = d->findChild<QTreeWidget*>(QStringLiteral("AGRUPOS"));
+        auto* oAviso = d->findChild<QLabel*>(QStringLiteral("LBLAVISO"));
+        ASSERT_TRUE(oLista && oArbol && oAviso);
+        ASSERT_EQ(oLista->count(), 3);
+        EXPECT_EQ(oLista->item(0)->checkState(), Qt::Unchecked);
+        EXPECT_EQ(oLista->item(1)->checkState(), Qt::Checked);
+        EXPECT_EQ(oLista->item(2)->checkState(), Qt::Unchecked);
+        EXPECT_EQ(oArbol->topLevelItemCount(), 2);
+        ASSERT_EQ(oArbol->topLevelItem(0)->childCount(), 2);
+        EXPECT_EQ(oArbol->topLevelItem(0)->child(0)->checkState(0), Qt::Checked);
+        EXPECT_EQ(oAviso->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        oLista->item(2)->setCheckState(Qt::Checked);
+        oArbol->topLevelItem(1)->setCheckState(0, Qt::Checked);
+        d->oBtnOk->click();
+    });
+    const Value v = f.run(kProceso, QStringLiteral("Main"));
+    ASSERT_TRUE(v.isArray()) << s(f.oScript.cError) << s(v.toString());
+    EXPECT_EQ(scrhost::stringsOf(v.array()->items[0]), (QStringList{"Obras", "Ventas"}));
+    EXPECT_EQ(scrhost::stringsOf(v.array()->items[1]), (QStringList{"600", "Ingresos"}));
 }

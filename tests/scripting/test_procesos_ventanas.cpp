@@ -201,12 +201,14 @@ TEST_F(Procesos, RunWrapsF9SavesFirstAndErrorsGoToTheirLine)
     EXPECT_TRUE(verde(p));
     ESPERA_QUE(p->oConsola->toPlainText().contains("después de guardar"), 20000);
 
-    // A run-time error: the alert, the engine's box, the cursor on its line.
+    // A run-time error: one box, the engine's, with its line and statement;
+    // the cursor on that line.
     p->oEditor->setPlainText("FUNCTION Main()\nLOCAL a := 1\n\na := a + 'x'\nRETURN NIL");
     oRec->aShown.clear();
     p->RunScript();
-    ASSERT_EQ(oRec->aShown.size(), 2) << s(textos().join(" | "));
-    EXPECT_EQ(oRec->aShown.at(1).cTitle, "mvScript Error");
+    ASSERT_EQ(oRec->aShown.size(), 1) << s(textos().join(" | "));
+    EXPECT_EQ(oRec->aShown.at(0).cTitle, "Error en el proceso");
+    EXPECT_TRUE(oRec->aShown.at(0).cText.contains(" en la línea 4:\r\n\r\na := a + 'x'")) << s(oRec->aShown.at(0).cText);
     EXPECT_EQ(p->oEditor->textCursor().blockNumber() + 1, 4);
     EXPECT_EQ(p->oBtnRun->text(), "Ejecu&tar proceso");
     EXPECT_TRUE(p->oBtnTest->isEnabled());
@@ -216,7 +218,7 @@ TEST_F(Procesos, RunWrapsF9SavesFirstAndErrorsGoToTheirLine)
     oRec->aShown.clear();
     p->TestScript();
     ASSERT_EQ(oRec->aShown.size(), 1);
-    EXPECT_TRUE(oRec->aShown.at(0).cText.startsWith("Statement outside of procedure or function"));
+    EXPECT_TRUE(oRec->aShown.at(0).cText.startsWith("Sentencia fuera de un procedimiento o función"));
     p->oEditor->setPlainText("FUNCTION Main()\n? 1\nRETURN NIL");
     p->TestScript();
     EXPECT_EQ(oRec->aShown.last().cText, "No se encontraron errores de sintaxis en el Script");

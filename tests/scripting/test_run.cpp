@@ -139,26 +139,26 @@ TEST(ScriptRun, RunTimeErrorsAreReportedByLineInTheOneLineForm)
 
     EXPECT_TRUE(f.oScript.MsgError());
     ASSERT_EQ(oRec->aShown.size(), 1);
-    EXPECT_EQ(s(oRec->aShown[0].cTitle), "mvScript Error");
+    EXPECT_EQ(s(oRec->aShown[0].cTitle), "Error en el proceso");
     EXPECT_EQ(s(oRec->aShown[0].cText),
-              "Error BASE/1001  Función no definida: NOEXISTE on line: 7:\r\n\r\ny := NoExiste( 1, 2 )");
+              "Error BASE/1001  Función no definida: NOEXISTE en la línea 7:\r\n\r\ny := NoExiste( 1, 2 )");
 
     // A function without RETURN runs past its end.
     f.run({"FUNCTION Main()", "  x := 1"}, QStringLiteral("Main"));
-    EXPECT_EQ(s(f.oScript.cError), "Error TSCRIPT/1  Function ends without RETURN: MAIN");
+    EXPECT_EQ(s(f.oScript.cError), "Error TSCRIPT/1  La función termina sin RETURN: MAIN");
     EXPECT_EQ(f.oScript.nLine, 2);
 
     // The run-time error text in its other forms.
     ErrorPtr e = ErrorObject::make(21, QStringLiteral("DBFCDX"), 1001, QStringLiteral("Open error"), QStringLiteral("USE"));
     e->osCode = 32;
     e->fileName = QStringLiteral("C:\\datos\\x.dbf");
-    EXPECT_EQ(s(SCR_GETERROR(e)), "(DOS Error 32) DBFCDX/1001  Open error: C:\\datos\\x.dbf");
+    EXPECT_EQ(s(SCR_GETERROR(e)), "(Error del sistema 32) DBFCDX/1001  Open error: C:\\datos\\x.dbf");
     e->osCode = 0;
     e->severity = 1;
     e->subSystem.clear();
     e->subCode = 0;
     e->fileName.clear();
-    EXPECT_EQ(s(SCR_GETERROR(e)), "Atention \?\?\?/\?\?\?  Open error: USE");
+    EXPECT_EQ(s(SCR_GETERROR(e)), "Aviso \?\?\?/\?\?\?  Open error: USE");
 }
 
 TEST(ScriptRun, FunctionNotFoundOnScript)
@@ -169,7 +169,7 @@ TEST(ScriptRun, FunctionNotFoundOnScript)
                            "*/", "* fin"}))
         << s(f.oScript.cError);
     EXPECT_TRUE(f.oScript.Run(QStringLiteral("ScriptBancos"), {Value(1), Value(false)}).isNil());
-    EXPECT_EQ(s(f.oScript.cError), "Function not found on script");
+    EXPECT_EQ(s(f.oScript.cError), "Función no encontrada en el proceso");
     ASSERT_TRUE(f.oScript.oError);
     EXPECT_EQ(f.oScript.oError->genCode, 12);
     EXPECT_EQ(s(f.oScript.oError->subSystem), "TSCRIPT");
@@ -177,8 +177,8 @@ TEST(ScriptRun, FunctionNotFoundOnScript)
     // No name and no functions at all.
     f.oScript.Reset();
     f.oScript.Run();
-    EXPECT_EQ(s(f.oScript.cError), "Function not found on script");
-    EXPECT_EQ(s(f.oScript.oError->operation), "No functions available(...)");
+    EXPECT_EQ(s(f.oScript.cError), "Función no encontrada en el proceso");
+    EXPECT_EQ(s(f.oScript.oError->operation), "Ninguna función(...)");
 }
 
 TEST(ScriptRun, TryBlocksNestAndCatchErrorsOfCalledFunctions)
@@ -226,7 +226,7 @@ TEST(ScriptRun, TryBlocksNestAndCatchErrorsOfCalledFunctions)
     const Value w = f.run({"FUNCTION Main()", "  TRY", "    x := 'antes ' + NoHay()", "  CATCH oErr", "  END",
                            "RETURN x + '|' + oErr:Description"},
                           QStringLiteral("Main"));
-    EXPECT_EQ(s(w.toString()), "antes mvScript: Run-time Error inside a TRY-END block|Función no definida");
+    EXPECT_EQ(s(w.toString()), "antes mvScript: error de ejecución dentro de un bloque TRY-END|Función no definida");
 }
 
 TEST(ScriptRun, EndlessLoopStopsAtTheLimitAndDeepRecursionAtTheDepth)
@@ -439,7 +439,7 @@ TEST(ScriptRun, SavedCompiledFormRunsTheSame)
     ASSERT_TRUE(f.compile({"FUNCTION Main()", "  TRY", "  END", "RETURN 1"}));
     EXPECT_EQ(s(o2.LoadPCode(f.oScript.SavePCode())), "");
     ASSERT_EQ(oRec->aShown.size(), 1);
-    EXPECT_TRUE(oRec->aShown[0].cText.startsWith(QStringLiteral("Statement not supported on PCode: TRY"))) << s(oRec->aShown[0].cText);
+    EXPECT_TRUE(oRec->aShown[0].cText.startsWith(QStringLiteral("Sentencia no admitida en el código compilado: TRY"))) << s(oRec->aShown[0].cText);
     EXPECT_TRUE(TScript::aFunctions().isEmpty());
 }
 

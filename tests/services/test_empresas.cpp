@@ -422,7 +422,7 @@ TEST(Empresas, ChooserListAndDefaults)
     TScopedRecordingPresenter oRec;
     EXPECT_FALSE(srv().SeleccionarEmpresa());
     ASSERT_EQ(oRec->aShown.size(), 1);
-    EXPECT_EQ(oRec->aShown[0].cText, QStringLiteral("Debe de crear primero una empresa"));
+    EXPECT_EQ(oRec->aShown[0].cText, QStringLiteral("Debe crear primero una empresa"));
 }
 
 // A refused company file says why: missing, wrong key or not ours, damaged

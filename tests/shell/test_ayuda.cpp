@@ -153,3 +153,24 @@ TEST(Ayuda, LosDocumentosDelMenuAyudaEstanJuntoAlPrograma)
         EXPECT_TRUE(textoPdf(cManual, nPagina, nPagina).contains(cTitulo)) << cTitulo.toStdString() << " en la página " << nPagina;
     }
 }
+
+// The Help menu's documents are drawn without ligatures: a reader's search
+// for "fi" finds "fichero" (with the "ﬁ" glyph it finds nothing).
+TEST(Ayuda, LosDocumentosSeBuscanConFi)
+{
+    const QString cHelp = QStringLiteral(TABULON_BINARY_DIR "/app/Help/");
+    for (const char* c : {"Tabulon.pdf", "LicenciaLocal.pdf", "SoporteLocal.pdf"}) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {cHelp + QLatin1String(c), QStringLiteral("-")});
+        p.waitForFinished(60000);
+        const QString cTexto = QString::fromUtf8(p.readAllStandardOutput());
+        ASSERT_FALSE(cTexto.isEmpty()) << c;
+        for (const QChar l : {QChar(0xFB00), QChar(0xFB01), QChar(0xFB02), QChar(0xFB03), QChar(0xFB04)})
+            EXPECT_FALSE(cTexto.contains(l)) << c << ": ligadura U+" << QString::number(l.unicode(), 16).toStdString();
+    }
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {cHelp + QStringLiteral("Tabulon.pdf"), QStringLiteral("-")});
+    p.waitForFinished(60000);
+    const QString cManual = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(cManual.contains(QStringLiteral("fichero"))) << "el manual no se deja buscar por «fichero»";
+}

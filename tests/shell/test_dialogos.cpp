@@ -122,7 +122,7 @@ TEST(Sugerencia, ValuesTravelBoundAndAFailureKeepsTheForm)
     oFrm.oMemo->setPlainText(QStringLiteral("'); DROP TABLE Sugerencias; --"));
     oFrm.BtnEnviarClick();  // no e-mail
     ASSERT_EQ(oRec->aShown.size(), 1);
-    EXPECT_EQ(oRec->aShown[0].cText, QStringLiteral("Debe de introducir una cuenta de correo electrónico"));
+    EXPECT_EQ(oRec->aShown[0].cText, QStringLiteral("Debe introducir una cuenta de correo electrónico"));
     EXPECT_TRUE(aPet.isEmpty());
 
     oFrm.oEdEmail->setText(QStringLiteral("lucia@example.es"));

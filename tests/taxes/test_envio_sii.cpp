@@ -157,7 +157,7 @@ TEST_F(EnvioSII, ValidarMarcaLasFacturasConProblemas)
                  + oSel.oFacs.value(r, "MENSAJE").toString();
     EXPECT_EQ(a, QStringList({"A-1 -2 País en blanco.\r\n",
                               "A-2 -2 Cif inválido por no ser país intracomunitario: US.\r\n",
-                              "A-3 -2 Factura resumen: Debe de indicar las Facuras/Tiquets inicial y final.\r\n",
+                              "A-3 -2 Factura resumen: Debe indicar las Facuras/Tiquets inicial y final.\r\n",
                               "A-4 -2 Exportación sin identificar si está no sujeta o exenta.\r\n",
                               "A-5 -2 País inválido: USA.\r\n",
                               "A-6 -2 No se encontró la factura rectificada Nº A-77\r\n",

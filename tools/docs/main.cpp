@@ -91,6 +91,9 @@ std::unique_ptr<QTextDocument> documento(const QString& cHtml, const QString& cC
     d->documentLayout()->setPaintDevice(const_cast<QPdfWriter*>(&h.oPdf));
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPointSizeF(10);
+    // No ligatures: a "fi" drawn as one glyph is not found by a search for
+    // "fi" in the PDF reader.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     d->setDefaultFont(f);
     d->setDefaultStyleSheet(cCss);
     d->setHtml(cHtml);
@@ -105,6 +108,7 @@ void imprime(QPainter& p, THoja& h, QTextDocument& d, int& nPagina, const QStrin
     const int nPaginas = d.pageCount();
     QFont fPie(QStringLiteral("DejaVu Sans"));
     fPie.setPointSizeF(8);
+    fPie.setStyleStrategy(QFont::PreferNoShaping);
     for (int i = 0; i < nPaginas; ++i) {
         if (!lPrimera)
             h.oPdf.newPage();

@@ -23,7 +23,7 @@ public:
     {
         ++nCompiles;
         if (lFail) {
-            cError = "Statement outside of procedure or function";
+            cError = "Sentencia fuera de un procedimiento o función";
             return false;
         }
         QString cName;
@@ -251,5 +251,5 @@ TEST_F(QcmTest, CompilingStopsAtPreprocessorErrors)
     EXPECT_EQ(cError, "No se puede abrir el fichero #include: '../fuera.ch'");
     EXPECT_FALSE(QFile::exists(cQcm));
     EXPECT_FALSE(qcmCompileFile(cPrg, cQcm, cDir + "/no", cError));
-    EXPECT_EQ(cError, "Include Directory " + cDir + "/no not found");
+    EXPECT_EQ(cError, "No se encuentra la carpeta de inclusión " + cDir + "/no");
 }

@@ -136,13 +136,13 @@ TEST(Preprocessor, BadRulesAndCircularRulesAreErrors)
         QString cError;
     };
     const QList<Bad> aBad = {
-        {"#xcommand FOO <x>", "Missing => in #xcommand"},
-        {"#xcommand FOO [ <x> => Foo()", "Unbalanced [ ] in match pattern in #xcommand"},
-        {"#define", "Syntax error in #define"},
-        {"#define F(a,a) a", "Syntax error in #define F"},
-        {"#pragma algo", "Unknown preprocessor directive: #pragma"},
-        {"#else", "#else does not match #ifdef"},
-        {"#endif", "#endif does not match #ifdef"},
+        {"#xcommand FOO <x>", "Falta => en #xcommand"},
+        {"#xcommand FOO [ <x> => Foo()", "Corchetes [ ] descompensados en el patrón de búsqueda en #xcommand"},
+        {"#define", "Error de sintaxis en #define"},
+        {"#define F(a,a) a", "Error de sintaxis en #define F"},
+        {"#pragma algo", "Directiva del preprocesador desconocida: #pragma"},
+        {"#else", "#else sin #ifdef que le corresponda"},
+        {"#endif", "#endif sin #ifdef que le corresponda"},
     };
     for (const Bad& b : aBad) {
         TPreprocessor oPP;
@@ -153,7 +153,7 @@ TEST(Preprocessor, BadRulesAndCircularRulesAreErrors)
     ASSERT_TRUE(oPP.addRule("#xtranslate Bucle => Bucle + 1"));
     QString cOut;
     EXPECT_FALSE(oPP.processLine("x := Bucle", cOut));
-    EXPECT_TRUE(oPP.error().startsWith("Circularity detected"));
+    EXPECT_TRUE(oPP.error().startsWith("Definición circular"));
 }
 
 TEST(Preprocessor, NestedIfdefKeepsOnlyTheActiveBranches)
@@ -187,9 +187,9 @@ TEST(Preprocessor, NestedIfdefKeepsOnlyTheActiveBranches)
     EXPECT_EQ(cOut, cExpected);
 
     EXPECT_EQ(preprocessScript("#ifdef A\r\nx := 1\r\n", {}, cError), "");
-    EXPECT_EQ(cError, "#ifdef without #endif");
+    EXPECT_EQ(cError, "#ifdef sin #endif");
     EXPECT_EQ(preprocessScript("#ifdef A\r\n#else\r\n#else\r\n#endif\r\n", {}, cError), "");
-    EXPECT_EQ(cError, "#else already declared on #ifdef-#endif");
+    EXPECT_EQ(cError, "#else ya declarado en #ifdef-#endif");
 }
 
 TEST(Preprocessor, CommentsContinuationsAndTags)
@@ -218,9 +218,9 @@ TEST(Preprocessor, CommentsContinuationsAndTags)
               "#00011RETURN n\r\n");
 
     EXPECT_EQ(preprocessScript("/* a\r\n/* b\r\n*/\r\n", {}, cError), "");
-    EXPECT_EQ(cError, "Comments can not be nested");
+    EXPECT_EQ(cError, "Los comentarios no pueden anidarse");
     EXPECT_EQ(preprocessScript("x := 1\r\n*/\r\n", {}, cError), "");
-    EXPECT_EQ(cError, "End comment does not match beginning of comment");
+    EXPECT_EQ(cError, "Fin de comentario sin comienzo de comentario");
 }
 
 TEST(Preprocessor, BuiltinRulesStartAtTheFirstCapitalFunctionLine)
@@ -268,7 +268,7 @@ TEST(Preprocessor, IncludeReadsOnlyFromTheNamedFolders)
 
     writeFile(cProc + "/bucle.ch", "#include \"bucle.ch\"\r\n");
     EXPECT_EQ(preprocessScript("#include \"bucle.ch\"\r\n", oOpt, cError), "");
-    EXPECT_EQ(cError, "Too many nested #include files: 'bucle.ch'");
+    EXPECT_EQ(cError, "Demasiados ficheros #include anidados: 'bucle.ch'");
 
     // without folders nothing can be included, wherever the file is
     EXPECT_EQ(preprocessScript("#include \"defs.ch\"\r\n", {}, cError), "");
@@ -276,7 +276,7 @@ TEST(Preprocessor, IncludeReadsOnlyFromTheNamedFolders)
 
     QStringList aDirs;
     EXPECT_FALSE(scriptIncludeDirs(cProc + ";" + cRoot + "/noexiste", aDirs, cError));
-    EXPECT_EQ(cError, "Include Directory " + cRoot + "/noexiste not found");
+    EXPECT_EQ(cError, "No se encuentra la carpeta de inclusión " + cRoot + "/noexiste");
 }
 
 TEST(Preprocessor, ResetForgetsEverythingButTheStandardCommands)

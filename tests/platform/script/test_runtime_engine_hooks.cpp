@@ -66,7 +66,7 @@ public:
         if (tryArmed) {
             caught = e;
             tryArmed = false;
-            return ErrorAction::substitute(QStringLiteral("mvScript: Run-time Error inside a TRY-END block"));
+            return ErrorAction::substitute(QStringLiteral("mvScript: error de ejecución dentro de un bloque TRY-END"));
         }
         return ErrorAction::fail();
     }
@@ -111,7 +111,7 @@ TEST(ScriptEngineHooks, TryKeepsTheErrorAndTheStatementFinishes)
     eng.define(QStringLiteral("Main"), {},
                {QStringLiteral("cRes := 'antes ' + NoExiste()"), QStringLiteral("cRes")});
     eng.tryArmed = true;
-    EXPECT_EQ(rt.call(QStringLiteral("Main")).toString(), QStringLiteral("antes mvScript: Run-time Error inside a TRY-END block"));
+    EXPECT_EQ(rt.call(QStringLiteral("Main")).toString(), QStringLiteral("antes mvScript: error de ejecución dentro de un bloque TRY-END"));
     ASSERT_TRUE(eng.caught);
     EXPECT_EQ(eng.caught->genCode, EG_NOFUNC);
     EXPECT_EQ(eng.caught->operation, QStringLiteral("NOEXISTE"));
