@@ -1,4 +1,5 @@
 #include "shell/TDescargaVersion.h"
+#include "platform/fichero/Ficheros.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,8 +42,8 @@ bool TDescargaVersion::Inicia(const QString& cUrl, const QString& cSha256, const
     m_cDestino = QDir(cCarpeta).filePath(cNombre);
     m_cSha256 = cSha256.trimmed();
     m_oHash.reset();
-    m_oParte = new QFile(m_cDestino + QStringLiteral(".part"));
-    if (!m_oParte->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    m_oParte = new QFile();
+    if (!ficheros::AbreEscritura(m_cDestino + QStringLiteral(".part"), *m_oParte)) {
         delete m_oParte;
         m_oParte = nullptr;
         return false;

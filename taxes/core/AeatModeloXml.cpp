@@ -1,5 +1,8 @@
 #include "taxes/core/AeatModeloXml.h"
 
+#include "platform/fichero/Ficheros.h"
+#include "services/TContaServicios.h"
+
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -176,4 +179,35 @@ bool ModeloDeXml(const QByteArray& aBytes, TModeloXml& oModelo, QString* pError)
         return falla(QString());
     oModelo = m;
     return true;
+}
+
+qint64 LimiteFicheroModelo()
+{
+    return ficheros::LimiteMB(OSRV ? OSRV->cIniFile() : QString(), QStringLiteral("Modelos/LimiteMB"), kLimiteModeloDefecto);
+}
+
+bool LeeFicheroModelo(const QString& cFile, QByteArray& aBytes, QString* pError)
+{
+    const qint64 nLimite = LimiteFicheroModelo();
+    qint64 nTam = 0;
+    bool lGrande = false;
+    QString cError;
+    if (ficheros::LeeEntero(cFile, nLimite, aBytes, &cError, &nTam, &lGrande))
+        return true;
+    if (lGrande)
+        cError = QStringLiteral("El fichero %1 ocupa %2 y un fichero de modelo no puede pasar de %3 MB. Si de verdad es un "
+                                "modelo, aumente el límite con el ajuste LimiteMB de la sección [Modelos] de Tabulon.ini.")
+                     .arg(cFile, ficheros::Tamano(nTam))
+                     .arg(nLimite >> 20);
+    else
+        cError = QStringLiteral("Error de apertura del fichero ") + cFile + QStringLiteral("\r\n") + cError;
+    if (pError)
+        *pError = cError;
+    return false;
+}
+
+bool LeeModeloXml(const QString& cFile, TModeloXml& oModelo, QString* pError)
+{
+    QByteArray aBytes;
+    return LeeFicheroModelo(cFile, aBytes, pError) && ModeloDeXml(aBytes, oModelo, pError);
 }
