@@ -189,7 +189,7 @@ bool TBancoExport::Export(const QByteArray& cRecord)
     if (!m_hFile) {
         m_hFile = std::make_unique<ficheros::TSalidaSegura>(cFile);
         if (!m_hFile->open(QIODevice::WriteOnly)) {
-            cError = QStringLiteral("Error de creación del fichero de exportación ") + cFile + QStringLiteral("\r\n") + m_hFile->errorString();
+            cError = QStringLiteral("Error de creación del fichero de exportación ") + cFile;
             m_hFile.reset();
             m_lFallo = true;
             return false;

@@ -17,7 +17,7 @@ TDescargaVersion::~TDescargaVersion()
     }
     if (m_oParte) {
         m_oParte->close();
-        QFile::remove(m_oParte->fileName());
+        QFile::remove(m_cDestino + QStringLiteral(".part"));
         delete m_oParte;
     }
 }
@@ -78,7 +78,7 @@ void TDescargaVersion::fin()
     m_oParte->write(aResto);
     const bool lEscrito = m_oParte->flush();
     m_oParte->close();
-    const QString cParte = m_oParte->fileName();
+    const QString cParte = m_cDestino + QStringLiteral(".part");
     delete m_oParte;
     m_oParte = nullptr;
     const QNetworkReply::NetworkError nError = r->error();

@@ -38,10 +38,8 @@ bool LeeFichero(const QString& cFile, QByteArray& cDatos, QString& cError)
     if (ficheros::LeeEntero(cFile, nLimite, cDatos, &cError, &nTam, &lGrande))
         return true;
     if (lGrande)
-        cError = QStringLiteral("El fichero %1 ocupa %2 y un extracto bancario no puede pasar de %3 MB. Si de verdad es un "
-                                "extracto, aumente el límite con el ajuste LimiteMB de la sección [Bancos] de Tabulon.ini.")
-                     .arg(cFile, ficheros::Tamano(nTam))
-                     .arg(nLimite >> 20);
+        cError = ficheros::MsgLimite(cFile, nTam, nLimite, QStringLiteral("un extracto bancario"), QStringLiteral("un extracto"),
+                                     QStringLiteral("Bancos"));
     return false;
 }
 

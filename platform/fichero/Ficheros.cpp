@@ -93,7 +93,6 @@ bool entrega(int fd, QFile& f, const QString& cFile, QIODevice::OpenMode nModo, 
         ::fcntl(fd, F_SETFL, nFlags & ~O_NONBLOCK);
     if (f.isOpen())
         f.close();
-    f.setFileName(cFile);
     if (!f.open(fd, nModo, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return falla(pError, QStringLiteral("No se pudo abrir el fichero ") + cFile);
@@ -204,6 +203,16 @@ qint64 LimiteMB(const QString& cIniFile, const QString& cClave, qint64 nDefectoB
             return nMB << 20;
     }
     return nDefectoBytes;
+}
+
+QString MsgLimite(const QString& cFile, qint64 nTamano, qint64 nLimite, const QString& cQue, const QString& cUno,
+                  const QString& cSeccion)
+{
+    return QStringLiteral("El fichero %1 ocupa %2 y %3 no puede pasar de %4 MB. Si de verdad es %5, aumente el límite con "
+                          "el ajuste LimiteMB de la sección [%6] de Tabulon.ini.")
+        .arg(cFile, Tamano(nTamano), cQue)
+        .arg(nLimite >> 20)
+        .arg(cUno, cSeccion);
 }
 
 // ------------------------------------------------------------------ writing

@@ -45,6 +45,14 @@ QString Tamano(qint64 nBytes);
 // missing or not a whole number from 1 to 1,048,575.
 qint64 LimiteMB(const QString& cIniFile, const QString& cClave, qint64 nDefectoBytes);
 
+// The refusal of a file over a limit set by the LimiteMB setting of a
+// section of the program's settings file: "El fichero … ocupa … y un
+// extracto bancario no puede pasar de 256 MB. Si de verdad es un extracto,
+// aumente el límite …" for cQue "un extracto bancario", cUno "un extracto"
+// and cSeccion "Bancos".
+QString MsgLimite(const QString& cFile, qint64 nTamano, qint64 nLimite, const QString& cQue, const QString& cUno,
+                  const QString& cSeccion);
+
 // ------------------------------------------------------------------ writing
 
 // Whether cFile may be written: its folder exists, and the name is absent
@@ -53,7 +61,8 @@ bool DestinoEscribible(const QString& cFile, QString* pError = nullptr);
 
 // Opens cFile for writing into f, emptied, without following a link at the
 // file's own name and refusing a file of more than one hard link; the file
-// ends with mode 0600.
+// ends with mode 0600. As AbreLectura, f works on the checked descriptor:
+// its fileName() is empty, so callers keep the name themselves.
 bool AbreEscritura(const QString& cFile, QFile& f, QString* pError = nullptr);
 
 // A file written whole or not at all (a QSaveFile) that first checks its

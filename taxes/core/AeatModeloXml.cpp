@@ -195,10 +195,8 @@ bool LeeFicheroModelo(const QString& cFile, QByteArray& aBytes, QString* pError)
     if (ficheros::LeeEntero(cFile, nLimite, aBytes, &cError, &nTam, &lGrande))
         return true;
     if (lGrande)
-        cError = QStringLiteral("El fichero %1 ocupa %2 y un fichero de modelo no puede pasar de %3 MB. Si de verdad es un "
-                                "modelo, aumente el límite con el ajuste LimiteMB de la sección [Modelos] de Tabulon.ini.")
-                     .arg(cFile, ficheros::Tamano(nTam))
-                     .arg(nLimite >> 20);
+        cError = ficheros::MsgLimite(cFile, nTam, nLimite, QStringLiteral("un fichero de modelo"), QStringLiteral("un modelo"),
+                                     QStringLiteral("Modelos"));
     else
         cError = QStringLiteral("Error de apertura del fichero ") + cFile + QStringLiteral("\r\n") + cError;
     if (pError)
