@@ -5,9 +5,6 @@
 #include "services/Importes.h"
 #include "services/TContaServicios.h"
 
-#include <QFile>
-#include <QSettings>
-
 namespace bancos {
 
 namespace {
