@@ -547,13 +547,38 @@ std::unique_ptr<TReport> TFldBancosImport::Report() const
         c.lTotal = lTotal;
         o->AddColumn(c);
     };
-    col("Fecha", "FECHAOP", 8, Qt::AlignLeft);
+    // Wide enough for "dd-mm-yyyy" in the listing's fonts.
+    col("Fecha", "FECHAOP", 10, Qt::AlignLeft);
     col("CC", "CPTOCOMUN", 2, Qt::AlignHCenter);
     col("CB", "CPTOPROPIO", 3, Qt::AlignHCenter);
     col("E/S", "ENTSAL", 3, Qt::AlignHCenter);
-    col("Importe", "IMPORTE", 13, Qt::AlignRight, QStringLiteral("@E 999,999,999.99"), true);
+    // Money out and money in apart, and the signed net, as the statement
+    // itself totals them: a plain sum of the amounts would add both.
+    const auto salida = [](const TRptRow& r) { return r.Field(QStringLiteral("ENTSAL")).toString() == QLatin1String("S"); };
+    const auto centimos = [](const TRptRow& r) { return Importes::Centimos(r.Field(QStringLiteral("IMPORTE")).toDouble()); };
+    const QString cPic = QStringLiteral("@E 999,999,999.99");
+    const QString cPicZ = QStringLiteral("@EZ 999,999,999.99");
+    auto importe = [&](const char* cTitulo, std::function<QVariant(const TRptRow&)> b, const QString& cPicture) {
+        TRptColumn c;
+        c.aTitles = {QString::fromUtf8(cTitulo)};
+        c.bData = std::move(b);
+        c.nWidth = 13;
+        c.nAlign = Qt::AlignRight;
+        c.cPicture = cPicture;
+        c.cTotalPicture = cPic;
+        c.lTotal = true;
+        o->AddColumn(c);
+    };
+    importe("Salidas", [=](const TRptRow& r) { return Importes::DeCentimos(salida(r) ? centimos(r) : 0); }, cPicZ);
+    importe("Entradas", [=](const TRptRow& r) { return Importes::DeCentimos(salida(r) ? 0 : centimos(r)); }, cPicZ);
+    importe("Neto", [=](const TRptRow& r) { return Importes::DeCentimos(salida(r) ? -centimos(r) : centimos(r)); }, cPic);
     col("Documento", "DOCUM", 10, Qt::AlignRight);
-    col("Referencia 1", "REFER1", 13, Qt::AlignRight);
+    // The reference as the grid shows it: the bank's letters (REFER1TXT),
+    // which its number would turn into 0.
+    col("Referencia 1", "REFER1TXT", 13, Qt::AlignRight);
+    o->aColumns.last().bData = [](const TRptRow& r) -> QVariant {
+        return r.pDs ? TMovBanco::DeFila(*r.pDs, r.nRow).Referencia1() : QString();
+    };
     col("Referencia 2", "REFER2", 16, Qt::AlignLeft);
     return o;
 }

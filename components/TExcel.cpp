@@ -1,5 +1,6 @@
 #include "components/TExcel.h"
 
+#include "platform/fichero/Ficheros.h"
 #include "platform/ui/VlmMsg.h"
 #include "platform/xlsx/VlmXlsx.h"
 
@@ -1487,14 +1488,17 @@ bool TExcel::Chart(const QVariant& uCell, int nType, const QVariant& cTitleCell,
 
 bool TExcel::escribe(const QString& cFichero, QString& cErr) const
 {
-    const QFileInfo oFi(cFichero);
-    const QString cTemp = oFi.absolutePath() + QStringLiteral("/.") + oFi.fileName() + QStringLiteral(".tmp");
-    QFile::remove(cTemp);
+    // Written beside its destination under a new name of its own, and put
+    // in place only once whole: never through a link at the name.
+    const QString cTemp = ficheros::Temporal(cFichero, &cErr);
+    if (cTemp.isEmpty())
+        return false;
     lxw_workbook_options oOpc = {};
     oOpc.constant_memory = LXW_FALSE;
     QByteArray aTemp = QFile::encodeName(cTemp);
     lxw_workbook* wb = workbook_new_opt(aTemp.constData(), &oOpc);
     if (!wb) {
+        QFile::remove(cTemp);
         cErr = QStringLiteral("No se puede crear el fichero ") + cFichero;
         return false;
     }
@@ -1767,16 +1771,5 @@ bool TExcel::escribe(const QString& cFichero, QString& cErr) const
         QFile::remove(cTemp);
         return false;
     }
-    // Put in place only once written whole.
-    if (QFile::exists(cFichero) && !QFile::remove(cFichero)) {
-        QFile::remove(cTemp);
-        cErr = QStringLiteral("No se puede reemplazar el fichero ") + cFichero;
-        return false;
-    }
-    if (!QFile::rename(cTemp, cFichero)) {
-        QFile::remove(cTemp);
-        cErr = QStringLiteral("No se puede escribir el fichero ") + cFichero;
-        return false;
-    }
-    return true;
+    return ficheros::Coloca(cTemp, cFichero, &cErr);
 }

@@ -5,6 +5,7 @@
 #include "components/TVlmPrinter.h"
 #include "components/TVlmThemeManager.h"
 #include "components/VlmIconos.h"
+#include "platform/fichero/Ficheros.h"
 #include "platform/ui/VlmMsg.h"
 
 #include <QApplication>
@@ -126,7 +127,12 @@ bool vlmWritePdf(const TVlmPreviewDC& oDC, const QString& cFile, const std::func
     }
     const bool lProteger = !oDC.oExportInfo.cOwnerPassword.isEmpty();
     QTemporaryDir oTmp;
-    const QString cTarget = lProteger ? oTmp.filePath(QStringLiteral("sin_proteger.pdf")) : cFile;
+    // The PDF goes to a new file of its own beside the destination and takes
+    // its name once whole: never written through a link at the name.
+    const QString cSalida = ficheros::Temporal(cFile, pError);
+    if (cSalida.isEmpty())
+        return false;
+    const QString cTarget = lProteger ? oTmp.filePath(QStringLiteral("sin_proteger.pdf")) : cSalida;
     bool lParado = false;
     {
         QPdfWriter oPdf(cTarget);
@@ -136,6 +142,7 @@ bool vlmWritePdf(const TVlmPreviewDC& oDC, const QString& cFile, const std::func
         oPdf.setPageLayout(layoutDe(oDC.aSizes.at(nFirst - 1)));
         QPainter p;
         if (!p.begin(&oPdf)) {
+            QFile::remove(cSalida);
             if (pError)
                 *pError = QStringLiteral("No se pudo crear el fichero ") + cFile;
             return false;
@@ -155,16 +162,14 @@ bool vlmWritePdf(const TVlmPreviewDC& oDC, const QString& cFile, const std::func
     }
     if (lParado) {
         QFile::remove(cTarget);
+        QFile::remove(cSalida);
         return false;
     }
-    if (lProteger) {
-        QFile::remove(cFile);
-        if (!protege(cTarget, cFile, oDC.oExportInfo, pError)) {
-            QFile::remove(cFile);
-            return false;
-        }
+    if (lProteger && !protege(cTarget, cSalida, oDC.oExportInfo, pError)) {
+        QFile::remove(cSalida);
+        return false;
     }
-    return QFileInfo::exists(cFile);
+    return ficheros::Coloca(cSalida, cFile, pError);
 }
 
 bool vlmPrintPages(const TVlmPreviewDC& oDC, QPrinter* oPrinter, int nFirst, int nLast)

@@ -2,6 +2,7 @@
 
 #include "components/TVlmControls.h"
 #include "components/VlmIconos.h"
+#include "platform/fichero/Ficheros.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/Importes.h"
 #include "services/TContaServicios.h"
@@ -736,9 +737,9 @@ void TFrmImportContaPlus::guardaTexto(const QString& cNombre, const QString& cTe
     if (c.isEmpty())
         return;
     const QString cFichero = QFileInfo(c).suffix().isEmpty() ? c + QStringLiteral(".txt") : c;
-    QFile f(cFichero);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(cTexto.toUtf8()) < 0)
-        VLMMSGSTOP(QStringLiteral("No se pudo escribir el fichero ") + cFichero);
+    QString cError;
+    if (!ficheros::EscribeEntero(cFichero, cTexto.toUtf8(), &cError))
+        VLMMSGSTOP(QStringLiteral("No se pudo escribir el fichero ") + cFichero + QStringLiteral("\r\n") + cError);
 }
 
 void TFrmImportContaPlus::BtnSaveErrorsClick()

@@ -3,6 +3,7 @@
 #include "components/TVlmControls.h"
 #include "components/VlmIconos.h"
 #include "maintenance/core/TRepara.h"
+#include "platform/fichero/Ficheros.h"
 #include "services/TContaServicios.h"
 
 #include <QApplication>
@@ -119,11 +120,8 @@ void TFrmRepara::BtnErroresClick()
     if (!OSRV)
         return;
     const QString cFichero = OSRV->cDataDir() + QStringLiteral("Repara.log");
-    QFile f(cFichero);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!ficheros::EscribeEntero(cFichero, cErrorLog.toUtf8()))
         return;
-    f.write(cErrorLog.toUtf8());
-    f.close();
     AbreFichero()(cFichero);
 }
 

@@ -1,4 +1,6 @@
 #include "portfolio/TBancoExport.h"
+
+#include "platform/fichero/Ficheros.h"
 #include <QRegularExpression>
 #include "services/Importes.h"
 #include <QSaveFile>
@@ -185,7 +187,7 @@ bool TBancoExport::Export(const QByteArray& cRecord)
         return false;
     }
     if (!m_hFile) {
-        m_hFile = std::make_unique<QSaveFile>(cFile);
+        m_hFile = std::make_unique<ficheros::TSalidaSegura>(cFile);
         if (!m_hFile->open(QIODevice::WriteOnly)) {
             cError = QStringLiteral("Error de creación del fichero de exportación ") + cFile;
             m_hFile.reset();

@@ -1,6 +1,7 @@
 #include "scripting/ScrInternal.h"
 #include "scripting/ScriptHost.h"
 
+#include "platform/fichero/Ficheros.h"
 #include "platform/script/Preprocessor.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/TContaServicios.h"
@@ -977,9 +978,7 @@ QString TScript::SavePCode(const QString& cFile) const
     for (const auto& p : aStaticFun)
         put(p.second);
     if (!cFile.isEmpty()) {
-        QFile fl(cFile);
-        if (fl.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            fl.write(out.toUtf8());
+        ficheros::EscribeEntero(cFile, out.toUtf8());
     }
     return out;
 }

@@ -1,4 +1,6 @@
 #include "shell/CommonFunctions.h"
+
+#include "platform/fichero/Ficheros.h"
 #include "platform/sql/Dataset.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/Importes.h"
@@ -623,12 +625,8 @@ QVariantHash ARRAY2HASH(const QVariantList& aValues, const QStringList& aKeys)
 
 bool MEMOWRIT(const QString& cFile, const QByteArray& aBytes)
 {
-    QFile f(cFile);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const qint64 nWritten = f.write(aBytes);
-    f.close();
-    return nWritten == aBytes.size() && f.error() == QFileDevice::NoError;
+    // Never through a link at the name, and its owner's only.
+    return ficheros::EscribeEntero(cFile, aBytes);
 }
 
 bool MEMOWRIT(const QString& cFile, const QString& cText)

@@ -1,4 +1,5 @@
 #include "shell/TDescargaVersion.h"
+#include "platform/fichero/Ficheros.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,7 @@ TDescargaVersion::~TDescargaVersion()
     }
     if (m_oParte) {
         m_oParte->close();
-        QFile::remove(m_oParte->fileName());
+        QFile::remove(m_cDestino + QStringLiteral(".part"));
         delete m_oParte;
     }
 }
@@ -41,8 +42,8 @@ bool TDescargaVersion::Inicia(const QString& cUrl, const QString& cSha256, const
     m_cDestino = QDir(cCarpeta).filePath(cNombre);
     m_cSha256 = cSha256.trimmed();
     m_oHash.reset();
-    m_oParte = new QFile(m_cDestino + QStringLiteral(".part"));
-    if (!m_oParte->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    m_oParte = new QFile();
+    if (!ficheros::AbreEscritura(m_cDestino + QStringLiteral(".part"), *m_oParte)) {
         delete m_oParte;
         m_oParte = nullptr;
         return false;
@@ -77,7 +78,7 @@ void TDescargaVersion::fin()
     m_oParte->write(aResto);
     const bool lEscrito = m_oParte->flush();
     m_oParte->close();
-    const QString cParte = m_oParte->fileName();
+    const QString cParte = m_cDestino + QStringLiteral(".part");
     delete m_oParte;
     m_oParte = nullptr;
     const QNetworkReply::NetworkError nError = r->error();

@@ -4,6 +4,7 @@
 #include "components/TVlmPrinter.h"
 #include "components/VlmLook.h"
 #include "components/VlmTheme.h"
+#include "platform/fichero/Ficheros.h"
 #include "platform/sql/Dataset.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/Importes.h"
@@ -688,9 +689,17 @@ bool TReport::ToExcel(const QString& cFile, bool lNumeros)
         Create();
     lineas();
     const int nCols = static_cast<int>(aColumns.size());
-    const QByteArray aFile = QFile::encodeName(cOut);
+    // The book goes to a new file of its own beside the destination and
+    // takes its name once whole: never written through a link at the name.
+    const QString cTemp = ficheros::Temporal(cOut, &m_cError);
+    if (cTemp.isEmpty()) {
+        VLMMSGALERT(m_cError);
+        return false;
+    }
+    const QByteArray aFile = QFile::encodeName(cTemp);
     lxw_workbook* wb = workbook_new(aFile.constData());
     if (!wb) {
+        QFile::remove(cTemp);
         m_cError = QStringLiteral("No se pudo crear el libro ") + cOut;
         VLMMSGALERT(m_cError);
         return false;
@@ -782,7 +791,12 @@ bool TReport::ToExcel(const QString& cFile, bool lNumeros)
     }
     const lxw_error e = workbook_close(wb);
     if (e != LXW_NO_ERROR) {
+        QFile::remove(cTemp);
         m_cError = QStringLiteral("Error al grabar el libro: ") + QString::fromUtf8(lxw_strerror(e));
+        VLMMSGALERT(m_cError);
+        return false;
+    }
+    if (!ficheros::Coloca(cTemp, cOut, &m_cError)) {
         VLMMSGALERT(m_cError);
         return false;
     }

@@ -1,5 +1,6 @@
 #include "taxes/TFldAeatLiquid.h"
 
+#include "platform/fichero/Ficheros.h"
 #include "masters/core/ReglasMaestros.h"
 #include "platform/ui/VlmMsg.h"
 #include "shell/TFormDataset.h"
@@ -114,7 +115,7 @@ void TFldAeatLiquid::ExportarModelo()
         return;
     TModeloXml oXml;
     TDefModeloAeat::XmlDeModelo(nModelo, nVersionActual(), oXml);
-    QSaveFile f(cFichero);
+    ficheros::TSalidaSegura f(cFichero);
     if (!f.open(QIODevice::WriteOnly)) {
         VLMMSGSTOP(QStringLiteral("Error en creación de archivo ") + cFichero);
         return;

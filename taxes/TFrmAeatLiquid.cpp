@@ -8,6 +8,7 @@
 #include "shell/TReport.h"
 #include "taxes/TFrmAeatLiqCampos.h"
 #include "taxes/TFrmRunAeatLiquid.h"
+#include "taxes/core/AeatModeloXml.h"
 #include "taxes/core/TAeatRecord.h"
 
 #include <QApplication>
@@ -482,12 +483,11 @@ bool TFrmAeatLiquid::leeFichero(const QString& cTitulo, const QString& cFiltro, 
     const QString cFichero = fichero(false, cTitulo, cFiltro, QString());
     if (cFichero.isEmpty())
         return false;
-    QFile f(cFichero);
-    if (!f.open(QIODevice::ReadOnly)) {
-        VLMMSGSTOP(QStringLiteral("Error de apertura del fichero ") + cFichero);
+    QString cError;
+    if (!LeeFicheroModelo(cFichero, aBytes, &cError)) {
+        VLMMSGSTOP(cError);
         return false;
     }
-    aBytes = f.readAll();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "taxes/TFrmAeatModelo.h"
 
 #include "components/TVlmControls.h"
+#include "platform/fichero/Ficheros.h"
 #include "platform/script/ScriptRuntime.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/TContaServicios.h"
@@ -298,12 +299,8 @@ void TFrmAeatModelo::Check()
     // line is built from the path.
     const QString cFichero = QDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
                                  .filePath(QStringLiteral("Tabulon - Check Modelo.txt"));
-    QFile f(cFichero);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        f.write(cErrores.toUtf8());
-        f.close();
+    if (ficheros::EscribeEntero(cFichero, cErrores.toUtf8()))
         QDesktopServices::openUrl(QUrl::fromLocalFile(cFichero));
-    }
 }
 
 bool TFrmAeatModelo::Imprimir()

@@ -1,5 +1,7 @@
 #include "banks/core/BancosAutoDatos.h"
 
+#include "banks/core/LectorBancos.h"
+#include "platform/fichero/Ficheros.h"
 #include "services/TContaServicios.h"
 #include "services/TMyDataSource.h"
 
@@ -155,9 +157,9 @@ bool ExportaXml(const QString& cFile, QString& cError)
         cError = QString::fromUtf8(e.what());
         return false;
     }
-    QSaveFile f(cFile);
+    ficheros::TSalidaSegura f(cFile);
     if (!f.open(QIODevice::WriteOnly)) {
-        cError = QStringLiteral("Error en creación de archivo ") + cFile;
+        cError = QStringLiteral("Error en creación de archivo ") + cFile + QStringLiteral("\r\n") + f.errorString();
         return false;
     }
     f.write(DocumentoXml(aCols, aFilas));
@@ -226,12 +228,11 @@ bool LeeXml(const QByteArray& cDatos, QList<TRegistroXml>& aRegistros, QString& 
 
 bool LeeXml(const QString& cFile, QList<TRegistroXml>& aRegistros, QString& cError)
 {
-    QFile f(cFile);
-    if (!f.open(QIODevice::ReadOnly)) {
-        cError = QStringLiteral("No se pudo abrir el archivo ") + cFile;
+    // Only a regular file, bounded as the statements are.
+    QByteArray cDatos;
+    if (!ficheros::LeeEntero(cFile, bancos::LimiteFichero(), cDatos, &cError))
         return false;
-    }
-    return LeeXml(f.readAll(), aRegistros, cError);
+    return LeeXml(cDatos, aRegistros, cError);
 }
 
 QString LineaRegistro(const TRegistroXml& r)

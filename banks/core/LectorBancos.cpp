@@ -1,17 +1,15 @@
 #include "banks/core/LectorBancos.h"
 
+#include "platform/fichero/Ficheros.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/Importes.h"
 #include "services/TContaServicios.h"
-
-#include <QFile>
-#include <QSettings>
 
 namespace bancos {
 
 namespace {
 
-QString msgNoEncontro() { return QStringLiteral("No se encontro ningún apunte de la cuenta bancaria"); }
+QString msgNoEncontro() { return QStringLiteral("No se encontró ningún apunte de la cuenta bancaria"); }
 QString msgNingunSaldo() { return QStringLiteral("Ningún saldo parcial del fichero coincide con el actual saldo del banco"); }
 
 TElegirPunto& elegirPunto()
@@ -20,43 +18,26 @@ TElegirPunto& elegirPunto()
     return b;
 }
 
-QString mb(qint64 nBytes) { return QString::number((nBytes + (1 << 20) - 1) >> 20); }
-
 } // namespace
 
 qint64 LimiteFichero()
 {
-    if (OSRV) {
-        bool lOk = false;
-        const qint64 nMB = QSettings(OSRV->cIniFile(), QSettings::IniFormat).value(QStringLiteral("Bancos/LimiteMB")).toLongLong(&lOk);
-        if (lOk && nMB > 0 && nMB < (qint64(1) << 20))
-            return nMB << 20;
-    }
-    return kLimiteFicheroDefecto;
+    return ficheros::LimiteMB(OSRV ? OSRV->cIniFile() : QString(), QStringLiteral("Bancos/LimiteMB"), kLimiteFicheroDefecto);
 }
 
 bool LeeFichero(const QString& cFile, QByteArray& cDatos, QString& cError)
 {
-    cDatos.clear();
-    QFile f(cFile);
-    if (!f.open(QIODevice::ReadOnly))
-        return true;   // reads as an empty statement
+    // Only a regular file is read (a named pipe would hold the program in
+    // open() for good), and none over the limit: the size alone refuses it.
     const qint64 nLimite = LimiteFichero();
-    auto refusa = [&](qint64 nTam) {
-        cError = QStringLiteral("El fichero %1 ocupa %2 MB y un extracto bancario no puede pasar de %3 MB. Si de verdad es un "
-                                "extracto, aumente el límite con el ajuste LimiteMB de la sección [Bancos] de Tabulon.ini.")
-                     .arg(cFile, mb(nTam), mb(nLimite));
-        return false;
-    };
-    // Refused before it is read: the size alone says so.
-    if (f.size() > nLimite)
-        return refusa(f.size());
-    cDatos = f.read(nLimite + 1);
-    if (cDatos.size() > nLimite) {
-        cDatos.clear();
-        return refusa(nLimite + 1);
-    }
-    return true;
+    qint64 nTam = 0;
+    bool lGrande = false;
+    if (ficheros::LeeEntero(cFile, nLimite, cDatos, &cError, &nTam, &lGrande))
+        return true;
+    if (lGrande)
+        cError = ficheros::MsgLimite(cFile, nTam, nLimite, QStringLiteral("un extracto bancario"), QStringLiteral("un extracto"),
+                                     QStringLiteral("Bancos"));
+    return false;
 }
 
 void SetElegirPunto(TElegirPunto bElegir) { elegirPunto() = std::move(bElegir); }

@@ -79,8 +79,9 @@ QList<QVariantList> CargaCuenta(bool lCamt, const QByteArray& cDatos, const QStr
 // program's settings file changes it.
 constexpr qint64 kLimiteFicheroDefecto = qint64(256) << 20;
 qint64 LimiteFichero();
-// The file's bytes. A file that cannot be opened reads as empty; one over
-// the limit is refused with the reason in cError.
+// The file's bytes. Only a regular file is read: a missing file, a folder
+// or a named pipe is refused, and so is one over the limit, with the reason
+// in cError.
 bool LeeFichero(const QString& cFile, QByteArray& cDatos, QString& cError);
 
 // Titles of the summary rows.

@@ -10,6 +10,7 @@
 
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QTextBoundaryFinder>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -186,34 +187,51 @@ bool importeCamt(const TValor& v, qint64& nCent, QString& cError)
 QDate fechaCamt(const QString& c) { return QDate::fromString(c.trimmed().left(10), QStringLiteral("yyyy-MM-dd")); }
 
 // Words into lines of at most nAncho characters, each ending in CR LF. A
-// word longer than a line is cut into whole lines; each piece is copied
-// once, so time grows with the text and not with the square of a word.
+// character is what the reader sees as one: a letter with its accents, an
+// emoji with its modifiers, never half of a pair of UTF-16 units. A word
+// longer than a line is cut into whole lines; each piece is copied once, so
+// time grows with the text and not with the square of a word.
 QString enLineas(const QString& cTexto, int nAncho)
 {
     QString cOut, cLinea;
+    qsizetype nLinea = 0;   // characters in cLinea
     const QString cLimpio = cTexto.simplified();
+    std::vector<qsizetype> aCortes;
     for (QStringView w : QStringView(cLimpio).tokenize(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        // Where each run of nAncho characters of the word ends.
+        aCortes.clear();
+        qsizetype nCar = 0;
+        QTextBoundaryFinder oCar(QTextBoundaryFinder::Grapheme, w.data(), w.size());
+        for (qsizetype p = oCar.toNextBoundary(); p > 0; p = oCar.toNextBoundary())
+            if (++nCar % nAncho == 0)
+                aCortes.push_back(p);
+        // Whole lines while more than a line is left; the rest goes on.
+        const qsizetype nEnteras = nCar > 0 ? (nCar - 1) / nAncho : 0;
         qsizetype i = 0;
-        while (w.size() - i > nAncho) {
+        for (qsizetype k = 0; k < nEnteras; ++k) {
             if (!cLinea.isEmpty()) {
                 cOut += cLinea + kCrLf;
                 cLinea.clear();
             }
-            cOut += w.mid(i, nAncho);
+            cOut += w.mid(i, aCortes[k] - i);
             cOut += kCrLf;
-            i += nAncho;
+            i = aCortes[k];
         }
         const QStringView r = w.mid(i);
+        const qsizetype nR = nCar - nEnteras * nAncho;
         if (r.isEmpty())
             continue;
-        if (cLinea.isEmpty())
+        if (cLinea.isEmpty()) {
             cLinea = r.toString();
-        else if (cLinea.size() + 1 + r.size() <= nAncho) {
+            nLinea = nR;
+        } else if (nLinea + 1 + nR <= nAncho) {
             cLinea += QLatin1Char(' ');
             cLinea += r;
+            nLinea += 1 + nR;
         } else {
             cOut += cLinea + kCrLf;
             cLinea = r.toString();
+            nLinea = nR;
         }
     }
     if (!cLinea.isEmpty())
@@ -565,6 +583,14 @@ bool LeeNorma43(const QByteArray& cDatos, int nPeriodo, QList<TCuentaExtracto>& 
                      .arg(nLineaCabecera);
         return false;
     }
+    // A file without any account is not a statement, whatever else it
+    // holds: refused, never read as a statement without movements.
+    if (aOut.isEmpty()) {
+        cError = QByteArrayView(cDatos).trimmed().isEmpty()
+                     ? QStringLiteral("El fichero está vacío: no es un extracto Norma 43")
+                     : QStringLiteral("El fichero no es un extracto Norma 43: no tiene ninguna cabecera de cuenta (registro 11)");
+        return false;
+    }
     aCuentas = std::move(aOut);
     return true;
 }
@@ -578,8 +604,18 @@ bool LeeCamt053(const QByteArray& cDatos, QList<TCuentaExtracto>& aCuentas, QStr
     QXmlStreamReader x;
     constexpr qsizetype kTrozo = qsizetype(1) << 20;
     qsizetype nDado = 0;
+    // UTF-16 without a byte order mark shows its order in the first '<'
+    // (00 3C big-endian, 3C 00 little-endian); the reader is given the mark
+    // that says so, since on its own it takes only one of the two.
+    QByteArray cMarca;
+    if (cDatos.size() >= 2 && !cDatos.startsWith("\xFE\xFF") && !cDatos.startsWith("\xFF\xFE")) {
+        if (cDatos.at(0) == 0 && cDatos.at(1) != 0)
+            cMarca = QByteArray("\xFE\xFF", 2);
+        else if (cDatos.at(0) != 0 && cDatos.at(1) == 0 && (cDatos.size() < 4 || cDatos.at(2) != 0))
+            cMarca = QByteArray("\xFF\xFE", 2);
+    }
     auto alimenta = [&] {
-        x.addData(cDatos.mid(nDado, kTrozo));
+        x.addData(nDado == 0 && !cMarca.isEmpty() ? cMarca + cDatos.mid(nDado, kTrozo) : cDatos.mid(nDado, kTrozo));
         nDado += kTrozo;
     };
     alimenta();

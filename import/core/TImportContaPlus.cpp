@@ -89,7 +89,7 @@ bool TImportContaPlus::Create(const QString& cFichero)
     if (cFicMayor.isEmpty())
         cFicMayor = enCarpeta(oDir, oInfo.fileName().toLower().replace(QStringLiteral("diario"), QStringLiteral("subcta")));
     if (cFicMayor.isEmpty()) {
-        const QString cMsg = QStringLiteral("No se encontro el fichero 'Subcta.dbf' o 'xSubCta.dbf'que debe de "
+        const QString cMsg = QStringLiteral("No se encontró el fichero 'Subcta.dbf' o 'xSubCta.dbf', que debe de "
                                             "encontrarse en el mismo directorio.");
         AddError(cMsg);
         VLMMSGSTOP(cMsg);

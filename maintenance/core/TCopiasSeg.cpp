@@ -1,5 +1,6 @@
 #include "maintenance/core/TCopiasSeg.h"
 
+#include "platform/fichero/Ficheros.h"
 #include "platform/net/TFtpCliente.h"
 #include "platform/sql/SqlDatabase.h"
 #include "platform/ui/VlmMsg.h"
@@ -45,8 +46,8 @@ bool copiaEntera(const QString& cOrigen, const QString& cDestino)
 {
     const QString cTmp = cDestino + kParcial;
     QFile::remove(cTmp);
-    QFile fIn(cOrigen), fOut(cTmp);
-    if (!fIn.open(QIODevice::ReadOnly) || !fOut.open(QIODevice::WriteOnly))
+    QFile fIn(cOrigen), fOut;
+    if (!fIn.open(QIODevice::ReadOnly) || !ficheros::AbreEscritura(cTmp, fOut))
         return false;
     QByteArray a;
     while (!(a = fIn.read(1 << 20)).isEmpty()) {
@@ -235,11 +236,11 @@ bool TCopiasSeg::transfiere(TModo nModo, const QString& cOrigen, const QString& 
     QFile& fEscribe = nModo == TModo::RecibeFtp ? fLocal : fDestinoLocal;
     if (nModo != TModo::EnviaFtp) {
         QFile::remove(cEscrito);
-        if (!fEscribe.open(QIODevice::WriteOnly)) {
-            VLMMSGINFO(QStringLiteral("Error de apertura de fichero destino: ") + cEscrito);
+        QString cMotivo;
+        if (!ficheros::AbreEscritura(cEscrito, fEscribe, &cMotivo)) {
+            VLMMSGINFO(QStringLiteral("Error de apertura de fichero destino: ") + cEscrito + QStringLiteral("\r\n") + cMotivo);
             return false;
         }
-        fEscribe.setPermissions(kSoloPropietario);
     }
 
     // A last part-block counts as a block, so the bar ends on its maximum.

@@ -5,6 +5,7 @@
 #include "services/CarpetaTemporal.h"
 
 #include "platform/script/ScriptRuntime.h"
+#include "platform/fichero/Ficheros.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/Actualiza.h"
 #include "services/Importes.h"
@@ -545,13 +546,12 @@ bool TImpExp::Export(const QStringList& aTablas, TFormato nFormato, bool lUnico,
             return false;
         }
     } else {
-        oFile = std::make_unique<QFile>(cDestino);
-        if (cDestino.trimmed().isEmpty() || !oFile->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        // The books in clear: only their owner reads them, as the databases.
+        oFile = std::make_unique<QFile>();
+        if (cDestino.trimmed().isEmpty() || !ficheros::AbreEscritura(cDestino, *oFile)) {
             VLMMSGINFO(QStringLiteral("Fichero inválido"));
             return false;
         }
-        // The books in clear: only their owner reads them, as the databases.
-        oFile->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         if (nFormato == FormatoXML) {
             oXml = std::make_unique<TSalidaXml>(*oFile);
             oXml->Cabecera(m_oEmp.path());
@@ -582,14 +582,13 @@ bool TImpExp::Export(const QStringList& aTablas, TFormato nFormato, bool lUnico,
         }
         if (!lUnico) {
             cierra();
-            oFile = std::make_unique<QFile>(QDir(cDestino).filePath(cTabla + cExt));
-            if (!oFile->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            oFile = std::make_unique<QFile>();
+            if (!ficheros::AbreEscritura(QDir(cDestino).filePath(cTabla + cExt), *oFile)) {
                 oFile.reset();
                 ToLog(QStringLiteral("Error en creación de fichero de exportación. Proceso abortado."));
                 lOk = false;
                 break;
             }
-            oFile->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             if (nFormato == FormatoXML) {
                 oXml = std::make_unique<TSalidaXml>(*oFile);
                 oXml->Cabecera(m_oEmp.path());
@@ -868,9 +867,10 @@ bool TImpExp::GrabarRec(const QString& cTabla, const QList<QPair<QString, QStrin
 bool TImpExp::ImportXML(const QString& cFichero, const QStringList& aTablas)
 {
     ToLog(QStringLiteral("Abriendo archivo XML. Espere por favor ..."));
-    QFile f(cFichero);
-    if (!f.open(QIODevice::ReadOnly)) {
-        ToLog(QStringLiteral("No se encontró el fichero de importación"));
+    QFile f;
+    QString cNoAbre;
+    if (!ficheros::AbreLectura(cFichero, f, &cNoAbre)) {
+        ToLog(cNoAbre);
         return false;
     }
     QXmlStreamReader x(&f);
@@ -949,9 +949,10 @@ bool TImpExp::ImportXML(const QString& cFichero, const QStringList& aTablas)
 bool TImpExp::ImportTXT(const QString& cFichero, const QStringList& aTablas)
 {
     ToLog(QStringLiteral("Abriendo archivo TXT. Espere por favor ..."));
-    QFile f(cFichero);
-    if (!f.open(QIODevice::ReadOnly)) {
-        ToLog(QStringLiteral("No se encontró el fichero de importación"));
+    QFile f;
+    QString cNoAbre;
+    if (!ficheros::AbreLectura(cFichero, f, &cNoAbre)) {
+        ToLog(cNoAbre);
         return false;
     }
     QHash<QString, QString> hSel;
@@ -1492,8 +1493,14 @@ bool TImpExp::Import(const QStringList& aTablas, TFormato nFormato, TOpcion nOpc
         VLMMSGINFO(QStringLiteral("No hay ninguna tabla seleccionada"));
         return false;
     }
-    if (cFichero.trimmed().isEmpty() || !QFileInfo(cFichero).isFile()) {
+    // Only a regular file: a named pipe would hold the import in open().
+    QString cNoNormal;
+    if (cFichero.trimmed().isEmpty() || !QFileInfo::exists(cFichero)) {
         VLMMSGINFO(QStringLiteral("No se encontró el fichero de importación"));
+        return false;
+    }
+    if (!ficheros::EsFicheroNormal(cFichero, &cNoNormal)) {
+        VLMMSGINFO(cNoNormal);
         return false;
     }
     if (!abreTemporal(aTablas))

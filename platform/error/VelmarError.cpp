@@ -1,4 +1,5 @@
 #include "platform/error/VelmarError.h"
+#include "platform/fichero/Ficheros.h"
 #include "platform/ui/VlmMsg.h"
 #include <QCoreApplication>
 #include <QDateTime>
@@ -182,9 +183,7 @@ bool LOGERROR(const TError& oError, int nLevel)
     settings().nExitCode = 1;
     const QString cText = errorLogText(oError, nLevel);
     settings().cLastLog = cText;
-    QFile f(errorLogPath());
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(cText.toUtf8());
+    ficheros::EscribeEntero(errorLogPath(), cText.toUtf8());
     return false;
 }
 

@@ -1,4 +1,6 @@
 #include "platform/ini/TVlmIniFile.h"
+
+#include "platform/fichero/Ficheros.h"
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -73,14 +75,13 @@ bool TVlmIniFile::save(const QString& cFile) const
     QString cText;
     for (const QString& c : m_aLines)
         cText += c + cEol;
-    QSaveFile f(cFile);
+    ficheros::TSalidaSegura f(cFile);
     if (!f.open(QIODevice::WriteOnly)) {
         m_cLastError = f.errorString();
         return false;
     }
+    // It may hold a password: the safe output leaves it its owner's only.
     f.write(cText.toUtf8());
-    // It may hold a password: only its owner reads it, whatever it was.
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!f.commit()) {
         m_cLastError = f.errorString();
         return false;

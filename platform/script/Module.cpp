@@ -1,5 +1,6 @@
 #include "platform/script/Module.h"
 
+#include "platform/fichero/Ficheros.h"
 #include "platform/script/Preprocessor.h"
 #include "platform/ui/VlmMsg.h"
 
@@ -113,7 +114,7 @@ bool qcmDecode(const QByteArray& aBytes, QString& cTaggedScript, QString& cReaso
 bool qcmWriteFile(const QString& cPath, const QString& cTaggedScript, QString& cError)
 {
     cError.clear();
-    QSaveFile f(cPath);
+    ficheros::TSalidaSegura f(cPath);
     if (!f.open(QIODevice::WriteOnly) || f.write(qcmEncode(cTaggedScript)) < 0 || !f.commit()) {
         cError = QStringLiteral("No se puede escribir el fichero %1: %2").arg(cPath, f.errorString());
         return false;

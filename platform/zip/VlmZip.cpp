@@ -1,5 +1,7 @@
 #include "platform/zip/VlmZip.h"
 
+#include "platform/fichero/Ficheros.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -111,6 +113,11 @@ bool IsPlainName(const QString& cName)
 
 bool Create(const QString& cArchive, const QStringList& aFiles, const QString& cPassword, QString* pError)
 {
+    QString cMotivo;
+    if (!ficheros::DestinoEscribible(cArchive, &cMotivo)) {
+        setError(pError, cMotivo);
+        return false;
+    }
     if (QFileInfo::exists(cArchive) && !QFile::remove(cArchive)) {
         setError(pError, QStringLiteral("No se puede reemplazar ") + cArchive);
         return false;
@@ -260,10 +267,8 @@ bool Extract(const QString& cArchive, const QString& cDestDir, const QString& cP
             cleanup();
             return false;
         }
-        QFile oOut(cTemp);
-        bool lOk = oOut.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        if (lOk)
-            oOut.setPermissions(kOwnerOnly);
+        QFile oOut;
+        bool lOk = ficheros::AbreEscritura(cTemp, oOut);
         QByteArray aBuf(1 << 16, Qt::Uninitialized);
         qint64 nTotal = 0, nSinceCheck = 0;
         while (lOk) {

@@ -1,5 +1,6 @@
 #include "scripting/ventanas/TFldScript.h"
 
+#include "platform/fichero/Ficheros.h"
 #include "components/VlmIconos.h"
 #include "components/VlmLook.h"
 #include "platform/ui/VlmMsg.h"
@@ -398,7 +399,7 @@ bool TFldScript::GuardaScript(bool lAsk)
     QString cTexto = oEditor->toPlainText();
     cTexto.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     // The file is replaced only once the whole text is written.
-    QSaveFile f(cDestino);
+    ficheros::TSalidaSegura f(cDestino);
     const bool lOk = f.open(QIODevice::WriteOnly) && f.write(cTexto.toUtf8()) >= 0 && f.commit();
     if (!lOk) {
         VLMMSGSTOP(QStringLiteral("No se pudo guardar el proceso en el fichero:\r\n\r\n") + cDestino

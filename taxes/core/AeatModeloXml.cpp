@@ -2,6 +2,9 @@
 
 #include <QHash>
 #include <QPair>
+#include "platform/fichero/Ficheros.h"
+#include "services/TContaServicios.h"
+
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <cmath>
@@ -200,4 +203,33 @@ bool ModeloDeXml(const QByteArray& aBytes, TModeloXml& oModelo, QString* pError)
         return falla(QString());
     oModelo = m;
     return true;
+}
+
+qint64 LimiteFicheroModelo()
+{
+    return ficheros::LimiteMB(OSRV ? OSRV->cIniFile() : QString(), QStringLiteral("Modelos/LimiteMB"), kLimiteModeloDefecto);
+}
+
+bool LeeFicheroModelo(const QString& cFile, QByteArray& aBytes, QString* pError)
+{
+    const qint64 nLimite = LimiteFicheroModelo();
+    qint64 nTam = 0;
+    bool lGrande = false;
+    QString cError;
+    if (ficheros::LeeEntero(cFile, nLimite, aBytes, &cError, &nTam, &lGrande))
+        return true;
+    if (lGrande)
+        cError = ficheros::MsgLimite(cFile, nTam, nLimite, QStringLiteral("un fichero de modelo"), QStringLiteral("un modelo"),
+                                     QStringLiteral("Modelos"));
+    else
+        cError = QStringLiteral("Error de apertura del fichero ") + cFile + QStringLiteral("\r\n") + cError;
+    if (pError)
+        *pError = cError;
+    return false;
+}
+
+bool LeeModeloXml(const QString& cFile, TModeloXml& oModelo, QString* pError)
+{
+    QByteArray aBytes;
+    return LeeFicheroModelo(cFile, aBytes, pError) && ModeloDeXml(aBytes, oModelo, pError);
 }

@@ -33,3 +33,15 @@ QByteArray ModeloAXml(const TModeloXml& oModelo, const QDateTime& dAhora = QDate
 // False, with "Fichero de modelo no válido" (and the reader's reason after
 // it), for a file that is not a model definition; oModelo is left as it was.
 bool ModeloDeXml(const QByteArray& aBytes, TModeloXml& oModelo, QString* pError = nullptr);
+
+// Model files are read whole into memory: one larger than this is refused
+// before it is read. The setting LimiteMB of [Modelos] in the program's
+// settings file changes it.
+constexpr qint64 kLimiteModeloDefecto = qint64(4) << 20;
+qint64 LimiteFicheroModelo();
+// The bytes of a model file or of the agency's file compared with it; a
+// file that is not a regular file, that cannot be read or is over the limit
+// is refused with its reason.
+bool LeeFicheroModelo(const QString& cFile, QByteArray& aBytes, QString* pError = nullptr);
+// The file read and understood.
+bool LeeModeloXml(const QString& cFile, TModeloXml& oModelo, QString* pError = nullptr);

@@ -316,7 +316,7 @@ bool TDefModeloAeat::Prueba(int nEjercicio, const QString& cEleccion, const QStr
         return false;
     TAeatModelo o(nModelo, nVersion);
     if (o.IsError()) {
-        cError = QStringLiteral("No se encontrol el modelo y versión indicados");
+        cError = QStringLiteral("No se encontró el modelo y versión indicados");
         return false;
     }
     const QDate dHoy = QDate::currentDate();

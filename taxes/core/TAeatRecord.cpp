@@ -1,5 +1,6 @@
 #include "taxes/core/TAeatRecord.h"
 
+#include "platform/fichero/Ficheros.h"
 #include "platform/error/VlmError.h"
 #include "platform/script/ScriptClass.h"
 #include "platform/script/ScriptRuntime.h"
@@ -82,7 +83,7 @@ bool AeatGrabaFichero(const QString& cFichero, const QString& cTexto, QString* p
     aBytes.reserve(cTexto.size());
     for (const QChar ch : cTexto)
         aBytes += ch.unicode() <= 0xFF ? char(ch.unicode()) : '?';
-    QSaveFile f(cFichero);
+    ficheros::TSalidaSegura f(cFichero);
     const bool lAbierto = f.open(QIODevice::WriteOnly);
     if (pCreado)
         *pCreado = lAbierto;

@@ -1,5 +1,6 @@
 #include "taxes/core/TSeleccionSII.h"
 
+#include "platform/fichero/Ficheros.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/Importes.h"
 #include "services/TCiHash.h"
@@ -368,7 +369,7 @@ bool TSeleccionSII::EscribeMensajes(const QStringList& aMensajes, QStringList* p
     QDir().mkpath(Carpeta());
     for (int i = 0; i < aMensajes.size(); ++i) {
         const QString cFichero = QDir(Carpeta()).filePath(NombreFichero(i));
-        QSaveFile f(cFichero);
+        ficheros::TSalidaSegura f(cFichero);
         if (!f.open(QIODevice::WriteOnly) || f.write(aMensajes.at(i).toUtf8()) < 0 || !f.commit()) {
             VLMMSGALERT(QStringLiteral("Error en generación del fichero de exportación para la AEAT. Imposible continuar."), cTitulo);
             return false;
@@ -513,9 +514,7 @@ TRespuestaSII TSeleccionSII::Responde(const QByteArray& aRespuesta)
                                   "volverá como \"Factura duplicada\"."),
                    cTitulo);
     if (!o.cProblemas.isEmpty()) {
-        QFile f(QDir(Carpeta()).filePath(QStringLiteral("Errores SII.txt")));
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            f.write(o.cProblemas.toUtf8());
+        ficheros::EscribeEntero(QDir(Carpeta()).filePath(QStringLiteral("Errores SII.txt")), o.cProblemas.toUtf8());
         VLMMSGALERT(QStringLiteral("Se han producido errores no procesables en el tratamiento de la respuesta de la AEAT.") + kCrLf
                         + QStringLiteral("Examine el fichero 'Errores SII' que se ha depositado en su escritorio. Si tiene alguna "
                                          "duda consulte con la AEAT."),

@@ -5,6 +5,7 @@
 
 #include "BancosFixture.h"
 
+#include "banks/core/BancosAutoDatos.h"
 #include "banks/core/EjemploBancos.h"
 #include "banks/core/LectorBancos.h"
 #include "bench/MemoriaBench.h"
@@ -16,6 +17,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
+#include "tests/support/Tuberia.h"
 #include "tests/support/ValidaXsd.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +155,145 @@ TEST(Extractos, CamtWithoutStatementIsRefused)
     EXPECT_EQ(cError, "El fichero no contiene ningún extracto");
 }
 
+TEST(Extractos, FilesThatAreNotNorma43AreRefusedByEveryReader)
+{
+    const QString cVacio = QStringLiteral("El fichero está vacío: no es un extracto Norma 43");
+    const QString cSinCabecera =
+        QStringLiteral("El fichero no es un extracto Norma 43: no tiene ninguna cabecera de cuenta (registro 11)");
+    struct Caso {
+        const char* cNombre;
+        QByteArray d;
+        QString cError;
+    };
+    const QList<Caso> aCasos = {
+        {"vacio.n43", QByteArray(), cVacio},
+        {"blancos.n43", QByteArray("\r\n   \r\n"), cVacio},
+        {"fin.n43", QByteArray("88").leftJustified(80, '9') + "\r\n", cSinCabecera},
+        {"movimientos.csv",
+         "Fecha;Concepto;Importe\r\n05/01/2024;Transferencia de cliente;500,00\r\n08/01/2024;Recibo de luz;-120,50\r\n",
+         cSinCabecera},
+    };
+    QTemporaryDir oDir;
+    for (const Caso& k : aCasos) {
+        SCOPED_TRACE(k.cNombre);
+        QList<TCuentaExtracto> a;
+        QString cError;
+        EXPECT_FALSE(LeeNorma43(k.d, 2024, a, cError));
+        EXPECT_EQ(cError, k.cError);
+        // The "Info" button refuses it instead of showing an empty table.
+        const QString cFile = escribe(oDir, QString::fromLatin1(k.cNombre), k.d);
+        cError.clear();
+        EXPECT_TRUE(LOADFILEINFONORMA43(cFile, &cError).isEmpty());
+        EXPECT_EQ(cError, k.cError);
+        // And the import tells why, not that the account has no movement.
+        TScopedRecordingPresenter rec;
+        QString cCuenta = kCuenta;
+        EXPECT_TRUE(LOADFILENORMA43(cFile, cCuenta, 1000.00, "1", "5720000001").isEmpty());
+        EXPECT_EQ(cCuenta, "Error de procesamiento del fichero " + cFile + "\r\n" + k.cError);
+    }
+}
+
+// A named pipe chosen as a statement, a rule file or anything a bank page
+// reads: refused at once, saying what it is, by every reader.
+TEST(Extractos, ANamedPipeIsRefusedByEveryReaderWithoutBlocking)
+{
+    QTemporaryDir oDir;
+    const QString cTuberia = oDir.filePath("extracto.xml");
+    ASSERT_TRUE(CreaTuberia(cTuberia));
+    const QString cMotivo = cTuberia + " no es un fichero normal sino una tubería con nombre: no se puede leer";
+    TScopedRecordingPresenter rec;
+    struct Lector {
+        const char* cNombre;
+        std::function<QString()> b;   // the message given
+    };
+    const QList<Lector> aLectores = {
+        {"LOADFILENORMA43",
+         [&] {
+             QString c = kCuenta;
+             EXPECT_TRUE(LOADFILENORMA43(cTuberia, c, 0, "1", "5720000001").isEmpty());
+             return c;
+         }},
+        {"LOADFILENORMACAMT053",
+         [&] {
+             QString c = kCuenta;
+             EXPECT_TRUE(LOADFILENORMACAMT053(cTuberia, c, 0, "1", "5720000001").isEmpty());
+             return c;
+         }},
+        {"LOADFILEBANCOS",
+         [&] {
+             QString c = kCuenta;
+             EXPECT_TRUE(LOADFILEBANCOS(cTuberia, c, 0, "1", "5720000001").isEmpty());
+             return c;
+         }},
+        {"LOADFILEINFONORMA43",
+         [&] {
+             QString c;
+             EXPECT_TRUE(LOADFILEINFONORMA43(cTuberia, &c).isEmpty());
+             return c;
+         }},
+        {"LOADFILEINFONORMACAMT053",
+         [&] {
+             QString c;
+             EXPECT_TRUE(LOADFILEINFONORMACAMT053(cTuberia, &c).isEmpty());
+             return c;
+         }},
+        {"reglas LeeXml",
+         [&] {
+             QList<TRegistroXml> a;
+             QString c;
+             EXPECT_FALSE(LeeXml(cTuberia, a, c));
+             return c;
+         }},
+    };
+    for (const Lector& l : aLectores) {
+        QString cDicho;
+        EXPECT_TRUE(VuelveAntes(cTuberia, [&] { cDicho = l.b(); })) << l.cNombre << " se queda esperando en la tubería";
+        EXPECT_EQ(cDicho, cMotivo) << l.cNombre;
+    }
+}
+
+// The entry's text cut into lines of 38 characters as a reader sees them:
+// an emoji is never split into halves, nor an accent parted from its letter.
+TEST(Extractos, CamtTextIsWrappedOnWholeCharacters)
+{
+    const QString cEmoji = QString::fromUcs4(U"\U0001F600");
+    const QString cAcento = QStringLiteral("e\u0301");   // e and a combining acute accent
+    struct Caso {
+        const char* cNombre;
+        QString cTexto;
+        int nCaracteres;   // characters of the text, as seen
+    };
+    const QList<Caso> aCasos = {
+        {"emojis", cEmoji.repeated(100), 100},
+        {"letra y emojis", QStringLiteral("A") + cEmoji.repeated(60), 61},
+        {"acentos combinados", cAcento.repeated(80), 80},
+        {"palabras", QStringLiteral("PAGO ") + cEmoji.repeated(33) + QStringLiteral(" FIN"), 0},
+    };
+    for (const Caso& k : aCasos) {
+        SCOPED_TRACE(k.cNombre);
+        QByteArray d = fixture("camt053_detalle.xml");
+        ASSERT_TRUE(d.contains("TRANSFERENCIA RECIBIDA"));
+        d.replace("TRANSFERENCIA RECIBIDA", k.cTexto.toUtf8());
+        QList<TCuentaExtracto> a;
+        QString cError;
+        ASSERT_TRUE(LeeCamt053(d, a, cError)) << cError.toStdString();
+        const QString c = a[0].aMov[0].cConcepto1;
+        EXPECT_FALSE(c.contains(QChar(0xFFFD)));
+        const QStringList aLineas = c.split("\r\n", Qt::SkipEmptyParts);
+        for (const QString& l : aLineas) {
+            EXPECT_FALSE(l.front().isLowSurrogate() || l.back().isHighSurrogate()) << l.toStdString();
+            EXPECT_NE(l.front().category(), QChar::Mark_NonSpacing) << l.toStdString();
+            EXPECT_EQ(l.toUcs4().size() - l.count(QChar(0x0301)) <= 38, true) << l.toStdString();
+        }
+        if (k.nCaracteres) {
+            EXPECT_EQ(aLineas.join(QString()), k.cTexto);
+            EXPECT_EQ(aLineas.size(), (k.nCaracteres + 37) / 38);
+        } else {
+            EXPECT_EQ(aLineas, QStringList({QStringLiteral("PAGO ") + cEmoji.repeated(33), QStringLiteral("FIN")}));
+        }
+    }
+}
+
 TEST(Extractos, CamtInUtf16IsReadAsCamt)
 {
     const QByteArray d8 = fixture("camt053_detalle.xml");
@@ -168,7 +309,8 @@ TEST(Extractos, CamtInUtf16IsReadAsCamt)
     };
     for (const Caso& k : {Caso{"UTF-16LE con BOM", QStringConverter::Utf16LE, true},
                           Caso{"UTF-16BE con BOM", QStringConverter::Utf16BE, true},
-                          Caso{"UTF-16LE sin BOM", QStringConverter::Utf16LE, false}}) {
+                          Caso{"UTF-16LE sin BOM", QStringConverter::Utf16LE, false},
+                          Caso{"UTF-16BE sin BOM", QStringConverter::Utf16BE, false}}) {
         QStringEncoder oEnc(k.e, k.lBom ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
         const QByteArray d = oEnc.encode(t);
         EXPECT_TRUE(EsXml(d)) << k.cNombre;
@@ -346,6 +488,21 @@ TEST_F(ExtractosEmpresa, FileOverTheLimitIsRefusedBeforeItIsRead)
             EXPECT_EQ(aFilas.size(), 4) << cCuenta.toStdString();
         }
     }
+}
+
+TEST_F(ExtractosEmpresa, TheSizeOfARefusedFileIsToldAsItIs)
+{
+    // One byte over a megabyte is not "2 MB".
+    QTemporaryDir oDir;
+    QByteArray d = fixture("camt053_detalle.xml");
+    d += QByteArray((1 << 20) + 1 - d.size(), ' ');
+    const QString cFile = escribe(oDir, "justo.xml", d);
+    QSettings(OSRV->cIniFile(), QSettings::IniFormat).setValue("Bancos/LimiteMB", 1);
+    QString cCuenta = kCuenta;
+    EXPECT_TRUE(LOADFILEBANCOS(cFile, cCuenta, 1000.00, "1", "5720000001").isEmpty());
+    EXPECT_EQ(cCuenta, "El fichero " + cFile + " ocupa 1,0 MB (1.048.577 bytes) y un extracto bancario no puede pasar de 1 MB. "
+                       "Si de verdad es un extracto, aumente el límite con el ajuste LimiteMB de la sección [Bancos] de "
+                       "Tabulon.ini.");
 }
 
 TEST_F(ExtractosEmpresa, NoMatchingBalanceShowsTheFiguresCompared)

@@ -6,6 +6,8 @@
 #include "banks/core/TBancosImportador.h"
 #include "scripting/TScript.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace bancos;
@@ -172,4 +174,31 @@ TEST_F(Intercambio, CopyToAnotherCompanyIsAllOrNothing)
     EXPECT_EQ(oOtra->queryArray("SELECT Alias, Nombre FROM BancosAuto"), (QList<QVariantList>{{"A", "Primera"}}));
     EXPECT_FALSE(CopiaReglas(oCo.dataDir() + "NoEsta.db", {"A"}, cError));
     EXPECT_EQ(cError, "No se encontró el fichero de empresa: " + oCo.dataDir() + "NoEsta.db");
+}
+
+TEST_F(Intercambio, TheExchangeFileIsItsOwnersOnlyAlsoWrittenOverAnOlderOne)
+{
+    regla({{"Alias", "DIRECTO"}, {"Nombre", "Comisión"}, {"Tipo", 1}, {"Prioridad", 3}, {"CptoComun", "17"},
+           {"ContraDebe", "6260000000"}, {"DescripDebe", "Comisión"}, {"DescripHaber", "Comisión"}});
+    const QString cFile = oDir.filePath("AutomatismosBancarios.xml");
+    {
+        QFile f(cFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("versión anterior");
+    }
+    ASSERT_TRUE(QFile::setPermissions(cFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                 | QFileDevice::ReadOther));
+    QString cError;
+    ASSERT_TRUE(ExportaXml(cFile, cError)) << cError.toStdString();
+    const QFileDevice::Permissions p = QFile::permissions(cFile);
+    EXPECT_TRUE(p.testFlag(QFileDevice::ReadOwner) && p.testFlag(QFileDevice::WriteOwner));
+    EXPECT_FALSE(p & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                      | QFileDevice::WriteOther | QFileDevice::ExeOther));
+    // A link planted at the name is refused, and its target left alone.
+    const QString cOtro = oDir.filePath("otro.txt");
+    ASSERT_TRUE(QFile::link(cOtro, oDir.filePath("enlace.xml")));
+    EXPECT_FALSE(ExportaXml(oDir.filePath("enlace.xml"), cError));
+    EXPECT_EQ(cError, "Error en creación de archivo " + oDir.filePath("enlace.xml") + "\r\n" + oDir.filePath("enlace.xml")
+                          + " es un enlace simbólico: no se escribe a través de él");
+    EXPECT_FALSE(QFileInfo::exists(cOtro));
 }

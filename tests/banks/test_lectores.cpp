@@ -189,7 +189,7 @@ TEST(Lectores, SeveralAccountsInOneFileGiveOnlyTheBanksOwn)
     // No header of the bank's account.
     QString cErr;
     EXPECT_TRUE(carga(aOtra.join("\r\n"), 1000.00, &cErr).isEmpty());
-    EXPECT_EQ(cErr, "No se encontro ningún apunte de la cuenta bancaria");
+    EXPECT_EQ(cErr, "No se encontró ningún apunte de la cuenta bancaria");
 }
 
 TEST(Lectores, MalformedNorma43IsRefusedNamingTheLine)

@@ -13,10 +13,13 @@
 #include "journal/ledger/TFldExtracto.h"
 #include "journal/pages/TFldApuntes.h"
 #include "shell/TFormDataset.h"
+#include "shell/TReport.h"
 #include "tests/support/Espera.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetricsF>
+#include <QPicture>
 #include <QFileDialog>
 #include <QTimer>
 #include <QLabel>
@@ -416,4 +419,55 @@ TEST_F(Paginas, RulesPageSwapsPrioritiesAndImportsOnlyValidFiles)
     p->ImportaXml();
     EXPECT_EQ(p->oBrowse->model()->rowCount(), 3);
     p->Close();
+}
+
+// The listing of the movements keeps what the page shows: the bank's
+// reference in letters, the whole date, and money in and out apart with
+// their signed net.
+TEST_F(Paginas, MovementsListingKeepsTheReferenceTheDateAndTheSigns)
+{
+    auto mov = [](const QDate& d, const char* cEntSal, qint64 nCent, const char* cRefer1) {
+        TMovBanco m;
+        m.cEntidad = "2100";
+        m.cOficina = "0001";
+        m.cCuenta = "0123456789";
+        m.dFechaOp = m.dFechaVal = d;
+        m.cCptoComun = "02";
+        m.cCptoPropio = "000";
+        m.cEntSal = QString::fromLatin1(cEntSal);
+        m.nImporte = nCent;
+        m.cRefer1 = QString::fromLatin1(cRefer1);
+        m.nRefer1 = m.cRefer1.toLongLong();
+        m.cDiario = "1";
+        m.cCtaContaBco = "5720000001";
+        return m.Fila();
+    };
+    auto* p = paginaImport();
+    p->oImp.Carga({mov(QDate(2024, 5, 5), "E", 10000, "FRA-A/24 07"), mov(QDate(2024, 5, 6), "S", 2550, "000000000042"),
+                   mov(QDate(2024, 5, 7), "E", 500, "")},
+                  "1", "5720000001");
+    const auto r = p->Report();
+    QStringList aTitulos;
+    for (const TRptColumn& c : r->aColumns)
+        aTitulos << c.aTitles.join(' ');
+    EXPECT_EQ(aTitulos, QStringList({"Fecha", "CC", "CB", "E/S", "Salidas", "Entradas", "Neto", "Documento", "Referencia 1",
+                                     "Referencia 2"}));
+    const auto& aLineas = r->aLineas();
+    ASSERT_EQ(aLineas.size(), 4);
+    const QStringList aPrimera = aLineas[0].aTextos;
+    EXPECT_EQ(aPrimera.value(0), "05-05-2024");
+    EXPECT_EQ(aPrimera.value(4), "");
+    EXPECT_EQ(aPrimera.value(5), "100,00");
+    EXPECT_EQ(aPrimera.value(6), "100,00");
+    EXPECT_EQ(aPrimera.value(8), "FRA-A/24 07");
+    EXPECT_EQ(aLineas[1].aTextos.mid(4, 3), QStringList({"25,50", "", "-25,50"}));
+    EXPECT_EQ(aLineas[1].aTextos.value(8), "42");
+    const auto& t = aLineas[3];
+    ASSERT_EQ(t.nTipo, TReport::TLinea::Total);
+    EXPECT_EQ(t.cEtiqueta, "Total general");
+    EXPECT_EQ(t.aTextos.mid(4, 3), QStringList({"25,50", "105,00", "79,50"}));
+    // The date fits its column in the listing's own font.
+    QPicture oMide;
+    const QFontMetricsF fm(r->oDataFont, &oMide);
+    EXPECT_LE(fm.horizontalAdvance(aPrimera.value(0)), r->aColumns[0].nWidth * fm.horizontalAdvance(QLatin1Char('0')));
 }

@@ -312,7 +312,7 @@ TEST_F(ContaPlusTest, FicherosQueNoSirven)
     ASSERT_TRUE(oDia.Guarda(cDiario));
     {
         TImportContaPlus oImp(cDiario);
-        const QString cMsg = QStringLiteral("No se encontro el fichero 'Subcta.dbf' o 'xSubCta.dbf'que debe de "
+        const QString cMsg = QStringLiteral("No se encontró el fichero 'Subcta.dbf' o 'xSubCta.dbf', que debe de "
                                             "encontrarse en el mismo directorio.");
         EXPECT_EQ(oImp.aErrors, QStringList{cMsg});
         ASSERT_EQ(oMsg->aShown.size(), 1);

@@ -10,6 +10,7 @@
 #include "tests/maintenance/LibrosImpExp.h"
 #include "tests/maintenance/LibrosPrueba.h"
 #include "tests/support/TTestCompany.h"
+#include "tests/support/Tuberia.h"
 
 #include <gtest/gtest.h>
 
@@ -133,12 +134,18 @@ TEST(ImpExp, UnFicheroUnicoLlevaUnaEmpresaYUnDirectorioUnFicheroPorTabla)
     EXPECT_FALSE(o->Export(aTablas, TImpExp::FormatoXML, true, d.filePath(QStringLiteral("no-existe/x.xml"))));
     EXPECT_FALSE(o->Import({}, TImpExp::FormatoXML, TImpExp::OpActualizar, d.filePath(QStringLiteral("uno.xml"))));
     EXPECT_FALSE(o->Import(aTablas, TImpExp::FormatoXML, TImpExp::OpActualizar, d.filePath(QStringLiteral("nada.xml"))));
+    // A named pipe is named as such, and never opened to wait on it.
+    const QString cTuberia = d.filePath(QStringLiteral("tuberia.xml"));
+    ASSERT_TRUE(CreaTuberia(cTuberia));
+    for (const TImpExp::TFormato nFormato : {TImpExp::FormatoXML, TImpExp::FormatoTXT})
+        EXPECT_TRUE(VuelveAntes(cTuberia, [&] { EXPECT_FALSE(o->Import(aTablas, nFormato, TImpExp::OpActualizar, cTuberia)); }));
     QStringList aTextos;
     for (const auto& m : oRec->aShown)
         aTextos << m.cText;
+    const QString cTuberiaMsg = cTuberia + QStringLiteral(" no es un fichero normal sino una tubería con nombre: no se puede leer");
     EXPECT_EQ(aTextos, QStringList({QStringLiteral("No hay ninguna tabla seleccionada"), QStringLiteral("Directorio inválido"),
                                     QStringLiteral("Fichero inválido"), QStringLiteral("No hay ninguna tabla seleccionada"),
-                                    QStringLiteral("No se encontró el fichero de importación")}));
+                                    QStringLiteral("No se encontró el fichero de importación"), cTuberiaMsg, cTuberiaMsg}));
 }
 
 namespace {

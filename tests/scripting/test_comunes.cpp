@@ -16,8 +16,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -353,4 +358,71 @@ TEST(ScriptComunes, RelativeNamesMeanTheProcessFolders)
     f.run({"FUNCTION Main()", "RETURN MemoWrit( '../Data/General.db', 'x' )"}, QStringLiteral("Main"));
     EXPECT_TRUE(f.oScript.cError.contains(QStringLiteral("Ruta no permitida para un proceso"))) << s(f.oScript.cError);
     QDir::setCurrent(cAntes);
+}
+
+// Links planted in the output folder beforehand, in a throw-away home: a
+// dangling one to the home's .profile, a hard link to its .bashrc, a
+// dangling one to the company's journal. No writer of a process follows
+// them; and a file a process writes over an older one of mode 0644 ends
+// its owner's only.
+TEST(ScriptComunes, ProcessesNeverWriteThroughLinksPlantedInTheirOutputFolder)
+{
+    QTemporaryDir oCasa;
+    const QByteArray cCasaAntes = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(oCasa.path()));
+    struct Restaura {
+        QByteArray c;
+        ~Restaura() { qputenv("HOME", c); }
+    } oRestaura{cCasaAntes};
+    ASSERT_EQ(QDir::homePath(), oCasa.path());
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid()) << s(oCo.error());
+    TScrFixture f;
+    TScopedRecordingPresenter oMsg;
+    QDir().mkpath(ScrCarpetaSalida());
+    const QString cPerfil = oCasa.filePath(QStringLiteral(".profile"));
+    const QString cBashrc = oCasa.filePath(QStringLiteral(".bashrc"));
+    const QString cJournal = OSRV->Fichero() + QStringLiteral("-journal");
+    {
+        QFile o(cBashrc);
+        ASSERT_TRUE(o.open(QIODevice::WriteOnly));
+        o.write("alias ls='ls -F'\n");
+    }
+    const QString cSal = ScrCarpetaSalida();
+    ASSERT_TRUE(QFile::link(cPerfil, cSal + QStringLiteral("perfil.xlsx")));
+    ASSERT_EQ(::link(QFile::encodeName(cBashrc).constData(), QFile::encodeName(cSal + QStringLiteral("bashrc.xlsx")).constData()), 0);
+    ASSERT_TRUE(QFile::link(cJournal, cSal + QStringLiteral("diario.xlsx")));
+    const QList<QStringList> aLlamadas{
+        {"FUNCTION Main( cF )", "RETURN MemoWrit( cF, 'export PATH=/tmp' )"},
+        {"FUNCTION Main( cF )", "RETURN ScriptEngine():SavePCode( cF )"},
+        {"FUNCTION Main( cF )", "  LOCAL oXl := TExcel():New()", "  oXl:NewDoc( cF )", "  oXl:Say( 'A1', 'x' )",
+         "RETURN oXl:SaveAs( cF )"},
+    };
+    for (const QString& cNombre : {QStringLiteral("perfil.xlsx"), QStringLiteral("bashrc.xlsx"), QStringLiteral("diario.xlsx")})
+        for (const QStringList& aLlamada : aLlamadas) {
+            SCOPED_TRACE(s(cNombre + QStringLiteral(" ") + aLlamada.join(QStringLiteral("; "))));
+            const Value v = f.run(aLlamada, QStringLiteral("Main"), {Value(cSal + cNombre)});
+            if (v.isLogical())
+                EXPECT_FALSE(v.toBool());
+            EXPECT_FALSE(QFileInfo::exists(cPerfil));
+            QFile o(cBashrc);
+            ASSERT_TRUE(o.open(QIODevice::ReadOnly));
+            EXPECT_EQ(o.readAll(), "alias ls='ls -F'\n");
+            EXPECT_FALSE(QFileInfo::exists(cJournal));
+        }
+    EXPECT_TRUE(OSRV->EstaConectado());
+
+    // Written over an older file of mode 0644: its owner's only.
+    const QString cViejo = cSal + QStringLiteral("Listado.txt");
+    {
+        QFile o(cViejo);
+        ASSERT_TRUE(o.open(QIODevice::WriteOnly));
+        o.write("anterior");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(cViejo).constData(), 0644), 0);
+    EXPECT_TRUE(f.run({"FUNCTION Main( cF )", "RETURN MemoWrit( cF, 'nuevo' )"}, QStringLiteral("Main"), {Value(cViejo)}).toBool())
+        << s(f.oScript.cError);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(cViejo).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, mode_t(0600));
 }

@@ -273,7 +273,7 @@ TEST(AeatDefinicion, PruebaYComparacion)
     v.nModelo = 995;
     v.nVersion = 1;
     EXPECT_FALSE(v.Prueba(2024, "0A - Periodicidad anual", oDir.path(), cError));
-    EXPECT_EQ(cError, "No se encontrol el modelo y versión indicados");
+    EXPECT_EQ(cError, "No se encontró el modelo y versión indicados");
 }
 
 // The pick list follows the data origin; an empty script gets "RETURN Modelo:".

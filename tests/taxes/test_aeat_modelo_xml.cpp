@@ -9,6 +9,13 @@
 #include "services/TContaServicios.h"
 #include "taxes/core/AeatModeloXml.h"
 #include "tests/support/TTestCompany.h"
+#include "tests/support/Tuberia.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -141,4 +148,53 @@ TEST(AeatModeloXml, ScriptImportadoNoSeEjecuta)
     TScript::Limits() = oAntes;
     ASSERT_EQ(oRec->aShown.size(), 1);
     EXPECT_TRUE(oRec->aShown.at(0).cText.startsWith("Error de ejecución en página 1, ordinal 1 :"));
+}
+
+// A model file is bounded as the bank statements are: over the size
+// setting it is refused before it is read, saying its size; a named pipe
+// is refused without blocking.
+TEST(AeatModeloXml, FicheroGrandeOTuberiaRechazados)
+{
+    TTestCompany oCo;
+    ASSERT_TRUE(oCo.isValid()) << oCo.error().toStdString();
+    QTemporaryDir oDir;
+    // A million fields and one: far over the default limit.
+    const QString cGrande = oDir.filePath("grande.xml");
+    {
+        QFile f(cGrande);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><Root><Campos>");
+        const QByteArray cCampo = "<Campo><Pagina Tipo=\"N\">1</Pagina></Campo>";
+        QByteArray cBloque;
+        for (int i = 0; i < 1000; ++i)
+            cBloque += cCampo;
+        for (int i = 0; i < 1000; ++i)
+            f.write(cBloque);
+        f.write(cCampo + "</Campos></Root>");
+    }
+    const qint64 nTam = QFileInfo(cGrande).size();
+    QElapsedTimer t;
+    t.start();
+    TModeloXml m;
+    QString cError;
+    EXPECT_FALSE(LeeModeloXml(cGrande, m, &cError));
+    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_TRUE(m.aCampos.isEmpty());
+    EXPECT_TRUE(cError.startsWith("El fichero " + cGrande + " ocupa 4")) << cError.toStdString();
+    QString cBytes = QString::number(nTam);
+    for (qsizetype i = cBytes.size() - 3; i > 0; i -= 3)
+        cBytes.insert(i, '.');
+    EXPECT_TRUE(cError.contains("(" + cBytes + " bytes) y un fichero de modelo no puede pasar de 4 MB.")) << cError.toStdString();
+    EXPECT_TRUE(cError.contains("ajuste LimiteMB de la sección [Modelos] de Tabulon.ini")) << cError.toStdString();
+    // The setting raises the limit.
+    QSettings(OSRV->cIniFile(), QSettings::IniFormat).setValue("Modelos/LimiteMB", 100);
+    EXPECT_EQ(LimiteFicheroModelo(), qint64(100) << 20);
+    QSettings(OSRV->cIniFile(), QSettings::IniFormat).remove("Modelos/LimiteMB");
+    EXPECT_EQ(LimiteFicheroModelo(), kLimiteModeloDefecto);
+
+    const QString cTuberia = oDir.filePath("303.xml");
+    ASSERT_TRUE(CreaTuberia(cTuberia));
+    EXPECT_TRUE(VuelveAntes(cTuberia, [&] { EXPECT_FALSE(LeeModeloXml(cTuberia, m, &cError)); }));
+    EXPECT_EQ(cError, "Error de apertura del fichero " + cTuberia + "\r\n" + cTuberia
+                          + " no es un fichero normal sino una tubería con nombre: no se puede leer");
 }
