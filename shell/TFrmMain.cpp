@@ -25,7 +25,9 @@
 #include "shell/TFrmSelEmpresa.h"
 #include "shell/TPageRegistry.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,6 +45,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <algorithm>
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -255,6 +258,11 @@ void TFrmMain::FormCreate()
     oLay->addWidget(oDownloadBar);
     setCentralWidget(oCentral);
     statusBar()->setSizeGripEnabled(true);
+    // A minimum of the window's own: otherwise the layout raises it to the
+    // widest page opened (an editor, a grid sized to its contents) and the
+    // window grows past the screen, its buttons out of reach. A page wider
+    // than the window is cut at its edge instead.
+    setMinimumSize(640, 480);
     resize(1024, 768);
     HideControls();
     new TVlmComponent(this, QString());
@@ -693,8 +701,10 @@ void TFrmMain::HotKey(int nKey)
 
 void TFrmMain::TeclaF2()
 {
-    // The focused control's next sibling, when it is a button (an edit
-    // followed by its look-up button), is clicked.
+    // The focused control's own button is clicked: its next sibling, when
+    // it is a button (an edit followed by its look-up button), or the
+    // button it holds inside (an entry's account cell, an invoice's
+    // customer or supplier, a process form's account box).
     QWidget* w = QApplication::focusWidget();
     if (!w || !w->parentWidget())
         return;
@@ -704,9 +714,21 @@ void TFrmMain::TeclaF2()
         auto* x = qobject_cast<QWidget*>(aHermanos.at(i));
         if (!x)
             continue;
-        if (auto* b = qobject_cast<QAbstractButton*>(x))
+        if (auto* b = qobject_cast<QAbstractButton*>(x)) {
             b->click();
-        return;
+            return;
+        }
+        break;
+    }
+    // (An edit's own clear button is no search.)
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+        auto* t = qobject_cast<QToolButton*>(b);
+        if (t && t->defaultAction() && t->defaultAction()->objectName().startsWith(QLatin1String("_q_")))
+            continue;
+        if (b->isVisible() && b->isEnabled()) {
+            b->click();
+            return;
+        }
     }
 }
 
@@ -746,6 +768,19 @@ bool TFrmMain::eventFilter(QObject* o, QEvent* e)
                 QCoreApplication::sendEvent(w, &oTab);
                 return true;
             }
+        }
+    }
+    // A grid takes Ctrl+A (and the like) as its own select-all: the menu's
+    // shortcuts, which the user learns from the menus, win over it.
+    if (e->type() == QEvent::ShortcutOverride && m_lHotKeys && qobject_cast<QAbstractItemView*>(o)) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+            const QKeySequence oTecla(k->keyCombination());
+            for (QAction* a : findChildren<QAction*>())
+                if (a->isEnabled() && a->shortcuts().contains(oTecla)) {
+                    e->ignore();
+                    return true;
+                }
         }
     }
     if (o == oLblRangoActivo && e->type() == QEvent::MouseButtonRelease) {
@@ -882,6 +917,7 @@ void TFrmMain::LeePreferencias()
             move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     } else if (!o.aFrmCoors.isEmpty()) {
         restoreGeometry(o.aFrmCoors);
+        CabeEnPantalla();
     }
     if (o.nSplCoors > 5)
         m_nLeftWidth = o.nSplCoors;
@@ -900,6 +936,24 @@ void TFrmMain::LeePreferencias()
     QApplication::instance()->setProperty("lIntroNav", lIntroNav);
     VLMTHEMEMANAGER()->SetTheme(cColorTheme);
     RecolorIconos();
+}
+
+void TFrmMain::CabeEnPantalla()
+{
+    QScreen* s = screen();
+    if (!s || isMaximized() || isFullScreen())
+        return;
+    const QRect r = s->availableGeometry();
+    const QSize oMarco = frameGeometry().size() - geometry().size();
+    const QSize t = size().boundedTo(r.size() - oMarco).expandedTo(minimumSize());
+    if (t != size())
+        resize(t);
+    QRect f = frameGeometry();
+    if (!r.contains(f)) {
+        f.moveLeft(std::clamp(f.left(), r.left(), std::max(r.left(), r.right() - f.width() + 1)));
+        f.moveTop(std::clamp(f.top(), r.top(), std::max(r.top(), r.bottom() - f.height() + 1)));
+        move(f.topLeft());
+    }
 }
 
 void TFrmMain::GrabaPreferencias()

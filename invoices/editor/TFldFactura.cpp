@@ -163,10 +163,10 @@ void TFldFactura::CreateForm()
     oEdSujeto->setMaximumWidth(120);
     oEdSujeto->setToolTip(QStringLiteral("<b>Opciones de búsqueda</b><br>Por código del tercero; por \".\" y los "
                                          "últimos dígitos de su cuenta; por su cuenta con \".\" rellenado con ceros; "
-                                         "o por su nombre. F4 abre el buscador."));
+                                         "o por su nombre. F2 abre el buscador."));
     QAction* aBusSuj = oEdSujeto->addAction(vlmIcono(QStringLiteral("busqueda"), palette().color(QPalette::Text), 16),
                                             QLineEdit::TrailingPosition);
-    aBusSuj->setToolTip(QStringLiteral("Buscar tercero (F4)"));
+    aBusSuj->setToolTip(QStringLiteral("Buscar tercero (F2)"));
     connect(aBusSuj, &QAction::triggered, this, [this] { buscaSujeto(); });
     oLblSujeto = etiqueta(QStringLiteral("&Proveedor:"), gbGen, oEdSujeto);
     oEdSujCta = noEdit(gbGen);
@@ -293,10 +293,10 @@ void TFldFactura::CreateForm()
         oEdTrasCta[i]->setMinimumWidth(125);
         oEdTrasCta[i]->setMaximumWidth(135);
         oEdTrasCta[i]->setToolTip(QStringLiteral("<b>Opciones de búsqueda</b><br>Código de la cuenta, con \".\" "
-                                                 "rellenado con ceros, o parte de su nombre. F4 abre el buscador."));
+                                                 "rellenado con ceros, o parte de su nombre. F2 abre el buscador."));
         QAction* a = oEdTrasCta[i]->addAction(vlmIcono(QStringLiteral("busqueda"), palette().color(QPalette::Text), 16),
                                               QLineEdit::TrailingPosition);
-        a->setToolTip(QStringLiteral("Buscar cuenta (F4)"));
+        a->setToolTip(QStringLiteral("Buscar cuenta (F2)"));
         connect(a, &QAction::triggered, this, [this, i] { buscaTrasCta(i); });
         oEdTrasNom[i] = noEdit(gbTras);
         oEdTrasImp[i] = importeEdit(gbTras, 100);
@@ -359,7 +359,7 @@ void TFldFactura::CreateForm()
     oEdCtaDirecto->setEnabled(false);
     QAction* aDir = oEdCtaDirecto->addAction(vlmIcono(QStringLiteral("busqueda"), palette().color(QPalette::Text), 16),
                                              QLineEdit::TrailingPosition);
-    aDir->setToolTip(QStringLiteral("Buscar cuenta (F4)"));
+    aDir->setToolTip(QStringLiteral("Buscar cuenta (F2)"));
     connect(aDir, &QAction::triggered, this, [this] { buscaCtaDirecto(); });
     oDesCtaDirecto = noEdit(gbVto);
     gV->addWidget(etiqueta(QStringLiteral("Forma de pago:"), gbVto, oCboFpago), 0, 0);

@@ -263,16 +263,23 @@ QStringList TFldFacturas::aPie() const
 
 void TFldFacturas::PostAdd(qint64 nAsiento)
 {
-    const int r = oLibro.PostAdd(nAsiento);
-    if (r >= 0)
-        refresca(r);
+    recarga(nAsiento);
 }
 
 void TFldFacturas::PostEdit(qint64 nAsiento)
 {
-    const int r = oLibro.PostEdit(nAsiento, nFila());
-    if (r >= 0)
-        refresca(r);
+    recarga(nAsiento);
+}
+
+void TFldFacturas::recarga(qint64 nAsiento)
+{
+    // The invoice saved may be of the other kind or out of the dates shown:
+    // the book is read again under its own type and dates, and the invoice
+    // stays current when it is one of them.
+    const int nAntes = nFila();
+    SetData();
+    const int r = oLibro.FilaDe(nAsiento);
+    SeleccionaFila(r >= 0 ? r : qMin(qMax(nAntes, 0), oLibro.nFilas() - 1));
 }
 
 void TFldFacturas::PostDelete(qint64 nAsiento)

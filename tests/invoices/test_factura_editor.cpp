@@ -84,6 +84,36 @@ TEST_F(EditorFactura, DuesFromThePaymentMethod)
     }
 }
 
+// A credit note, issued or received, by a method with dues: the dues are
+// the invoice's, negative, and it is saved.
+TEST_F(EditorFactura, ACreditNoteFallsDueInNegativeAmountsAndIsSaved)
+{
+    const struct {
+        const char* cTipo;
+        int nFPago;
+        std::array<double, 3> aPago;
+        int nDias;
+    } aCasos[] = {
+        {"R", 2, {-100, 0, 0}, 0},  // issued, "Transferencia"
+        {"S", 11, {-33.34, -33.34, -33.32}, 30},
+    };
+    for (const auto& c : aCasos) {
+        SCOPED_TRACE(c.cTipo);
+        TScopedRecordingPresenter oRec;
+        TFacturaEditor e;
+        alta(e, QString::fromLatin1(c.cTipo));
+        e.aPosIva[0] = pos(e, 5);  // exempt: the total is the base
+        e.aBase[0] = -100;
+        e.CambiaFpago(posFpago(e, c.nFPago));
+        EXPECT_DOUBLE_EQ(e.nTotalFra, -100);
+        EXPECT_DOUBLE_EQ(e.nContado, 0);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_DOUBLE_EQ(e.aPago[i], c.aPago[i]) << i;
+        EXPECT_EQ(e.aVto[0], QDate(2024, 3, 15).addDays(c.nDias));
+        EXPECT_EQ(e.Graba(), TFacturaEditor::Grabado) << (oRec->aShown.isEmpty() ? "" : oRec->aShown.last().cText.toStdString());
+    }
+}
+
 TEST_F(EditorFactura, PaymentsThatDoNotAddUpAreRefused)
 {
     TScopedRecordingPresenter oRec;
