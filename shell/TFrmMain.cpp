@@ -770,18 +770,12 @@ bool TFrmMain::eventFilter(QObject* o, QEvent* e)
             }
         }
     }
-    // A grid takes Ctrl+A (and the like) as its own select-all: the menu's
-    // shortcuts, which the user learns from the menus, win over it.
-    if (e->type() == QEvent::ShortcutOverride && m_lHotKeys && qobject_cast<QAbstractItemView*>(o)) {
+    // A grid takes Ctrl+A (and the like) as its own select-all and keeps
+    // the key: the menu's keys, which the user learns from the menus, win.
+    if (e->type() == QEvent::KeyPress && m_lHotKeys && qobject_cast<QAbstractItemView*>(o)) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
-            const QKeySequence oTecla(k->keyCombination());
-            for (QAction* a : findChildren<QAction*>())
-                if (a->isEnabled() && a->shortcuts().contains(oTecla)) {
-                    e->ignore();
-                    return true;
-                }
-        }
+        if ((k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && TeclaMain(k->key(), k->modifiers()))
+            return true;
     }
     if (o == oLblRangoActivo && e->type() == QEvent::MouseButtonRelease) {
         AccionGuardada(QStringLiteral("RangoTrabajo"), true, false);

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QKeyEvent>
@@ -253,7 +254,7 @@ void TFldFactura::CreateForm()
     }
     for (int i = 0; i < 3; ++i) {
         oCboTipIva[i] = new TVlmComboBox(gbImp);
-        oCboTipIva[i]->setMinimumWidth(335);
+        oCboTipIva[i]->setMinimumWidth(300);
         oCboTipIva[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         oCboTipIva[i]->setMinimumContentsLength(30);
         oEdBase[i] = importeEdit(gbImp, 100);
@@ -438,6 +439,13 @@ void TFldFactura::CreateForm()
     vE->addWidget(oHypEtiq);
     oAbajo->addWidget(gbEtq, 1);
     oMain->addLayout(oAbajo, 1);
+    // Close enough that the editor, with the main window around it, fits
+    // a 1280 by 800 screen with the program's own font.
+    for (QGroupBox* g : findChildren<QGroupBox*>())
+        if (QLayout* l = g->layout()) {
+            l->setContentsMargins(6, 2, 6, 4);
+            l->setSpacing(3);
+        }
 
     // ---------------------------------------------------------------- tab order, as the form reads
     QList<QWidget*> aOrden = {oRadRecibida, oRadEmitida, oDatFecha, oEdDocum, oEdSujeto, oEdConcep};

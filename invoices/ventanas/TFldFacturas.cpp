@@ -284,9 +284,8 @@ void TFldFacturas::recarga(qint64 nAsiento)
 
 void TFldFacturas::PostDelete(qint64 nAsiento)
 {
-    const int r = nFila();
-    if (oLibro.PostDelete(nAsiento, r))
-        refresca(qMax(0, r));
+    if (oLibro.FilaDe(nAsiento) >= 0)
+        recarga(0);
 }
 
 void TFldFacturas::AddRecord()
@@ -314,8 +313,9 @@ void TFldFacturas::DeleteRecord()
     const int r = nFila();
     if (r < 0 || !VLMMSGYESNO(QStringLiteral("¿Desea suprimir la factura seleccionada?")))
         return;
+    // The book is read again, as after a save: its totals are the books'.
     if (oLibro.Borra(r))
-        refresca(r);
+        recarga(0);
 }
 
 void TFldFacturas::VerExtracto()

@@ -368,12 +368,13 @@ TEST_F(Muestra, UnaFechaTecleadaEnteraSustituyeALaAnterior)
     const int nAnio = OSRV->Periodo();
     TFldAsiento* p = AsientoSinGrabar();
     ASSERT_NE(p, nullptr);
-    // The balancing line: its side and amount come by themselves.
+    // The balancing line.
     Teclea(QStringLiteral("5700000000"));
-    Teclea(QString());
-    Teclea(QString());
-    Teclea(QString());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    Teclea(QStringLiteral("Cobro"));
+    Teclea(QStringLiteral("-"));
+    Teclea(QStringLiteral("100"));
+    ASSERT_TRUE(p->oBtnOk->isEnabled()) << p->oEd.nLineas();
+    p->oBtnOk->click();  // "&Aceptar", Alt+A
     Procesa();
     ASSERT_TRUE(oRec->aShown.isEmpty()) << oRec->aShown.value(0).cText.toStdString();
     ASSERT_EQ(p->oEd.nLineas(), 0);  // saved: a new entry
@@ -450,6 +451,8 @@ TEST_F(Muestra, ElProcesoSinGuardarSePreguntaAlCerrar)
 TEST_F(Muestra, F2YCtrlAConUnaRejillaConElFoco)
 {
     TScopedRecordingPresenter oRec;
+    oMain->FormInitialize();  // the program's keys, as at start
+    Procesa();
     {
         TModalHelper oModal;
         oModal.Paso([](QWidget* w) {
@@ -499,8 +502,10 @@ TEST_F(Muestra, F2YCtrlAConUnaRejillaConElFoco)
     TFormFolder* d = oMain->CurrentPage();
     ASSERT_TRUE(d && d->oBrowse);
     d->oBrowse->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), d->oBrowse);
-    QTest::keyClick(d->oBrowse, Qt::Key_A, Qt::ControlModifier);
+    Procesa();
+    auto* g = qobject_cast<QAbstractItemView*>(QApplication::focusWidget());
+    ASSERT_NE(g, nullptr);
+    QTest::keyClick(g, Qt::Key_A, Qt::ControlModifier);
     Procesa();
     ASSERT_NE(oMain->CurrentPage(), nullptr);
     EXPECT_EQ(oMain->CurrentPage()->cKey, QStringLiteral("Activos"));

@@ -90,22 +90,24 @@ TEST_F(EditorFactura, ACreditNoteFallsDueInNegativeAmountsAndIsSaved)
 {
     const struct {
         const char* cTipo;
+        int nIva;
+        double nTotal;
         int nFPago;
         std::array<double, 3> aPago;
         int nDias;
     } aCasos[] = {
-        {"R", 2, {-100, 0, 0}, 0},  // issued, "Transferencia"
-        {"S", 11, {-33.34, -33.34, -33.32}, 30},
+        {"R", 21, -121, 2, {-121, 0, 0}, 0},  // issued at 21 %, "Transferencia"
+        {"S", 5, -100, 11, {-33.34, -33.34, -33.32}, 30},  // received, exempt
     };
     for (const auto& c : aCasos) {
         SCOPED_TRACE(c.cTipo);
         TScopedRecordingPresenter oRec;
         TFacturaEditor e;
         alta(e, QString::fromLatin1(c.cTipo));
-        e.aPosIva[0] = pos(e, 5);  // exempt: the total is the base
+        e.aPosIva[0] = pos(e, c.nIva);
         e.aBase[0] = -100;
         e.CambiaFpago(posFpago(e, c.nFPago));
-        EXPECT_DOUBLE_EQ(e.nTotalFra, -100);
+        EXPECT_DOUBLE_EQ(e.nTotalFra, c.nTotal);
         EXPECT_DOUBLE_EQ(e.nContado, 0);
         for (int i = 0; i < 3; ++i)
             EXPECT_DOUBLE_EQ(e.aPago[i], c.aPago[i]) << i;

@@ -474,6 +474,8 @@ TEST_F(Retencion, LaNominaAvisaUnaVezYElPagoDeRetencionesNada)
         {"nómina", {{"6400000000", "D", 2000}, {"4751000000", "H", 300}, {"4760000000", "H", 130}, {"4650000000", "H", 1570}}, 1},
         {"pago del 111", {{"4751000000", "D", 300}, {"5720000000", "H", 300}}, 0},
     };
+    for (const char* c : {"6400000000", "4760000000", "4650000000"})
+        db().run("INSERT OR IGNORE INTO Cuentas (Codigo, Nombre, Tipo) VALUES (?, 'Nómina', 'D')", {c});
     for (const auto& c : aCasos) {
         TScopedRecordingPresenter oRec;
         TAsientoContable o;
