@@ -754,7 +754,15 @@ int TVlmOptionList::nAnchoItems() const
 
 void TVlmOptionList::applyColors()
 {
+    // A style sheet overrides the palette of a list and its viewport: the
+    // theme's pane and text go in the sheet too, so the options sit on the
+    // colour their text was chosen for (a dark theme's white text on its
+    // dark pane, never on the style's light window colour).
     QString c = QStringLiteral("QListView::item { height: 20px; }");
+    if (const TVlmColor n = color("nClrPane"))
+        c += QStringLiteral("QListView { background-color: %1; }").arg(vlmCss(vlmQColor(*n)));
+    if (const TVlmColor n = color("nClrText"))
+        c += QStringLiteral("QListView::item { color: %1; }").arg(vlmCss(vlmQColor(*n)));
     if (const TVlmColor n = color("nClrTextHot"))
         c += QStringLiteral("QListView::item:hover { color: %1; }").arg(vlmCss(vlmQColor(*n)));
     setStyleSheet(c + scrollCss(this));
