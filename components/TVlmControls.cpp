@@ -400,7 +400,7 @@ void TVlmDateEdit::keyPressEvent(QKeyEvent* e)
     if (m_cTecleado.size() == 8) {
         const QDate d = QDate::fromString(m_cTecleado, QStringLiteral("ddMMyyyy"));
         m_cTecleado.clear();
-        if (d.isValid() && d >= minimumDate() && d <= maximumDate()) {
+        if (displayFormat() == QLatin1String("dd-MM-yyyy") && d.isValid() && d >= minimumDate() && d <= maximumDate()) {
             setDate(d);
             setCurrentSectionIndex(0);
             setSelectedSection(sectionAt(0));

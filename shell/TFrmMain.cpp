@@ -45,7 +45,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
-#include <algorithm>
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -54,6 +53,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 
 using namespace frmmain;
