@@ -209,9 +209,10 @@ QWidget* TFrmAutomBcoAsist::pagina3()
     auto* gc = new QGroupBox(QStringLiteral("Cuentas contables"), p);
     auto* lc = new QGridLayout(gc);
     auto cuenta = [&](int r, const QString& cEtiqueta, QLineEdit*& oEd, QPushButton*& oBtn, QLabel*& oNom) {
+        // The account's button is made right after it: F2 in the field presses it.
+        oNom = new QLabel(gc);
         oEd = edit(gc, 10);
         oEd->setMaximumWidth(130);
-        oNom = new QLabel(gc);
         oBtn = bancos::CuentaConBusqueda(oEd, oNom, gc);
         lc->addWidget(new QLabel(cEtiqueta, gc), r, 0);
         lc->addWidget(oEd, r, 1);

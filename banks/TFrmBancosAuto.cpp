@@ -121,11 +121,12 @@ TFrmBancosAuto::TFrmBancosAuto(QWidget* oParent, std::shared_ptr<TFormDataset> o
         oCta->cDataField = QString::fromLatin1(std::get<0>(p));
         oCta->setObjectName(oCta->cDataField);
         oCta->setMaxLength(10);
+        // The account's button is made right after it: F2 in the field presses it.
+        QLabel* oNom = k == 0 ? oLbNomDebe : oLbNomHaber;
+        QPushButton* oBtn = bancos::CuentaConBusqueda(oCta, oNom, oGrupo);
         auto* oDes = new TVlmDbEdit(oGrupo);
         oDes->cDataField = QString::fromLatin1(std::get<1>(p));
         oDes->setObjectName(oDes->cDataField);
-        QLabel* oNom = k == 0 ? oLbNomDebe : oLbNomHaber;
-        QPushButton* oBtn = bancos::CuentaConBusqueda(oCta, oNom, oGrupo);
         gc->addWidget(new QLabel(QString::fromUtf8(std::get<2>(p)), oGrupo), k, 0);
         gc->addWidget(oCta, k, 1);
         gc->addWidget(oBtn, k, 2);

@@ -357,6 +357,56 @@ void TVlmDateEdit::focusInEvent(QFocusEvent* e)
 {
     TVlmEditCtrl<QDateEdit>::focusInEvent(e);
     m_lEntradaConClic = e->reason() == Qt::MouseFocusReason;
+    m_cTecleado.clear();
+}
+
+void TVlmDateEdit::focusOutEvent(QFocusEvent* e)
+{
+    m_cTecleado.clear();
+    TVlmEditCtrl<QDateEdit>::focusOutEvent(e);
+}
+
+void TVlmDateEdit::keyPressEvent(QKeyEvent* e)
+{
+    const QString t = e->text();
+    const bool lDigito = t.size() == 1 && t.at(0).isDigit() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool lSeparador = t == QLatin1String("-") || t == QLatin1String("/") || t == QLatin1String(".");
+    if (!lDigito) {
+        if (!lSeparador)
+            m_cTecleado.clear();
+        TVlmEditCtrl<QDateEdit>::keyPressEvent(e);
+        m_dTecleada = date();
+        return;
+    }
+    // A date set meanwhile by the program (the next entry's, after a save)
+    // starts a new run.
+    if (date() != m_dTecleada)
+        m_cTecleado.clear();
+    // The first digit of a run with no single part selected (the caret
+    // left anywhere, the whole text selected) starts at the day, so a date
+    // typed whole lands where it is read.
+    if (m_cTecleado.isEmpty()) {
+        const bool lUnaSeccion = lineEdit()->hasSelectedText() && currentSection() != NoSection
+                                 && lineEdit()->selectedText() == sectionText(currentSection());
+        if (!lUnaSeccion) {
+            setCurrentSectionIndex(0);
+            setSelectedSection(sectionAt(0));
+        }
+    }
+    m_cTecleado += t;
+    TVlmEditCtrl<QDateEdit>::keyPressEvent(e);
+    // Eight digits in a row are the whole date, whatever part the caret
+    // stood on: they replace it.
+    if (m_cTecleado.size() == 8) {
+        const QDate d = QDate::fromString(m_cTecleado, QStringLiteral("ddMMyyyy"));
+        m_cTecleado.clear();
+        if (displayFormat() == QLatin1String("dd-MM-yyyy") && d.isValid() && d >= minimumDate() && d <= maximumDate()) {
+            setDate(d);
+            setCurrentSectionIndex(0);
+            setSelectedSection(sectionAt(0));
+        }
+    }
+    m_dTecleada = date();
 }
 
 bool TVlmDateEdit::eventFilter(QObject* o, QEvent* e)
@@ -365,6 +415,8 @@ bool TVlmDateEdit::eventFilter(QObject* o, QEvent* e)
     // the digits typed next would be refused. A click that brings the focus
     // starts the typing at the day, as Tab does; a click in a field that
     // has it takes the section clicked, to be typed over.
+    if (o == lineEdit() && e->type() == QEvent::MouseButtonPress)
+        m_cTecleado.clear();
     if (o == lineEdit() && e->type() == QEvent::MouseButtonRelease) {
         if (!lineEdit()->hasSelectedText()) {
             if (m_lEntradaConClic)
@@ -702,7 +754,15 @@ int TVlmOptionList::nAnchoItems() const
 
 void TVlmOptionList::applyColors()
 {
+    // A style sheet overrides the palette of a list and its viewport: the
+    // theme's pane and text go in the sheet too, so the options sit on the
+    // colour their text was chosen for (a dark theme's white text on its
+    // dark pane, never on the style's light window colour).
     QString c = QStringLiteral("QListView::item { height: 20px; }");
+    if (const TVlmColor n = color("nClrPane"))
+        c += QStringLiteral("QListView { background-color: %1; }").arg(vlmCss(vlmQColor(*n)));
+    if (const TVlmColor n = color("nClrText"))
+        c += QStringLiteral("QListView::item { color: %1; }").arg(vlmCss(vlmQColor(*n)));
     if (const TVlmColor n = color("nClrTextHot"))
         c += QStringLiteral("QListView::item:hover { color: %1; }").arg(vlmCss(vlmQColor(*n)));
     setStyleSheet(c + scrollCss(this));

@@ -181,9 +181,15 @@ public:
 protected:
     void applyColors() override;
     void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 private:
     bool m_lEntradaConClic = false;
+    // The digits typed in a row since the focus came, a click or a date
+    // set from outside; eight of them are a whole date (ddmmyyyy).
+    QString m_cTecleado;
+    QDate m_dTecleada;
 };
 class TVlmDbDateEdit : public TVlmDateEdit, public TVlmDataAware {
 public:

@@ -59,7 +59,10 @@ public:
     bool isOpen() const override { return m_oData != nullptr; }
     int rowCount() const override;
     int recNo() const override { return m_nRecNo; }
-    bool isReadOnly() const override { return true; }
+    // Read-only by default; a list that adds rows through its own dialog
+    // (a picker's "+") says it is not, so its navigator offers the button.
+    bool isReadOnly() const override { return m_lSoloLectura; }
+    void setReadOnly(bool l) { m_lSoloLectura = l; }
     void goTop() override;
     void goBottom() override;
     void skip(int nRows) override;
@@ -68,6 +71,7 @@ public:
 private:
     std::shared_ptr<vsql::AbstractDataset> m_oData;
     int m_nRecNo = 0;
+    bool m_lSoloLectura = true;
 };
 
 class TVlmNavigator : public QWidget {

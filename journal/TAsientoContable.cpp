@@ -485,9 +485,11 @@ bool TAsientoContable::GrabaAsiento(bool lTrans)
     nEtiquet = static_cast<int>(aEtiquet.size());
     lError = false;
     cError.clear();
-    // Shown once more now that it is saved; batch work that silenced its
+    // Told once, now that it is saved; batch work that silenced its
     // warnings reads them from cWarningMsg instead.
-    if (!cInfo.isEmpty() && OSRV->lShowInfo && (!m_lAvisoRetencion || OSRV->lShowWarnings))
+    if (m_lAvisoRetencion)
+        OSRV->ShowWarning(cInfo);
+    else if (!cInfo.isEmpty() && OSRV->lShowInfo)
         VLMMSGINFO(cInfo);
     return true;
 }
@@ -579,8 +581,11 @@ bool TAsientoContable::GrabarRetencion(QString& cInfo)
                                        "con el del tercero. (Real: ")
                     + Importes::Texto(nPor) + QStringLiteral(", Tercero: ") + Importes::Texto(nPorTercero)
                     + QLatin1Char(')');
-        } else {
-            cInfo = QStringLiteral("No se pudo hacer el asiento de retenciones por no encontrase el tercero en el apunte");
+        } else if (nTipo || lRetencion) {
+            // A withholding account on its other side (paying the tax
+            // office what was withheld) is no withholding: nothing to say,
+            // unless a record it had goes.
+            cInfo = QStringLiteral("No se pudo hacer el asiento de retenciones por no encontrarse el tercero en el apunte");
         }
     }
 
@@ -619,8 +624,6 @@ bool TAsientoContable::GrabarRetencion(QString& cInfo)
         else if (OSRV->lShowInfo)
             cInfo = cResumen;
     }
-    if (m_lAvisoRetencion)
-        OSRV->ShowWarning(cInfo);
     return oTercero.has_value();
 }
 

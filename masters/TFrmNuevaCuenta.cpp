@@ -1,4 +1,5 @@
 #include "masters/TFrmNuevaCuenta.h"
+#include "masters/core/ReglasMaestros.h"
 #include "components/TVlmComponent.h"
 #include "components/TVlmControls.h"
 #include "components/VlmIconos.h"
@@ -103,18 +104,15 @@ bool TFrmNuevaCuenta::EdCodigoExit()
     if (c == m_cComprobado && !c.isEmpty())
         return oBtnOk->isEnabled() || SOLOLECTURA(false);
     m_lComprobando = true;
-    c.remove(QLatin1Char('+')).remove(QLatin1Char('-')).remove(QLatin1Char(' '));
-    c = FORMATCUENTA(c);
+    c = ReglasMaestros::NormalizaCuenta(c);
     oEdCodigo->setText(c);
     m_cComprobado = c;
-    bool lOk = true;
-    if (OSRV && OSRV->ExisteCuenta(c)) {
-        VLMMSGALERT(QStringLiteral("Ya existe una cuenta con dicho código"));
-        lOk = false;
-    } else if (!OSRV || !OSRV->ExisteCuentaAgrupacion(c.left(3))) {
-        VLMMSGALERT(QStringLiteral("No se encontró la cuenta de agrupación ") + c.left(3));
-        lOk = false;
-    }
+    // The rules of the accounts page: a short code ("100") is told it
+    // needs 10 digits, never accepted to be refused later.
+    const TAviso oAviso = ReglasMaestros::CompruebaCodigoCuenta(c);
+    const bool lOk = oAviso.ok();
+    if (!lOk)
+        VLMMSGALERT(oAviso.cMensaje);
     if (lOk) {
         oBtnOk->setEnabled(!SOLOLECTURA(false));
     } else {

@@ -89,6 +89,10 @@ void TFrmSelector::creaFiltros(std::function<void(int nCol, const QString& cText
     m_oLayMain->addWidget(oBrowse, 1);
 
     m_oCursor = new TVlmDatasetCursor(oDsLista(), this);
+    // "+" makes a new account or party from the picker (the dialog it
+    // opens checks the user's rights): it is offered wherever the picker
+    // opens, in an entry too.
+    m_oCursor->setReadOnly(false);
     m_oCursor->linkGrid(oBrowse);
     m_oNav->SetDataSet(m_oCursor);
     oVlmComponent1 = new TVlmComponent(this);

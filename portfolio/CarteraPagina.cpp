@@ -81,13 +81,16 @@ qint64 ColorTextoVencimiento(bool lOscuro)
     return lOscuro ? 16777215 : 0;
 }
 
-QString NombreEstado(const QStringList& aEstados, const QVariant& uEstado, const QVariant& uFPago)
+QString NombreEstado(const QStringList& aEstados, const QVariant& uEstado, const QVariant& uFPago, const QVariant& uRemesa)
 {
     if (uFPago.isNull() || uFPago.toInt() == 0)
         return QStringLiteral("No procede");
     bool lOk = false;
     const int n = uEstado.toInt(&lOk);
-    return lOk && n >= 0 && n < aEstados.size() ? aEstados.at(n) : QString();
+    if (!lOk || n < 0 || n >= aEstados.size())
+        return QString();
+    const qint64 nRemesa = uRemesa.toLongLong();
+    return nRemesa > 0 ? aEstados.at(n) + QStringLiteral(" (remesa %1)").arg(nRemesa) : aEstados.at(n);
 }
 
 QList<int> EstadosPosibles(int nTipo, int nOldEstado, bool lEsEfecto, bool lEfGirado)

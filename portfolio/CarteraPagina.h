@@ -40,8 +40,11 @@ qint64 ColorVencimiento(const QDate& dVto, const QDate& dPago, const QDate& dHoy
 qint64 ColorTextoVencimiento(bool lOscuro);
 
 // The state column: "No procede" for a line without payment method, the
-// name by number, empty for a number outside the list.
-QString NombreEstado(const QStringList& aEstados, const QVariant& uEstado, const QVariant& uFPago);
+// name by number, empty for a number outside the list; a bill that sits in
+// a remittance says which (" (remesa 2)"), so one "Sin asignar" that a
+// new remittance cannot take shows why.
+QString NombreEstado(const QStringList& aEstados, const QVariant& uEstado, const QVariant& uFPago,
+                     const QVariant& uRemesa = QVariant());
 
 // The states a bill of side nTipo in nOldEstado may take next.
 QList<int> EstadosPosibles(int nTipo, int nOldEstado, bool lEsEfecto, bool lEfGirado);

@@ -568,8 +568,12 @@ void TRemesa::llenaTransfer(TBancoExport& oExp, const QDate& dFec, bool lSoloQue
         it.cProvincia = v("TerProvin").toString();
         it.cCif = v("TerCif").toString();
         it.cConcepto = v("CONCEPTO").toString();
-        it.cEfecto = QStringLiteral("del apunte ") + v("ID").toString() + QStringLiteral(" (") + v("CUENTA").toString()
-                     + QStringLiteral(", ") + v("CONCEPTO").toString() + QLatin1Char(')');
+        // The bill as the user sees it in the remittance: whom it pays, its
+        // due date, amount, account and concept (no internal line number).
+        it.cEfecto = QStringLiteral("a ") + v("TerNombre").toString().trimmed() + QStringLiteral(" (vencimiento ")
+                     + v("FECVENCIM").toDate().toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(", ")
+                     + Importes::Formato(v("IMPORTE").toDouble()) + QStringLiteral(", ") + v("CUENTA").toString()
+                     + QStringLiteral(", ") + v("CONCEPTO").toString().trimmed() + QLatin1Char(')');
     }
 }
 

@@ -349,7 +349,10 @@ bool TSqliteContaServicios::CopiarEmpresa(const QString& cFichero, const QString
     if (!nombreSimple(cFichero) || cDestino.isEmpty())
         return false;
     const QString cOrigen = cDataDir() + cFichero;
-    const QFileInfo oDestino(cDestino);
+    // A company is a ".db" file: a name typed without it ("Copia Cierre")
+    // gets it, so the copy is listed with the others and opens.
+    const QFileInfo oDestino(cDestino.endsWith(QLatin1String(".db"), Qt::CaseInsensitive) ? cDestino
+                                                                                           : cDestino + QStringLiteral(".db"));
     if (!QFileInfo::exists(cOrigen) || oDestino.absoluteFilePath() == QFileInfo(cOrigen).absoluteFilePath())
         return false;
     // The open company is closed so that the copy holds everything written,

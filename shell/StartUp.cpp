@@ -263,17 +263,8 @@ void AplicaEscalado(int argc, char** argv)
         qputenv("QT_SCALE_FACTOR", QByteArray::number(nEscala / 100.0));
 }
 
-int MAIN(int argc, char** argv)
+void PreparaAplicacion()
 {
-#ifdef Q_OS_UNIX
-    // Everything the program writes (companies, the master, copies,
-    // packages, logs) holds or reveals the books: owner only.
-    umask(077);
-#endif
-    AplicaEscalado(argc, argv);
-    FechasDelSistemaEnEspanol();
-    QApplication app(argc, argv);
-    RUNONINIT();
     QApplication::setApplicationName(QStringLiteral("Tabulon Local"));
     setVlmAppTitle(QStringLiteral("Tabulon Local"));
     QApplication::setWindowIcon(QIcon(ProgramPicture(64)));
@@ -285,6 +276,20 @@ int MAIN(int argc, char** argv)
         else
             QApplication::restoreOverrideCursor();
     });
+}
+
+int MAIN(int argc, char** argv)
+{
+#ifdef Q_OS_UNIX
+    // Everything the program writes (companies, the master, copies,
+    // packages, logs) holds or reveals the books: owner only.
+    umask(077);
+#endif
+    AplicaEscalado(argc, argv);
+    FechasDelSistemaEnEspanol();
+    QApplication app(argc, argv);
+    RUNONINIT();
+    PreparaAplicacion();
     InstalaAsistenteActualiza();
     // The books never go quietly to another folder than the one asked for.
     if (!CompruebaCarpetaDatos(app.arguments()))

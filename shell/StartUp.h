@@ -21,6 +21,10 @@ void FechasDelSistemaEnEspanol();
 // that names a file, or that the user does not want created, ends the
 // program (false) with nothing written. True without "/D".
 bool CompruebaCarpetaDatos(const QStringList& aArgs);
+// On the application object, as the program starts: its title and icon,
+// its style, font, message boxes and colour theme, the beep and the busy
+// cursor. The windows a test opens look as the user's do.
+void PreparaAplicacion();
 // Application title, font and icon; the main window; the event loop.
 int MAIN(int argc, char** argv);
 

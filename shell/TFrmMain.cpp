@@ -25,7 +25,9 @@
 #include "shell/TFrmSelEmpresa.h"
 #include "shell/TPageRegistry.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,6 +53,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 
 using namespace frmmain;
@@ -255,6 +258,11 @@ void TFrmMain::FormCreate()
     oLay->addWidget(oDownloadBar);
     setCentralWidget(oCentral);
     statusBar()->setSizeGripEnabled(true);
+    // A minimum of the window's own: otherwise the layout raises it to the
+    // widest page opened (an editor, a grid sized to its contents) and the
+    // window grows past the screen, its buttons out of reach. A page wider
+    // than the window is cut at its edge instead.
+    setMinimumSize(640, 480);
     resize(1024, 768);
     HideControls();
     new TVlmComponent(this, QString());
@@ -693,8 +701,10 @@ void TFrmMain::HotKey(int nKey)
 
 void TFrmMain::TeclaF2()
 {
-    // The focused control's next sibling, when it is a button (an edit
-    // followed by its look-up button), is clicked.
+    // The focused control's own button is clicked: its next sibling, when
+    // it is a button (an edit followed by its look-up button), or the
+    // button it holds inside (an entry's account cell, an invoice's
+    // customer or supplier, a process form's account box).
     QWidget* w = QApplication::focusWidget();
     if (!w || !w->parentWidget())
         return;
@@ -704,9 +714,21 @@ void TFrmMain::TeclaF2()
         auto* x = qobject_cast<QWidget*>(aHermanos.at(i));
         if (!x)
             continue;
-        if (auto* b = qobject_cast<QAbstractButton*>(x))
+        if (auto* b = qobject_cast<QAbstractButton*>(x)) {
             b->click();
-        return;
+            return;
+        }
+        break;
+    }
+    // (An edit's own clear button is no search.)
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+        auto* t = qobject_cast<QToolButton*>(b);
+        if (t && t->defaultAction() && t->defaultAction()->objectName().startsWith(QLatin1String("_q_")))
+            continue;
+        if (b->isVisible() && b->isEnabled()) {
+            b->click();
+            return;
+        }
     }
 }
 
@@ -747,6 +769,13 @@ bool TFrmMain::eventFilter(QObject* o, QEvent* e)
                 return true;
             }
         }
+    }
+    // A grid takes Ctrl+A (and the like) as its own select-all and keeps
+    // the key: the menu's keys, which the user learns from the menus, win.
+    if (e->type() == QEvent::KeyPress && m_lHotKeys && qobject_cast<QAbstractItemView*>(o)) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && TeclaMain(k->key(), k->modifiers()))
+            return true;
     }
     if (o == oLblRangoActivo && e->type() == QEvent::MouseButtonRelease) {
         AccionGuardada(QStringLiteral("RangoTrabajo"), true, false);
@@ -882,6 +911,7 @@ void TFrmMain::LeePreferencias()
             move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     } else if (!o.aFrmCoors.isEmpty()) {
         restoreGeometry(o.aFrmCoors);
+        CabeEnPantalla();
     }
     if (o.nSplCoors > 5)
         m_nLeftWidth = o.nSplCoors;
@@ -900,6 +930,24 @@ void TFrmMain::LeePreferencias()
     QApplication::instance()->setProperty("lIntroNav", lIntroNav);
     VLMTHEMEMANAGER()->SetTheme(cColorTheme);
     RecolorIconos();
+}
+
+void TFrmMain::CabeEnPantalla()
+{
+    QScreen* s = screen();
+    if (!s || isMaximized() || isFullScreen())
+        return;
+    const QRect r = s->availableGeometry();
+    const QSize oMarco = frameGeometry().size() - geometry().size();
+    const QSize t = size().boundedTo(r.size() - oMarco).expandedTo(minimumSize());
+    if (t != size())
+        resize(t);
+    QRect f = frameGeometry();
+    if (!r.contains(f)) {
+        f.moveLeft(std::clamp(f.left(), r.left(), std::max(r.left(), r.right() - f.width() + 1)));
+        f.moveTop(std::clamp(f.top(), r.top(), std::max(r.top(), r.bottom() - f.height() + 1)));
+        move(f.topLeft());
+    }
 }
 
 void TFrmMain::GrabaPreferencias()

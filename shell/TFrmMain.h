@@ -152,6 +152,10 @@ public:
     // Reads / writes the user's preferences from / to the user settings file.
     void LeePreferencias();
     void GrabaPreferencias();
+    // The window inside the screen's available area: no larger, and
+    // moved in when it stands out of it (a geometry saved on a larger
+    // screen, or by an older version that let a page widen it).
+    void CabeEnPantalla();
     // The window title and the work range label, as the services object sets them.
     void MostrarEmpresa(const QString& cTitulo, const QString& cRango);
 

@@ -136,7 +136,7 @@ void TFrmMain::CopiaEmpresa()
                                                     QStringLiteral("Ficheros de datos de Tabulon (*.db)"));
     if (cDestino.isEmpty())
         return;
-    if (QFileInfo(cDestino).suffix().isEmpty())
+    if (!cDestino.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
         cDestino += QStringLiteral(".db");
     const QString cActual = RutaEmpresa();
     if (QFileInfo(cDestino).absoluteFilePath().compare(QFileInfo(cActual).absoluteFilePath(), Qt::CaseInsensitive) == 0) {

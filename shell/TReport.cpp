@@ -146,12 +146,12 @@ QString TReport::Transform(const QVariant& uValue, const QString& cPicture)
     return c;
 }
 
-QString ReportEmpresaAnio()
+QString ReportEmpresaAnio(int nAnio)
 {
     if (!OSRV)
         return QString();
-    return OSRV->RazonSocial() + QStringLiteral(" (") + QStringLiteral("%1").arg(OSRV->Periodo(), 4, 10, QLatin1Char('0'))
-        + QStringLiteral(")");
+    return OSRV->RazonSocial() + QStringLiteral(" (")
+        + QStringLiteral("%1").arg(nAnio > 0 ? nAnio : OSRV->Periodo(), 4, 10, QLatin1Char('0')) + QStringLiteral(")");
 }
 
 // ------------------------------------------------------------------ the class
@@ -739,7 +739,7 @@ bool TReport::ToExcel(const QString& cFile, bool lNumeros)
     int r = 0;
     // Header: its first line is the company and the year; no footer.
     for (int i = 0; i < oHeader.size(); ++i) {
-        const QString t = (i == 0 && OSRV) ? ReportEmpresaAnio()
+        const QString t = (i == 0 && OSRV) ? ReportEmpresaAnio(nAnio)
                                            : (oHeader.at(i).bText ? oHeader.at(i).bText(nPage) : QString());
         if (cN > c0)
             worksheet_merge_range(ws, static_cast<lxw_row_t>(r), c0, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(cN),

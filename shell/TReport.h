@@ -94,6 +94,9 @@ public:
     QString cJobName() const { return QStringLiteral("Tabulon: ") + cName; }
     QStringList aTitle;
     QList<TRptLine> oHeader;
+    // The year whose figures are listed, for the company line of the
+    // spreadsheet export; 0 the company's year.
+    int nAnio = 0;
     QList<TRptLine> oFooter;
     QList<TRptColumn> aColumns;
     QList<TRptGroup> aGroups;
@@ -201,5 +204,6 @@ private:
     QString m_cError;
 };
 
-// The company line of the spreadsheet export: name + " (" + year + ")".
-QString ReportEmpresaAnio();
+// The company line of the spreadsheet export: name + " (" + year + ")",
+// nAnio or, when 0, the company's year.
+QString ReportEmpresaAnio(int nAnio = 0);

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QKeyEvent>
@@ -163,10 +164,10 @@ void TFldFactura::CreateForm()
     oEdSujeto->setMaximumWidth(120);
     oEdSujeto->setToolTip(QStringLiteral("<b>Opciones de búsqueda</b><br>Por código del tercero; por \".\" y los "
                                          "últimos dígitos de su cuenta; por su cuenta con \".\" rellenado con ceros; "
-                                         "o por su nombre. F4 abre el buscador."));
+                                         "o por su nombre. F2 abre el buscador."));
     QAction* aBusSuj = oEdSujeto->addAction(vlmIcono(QStringLiteral("busqueda"), palette().color(QPalette::Text), 16),
                                             QLineEdit::TrailingPosition);
-    aBusSuj->setToolTip(QStringLiteral("Buscar tercero (F4)"));
+    aBusSuj->setToolTip(QStringLiteral("Buscar tercero (F2)"));
     connect(aBusSuj, &QAction::triggered, this, [this] { buscaSujeto(); });
     oLblSujeto = etiqueta(QStringLiteral("&Proveedor:"), gbGen, oEdSujeto);
     oEdSujCta = noEdit(gbGen);
@@ -253,7 +254,7 @@ void TFldFactura::CreateForm()
     }
     for (int i = 0; i < 3; ++i) {
         oCboTipIva[i] = new TVlmComboBox(gbImp);
-        oCboTipIva[i]->setMinimumWidth(335);
+        oCboTipIva[i]->setMinimumWidth(300);
         oCboTipIva[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         oCboTipIva[i]->setMinimumContentsLength(30);
         oEdBase[i] = importeEdit(gbImp, 100);
@@ -293,10 +294,10 @@ void TFldFactura::CreateForm()
         oEdTrasCta[i]->setMinimumWidth(125);
         oEdTrasCta[i]->setMaximumWidth(135);
         oEdTrasCta[i]->setToolTip(QStringLiteral("<b>Opciones de búsqueda</b><br>Código de la cuenta, con \".\" "
-                                                 "rellenado con ceros, o parte de su nombre. F4 abre el buscador."));
+                                                 "rellenado con ceros, o parte de su nombre. F2 abre el buscador."));
         QAction* a = oEdTrasCta[i]->addAction(vlmIcono(QStringLiteral("busqueda"), palette().color(QPalette::Text), 16),
                                               QLineEdit::TrailingPosition);
-        a->setToolTip(QStringLiteral("Buscar cuenta (F4)"));
+        a->setToolTip(QStringLiteral("Buscar cuenta (F2)"));
         connect(a, &QAction::triggered, this, [this, i] { buscaTrasCta(i); });
         oEdTrasNom[i] = noEdit(gbTras);
         oEdTrasImp[i] = importeEdit(gbTras, 100);
@@ -359,7 +360,7 @@ void TFldFactura::CreateForm()
     oEdCtaDirecto->setEnabled(false);
     QAction* aDir = oEdCtaDirecto->addAction(vlmIcono(QStringLiteral("busqueda"), palette().color(QPalette::Text), 16),
                                              QLineEdit::TrailingPosition);
-    aDir->setToolTip(QStringLiteral("Buscar cuenta (F4)"));
+    aDir->setToolTip(QStringLiteral("Buscar cuenta (F2)"));
     connect(aDir, &QAction::triggered, this, [this] { buscaCtaDirecto(); });
     oDesCtaDirecto = noEdit(gbVto);
     gV->addWidget(etiqueta(QStringLiteral("Forma de pago:"), gbVto, oCboFpago), 0, 0);
@@ -438,6 +439,13 @@ void TFldFactura::CreateForm()
     vE->addWidget(oHypEtiq);
     oAbajo->addWidget(gbEtq, 1);
     oMain->addLayout(oAbajo, 1);
+    // Close enough that the editor, with the main window around it, fits
+    // a 1280 by 800 screen with the program's own font.
+    for (QGroupBox* g : findChildren<QGroupBox*>())
+        if (QLayout* l = g->layout()) {
+            l->setContentsMargins(6, 2, 6, 4);
+            l->setSpacing(3);
+        }
 
     // ---------------------------------------------------------------- tab order, as the form reads
     QList<QWidget*> aOrden = {oRadRecibida, oRadEmitida, oDatFecha, oEdDocum, oEdSujeto, oEdConcep};

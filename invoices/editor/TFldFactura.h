@@ -8,7 +8,7 @@
 //
 // Keys: Tab (and Enter, when the user's Enter navigation is on) move on in
 // the order of the form; the underlined letters of the captions jump to
-// their fields; F4 in the third party, transfer and direct-payment accounts
+// their fields; F2 (or F4) in the third party, transfer and direct-payment accounts
 // opens the picker; amounts are typed "1234,5" (the keypad's point is a
 // comma) and shown "1.234,50"; Alt+A accepts.
 //

@@ -263,23 +263,29 @@ QStringList TFldFacturas::aPie() const
 
 void TFldFacturas::PostAdd(qint64 nAsiento)
 {
-    const int r = oLibro.PostAdd(nAsiento);
-    if (r >= 0)
-        refresca(r);
+    recarga(nAsiento);
 }
 
 void TFldFacturas::PostEdit(qint64 nAsiento)
 {
-    const int r = oLibro.PostEdit(nAsiento, nFila());
-    if (r >= 0)
-        refresca(r);
+    recarga(nAsiento);
+}
+
+void TFldFacturas::recarga(qint64 nAsiento)
+{
+    // The invoice saved may be of the other kind or out of the dates shown:
+    // the book is read again under its own type and dates, and the invoice
+    // stays current when it is one of them.
+    const int nAntes = nFila();
+    SetData();
+    const int r = oLibro.FilaDe(nAsiento);
+    SeleccionaFila(r >= 0 ? r : qMin(qMax(nAntes, 0), oLibro.nFilas() - 1));
 }
 
 void TFldFacturas::PostDelete(qint64 nAsiento)
 {
-    const int r = nFila();
-    if (oLibro.PostDelete(nAsiento, r))
-        refresca(qMax(0, r));
+    if (oLibro.FilaDe(nAsiento) >= 0)
+        recarga(0);
 }
 
 void TFldFacturas::AddRecord()
@@ -307,8 +313,9 @@ void TFldFacturas::DeleteRecord()
     const int r = nFila();
     if (r < 0 || !VLMMSGYESNO(QStringLiteral("¿Desea suprimir la factura seleccionada?")))
         return;
+    // The book is read again, as after a save: its totals are the books'.
     if (oLibro.Borra(r))
-        refresca(r);
+        recarga(0);
 }
 
 void TFldFacturas::VerExtracto()

@@ -72,6 +72,7 @@ protected:
 private:
     void accion(const QString& cAccion);
     void refresca(int nFilaActual);
+    void recarga(qint64 nAsiento);
     TModeloApuntes* m_oModelo = nullptr;
     QSortFilterProxyModel* m_oOrden = nullptr;
     bool m_lResumen = false;  // "Aeat-Resumen" unfolded

@@ -187,7 +187,7 @@ public:
             e->setToolTip(QStringLiteral("Código de la cuenta contable"));
             QAction* a = e->addAction(vlmIcono(QStringLiteral("busqueda"), e->palette().color(QPalette::Text), 16),
                                       QLineEdit::TrailingPosition);
-            a->setToolTip(QStringLiteral("Buscar cuenta (F4)"));
+            a->setToolTip(QStringLiteral("Buscar cuenta (F2)"));
             const int r = i.row();
             QObject::connect(a, &QAction::triggered, e, [this, e, r] { m_oPag->BuscaCuentaCelda(r, e->text()); });
             QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& c) {
@@ -1032,6 +1032,10 @@ bool TFldAsiento::eventFilter(QObject* o, QEvent* e)
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Tab && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             fechaSalida(true);
+            // An entry with no lines yet opens its first one, as Insert
+            // does: what is typed next is its account, never lost.
+            if (oBrowse->hasFocus() && oEd.nLineas() == 0)
+                AnadeLinea();
             return true;
         }
     }

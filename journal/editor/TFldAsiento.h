@@ -9,8 +9,8 @@
 // balance, the next line starts by itself with the side and the amount that
 // balance it. Enter on an empty grid (or Insert) starts a line, Escape in a
 // line just started drops it, Delete removes the current line, "+" and "-"
-// in the side column mean "D" and "H", F4 in the account column opens the
-// account picker. Alt+A saves.
+// in the side column mean "D" and "H", F2 (or F4) in the account column opens
+// the account picker. Alt+A saves.
 //
 // Pages of other subsystems are reached by key and by method name, so this
 // page names none of them: EDITASIENTO opens "Factura" for an invoice's

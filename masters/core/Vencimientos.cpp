@@ -22,6 +22,15 @@ TVencimientos CalculaVencimientos(const TPlazosPago& p, double nTotal, const QDa
     v.nContado = DeCentimos(nTotalCts);
     if (nTotalCts == 0)
         return v;
+    // A credit note falls due as its invoice would, with the amounts of
+    // the other sign: the same cents, the same dates.
+    if (nTotalCts < 0) {
+        v = CalculaVencimientos(p, DeCentimos(-nTotalCts), dBase);
+        v.nContado = DeCentimos(-Centimos(v.nContado));
+        for (double& n : v.aImportes)
+            n = DeCentimos(-Centimos(n));
+        return v;
+    }
     const qint64 nContado = Centimos(nTotal * p.nEntrada / 100.0);
     const qint64 nResto = nTotalCts - nContado;
     v.nContado = DeCentimos(nContado);

@@ -12,6 +12,9 @@
 namespace {
 
 const QString kTitulo = QStringLiteral("Empresas");
+// The input VAT type of exempt or not subject operations every company
+// starts with (services/sql/08_tipos_iva.sql).
+constexpr int kTipoIvaExento = 5;
 
 QList<TCampoEmpresa> construyeCampos()
 {
@@ -183,6 +186,10 @@ void TDatosEmpresa::PresetsAlta(int nAnio)
     for (const TCampoEmpresa& o : Campos())
         if (!o.cDefecto.isEmpty())
             SetValor(o.cColumna, FORMATCUENTA(o.cDefecto));
+    // Bank services are exempt from VAT: the bank invoices of the
+    // portfolio take the shipped "Operaciones exentas o no sujetas" input
+    // type, so the portfolio has nothing to ask at its first opening.
+    SetValor(QStringLiteral("TIPIVABCO"), kTipoIvaExento);
     SetValor(QStringLiteral("PERIODO"), nAnio);
     nAnioRango = nAnio;
 }

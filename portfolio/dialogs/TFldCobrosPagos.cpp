@@ -30,6 +30,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
+#include <QSet>
 #include <QSortFilterProxyModel>
 #include <QTimer>
 
@@ -97,7 +98,7 @@ public:
         case 5: return nRole == Qt::DisplayRole || nRole == Qt::UserRole ? v("TIPOEFECTO") : QVariant();
         case 6:
             if (nRole == Qt::DisplayRole || nRole == Qt::UserRole)
-                return CarteraPagina::NombreEstado(m_p->aEstados, v("ESTADOID"), v("FPAGOID"));
+                return CarteraPagina::NombreEstado(m_p->aEstados, v("ESTADOID"), v("FPAGOID"), v("REMESAID"));
             return {};
         case 7:
         case 8: {
@@ -224,8 +225,10 @@ void TFldCobrosPagos::CreateForm()
     oChkFecVencim->setChecked(true);
     oDtOpIni = CampoFecha(gbFe, dIni);
     oDtOpFin = CampoFecha(gbFe, dFin);
+    // The bills of the year's operations fall due into the next year too
+    // (a December invoice at 30 days): the due dates run on until its end.
     oDtVtoIni = CampoFecha(gbFe, dIni);
-    oDtVtoFin = CampoFecha(gbFe, dFin);
+    oDtVtoFin = CampoFecha(gbFe, dFin.addYears(1));
     oEnlacesOp = new TEnlacesPeriodo(gbFe);
     oEnlacesVto = new TEnlacesPeriodo(gbFe);
     g->addWidget(oChkFecVencim, 0, 0, 1, 4);
@@ -353,9 +356,16 @@ void TFldCobrosPagos::FormInitialize()
     }
     m_lCargando = false;
     SetData();
+    // Said once per company and session, with where to mend it.
+    static QSet<QString> s_aAvisadas;
     QString cMsg;
-    if (OSRV && !OSRV->ValidaCartera(cMsg) && !cMsg.isEmpty())
-        VLMMSGALERT(cMsg, QStringLiteral("Errores a solucionar para gestión de cartera"));
+    if (OSRV && !OSRV->ValidaCartera(cMsg) && !cMsg.isEmpty() && !s_aAvisadas.contains(OSRV->Fichero())) {
+        s_aAvisadas.insert(OSRV->Fichero());
+        VLMMSGALERT(cMsg + cartera::kCrLf
+                        + QStringLiteral("Se indican en los datos de la empresa (Fichero › Empresas, Modificar), "
+                                         "pestañas «Cuentas» y «Cartera»."),
+                    QStringLiteral("Errores a solucionar para gestión de cartera"));
+    }
 }
 
 void TFldCobrosPagos::recarga()

@@ -136,7 +136,9 @@ void TFrmRemesaNueva::BtnOkClick()
         VLMMSGINFO(QStringLiteral("Remesa creada con éxito. Se han asignado un total de ") + QString::number(n) +
                    QStringLiteral(" efectos a la remesa."));
     else if (n == 0)
-        VLMMSGINFO(QStringLiteral("No se pudo crear la remesa por no poder asignar ningún efecto."));
+        VLMMSGINFO(QStringLiteral("No se pudo crear la remesa por no poder asignar ningún efecto: no hay efectos de esa "
+                                  "operación en las fechas indicadas que estén pendientes, no retenidos y fuera de otra "
+                                  "remesa (la columna Estado de la cartera indica la remesa de cada efecto)."));
     else
         VLMMSGALERT(cartera::UltimoError().isEmpty() ? OSRV->cErrorMsg : cartera::UltimoError(),
                     QStringLiteral("Error en creación de remesa"));

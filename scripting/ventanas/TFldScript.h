@@ -50,6 +50,10 @@ public:
     void BorrarConsola();
 
     bool lNeedSave() const { return m_lNeedSave; }
+    // A process typed and not saved is asked about before the page closes,
+    // as any editor's typed work; "Sí" saves it to its file (or asks for one).
+    bool HayCambiosSinGuardar() const override { return m_lNeedSave; }
+    bool GuardaCambios() override { return GuardaScript(false); }
     bool lWorking() const { return oRun.lWorking; }
     // The recent-files item of the left bar: its sub-list.
     QList<TOpcion> aMruOpciones() const;

@@ -6,28 +6,37 @@
 
 #include "app/Registro.h"
 #include "components/TVlmControls.h"
+#include "components/TVlmNavigator.h"
 #include "components/TVlmThemeManager.h"
 #include "invoices/editor/TFldFactura.h"
 #include "journal/editor/TFldAsiento.h"
 #include "journal/ledger/TFldExtracto.h"
 #include "journal/pages/TFldApuntes.h"
 #include "maintenance/TFrmCopiasSeg.h"
+#include "masters/TFrmSelCuenta.h"
+#include "masters/TFrmSelTercero.h"
 #include "masters/empresas/TFrmEmpresas.h"
 #include "muestra/TEmpresaPrueba.h"
 #include "platform/ui/VlmMsg.h"
 #include "services/Actualiza.h"
+#include "scripting/ventanas/TFldScript.h"
 #include "services/TContaServicios.h"
 #include "shell/Publisher.h"
+#include "shell/StartUp.h"
 #include "shell/TFormFolder.h"
 #include "shell/TFrmMain.h"
 #include "shell/TPageRegistry.h"
 #include "tests/masters/ModalHelper.h"
+#include "tests/support/Contraste.h"
 #include "tests/support/Teclado.h"
 #include "tests/support/Espera.h"
 #include "tests/support/TTestCompany.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QPlainTextEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QDir>
@@ -38,11 +47,14 @@
 
 namespace {
 
-// Every page and action of the program, registered once for the binary.
+// Every page and action of the program, registered once for the binary,
+// on the application as the program sets it up at start: its style, font
+// and message boxes, so the windows measure what the user's measure.
 void Registra()
 {
     static const bool lHecho = [] {
         RegistraPrograma();
+        PreparaAplicacion();
         return true;
     }();
     (void)lHecho;
@@ -327,8 +339,9 @@ TEST_F(Muestra, LaFechaDelDiarioTomaLoQueSeTeclea)
     EXPECT_EQ(p->oDatFecha->date(), QDate(nAnio, 4, 1));
 }
 
-// In a new entry, Tab from the date goes on to the lines, not to the tags.
-TEST_F(Muestra, TabDesdeLaFechaDelAsientoVaALasLineas)
+// In a new entry, Tab from the date opens the first line, as Insert does:
+// the account typed next is that line's, never thrown away.
+TEST_F(Muestra, TabDesdeLaFechaDelAsientoAbreLaPrimeraLinea)
 {
     TScopedRecordingPresenter oRec;
     auto* p = qobject_cast<TFldAsiento*>(oMain->OpenFolderPage(QStringLiteral("Asiento"), false));
@@ -338,16 +351,192 @@ TEST_F(Muestra, TabDesdeLaFechaDelAsientoVaALasLineas)
     ASSERT_EQ(QApplication::focusWidget(), p->oDatFecha);
     QTest::keyClick(p->oDatFecha, Qt::Key_Tab);
     Procesa();
-    EXPECT_EQ(QApplication::focusWidget(), p->oBrowse);
-    // Enter there starts the first line, in its account.
-    QTest::keyClick(p->oBrowse, Qt::Key_Return);
-    Procesa();
-    EXPECT_EQ(p->oEd.nLineas(), 1);
+    QWidget* f = QApplication::focusWidget();
+    ASSERT_TRUE(f && f != p->oBrowse && p->oBrowse->isAncestorOf(f)) << (f ? f->metaObject()->className() : "nada");
+    EXPECT_EQ(p->oBrowse->currentIndex().row(), 0);
+    Teclea(QStringLiteral("5720000000"));
+    EXPECT_GE(p->oEd.nLineas(), 1);
+    EXPECT_EQ(p->oEd.Valor(0, TAsientoContable::CUENTA).toString(), QStringLiteral("5720000000"));
     EXPECT_TRUE(oRec->aShown.isEmpty()) << oRec->aShown.value(0).cText.toStdString();
 }
 
+// A date typed whole replaces the date shown: in the next entry after a
+// save (Alt+A), and after a click on its day, its month or its year.
+TEST_F(Muestra, UnaFechaTecleadaEnteraSustituyeALaAnterior)
+{
+    TScopedRecordingPresenter oRec;
+    const int nAnio = OSRV->Periodo();
+    TFldAsiento* p = AsientoSinGrabar();
+    ASSERT_NE(p, nullptr);
+    // The balancing line.
+    Teclea(QStringLiteral("5700000000"));
+    Teclea(QStringLiteral("Cobro"));
+    Teclea(QStringLiteral("-"));
+    Teclea(QStringLiteral("100"));
+    ASSERT_TRUE(p->oBtnOk->isEnabled()) << p->oEd.nLineas();
+    p->oBtnOk->click();  // "&Aceptar", Alt+A
+    Procesa();
+    ASSERT_TRUE(oRec->aShown.isEmpty()) << oRec->aShown.value(0).cText.toStdString();
+    ASSERT_EQ(p->oEd.nLineas(), 0);  // saved: a new entry
+    ASSERT_EQ(QApplication::focusWidget(), p->oDatFecha);
+    auto fecha = [&](int nDia, int nMes) { return QStringLiteral("%1%2%3").arg(nDia, 2, 10, QLatin1Char('0')).arg(nMes, 2, 10, QLatin1Char('0')).arg(nAnio); };
+    QTest::keyClicks(p->oDatFecha, fecha(9, 12));
+    EXPECT_EQ(p->oDatFecha->date(), QDate(nAnio, 12, 9));
+
+    QLineEdit* e = p->oDatFecha->findChild<QLineEdit*>();
+    ASSERT_NE(e, nullptr);
+    const QFontMetrics fm = e->fontMetrics();
+    const int nIzq = 4;  // the edit's text margin
+    const struct {
+        const char* cParte;
+        QString cAntes;  // the text before the clicked digit
+        int nDia, nMes;
+    } aCasos[] = {
+        {"día", QString(), 3, 2},
+        {"mes", QStringLiteral("03-0"), 17, 11},
+        {"año", QStringLiteral("17-11-20"), 28, 6},
+    };
+    for (const auto& c : aCasos) {
+        QTest::mouseClick(e, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(nIzq + fm.horizontalAdvance(c.cAntes) + 2, e->height() / 2));
+        ASSERT_EQ(QApplication::focusWidget(), p->oDatFecha) << c.cParte;
+        QTest::keyClicks(p->oDatFecha, fecha(c.nDia, c.nMes));
+        EXPECT_EQ(p->oDatFecha->date(), QDate(nAnio, c.nMes, c.nDia)) << c.cParte;
+    }
+    // Leaving the field keeps what was typed.
+    QTest::keyClick(p->oDatFecha, Qt::Key_Tab);
+    Procesa();
+    EXPECT_EQ(p->oEd.dFecha, QDate(nAnio, 6, 28));
+    EXPECT_TRUE(oRec->aShown.isEmpty()) << oRec->aShown.value(0).cText.toStdString();
+}
+
+// A process typed on the process page and not saved is asked about as any
+// editor's work: by Escape, by closing its tab and by changing company;
+// "Cancelar" keeps it.
+TEST_F(Muestra, ElProcesoSinGuardarSePreguntaAlCerrar)
+{
+    const struct {
+        const char* cComo;
+        std::function<void(TFldScript*)> bCierra;
+    } aCasos[] = {
+        {"Escape", [](TFldScript* p) { QTest::keyClick(p->oEditor, Qt::Key_Escape); }},
+        {"pestaña", [&](TFldScript* p) { oMain->CloseTab(oMain->oFolder->indexOf(p)); }},
+        {"empresa", [&](TFldScript*) { oMain->CloseTabs(); }},
+    };
+    for (const auto& c : aCasos) {
+        TScopedRecordingPresenter oRec;
+        auto* p = qobject_cast<TFldScript*>(oMain->OpenFolderPage(QStringLiteral("Script"), false));
+        ASSERT_NE(p, nullptr) << c.cComo;
+        QPointer<TFldScript> oPag(p);
+        p->oEditor->setFocus();
+        QTest::keyClicks(p->oEditor, QStringLiteral("? 'hola'"));
+        ASSERT_TRUE(p->lNeedSave()) << c.cComo;
+        oRec->answer(VLM_CANCELAR);
+        c.bCierra(p);
+        Procesa();
+        ASSERT_EQ(oRec->aShown.size(), 1) << c.cComo;
+        EXPECT_EQ(oRec->aShown.at(0).cText, QStringLiteral("¿Desea guardar los cambios?")) << c.cComo;
+        ASSERT_TRUE(oPag) << c.cComo;
+        EXPECT_EQ(p->oEditor->toPlainText(), QStringLiteral("? 'hola'")) << c.cComo;
+        oRec->answer(VLM_NO);
+        oMain->CloseTab(oMain->oFolder->indexOf(p));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(oPag) << c.cComo;
+    }
+}
+
+// F2 presses the focused field's own button: the entry's account cell and
+// the invoice's customer open their pickers. Ctrl+A with a grid focused
+// opens the assets, as the menu says, instead of selecting the grid.
+TEST_F(Muestra, F2YCtrlAConUnaRejillaConElFoco)
+{
+    TScopedRecordingPresenter oRec;
+    oMain->FormInitialize();  // the program's keys, as at start
+    Procesa();
+    {
+        TModalHelper oModal;
+        oModal.Paso([](QWidget* w) {
+            auto* o = qobject_cast<TFrmSelCuenta*>(w);
+            EXPECT_TRUE(o) << w->metaObject()->className();
+            // Its "+" makes the missing account without leaving the entry.
+            if (o)
+                EXPECT_TRUE(o->oDbNav->button(TVlmNavigator::BtnInsert)->isEnabled());
+            if (auto* d = qobject_cast<QDialog*>(w))
+                d->reject();
+        });
+        auto* p = qobject_cast<TFldAsiento*>(oMain->OpenFolderPage(QStringLiteral("Asiento"), false));
+        ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(p->Alta());
+        p->oBrowse->setFocus();
+        QTest::keyClick(p->oBrowse, Qt::Key_Insert);
+        Procesa();
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_TRUE(f && p->oBrowse->isAncestorOf(f));
+        QTest::keyClicks(f, QStringLiteral("572"));
+        QTest::keyClick(f, Qt::Key_F2);
+        Procesa();
+        EXPECT_EQ(oModal.nPasosHechos(), 1);
+        EXPECT_EQ(oModal.nInesperados(), 0) << oModal.aInesperados().join(QStringLiteral(", ")).toStdString();
+        oRec->answer(VLM_NO);
+        oMain->CloseTab(oMain->oFolder->indexOf(p));
+    }
+    {
+        TModalHelper oModal;
+        oModal.Paso([](QWidget* w) {
+            EXPECT_TRUE(qobject_cast<TFrmSelTercero*>(w)) << w->metaObject()->className();
+            if (auto* d = qobject_cast<QDialog*>(w))
+                d->reject();
+        });
+        auto* p = qobject_cast<TFldFactura*>(oMain->OpenFolderPage(QStringLiteral("Factura"), false));
+        ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(p->Alta());
+        p->oEdSujeto->setFocus();
+        QTest::keyClick(p->oEdSujeto, Qt::Key_F2);
+        Procesa();
+        EXPECT_EQ(oModal.nPasosHechos(), 1);
+        EXPECT_EQ(oModal.nInesperados(), 0) << oModal.aInesperados().join(QStringLiteral(", ")).toStdString();
+        oRec->answer(VLM_NO);
+        oMain->CloseTab(oMain->oFolder->indexOf(p));
+    }
+    QTest::keyClick(oMain.get(), Qt::Key_D, Qt::ControlModifier);
+    TFormFolder* d = oMain->CurrentPage();
+    ASSERT_TRUE(d && d->oBrowse);
+    d->oBrowse->setFocus();
+    Procesa();
+    auto* g = qobject_cast<QAbstractItemView*>(QApplication::focusWidget());
+    ASSERT_NE(g, nullptr);
+    QTest::keyClick(g, Qt::Key_A, Qt::ControlModifier);
+    Procesa();
+    ASSERT_NE(oMain->CurrentPage(), nullptr);
+    EXPECT_EQ(oMain->CurrentPage()->cKey, QStringLiteral("Activos"));
+}
+
+// The side panel can be read in every theme, as chosen and at the next
+// start (a main window made with the theme already set).
+TEST_F(Muestra, ElPanelLateralSeLeeEnCadaTema)
+{
+    TScopedRecordingPresenter oRec;
+    QTest::keyClick(oMain.get(), Qt::Key_D, Qt::ControlModifier);
+    Procesa();
+    for (const QString& cTema : VLMTHEMEMANAGER()->GetThemes(true)) {
+        VLMTHEMEMANAGER()->SetTheme(cTema);
+        Procesa();
+        ASSERT_TRUE(oMain->oExpBar && oMain->oExpBar->isVisible()) << cTema.toStdString();
+        const QStringList a = contraste::Ilegibles(oMain->oExpBar->window());
+        EXPECT_TRUE(a.isEmpty()) << cTema.toStdString() << ":\n" << a.join('\n').toStdString();
+        TMainPrueba oOtra;
+        oOtra.nSplashMs = 0;
+        oOtra.resize(1280, 800);
+        oOtra.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&oOtra));
+        const QStringList b = contraste::Ilegibles(&oOtra);
+        EXPECT_TRUE(b.isEmpty()) << cTema.toStdString() << " al iniciar:\n" << b.join('\n').toStdString();
+    }
+}
+
 // Every page fits a 1280 by 800 screen: opening it, and the names shown in
-// it filling in, never make the main window need more than 1280 points.
+// it filling in, never make the main window need more than 1280 by 800
+// points, and the window itself never grows.
 TEST_F(Muestra, CadaPaginaCabeEn1280)
 {
     TScopedRecordingPresenter oRec;
@@ -370,10 +559,12 @@ TEST_F(Muestra, CadaPaginaCabeEn1280)
             if (auto* o = dynamic_cast<TVlmNoEdit*>(l); o && o->cPicture().isEmpty())
                 o->setValue(QStringLiteral("Hacienda Pública, acreedora por retenciones practicadas a profesionales"));
         Procesa();
-        const int nMin = oMain->minimumSizeHint().width();
-        const int nPag = p ? p->minimumSizeHint().width() : 0;
-        if (nMin > 1280 || nPag > 1280)
-            aAnchas << QStringLiteral("%1 (ventana %2, página %3)").arg(cKey).arg(nMin).arg(nPag);
+        const QSize oMin = oMain->minimumSizeHint();
+        const QSize oPag = p ? p->minimumSizeHint() : QSize();
+        if (oMin.width() > 1280 || oPag.width() > 1280 || oMin.height() > 800 || oMain->size() != QSize(1280, 800))
+            aAnchas << QStringLiteral("%1 (ventana %2x%3 necesita %4x%5, página %6x%7)")
+                           .arg(cKey).arg(oMain->width()).arg(oMain->height()).arg(oMin.width()).arg(oMin.height())
+                           .arg(oPag.width()).arg(oPag.height());
         oRec->answer(VLM_NO);
         if (p)
             oMain->CloseTab(oMain->oFolder->indexOf(p));
@@ -381,6 +572,34 @@ TEST_F(Muestra, CadaPaginaCabeEn1280)
     }
     EXPECT_GE(aAbiertas.size(), 20) << aAbiertas.join(QStringLiteral(", ")).toStdString();
     EXPECT_TRUE(aAnchas.isEmpty()) << aAnchas.join(QStringLiteral("; ")).toStdString();
+}
+
+// Balances > Situación, Calcular, a click in the grid, Ctrl+End, then the
+// accounts (Ctrl+U) or the parties (Ctrl+T): the window keeps its size.
+TEST_F(Muestra, LaSituacionCalculadaNoEnsanchaLaVentana)
+{
+    TScopedRecordingPresenter oRec;
+    TModalHelper oModal;
+    for (const Qt::Key nTecla : {Qt::Key_U, Qt::Key_T}) {
+        TFormFolder* p = oMain->OpenFolderPage(QStringLiteral("BalSit"), false);
+        ASSERT_NE(p, nullptr);
+        auto* b = p->findChild<QAbstractButton*>(QStringLiteral("Calcular"));
+        ASSERT_NE(b, nullptr);
+        b->click();
+        Procesa();
+        ASSERT_NE(p->oBrowse, nullptr);
+        ASSERT_GT(p->oBrowse->model()->rowCount(), 0);
+        const QRect r = p->oBrowse->visualRect(p->oBrowse->model()->index(0, 0));
+        QTest::mouseClick(p->oBrowse->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        QTest::keyClick(p->oBrowse, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), nTecla, Qt::ControlModifier);
+        Procesa();
+        EXPECT_EQ(oMain->size(), QSize(1280, 800)) << nTecla;
+        EXPECT_LE(oMain->minimumSizeHint().width(), 1280) << nTecla;
+        oMain->CloseTabs();
+        Procesa();
+    }
+    EXPECT_EQ(oModal.nInesperados(), 0) << oModal.aInesperados().join(QStringLiteral(", ")).toStdString();
 }
 
 // The portfolio grid gives the spare width of the screen to the names, and

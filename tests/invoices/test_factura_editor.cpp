@@ -84,6 +84,38 @@ TEST_F(EditorFactura, DuesFromThePaymentMethod)
     }
 }
 
+// A credit note, issued or received, by a method with dues: the dues are
+// the invoice's, negative, and it is saved.
+TEST_F(EditorFactura, ACreditNoteFallsDueInNegativeAmountsAndIsSaved)
+{
+    const struct {
+        const char* cTipo;
+        int nIva;
+        double nTotal;
+        int nFPago;
+        std::array<double, 3> aPago;
+        int nDias;
+    } aCasos[] = {
+        {"R", 21, -121, 2, {-121, 0, 0}, 0},  // issued at 21 %, "Transferencia"
+        {"S", 5, -100, 11, {-33.34, -33.34, -33.32}, 30},  // received, exempt
+    };
+    for (const auto& c : aCasos) {
+        SCOPED_TRACE(c.cTipo);
+        TScopedRecordingPresenter oRec;
+        TFacturaEditor e;
+        alta(e, QString::fromLatin1(c.cTipo));
+        e.aPosIva[0] = pos(e, c.nIva);
+        e.aBase[0] = -100;
+        e.CambiaFpago(posFpago(e, c.nFPago));
+        EXPECT_DOUBLE_EQ(e.nTotalFra, c.nTotal);
+        EXPECT_DOUBLE_EQ(e.nContado, 0);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_DOUBLE_EQ(e.aPago[i], c.aPago[i]) << i;
+        EXPECT_EQ(e.aVto[0], QDate(2024, 3, 15).addDays(c.nDias));
+        EXPECT_EQ(e.Graba(), TFacturaEditor::Grabado) << (oRec->aShown.isEmpty() ? "" : oRec->aShown.last().cText.toStdString());
+    }
+}
+
 TEST_F(EditorFactura, PaymentsThatDoNotAddUpAreRefused)
 {
     TScopedRecordingPresenter oRec;

@@ -222,6 +222,38 @@ TEST_F(LibroFacturasVentana, AltaDesdeElEditorYBorrado)
     EXPECT_EQ(oPag->aPie().first(), QStringLiteral("100,00"));
 }
 
+// The editor saves an invoice while the book shows the other kind, or other
+// dates: the book stays under its own type and dates, rows and totals.
+TEST_F(LibroFacturasVentana, LoGrabadoSigueElFiltroDelLibro)
+{
+    TScopedRecordingPresenter oRec;
+    graba("V-1", QDate(2024, 2, 1), 100, "R");
+    TPagina<TFldFacturas> oPag;
+    oPag->oRadTipo->buttonGroup()->button(2)->click();  // "Repercutido"
+    ASSERT_EQ(oPag->oLibro.nFilas(), 1);
+    const struct {
+        const char* cCaso;
+        const char* cTipo;
+        QDate dFecha;
+        int nFilas;
+        const char* cBase;
+    } aCasos[] = {
+        {"recibida", "S", QDate(2024, 3, 1), 1, "100,00"},
+        {"emitida de otro año", "R", QDate(2025, 1, 10), 1, "100,00"},
+        {"emitida del año", "R", QDate(2024, 3, 2), 2, "150,00"},
+    };
+    int nDoc = 0;
+    for (const auto& c : aCasos) {
+        const qint64 n = graba(QStringLiteral("X-%1").arg(++nDoc), c.dFecha, 50, QString::fromLatin1(c.cTipo));
+        ASSERT_TRUE(QMetaObject::invokeMethod(oPag.p, "PostAdd", Qt::DirectConnection, Q_ARG(qint64, n)));
+        EXPECT_EQ(oPag->oLibro.nFilas(), c.nFilas) << c.cCaso;
+        EXPECT_EQ(oPag->aPie().first(), QString::fromLatin1(c.cBase)) << c.cCaso;
+        ASSERT_TRUE(QMetaObject::invokeMethod(oPag.p, "PostEdit", Qt::DirectConnection, Q_ARG(qint64, n)));
+        EXPECT_EQ(oPag->oLibro.nFilas(), c.nFilas) << c.cCaso;
+    }
+    EXPECT_EQ(oPag->oLibro.nAsiento(oPag->nFila()), oPag->oLibro.nAsiento(1));
+}
+
 TEST_F(LibroFacturasVentana, ModelosSinInstalarYResumen390)
 {
     TScopedRecordingPresenter oRec;

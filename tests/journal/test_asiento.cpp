@@ -417,12 +417,10 @@ TEST_F(Retencion, GuardaElPorcentajeRealYAvisaDeLaIncongruencia)
         "No obstante, se ha encontrado la siguiente incongruencia que debería revisar:\r\n\r\n"
         "Posible error en base y/o porcentaje de IRPF ya que el porcentaje no coincide con el del tercero. "
         "(Real: 16.00, Tercero: 15.00)");
-    // Warned while saving, and told once more after the commit.
-    ASSERT_EQ(oRec->aShown.size(), 2);
+    // Warned once, after the commit.
+    ASSERT_EQ(oRec->aShown.size(), 1);
     EXPECT_EQ(oRec->aShown[0].nKind, TVlmMsgRequest::Alert);
     EXPECT_EQ(oRec->aShown[0].cText, cEsperado);
-    EXPECT_EQ(oRec->aShown[1].nKind, TVlmMsgRequest::Info);
-    EXPECT_EQ(oRec->aShown[1].cText, cEsperado);
     EXPECT_EQ(OSRV->cWarningMsg, cEsperado);
 }
 
@@ -459,9 +457,38 @@ TEST_F(Retencion, ElRegistroSigueAlAsiento)
     EXPECT_TRUE(registro(o.nAsiento).isEmpty());
     EXPECT_FALSE(f.lRetencion);
     EXPECT_EQ(db().scalar("SELECT max(Retencion) FROM Apuntes WHERE Asiento = ?", {o.nAsiento}).toInt(), 0);
-    ASSERT_FALSE(oRec->aShown.isEmpty());
+    ASSERT_EQ(oRec->aShown.size(), 1);
     EXPECT_EQ(oRec->aShown[0].cText,
-              QStringLiteral("No se pudo hacer el asiento de retenciones por no encontrase el tercero en el apunte"));
+              QStringLiteral("No se pudo hacer el asiento de retenciones por no encontrarse el tercero en el apunte"));
+}
+
+// A payroll: the withholding has no party in the entry, and the user is told
+// once. Paying the tax office what was withheld is no withholding: nothing.
+TEST_F(Retencion, LaNominaAvisaUnaVezYElPagoDeRetencionesNada)
+{
+    const struct {
+        const char* cCaso;
+        std::vector<std::tuple<const char*, const char*, double>> aLineas;
+        qsizetype nMensajes;
+    } aCasos[] = {
+        {"nómina", {{"6400000000", "D", 2000}, {"4751000000", "H", 300}, {"4760000000", "H", 130}, {"4650000000", "H", 1570}}, 1},
+        {"pago del 111", {{"4751000000", "D", 300}, {"5720000000", "H", 300}}, 0},
+    };
+    for (const char* c : {"6400000000", "4760000000", "4650000000"})
+        db().run("INSERT OR IGNORE INTO Cuentas (Codigo, Nombre, Tipo) VALUES (?, 'Nómina', 'D')", {c});
+    for (const auto& c : aCasos) {
+        TScopedRecordingPresenter oRec;
+        TAsientoContable o;
+        o.dFecha = kFecha;
+        for (const auto& [cCuenta, cLado, nImporte] : c.aLineas)
+            o.AddApunte(cCuenta, c.cCaso, cLado, nImporte);
+        ASSERT_TRUE(o.GrabaAsiento()) << c.cCaso << ": " << o.cError.toStdString();
+        ASSERT_EQ(oRec->aShown.size(), c.nMensajes) << c.cCaso;
+        if (c.nMensajes)
+            EXPECT_EQ(oRec->aShown[0].cText,
+                      QStringLiteral("No se pudo hacer el asiento de retenciones por no encontrarse el tercero en el apunte"));
+        EXPECT_FALSE(o.lRetencion) << c.cCaso;
+    }
 }
 
 TEST_F(Retencion, SinLineaDeBaseLaDeduceDelPorcentaje)

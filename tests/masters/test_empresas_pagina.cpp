@@ -120,6 +120,7 @@ TEST(DatosEmpresa, NewCompanyPresetsTheAccountsAndTheYear)
     TDatosEmpresa o;
     o.PresetsAlta(2031);
     EXPECT_EQ(o.Valor("PERIODO").toInt(), 2031);
+    EXPECT_EQ(o.Valor("TIPIVABCO").toInt(), 5);  // "Operaciones exentas o no sujetas"
     const struct {
         const char* cCol;
         const char* cCuenta;
@@ -460,6 +461,15 @@ TEST_F(PaginaEmpresas, CopiesTheSelectedCompany)
     p->CopiaEmpresa();
     ASSERT_EQ(oRec->aShown.size(), 4);
     EXPECT_EQ(oRec->aShown[3].cText, QStringLiteral("Error en el proceso de copia"));
+
+    // A name typed without ".db" gets it: the copy is a company of the list.
+    oRec->answer(VLM_SI);
+    p->bPideDestinoCopia = [](const QString& cDir) { return cDir + QStringLiteral("Copia Cierre"); };
+    p->CopiaEmpresa();
+    ASSERT_EQ(oRec->aShown.size(), 6);
+    EXPECT_EQ(oRec->aShown[5].cText, QStringLiteral("Empresa copiada correctamente"));
+    EXPECT_EQ(Lista(), (QStringList{"Copia Cierre.db", "Copia.db", "Empresa.db"}));
+    EXPECT_FALSE(QFileInfo::exists(OSRV->cDataDir() + QStringLiteral("Copia Cierre")));
 }
 
 // What the chooser showed: its title, its column titles and its rows.

@@ -325,6 +325,7 @@ TEST_F(Selectores, NewAccountCodeChecks)
     } aCasos[] = {
         {"4300000001", false, "Ya existe una cuenta con dicho código"},
         {"999.1", false, "No se encontró la cuenta de agrupación 999"},
+        {"100", false, "El código de una cuenta contable ha de tener 10 dígitos"},
         {"-43.9+", true, ""},
     };
     for (const auto& c : aCasos) {

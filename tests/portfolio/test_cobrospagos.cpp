@@ -102,6 +102,9 @@ TEST(CarteraPagina, ColoresDeVencimiento)
     EXPECT_EQ(CarteraPagina::NombreEstado(a, 1, 7), QStringLiteral("Por gestionar"));
     EXPECT_EQ(CarteraPagina::NombreEstado(a, 1, QVariant()), QStringLiteral("No procede"));
     EXPECT_EQ(CarteraPagina::NombreEstado(a, 5, 7), QString());
+    // A bill in a remittance says which: no new remittance can take it.
+    EXPECT_EQ(CarteraPagina::NombreEstado(a, 0, 3, 2), QStringLiteral("Sin asignar (remesa 2)"));
+    EXPECT_EQ(CarteraPagina::NombreEstado(a, 0, 3, QVariant()), QStringLiteral("Sin asignar"));
 }
 
 TEST(CarteraPagina, EstadosPosibles)
@@ -327,6 +330,36 @@ TEST_F(CobrosPagos, PaginaFilasTotalesYAcciones)
 }
 
 // A read-only user changes nothing from the page.
+// As it opens: a December sale's bill due in January is listed; a company
+// lacking the portfolio's settings is told what and where, once.
+TEST_F(CobrosPagos, AlAbrirSeVenLosVencimientosDeEneroYElAvisoUnaVez)
+{
+    const qint64 nEnero = efecto(kCliente, 80, QDate(2024, 12, 20), QDate(2025, 1, 19), 7, 15);
+    {
+        TScopedRecordingPresenter oRec;
+        TPagina<TFldCobrosPagos> oPag;
+        EXPECT_EQ(oPag->oDtVtoFin->date(), QDate(2025, 12, 31));
+        ASSERT_EQ(oPag->oRSBrw->rowCount(), 1);
+        EXPECT_EQ(oPag->oRSBrw->value(0, QStringLiteral("ID")).toLongLong(), nEnero);
+        EXPECT_TRUE(oRec->aShown.isEmpty()) << oRec->aShown.value(0).cText.toStdString();
+    }
+    db().run("UPDATE Config SET TipIvaBco = 0");
+    OSRV->oRSConfig()->Load();
+    for (int i = 0; i < 2; ++i) {
+        TScopedRecordingPresenter oRec;
+        TPagina<TFldCobrosPagos> oPag;
+        if (i == 0) {
+            ASSERT_EQ(oRec->aShown.size(), 1);
+            EXPECT_EQ(oRec->aShown[0].cText,
+                      QStringLiteral("No está definido el tipo de IVA soportado para operaciones bancarias\r\n\r\n"
+                                     "Se indican en los datos de la empresa (Fichero › Empresas, Modificar), "
+                                     "pestañas «Cuentas» y «Cartera»."));
+        } else {
+            EXPECT_TRUE(oRec->aShown.isEmpty());  // the second opening says nothing
+        }
+    }
+}
+
 TEST_F(CobrosPagos, SoloLecturaNoCambiaNada)
 {
     TMainSoloLectura oMain;

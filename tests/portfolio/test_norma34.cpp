@@ -193,7 +193,7 @@ TEST_F(Norma34, RechazosYFicheroAnteriorIntacto)
     db().run("UPDATE Terceros SET BcoIban = '' WHERE Codigo = 4");
     oR.GetEfectos(true);
     EXPECT_FALSE(oR.ExportTransfer(cFichero, QDate(2025, 3, 5)));
-    EXPECT_TRUE(oR.cError.startsWith(QStringLiteral("El beneficiario de la transferencia del apunte "))) << oR.cError.toStdString();
+    EXPECT_TRUE(oR.cError.startsWith(QStringLiteral("El beneficiario de la transferencia a "))) << oR.cError.toStdString();
     EXPECT_TRUE(oR.cError.contains(QStringLiteral("Fra. 77 limpieza marzo")));
     EXPECT_EQ(anterior(), "anterior");
 

@@ -221,9 +221,13 @@ TEST_F(Remesas, TransferenciasSinIbanValidoNoSeEnvian)
         const QString cAntes = foto();
         EXPECT_FALSE(oR.CompruebaTransfer());
         EXPECT_TRUE(oR.cError.contains(QString::fromUtf8(c.cMensaje))) << oR.cError.toStdString();
-        EXPECT_TRUE(oR.cError.contains(QStringLiteral("del apunte ") + QString::number(b))) << oR.cError.toStdString();
-        EXPECT_TRUE(oR.cError.contains(QStringLiteral("del apunte ") + QString::number(d))) << oR.cError.toStdString();
-        EXPECT_FALSE(oR.cError.contains(QStringLiteral("del apunte ") + QString::number(a))) << oR.cError.toStdString();
+        // Each bill named as the user sees it, never by its line number.
+        for (const char* cBill : {"a SIN CUENTA SL (vencimiento 20-04-2024, 80,00, 4000000006, ",
+                                  "a SIN CUENTA SL (vencimiento 20-04-2024, 20,00, 4000000006, "})
+            EXPECT_TRUE(oR.cError.contains(QString::fromUtf8(cBill))) << oR.cError.toStdString();
+        EXPECT_FALSE(oR.cError.contains(QStringLiteral("250,00"))) << oR.cError.toStdString();
+        for (qint64 n : {a, b, d})
+            EXPECT_FALSE(oR.cError.contains(QStringLiteral("apunte ") + QString::number(n))) << oR.cError.toStdString();
         oR.cError.clear();
         EXPECT_FALSE(oR.Enviar(QDate(2024, 4, 10)));
         EXPECT_EQ(oR.nEstado, 1);

@@ -88,7 +88,9 @@ TEST_F(RemesasVentanas, CrearConYSinEfectos)
         EXPECT_EQ(oFrm.nOperacion(), 1);
         oFrm.BtnOkClick();
         ASSERT_EQ(oMsgs->aShown.size(), 1);
-        EXPECT_EQ(oMsgs->aShown[0].cText, QStringLiteral("No se pudo crear la remesa por no poder asignar ningún efecto."));
+        EXPECT_EQ(oMsgs->aShown[0].cText, QStringLiteral("No se pudo crear la remesa por no poder asignar ningún efecto: no hay efectos de esa "
+                                                        "operación en las fechas indicadas que estén pendientes, no retenidos y fuera de otra "
+                                                        "remesa (la columna Estado de la cartera indica la remesa de cada efecto)."));
         EXPECT_EQ(p->oRs->rowCount(), 0);
     }
     porGestionar();

@@ -226,6 +226,13 @@ TEST_F(ListadosTest, PdfYHojaDeCalculo)
             lCliente = true;
         }
     EXPECT_TRUE(lCliente);
+
+    // A balance of another year than the company's names its own year.
+    o.nAnio = 2025;
+    const QString cOtro = oTmp.filePath("sumas2025.xlsx");
+    ASSERT_TRUE(ListadoBalance(o)->ToExcel(cOtro));
+    EXPECT_TRUE(ejecuta("/usr/bin/python3", {TABULON_SOURCE_DIR "/tests/shell/fixtures/xlsx_cells.py", cOtro})
+                    .contains(QStringLiteral("B1\tEmpresa de Prueba (2025)")));
 }
 
 } // namespace

@@ -132,7 +132,11 @@ inline QList<QRect> ZonasDeTexto(QWidget* w)
                         continue;
                     if (m->data(i, Qt::DisplayRole).toString().trimmed().isEmpty())
                         continue;
-                    const QRect z = v->visualRect(i).intersected(v->viewport()->rect());
+                    QRect z = v->visualRect(i).intersected(v->viewport()->rect());
+                    // The item's icon is no text: a black icon on a light
+                    // pane would hide white text beside it.
+                    if (m->data(i, Qt::DecorationRole).isValid())
+                        z.setLeft(z.left() + v->iconSize().width() + 6);
                     if (z.width() > 8 && z.height() > 8)
                         a << recorta(z).translated(v->viewport()->pos());
                 }
