@@ -177,14 +177,14 @@ int main(int argc, char** argv)
         oForm.cTitulo = QStringLiteral("Parámetros del listado");
         using C = TCampoFormulario;
         oForm.aCampos = {
-            {C::Etiqueta, {}, QStringLiteral("Elija el periodo y la cuenta del listado"), {}, {}, {}, 0},
-            {C::Texto, QStringLiteral("CTITULO"), QStringLiteral("Título:"), QStringLiteral("SALDOS DE TESORERÍA"), QStringLiteral("@!"), {}, 30},
-            {C::Numero, QStringLiteral("NMINIMO"), QStringLiteral("Importe mínimo:"), 100.0, QStringLiteral("@E 999,999.99"), {}, 0},
-            {C::Fecha, QStringLiteral("DDESDE"), QStringLiteral("Desde:"), QDate(OSRV->Periodo(), 1, 1), {}, {}, 0},
+            {C::Etiqueta, {}, QStringLiteral("Elija el periodo y la cuenta del listado"), {}, {}, {}, {}, {}, 0},
+            {C::Texto, QStringLiteral("CTITULO"), QStringLiteral("Título:"), QStringLiteral("SALDOS DE TESORERÍA"), QStringLiteral("@!"), {}, {}, {}, 30},
+            {C::Numero, QStringLiteral("NMINIMO"), QStringLiteral("Importe mínimo:"), 100.0, QStringLiteral("@E 999,999.99"), {}, {}, {}, 0},
+            {C::Fecha, QStringLiteral("DDESDE"), QStringLiteral("Desde:"), QDate(OSRV->Periodo(), 1, 1), {}, {}, {}, {}, 0},
             {C::Combo, QStringLiteral("CORDEN"), QStringLiteral("Orden:"), QStringLiteral("Código"), {},
-             {QStringLiteral("Código"), QStringLiteral("Nombre")}, 0},
-            {C::Check, QStringLiteral("LCERO"), QStringLiteral("Incluir saldos cero"), false, {}, {}, 0},
-            {C::Cuenta, QStringLiteral("CCUENTA"), QStringLiteral("Cuenta:"), QStringLiteral("5720000001"), {}, {}, 0}};
+             {QStringLiteral("Código"), QStringLiteral("Nombre")}, {}, {}, 0},
+            {C::Check, QStringLiteral("LCERO"), QStringLiteral("Incluir saldos cero"), false, {}, {}, {}, {}, 0},
+            {C::Cuenta, QStringLiteral("CCUENTA"), QStringLiteral("Cuenta:"), QStringLiteral("5720000001"), {}, {}, {}, {}, 0}};
         TFrmProceso oFrm(oForm, &oMain);
         shot::dialogo(oFrm, fichero(QStringLiteral("procesos_formulario.png")));
     }
