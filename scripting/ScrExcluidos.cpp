@@ -112,6 +112,7 @@ const QList<TFuncionExcluida>& ScrNombresExcluidos()
         x("TDATOSDEPRUEBA", "datos de la empresa de prueba"),
         x("TFACTURADEPRUEBA", "factura de la empresa de prueba"),
         x("TTERCEROSMUESTRA", "terceros de la empresa de prueba"),
+        x("TCOBROEXTRACTO", "cobro del extracto de ejemplo que la empresa de prueba deja al usuario"),
         x("TLOGININTENTOS", "intentos de entrada de los usuarios"),
         x("TUSUARIOFILA", "fila de usuario con su clave"),
         x("TSCRIPTCONTEXT", "guarda que niega la clave de la base al código de los procesos"),
