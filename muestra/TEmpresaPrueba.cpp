@@ -1,4 +1,5 @@
 #include "muestra/TEmpresaPrueba.h"
+#include "platform/fichero/Ficheros.h"
 #include "assets/core/ActivosDePrueba.h"
 #include "import/core/ContaPlusDePrueba.h"
 #include "masters/core/MuestraMaestros.h"
@@ -27,7 +28,6 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <functional>
@@ -755,11 +755,9 @@ bool TEmpresaPrueba::Crea(int nPeriodo, QString* pError)
     OSRV->lShowWarnings = lAvisos;
     if (!lOk)
         return falla(pError, cMotivo.isEmpty() ? QStringLiteral("No se pudo crear la empresa de prueba") : cMotivo);
-    QSaveFile oExtracto(OSRV->cRootDir() + bancos::FicheroExtractoEjemplo());
-    if (oExtracto.open(QIODevice::WriteOnly)) {
-        oExtracto.write(cExtracto);
-        oExtracto.commit();
-    }
+    // The statement is only an aid to try the import: a folder where it cannot
+    // be written (a link planted at its name) leaves the company as it is.
+    ficheros::EscribeEntero(OSRV->cRootDir() + bancos::FicheroExtractoEjemplo(), cExtracto);
     return true;
 }
 

@@ -262,8 +262,16 @@ void TFrmMain::FormCreate()
     // widest page opened (an editor, a grid sized to its contents) and the
     // window grows past the screen, its buttons out of reach. A page wider
     // than the window is cut at its edge instead.
-    setMinimumSize(640, 480);
-    resize(1024, 768);
+    // That minimum still keeps the button bar whole: squeezed, its captions
+    // are cut at both ends. The screen bounds it all the same.
+    int nAncho = std::max(640, oBevButtons->minimumSizeHint().width());
+    QSize oTam(std::max(1024, nAncho), 768);
+    if (QScreen* s = screen()) {
+        nAncho = std::min(nAncho, s->availableGeometry().width());
+        oTam = oTam.boundedTo(s->availableGeometry().size());
+    }
+    setMinimumSize(nAncho, std::min(480, oTam.height()));
+    resize(oTam);
     HideControls();
     new TVlmComponent(this, QString());
     vlmSetMainForm(this);

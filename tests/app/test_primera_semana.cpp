@@ -43,7 +43,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -680,4 +682,26 @@ TEST_F(Muestra, CerrarLaEmpresaSeAvisaYUnaActualizacionCanceladaLaDejaAbierta)
     EXPECT_TRUE(oRec->aShown.isEmpty()) << oRec->aShown.value(0).cText.toStdString();
     EXPECT_TRUE(OSRV->HayEmpresaActiva());
     EXPECT_EQ(OSRV->Empresa(), TEmpresaPrueba::Nombre());
+}
+
+// The window as it first starts, before any size is saved: its own minimum
+// must not squeeze the button bar, whose captions would then be cut at both
+// ends ("etencione", "3alance").
+TEST_F(Muestra, LaBarraDeBotonesSeVeEnteraAlArrancar)
+{
+    TMainPrueba oNueva;
+    oNueva.nSplashMs = 0;
+    oNueva.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&oNueva));
+    Procesa();
+    const int nPantalla = oNueva.screen()->availableGeometry().width();
+    int nBarra = 0;
+    for (QToolButton* b : oNueva.aButtons())
+        nBarra += b->sizeHint().width();
+    // A screen narrower than the bar itself cuts it; the window still fits.
+    if (nBarra + 100 <= nPantalla)
+        for (QToolButton* b : oNueva.aButtons())
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+    EXPECT_LE(oNueva.width(), nPantalla);
+    EXPECT_LE(oNueva.height(), oNueva.screen()->availableGeometry().height());
 }
