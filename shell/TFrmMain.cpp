@@ -98,6 +98,17 @@ private:
 
 // ------------------------------------------------------------------ left bar panels
 
+// The text colour a themed control paints with, which its palette may not
+// carry: icons drawn beside that text take the same colour.
+static QColor ColorTextoTema(QWidget* w, QPalette::ColorRole nRol)
+{
+    QColor cText = w->palette().color(nRol);
+    if (TVlmThemed* t = vlmThemed(w))
+        if (const TVlmColor c = t->color(QStringLiteral("nClrText")))
+            cText = vlmQColor(*c);
+    return cText;
+}
+
 // A collapsible panel of the left bar: a title strip that folds its content.
 class TExpPanel : public QWidget {
 public:
@@ -130,10 +141,7 @@ public:
     void colorea()
     {
         // The title takes the text colour of the panel's own themed content.
-        QColor cText = oContent->palette().color(QPalette::WindowText);
-        if (TVlmThemed* t = vlmThemed(oContent))
-            if (const TVlmColor c = t->color(QStringLiteral("nClrText")))
-                cText = vlmQColor(*c);
+        const QColor cText = ColorTextoTema(oContent, QPalette::WindowText);
         QColor cStrip = palette().color(QPalette::Highlight);
         cStrip.setAlpha(30);
         oHeader->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 4px; text-align: left; "
@@ -449,6 +457,18 @@ void TFrmMain::RecolorIconos()
         b->setIcon(vlmIcono(QStringLiteral("config"), cText, 16));
     for (TExpPanel* p : m_aPanels)
         p->colorea();
+    // The options' icons follow the theme's text of their list, as their captions do.
+    for (TVlmOptionList* l : {oOpManten, oOpProcs, oOpOther}) {
+        if (!l)
+            continue;
+        const QColor cOpcion = ColorTextoTema(l, QPalette::Text);
+        for (int i = 0; i < l->count(); ++i) {
+            QListWidgetItem* it = l->item(i);
+            const QString cIcono = it->data(Qt::UserRole + 2).toString();
+            if (!cIcono.isEmpty())
+                it->setIcon(vlmIcono(cIcono, cOpcion, 16));
+        }
+    }
 }
 
 void TFrmMain::changeEvent(QEvent* e)
@@ -466,7 +486,7 @@ void TFrmMain::SetOptionList(Lista nLista, const QList<TOpcion>& aItems)
     if (auto* pOld = static_cast<QList<std::function<void()>>*>(l->property("aAcciones").value<void*>()))
         delete pOld;
     l->clear();
-    const QColor cText = l->palette().color(QPalette::Text);
+    const QColor cText = ColorTextoTema(l, QPalette::Text);
     pStore->reserve(aItems.size());
     for (const TOpcion& o : aItems)
         pStore->append(o.bAction);
@@ -475,8 +495,10 @@ void TFrmMain::SetOptionList(Lista nLista, const QList<TOpcion>& aItems)
         auto* it = new QListWidgetItem(QString(o.cCaption).remove(QLatin1Char('&')), l);
         it->setData(Qt::UserRole, o.cCaption);
         it->setData(Qt::UserRole + 1, QVariant::fromValue(static_cast<void*>(&(*pStore)[i])));
-        if (!o.cIcon.isEmpty())
+        if (!o.cIcon.isEmpty()) {
             it->setIcon(vlmIcono(o.cIcon, cText, 16));
+            it->setData(Qt::UserRole + 2, o.cIcon);
+        }
         // An entry without action (its dialog is not available) is shown disabled.
         if (!o.bAction)
             it->setFlags(it->flags() & ~Qt::ItemIsEnabled);

@@ -42,6 +42,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QScreen>
 #include <QTest>
@@ -526,6 +527,21 @@ TEST_F(Muestra, ElPanelLateralSeLeeEnCadaTema)
         ASSERT_TRUE(oMain->oExpBar && oMain->oExpBar->isVisible()) << cTema.toStdString();
         const QStringList a = contraste::Ilegibles(oMain->oExpBar->window());
         EXPECT_TRUE(a.isEmpty()) << cTema.toStdString() << ":\n" << a.join('\n').toStdString();
+        // The options' icons stand out from the pane as their captions do.
+        int nIconos = 0;
+        for (QListWidget* l : oMain->oExpBar->findChildren<QListWidget*>()) {
+            for (int i = 0; i < l->count() && i < 4; ++i) {
+                QListWidgetItem* it = l->item(i);
+                if (it->icon().isNull() || it->isSelected() || !l->isVisible())
+                    continue;
+                const QRect r = l->visualItemRect(it);
+                const QRect z(r.left(), r.top(), l->iconSize().width() + 8, r.height());
+                const double n = contraste::RazonTexto(l->viewport()->grab(z).toImage());
+                EXPECT_GE(n, 3.0) << cTema.toStdString() << ": " << it->text().toStdString();
+                ++nIconos;
+            }
+        }
+        EXPECT_GT(nIconos, 0) << cTema.toStdString();
         TMainPrueba oOtra;
         oOtra.nSplashMs = 0;
         oOtra.resize(1280, 800);
