@@ -109,6 +109,19 @@ static QColor ColorTextoTema(QWidget* w, QPalette::ColorRole nRol)
     return cText;
 }
 
+// The options' icons, named in each item, in the theme's text of their list,
+// as their captions are.
+static void ColoreaIconosOpciones(QListWidget* l)
+{
+    const QColor cText = ColorTextoTema(l, QPalette::Text);
+    for (int i = 0; i < l->count(); ++i) {
+        QListWidgetItem* it = l->item(i);
+        const QString cIcono = it->data(Qt::UserRole + 2).toString();
+        if (!cIcono.isEmpty())
+            it->setIcon(vlmIcono(cIcono, cText, 16));
+    }
+}
+
 // A collapsible panel of the left bar: a title strip that folds its content.
 class TExpPanel : public QWidget {
 public:
@@ -269,9 +282,9 @@ void TFrmMain::FormCreate()
     // A minimum of the window's own: otherwise the layout raises it to the
     // widest page opened (an editor, a grid sized to its contents) and the
     // window grows past the screen, its buttons out of reach. A page wider
-    // than the window is cut at its edge instead.
-    // That minimum still keeps the button bar whole: squeezed, its captions
-    // are cut at both ends. The screen bounds it all the same.
+    // than the window is cut at its edge instead. The minimum still keeps the
+    // button bar whole (squeezed, its captions are cut at both ends), and the
+    // screen bounds it all the same.
     int nAncho = std::max(640, oBevButtons->minimumSizeHint().width());
     QSize oTam(std::max(1024, nAncho), 768);
     if (QScreen* s = screen()) {
@@ -457,18 +470,9 @@ void TFrmMain::RecolorIconos()
         b->setIcon(vlmIcono(QStringLiteral("config"), cText, 16));
     for (TExpPanel* p : m_aPanels)
         p->colorea();
-    // The options' icons follow the theme's text of their list, as their captions do.
-    for (TVlmOptionList* l : {oOpManten, oOpProcs, oOpOther}) {
-        if (!l)
-            continue;
-        const QColor cOpcion = ColorTextoTema(l, QPalette::Text);
-        for (int i = 0; i < l->count(); ++i) {
-            QListWidgetItem* it = l->item(i);
-            const QString cIcono = it->data(Qt::UserRole + 2).toString();
-            if (!cIcono.isEmpty())
-                it->setIcon(vlmIcono(cIcono, cOpcion, 16));
-        }
-    }
+    for (TVlmOptionList* l : {oOpManten, oOpProcs, oOpOther})
+        if (l)
+            ColoreaIconosOpciones(l);
 }
 
 void TFrmMain::changeEvent(QEvent* e)
@@ -486,7 +490,6 @@ void TFrmMain::SetOptionList(Lista nLista, const QList<TOpcion>& aItems)
     if (auto* pOld = static_cast<QList<std::function<void()>>*>(l->property("aAcciones").value<void*>()))
         delete pOld;
     l->clear();
-    const QColor cText = ColorTextoTema(l, QPalette::Text);
     pStore->reserve(aItems.size());
     for (const TOpcion& o : aItems)
         pStore->append(o.bAction);
@@ -495,10 +498,7 @@ void TFrmMain::SetOptionList(Lista nLista, const QList<TOpcion>& aItems)
         auto* it = new QListWidgetItem(QString(o.cCaption).remove(QLatin1Char('&')), l);
         it->setData(Qt::UserRole, o.cCaption);
         it->setData(Qt::UserRole + 1, QVariant::fromValue(static_cast<void*>(&(*pStore)[i])));
-        if (!o.cIcon.isEmpty()) {
-            it->setIcon(vlmIcono(o.cIcon, cText, 16));
-            it->setData(Qt::UserRole + 2, o.cIcon);
-        }
+        it->setData(Qt::UserRole + 2, o.cIcon);
         // An entry without action (its dialog is not available) is shown disabled.
         if (!o.bAction)
             it->setFlags(it->flags() & ~Qt::ItemIsEnabled);
@@ -508,6 +508,7 @@ void TFrmMain::SetOptionList(Lista nLista, const QList<TOpcion>& aItems)
             s->setSizeHint(QSize(10, 6));
         }
     }
+    ColoreaIconosOpciones(l);
     l->setProperty("aAcciones", QVariant::fromValue(static_cast<void*>(pStore)));
     l->SetAutoSize(true);
     AjustaBarraIzquierda();
