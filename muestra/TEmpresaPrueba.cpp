@@ -360,16 +360,6 @@ QString cuentaCoste(const QString& cAcumulada)
     return QStringLiteral("2") + cAcumulada.mid(2, 2) + QStringLiteral("0000000");
 }
 
-// A tax id the company check accepts: the body and its control digit.
-QString cifValido(char cLetra, int nNumero)
-{
-    const QString cCuerpo = QLatin1Char(cLetra) + QString::number(nNumero).rightJustified(7, QLatin1Char('0'));
-    for (int d = 0; d <= 9; ++d)
-        if (CHKCIF(cCuerpo + QString::number(d), nullptr, false))
-            return cCuerpo + QString::number(d);
-    return cCuerpo + QLatin1Char('0');
-}
-
 bool nuevaCuenta(const char* cCodigo, const char* cNombre)
 {
     const QString c = QString::fromLatin1(cCodigo);
@@ -391,7 +381,8 @@ bool comprasActivos(QString& cMotivo)
         db.run(QStringLiteral("INSERT OR REPLACE INTO Terceros (Codigo, Nombre, Cif, CifTipo, CifPais, PersonaFisica, Iva, Proveedor, "
                               "CuentaProveedor, Direccion, Poblacion, CodPostal, Provincia, Pais, FPagoID) "
                               "VALUES (?, ?, ?, 1, 'ES', 0, 1, 1, ?, ?, ?, ?, 'Valencia', 'España', 3)"),
-               {p.nCodigo, QString::fromUtf8(p.cNombre), cifValido(p.cLetra, p.nNumero), QString::fromLatin1(p.cCuenta),
+               {p.nCodigo, QString::fromUtf8(p.cNombre),
+                TTercerosMuestra::Cif(QLatin1Char(p.cLetra), p.nNumero, {nullptr, &CHKCIF, nullptr}), QString::fromLatin1(p.cCuenta),
                 QString::fromUtf8(p.cDireccion), QString::fromUtf8(p.cPoblacion), QString::fromLatin1(p.cPostal)});
     }
     const QList<QVariantList> aActivos =

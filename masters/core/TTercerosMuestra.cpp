@@ -68,15 +68,6 @@ QString nif(int n, const TChequeosTercero& ch)
     return cNumero;
 }
 
-QString cif(const QChar cLetra, int n, const TChequeosTercero& ch)
-{
-    const QString cCuerpo = cLetra + QString::number(n).rightJustified(7, QLatin1Char('0'));
-    for (int d = 0; d <= 9; ++d)
-        if (ch.bCif && ch.bCif(cCuerpo + QString::number(d), nullptr, false))
-            return cCuerpo + QString::number(d);
-    return cCuerpo + QLatin1Char('0');
-}
-
 QString sinAcentos(QString c)
 {
     const QString cDe = QStringLiteral("áéíóúñüÁÉÍÓÚÑÜ");
@@ -155,7 +146,7 @@ QList<TMuestra> nombrados(const TChequeosTercero& ch)
 {
     QList<TMuestra> a;
     auto empresa = [&](const char* cNombre, QChar cLetra, int n, const QString& cRoles, int nPob) {
-        TMuestra m = parte(QString::fromUtf8(cNombre), cif(cLetra, n, ch), false, nPob, n);
+        TMuestra m = parte(QString::fromUtf8(cNombre), TTercerosMuestra::Cif(cLetra, n, ch), false, nPob, n);
         for (QChar c : cRoles)
             rol(m, c.toLatin1());
         a << m;
@@ -205,6 +196,15 @@ QList<TMuestra> nombrados(const TChequeosTercero& ch)
 
 }  // namespace
 
+QString TTercerosMuestra::Cif(QChar cLetra, int n, const TChequeosTercero& ch)
+{
+    const QString cCuerpo = cLetra + QString::number(n).rightJustified(7, QLatin1Char('0'));
+    for (int d = 0; d <= 9; ++d)
+        if (ch.bCif && ch.bCif(cCuerpo + QString::number(d), nullptr, false))
+            return cCuerpo + QString::number(d);
+    return cCuerpo + QLatin1Char('0');
+}
+
 bool TTercerosMuestra::Crea(int nGenerados, const TChequeosTercero& ch)
 {
     TMyDataSource* oDs = OSRV ? OSRV->GetDSEmpresa() : nullptr;
@@ -227,7 +227,7 @@ bool TTercerosMuestra::Crea(int nGenerados, const TChequeosTercero& ch)
             const int k = (i * 7) % nEmpresas;
             cNombre = QString::fromUtf8(kActividades[k % 20]) + QLatin1Char(' ') + QString::fromUtf8(kLugares[(k / 20 + k) % 20])
                 + QString::fromUtf8(kFormas[i % 4]);
-            cCif = cif(QLatin1Char(i % 3 == 0 ? 'A' : 'B'), 1000000 + i * 13579, ch);
+            cCif = Cif(QLatin1Char(i % 3 == 0 ? 'A' : 'B'), 1000000 + i * 13579, ch);
         }
         TMuestra m = parte(cNombre, cCif, lPersona, i, i * 3);
         static const char kRoles[] = "CCPCACDCPS";

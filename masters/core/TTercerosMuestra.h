@@ -13,4 +13,7 @@ public:
     // Adds them to OSRV's open company in one transaction; the tax-id checks
     // give the control characters. False, with nothing written, on a failure.
     static bool Crea(int nGenerados, const TChequeosTercero& oChequeos);
+    // A company's tax id the checks accept: cLetra, the number in seven
+    // digits and the first control digit the check takes.
+    static QString Cif(QChar cLetra, int n, const TChequeosTercero& oChequeos);
 };
