@@ -186,8 +186,8 @@ HostClassPtr remesaClass()
         });
         // The transfer file, written only where processes may write.
         m("EXPORTTRANSFER", [](Runtime& rt, HostObject& o, Args& a) -> Value {
-            return ScrEscrituraPermitida(rt, QStringLiteral("TREMESA:EXPORTTRANSFER"), a.str(0))
-                   && objOf<R>(o).ExportTransfer(a.str(0), dateOf(a, 1), a.logical(2));
+            const QString cF = ScrRutaEscritura(rt, QStringLiteral("TREMESA:EXPORTTRANSFER"), a.str(0));
+            return !cF.isNull() && objOf<R>(o).ExportTransfer(cF, dateOf(a, 1), a.logical(2));
         });
         // New( nRemesaID ): the remittance of that number.
         m("NEW", [](Runtime&, HostObject& o, Args& a) -> Value {

@@ -119,15 +119,16 @@ HostClassPtr motorClass()
         k->method(QStringLiteral("GETERROR"), [](Runtime&, HostObject& o, Args&) -> Value { return motor(o).GetError(); });
         k->method(QStringLiteral("MSGERROR"), [](Runtime&, HostObject& o, Args&) -> Value { return motor(o).MsgError(); });
         k->method(QStringLiteral("SAVEPCODE"), [](Runtime& rt, HostObject& o, Args& a) -> Value {
-            if (!a.str(0).isEmpty() && !ScrEscrituraPermitida(rt, QStringLiteral("TSCRIPT:SAVEPCODE"), a.str(0)))
+            QString cF = a.str(0);
+            if (!cF.isEmpty() && (cF = ScrRutaEscritura(rt, QStringLiteral("TSCRIPT:SAVEPCODE"), cF)).isNull())
                 return Value();
-            return motor(o).SavePCode(a.str(0));
+            return motor(o).SavePCode(cF);
         });
         // LoadPCode( cFicheroOTexto ): a file is read only where processes read.
         k->method(QStringLiteral("LOADPCODE"), [](Runtime& rt, HostObject& o, Args& a) -> Value {
-            const QString c = a.str(0);
-            if (!c.contains(QLatin1Char('\n')) && QFileInfo(c).isFile()
-                && !ScrRutaPermitida(rt, QStringLiteral("TSCRIPT:LOADPCODE"), c))
+            QString c = a.str(0);
+            if (!c.contains(QLatin1Char('\n')) && QFileInfo(ScrFicheroLectura(c)).isFile()
+                && (c = ScrRutaLectura(rt, QStringLiteral("TSCRIPT:LOADPCODE"), c)).isNull())
                 return Value();
             TScrGuardaActual g;
             return motor(o).LoadPCode(c);

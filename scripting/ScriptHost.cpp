@@ -79,7 +79,7 @@ QString ScrFicheroEscritura(const QString& cRuta)
     return QDir(ScrCarpetaSalida()).filePath(cRuta);
 }
 
-bool ScrRutaPermitida(Runtime& rt, const QString& cFuncion, const QString& cRutaDada)
+QString ScrRutaLectura(Runtime& rt, const QString& cFuncion, const QString& cRutaDada)
 {
     const QString cRuta = ScrFicheroLectura(cRutaDada);
     // Without a company open a relative name has no folder to mean.
@@ -90,11 +90,16 @@ bool ScrRutaPermitida(Runtime& rt, const QString& cFuncion, const QString& cRuta
             aRaices << OSRV->cRootDir() << OSRV->cScriptDir();
         for (const QString& cRaiz : aRaices)
             if (dentroDe(cReal, cRaiz))
-                return true;
+                return cRuta;
     }
     rechaza(rt, cFuncion,
             QStringLiteral("Ruta no permitida para un proceso (solo la carpeta del usuario, la de datos y la de procesos): ") + cRutaDada);
-    return false;
+    return QString();
+}
+
+bool ScrRutaPermitida(Runtime& rt, const QString& cFuncion, const QString& cRuta)
+{
+    return !ScrRutaLectura(rt, cFuncion, cRuta).isNull();
 }
 
 QString ScrCarpetaSalida()
@@ -102,7 +107,7 @@ QString ScrCarpetaSalida()
     return OSRV ? OSRV->cRootDir() + QStringLiteral("Salidas/") : QString();
 }
 
-bool ScrEscrituraPermitida(Runtime& rt, const QString& cFuncion, const QString& cRutaDada)
+QString ScrRutaEscritura(Runtime& rt, const QString& cFuncion, const QString& cRutaDada)
 {
     const QString cRuta = ScrFicheroEscritura(cRutaDada);
     // A process writes its own files: in the process folder and in its
@@ -114,7 +119,7 @@ bool ScrEscrituraPermitida(Runtime& rt, const QString& cFuncion, const QString& 
                             + QStringLiteral("), nunca en un fichero oculto ni en uno de datos del programa: ") + cRutaDada;
     if (cRuta.trimmed().isEmpty() || !OSRV || !QDir::isAbsolutePath(cRuta)) {
         rechaza(rt, cFuncion, cMotivo);
-        return false;
+        return QString();
     }
     QDir().mkpath(ScrCarpetaSalida());
     const QString cReal = rutaReal(cRuta);
@@ -132,9 +137,16 @@ bool ScrEscrituraPermitida(Runtime& rt, const QString& cFuncion, const QString& 
         if (aDatos.contains(cExt))
             lOk = false;
     }
-    if (!lOk)
+    if (!lOk) {
         rechaza(rt, cFuncion, cMotivo);
-    return lOk;
+        return QString();
+    }
+    return cRuta;
+}
+
+bool ScrEscrituraPermitida(Runtime& rt, const QString& cFuncion, const QString& cRuta)
+{
+    return !ScrRutaEscritura(rt, cFuncion, cRuta).isNull();
 }
 
 void ScrRegisterProgramFunctions(Runtime& rt)

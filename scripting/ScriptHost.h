@@ -76,6 +76,10 @@ QString ScrFicheroEscritura(const QString& cRuta);
 // links resolved, must lie inside one of them. Otherwise raises a script
 // error naming the function and the path, and returns false.
 bool ScrRutaPermitida(vscript::Runtime& rt, const QString& cFuncion, const QString& cRuta);
+// The same check, giving the name to open (a relative one resolved as
+// ScrFicheroLectura does), or a null string when refused: the check and the
+// opening then name one file.
+QString ScrRutaLectura(vscript::Runtime& rt, const QString& cFuncion, const QString& cRuta);
 
 // The output folder of processes: "Salidas" under the data root.
 QString ScrCarpetaSalida();
@@ -84,6 +88,9 @@ QString ScrCarpetaSalida();
 // and the output folder, never a hidden file or folder, never a database,
 // package or settings file of the program. Otherwise as ScrRutaPermitida.
 bool ScrEscrituraPermitida(vscript::Runtime& rt, const QString& cFuncion, const QString& cRuta);
+// The same check, giving the name to write (resolved as ScrFicheroEscritura
+// does), or a null string when refused.
+QString ScrRutaEscritura(vscript::Runtime& rt, const QString& cFuncion, const QString& cRuta);
 
 // One function of the program that processes call by name: its arguments
 // as a script passes them ("@" by reference) and the type of its result.

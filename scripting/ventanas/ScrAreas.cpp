@@ -108,7 +108,8 @@ HostClassPtr modeloClass()
         k->method(QStringLiteral("EXPORTTOARRAY"), [mod](Runtime&, HostObject& o, Args&) -> Value { return listOf(mod(o).ExportToArray()); });
         // Export( cFichero ): the model file, where processes write; no question asked.
         k->method(QStringLiteral("EXPORT"), [mod](Runtime& rt, HostObject& o, Args& a) -> Value {
-            return ScrEscrituraPermitida(rt, QStringLiteral("TAEATMODELO:EXPORT"), a.str(0)) && mod(o).Export(a.str(0), false);
+            const QString cF = ScrRutaEscritura(rt, QStringLiteral("TAEATMODELO:EXPORT"), a.str(0));
+            return !cF.isNull() && mod(o).Export(cF, false);
         });
         k->method(QStringLiteral("END"), [mod](Runtime&, HostObject& o, Args&) -> Value {
             mod(o).End();
@@ -212,10 +213,11 @@ NativeFunction lector(const char* cNombre, F fn)
 {
     const QString c = QString::fromLatin1(cNombre);
     return [c, fn](Runtime& rt, Args& a) -> Value {
-        if (!ScrRutaPermitida(rt, c, a.str(0)))
+        const QString cF = ScrRutaLectura(rt, c, a.str(0));
+        if (cF.isNull())
             return Value::newArray();
         QString cCodCuenta = a.str(1);
-        const QList<QVariantList> l = fn(a.str(0), cCodCuenta, a.num(2), a.str(3), a.str(4));
+        const QList<QVariantList> l = fn(cF, cCodCuenta, a.num(2), a.str(3), a.str(4));
         a.set(1, cCodCuenta);
         return filas(l);
     };
@@ -226,10 +228,11 @@ NativeFunction lectorInfo(const char* cNombre, F fn)
 {
     const QString c = QString::fromLatin1(cNombre);
     return [c, fn](Runtime& rt, Args& a) -> Value {
-        if (!ScrRutaPermitida(rt, c, a.str(0)))
+        const QString cF = ScrRutaLectura(rt, c, a.str(0));
+        if (cF.isNull())
             return Value::newArray();
         QString cError;
-        const QList<QVariantList> l = fn(a.str(0), &cError);
+        const QList<QVariantList> l = fn(cF, &cError);
         a.set(1, cError);
         return filas(l);
     };
@@ -319,7 +322,8 @@ HostClassPtr exportClass()
         k->method(QStringLiteral("CUENTABANCARIA"), [](Runtime&, HostObject& o, Args&) -> Value { return objOf<X>(o).CuentaBancaria(); });
         // Norma34( cFichero, lDetalle ): the whole file, where processes write.
         k->method(QStringLiteral("NORMA34"), [](Runtime& rt, HostObject& o, Args& a) -> Value {
-            return ScrEscrituraPermitida(rt, QStringLiteral("TBANCOEXPORT:NORMA34"), a.str(0)) && objOf<X>(o).Norma34(a.str(0), a.logical(1));
+            const QString cF = ScrRutaEscritura(rt, QStringLiteral("TBANCOEXPORT:NORMA34"), a.str(0));
+            return !cF.isNull() && objOf<X>(o).Norma34(cF, a.logical(1));
         });
         k->method(QStringLiteral("RESET"), [](Runtime&, HostObject& o, Args&) -> Value {
             objOf<X>(o).Reset();
@@ -404,9 +408,8 @@ HostClassPtr importClass()
         k->property(QStringLiteral("NAPUNTES"), [imp](Runtime&, HostObject& o) -> Value { return qint64(imp(o).nApuntes); });
         // New( cFichero ): the other product's journal, where processes read.
         auto crea = [imp](Runtime& rt, HostObject& o, Args& a) -> Value {
-            if (!ScrRutaPermitida(rt, QStringLiteral("TIMPORTCONTAPLUS:NEW"), a.str(0)))
-                return false;
-            return imp(o).Create(a.str(0));
+            const QString cF = ScrRutaLectura(rt, QStringLiteral("TIMPORTCONTAPLUS:NEW"), a.str(0));
+            return !cF.isNull() && imp(o).Create(cF);
         };
         k->method(QStringLiteral("NEW"), crea);
         k->method(QStringLiteral("CREATE"), crea);
@@ -606,8 +609,9 @@ void ScrRegistraAreas(Runtime& rt)
     // ---- import
     reg(rt, "TIMPORTCONTAPLUS", [](Runtime& rt, Args& a) -> Value {
         auto p = std::make_shared<TImportScr>();
-        if (a[0].isString() && ScrRutaPermitida(rt, QStringLiteral("TIMPORTCONTAPLUS"), a.str(0)))
-            p->oImp->Create(a.str(0));
+        if (a[0].isString())
+            if (const QString cF = ScrRutaLectura(rt, QStringLiteral("TIMPORTCONTAPLUS"), a.str(0)); !cF.isNull())
+                p->oImp->Create(cF);
         return Value(makeHostObject(importClass(), p));
     });
     reg(rt, "TAPUNTECONTAPLUS", [](Runtime& rt, Args& a) -> Value {
@@ -684,8 +688,8 @@ void ScrRegistraAreas(Runtime& rt)
     // SENDERRORLOG( cTexto, cTipo, lSilencio ): a file named is read only
     // where processes read.
     regF(rt, "SENDERRORLOG", "cTexto, cTipo, lSilencio", 'L', [](Runtime& rt, Args& a) -> Value {
-        const QString c = a.str(0);
-        if (QFileInfo(c).isFile() && !ScrRutaPermitida(rt, QStringLiteral("SENDERRORLOG"), c))
+        QString c = a.str(0);
+        if (QFileInfo(ScrFicheroLectura(c)).isFile() && (c = ScrRutaLectura(rt, QStringLiteral("SENDERRORLOG"), c)).isNull())
             return false;
         return SENDERRORLOG(c, a.str(1, QStringLiteral("Error ejecución")), a.logical(2));
     });

@@ -340,6 +340,7 @@ TEST(ScriptComunes, RelativeNamesMeanTheProcessFolders)
         {"MemoWrit( 'escrito.txt', 'abc' )", Value(true)},
         {"FileSize( 'escrito.txt' )", Value(qint64(3))},  // read back from the output folder
         {"ScriptEngine():SavePCode( 'codigo.txt' ) != ''", Value(true)},
+        {"TScript():SavePCode( 'motor.txt' ) != ''", Value(true)},
         {"FileAttr( 'datos.txt' ) != NIL", Value(true)},
     };
     for (const TCaso& c : aCasos) {
@@ -354,6 +355,8 @@ TEST(ScriptComunes, RelativeNamesMeanTheProcessFolders)
     EXPECT_TRUE(QFileInfo::exists(ScrCarpetaSalida() + QStringLiteral("codigo.txt")));
     EXPECT_FALSE(QFileInfo::exists(f.oDir.filePath(QStringLiteral("escrito.txt"))));
     EXPECT_FALSE(QFileInfo::exists(f.oDir.filePath(QStringLiteral("codigo.txt"))));
+    EXPECT_TRUE(QFileInfo::exists(ScrCarpetaSalida() + QStringLiteral("motor.txt")));
+    EXPECT_FALSE(QFileInfo::exists(f.oDir.filePath(QStringLiteral("motor.txt"))));
     // A relative name does not climb out of its folder either.
     f.run({"FUNCTION Main()", "RETURN MemoWrit( '../Data/General.db', 'x' )"}, QStringLiteral("Main"));
     EXPECT_TRUE(f.oScript.cError.contains(QStringLiteral("Ruta no permitida para un proceso"))) << s(f.oScript.cError);
