@@ -61,7 +61,7 @@ bool ponCampo(TAeatModelo::TCampo& c, const QString& cNombre, const QVariant& u)
 // The whole numbers of a field, and the values each may take.
 const QHash<QString, QPair<int, int>> kRangos = {
     {QStringLiteral("PAGINA"), {0, 9}},      {QStringLiteral("ORDEN"), {0, 99999}},
-    {QStringLiteral("CASILLA"), {0, 99999}}, {QStringLiteral("TIPO"), {0, 6}},
+    {QStringLiteral("CASILLA"), {0, 99999}}, {QStringLiteral("TIPO"), {0, TAeatModelo::kTipoMaximo}},
     {QStringLiteral("IMPOFFSET"), {0, 99999}}, {QStringLiteral("IMPLONG"), {0, 99999}},
     {QStringLiteral("CALCORDEN"), {0, 3}},
 };

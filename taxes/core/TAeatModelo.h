@@ -68,6 +68,8 @@ public:
     // 6 for type 6 ("Numérico (3,6)"), 5 for type 7 ("Numérico (1,5)", the
     // 390's "Índice cuota"), none for the others.
     static int Decimales(int nTipo);
+    // The highest field type there is (the model files take 0 to this).
+    static constexpr int kTipoMaximo = 7;
     // A field of type 0 on a page from 1 to 9 is that page's condition, not
     // an insertion point: the page is written only while its value is true,
     // not 0 and not blank. The design leaves some pages out when they have

@@ -53,7 +53,8 @@ TEST(AeatModeloXml, IdaYVuelta)
     m.cPreCalc = QStringLiteral("PUBLIC nTipo := 21 // 21 € por línea");
     m.aCampos = {campo(0, 1, QStringLiteral("Cabecera"), 0, 1, QString()),
                  campo(1, 1, QStringLiteral("Base € exenta"), 1, 5, QStringLiteral("RETURN Modelo:RepBase( 21, 0 )")),
-                 campo(1, 2, QStringLiteral("Cuota"), 2, 5, QStringLiteral("RETURN Modelo:Casilla( 1 ) * 0.21"))};
+                 campo(1, 2, QStringLiteral("Cuota"), 2, 5, QStringLiteral("RETURN Modelo:Casilla( 1 ) * 0.21")),
+                 campo(1, 3, QStringLiteral("Índice cuota"), 3, TAeatModelo::kTipoMaximo, QString())};
     const QByteArray a = ModeloAXml(m, QDateTime(QDate(2024, 7, 1), QTime(10, 5, 9)));
     EXPECT_TRUE(a.startsWith("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<!--Tabulon-->\n"
                              "<!--Fecha: 01-07-2024 Hora: 10:05:09-->\n<!--Modelo: 303-->\n<Root>"))
@@ -74,8 +75,8 @@ TEST(AeatModeloXml, IdaYVuelta)
     EXPECT_EQ(l.cNombre, "Nuevo");
     EXPECT_EQ(l.nOrigenDatos, 2);
     EXPECT_EQ(l.cPreCalc, m.cPreCalc);
-    ASSERT_EQ(l.aCampos.size(), 3);
-    for (int i = 0; i < 3; ++i)
+    ASSERT_EQ(l.aCampos.size(), 4);
+    for (int i = 0; i < 4; ++i)
         EXPECT_EQ(resumen(l.aCampos.at(i)), resumen(m.aCampos.at(i)));
 }
 
@@ -106,7 +107,7 @@ TEST(AeatModeloXml, FicherosRechazados)
     } aNumeros[] = {
         {"<Pagina Tipo=\"N\">abc</Pagina>", "el campo 2 trae en <Pagina> el valor «abc», que no es un número entero de 0 a 9"},
         {"<Pagina Tipo=\"N\">10</Pagina>", "el campo 2 trae en <Pagina> el valor «10», que no es un número entero de 0 a 9"},
-        {"<Tipo Tipo=\"N\">1.5</Tipo>", "el campo 2 trae en <Tipo> el valor «1.5», que no es un número entero de 0 a 6"},
+        {"<Tipo Tipo=\"N\">1.5</Tipo>", "el campo 2 trae en <Tipo> el valor «1.5», que no es un número entero de 0 a 7"},
         {"<CalcOrden Tipo=\"C\">x</CalcOrden>", "el campo 2 trae en <CalcOrden> el valor «x», que no es un número entero de 0 a 3"},
     };
     for (const auto& c : aNumeros) {
