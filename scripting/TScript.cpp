@@ -461,6 +461,12 @@ void TScript::Reset()
     syncBindings();
 }
 
+void TScript::RestauraFunciones(const QList<QPair<QString, TScrFunPtr>>& a)
+{
+    aFunctions() = a;
+    syncBindings();
+}
+
 void TScript::AddFunction(const TScrFunPtr& f)
 {
     if (m_lModule) {

@@ -223,6 +223,10 @@ public:
 
     // ---- class-wide tables, shared by every engine
     static QList<QPair<QString, TScrFunPtr>>& aFunctions();
+    // The shared table put back as it was (taken with aFunctions()): what a
+    // nested engine's Reset emptied under a running process, a return model
+    // calculated from it, is the process's again.
+    static void RestauraFunciones(const QList<QPair<QString, TScrFunPtr>>& a);
     static QList<TScrVar>& aPublics();
     static QString& cPublics();
 
@@ -278,7 +282,7 @@ private:
     friend class TScrFun;
     friend class TScrLin;
     bool compileText(const QString& cSource);
-    void syncBindings();
+    static void syncBindings();
     TScrFunPtr m_oOpen;            // function being compiled
     bool m_lModule = false;        // compiling a module: functions go to m_aModule
     QList<TScrFunPtr> m_aModule;

@@ -100,7 +100,13 @@ HostClassPtr modeloClass()
         k->method(QStringLiteral("LOADDATA"), [mod](Runtime&, HostObject& o, Args& a) -> Value {
             return mod(o).LoadData(int(a.integer(0)), a.str(1));
         });
+        // The model's engine resets the function table every engine shares:
+        // the process gets its own functions back whatever the model did.
         k->method(QStringLiteral("CALCULATE"), [mod](Runtime&, HostObject& o, Args& a) -> Value {
+            struct TTablaDelProceso {
+                const QList<QPair<QString, TScrFunPtr>> a = TScript::aFunctions();
+                ~TTablaDelProceso() { TScript::RestauraFunciones(a); }
+            } oTabla;
             TScrGuardaActual g;
             return mod(o).Calculate(a.logical(0));
         });

@@ -378,3 +378,20 @@ TEST_F(ProcesosAlcance, TheErrorFunctionsFromAProcess)
     corre(QStringLiteral("? ErrorMessage( 'texto' )"), &cError);
     EXPECT_TRUE(cError.contains(QStringLiteral("Se esperaba un objeto de error"))) << s(cError);
 }
+
+// A model calculated from a process runs its own scripts on an engine of its
+// own; the process's functions stay defined for the rest of its run.
+TEST_F(ProcesosAlcance, UnModeloCalculadoDesdeUnProcesoDejaSusFunciones)
+{
+    QString cError;
+    const QStringList a = corre(QStringLiteral("o := TAeatModelo( 303, 2023 )\r\n"
+                                               "? IIF( o:IsError(), 'E', 'B' )\r\n"
+                                               "o:Calculate()\r\n"
+                                               "? Otra()\r\n"
+                                               "RETURN NIL\r\n"
+                                               "FUNCTION Otra()\r\n"
+                                               "RETURN 'sigue'"),
+                                &cError);
+    EXPECT_EQ(s(cError), "");
+    EXPECT_EQ(s(a.join(QLatin1Char('|'))), "B|sigue");
+}
