@@ -241,11 +241,10 @@ bool graba(QList<TAsientoMuestra> aAsientos, int nAnio, QString& cMotivo)
         OSRV->GetDSEmpresa()->scalar(QStringLiteral("SELECT Codigo FROM Terceros WHERE Trabajador = 1 AND ClaveIrpf = 'A' ORDER BY Codigo LIMIT 1")).toLongLong();
     // The bill of each invoice saved, by the invoice's number.
     QHash<QString, qint64> hEfectos;
-    const auto numero = [nAnio](const QString& c) { return c.contains(QStringLiteral("%1")) ? c.arg(nAnio) : c; };
     for (const TAsientoMuestra& oMuestra : std::as_const(aAsientos)) {
         const QDate dFecha(nAnio, oMuestra.nMes, oMuestra.nDia);
         if (!oMuestra.cLiquida.isEmpty()) {
-            const QString cFactura = numero(oMuestra.cLiquida);
+            const QString cFactura = NumeroDePrueba(oMuestra.cLiquida, nAnio);
             if (!hEfectos.contains(cFactura)) {
                 cMotivo = QStringLiteral("No hay efecto de la factura ") + cFactura;
                 return false;
@@ -264,7 +263,7 @@ bool graba(QList<TAsientoMuestra> aAsientos, int nAnio, QString& cMotivo)
             }
             const TFacturaDePrueba o{.lEmitida = f.lEmitida,
                                      .dFecha = dFecha,
-                                     .cDocum = numero(f.cDocum),
+                                     .cDocum = NumeroDePrueba(f.cDocum, nAnio),
                                      .nSujeto = nSujeto,
                                      .cCtaSujeto = cCta,
                                      .nCodIva = f.lEmitida ? 21 : 1,

@@ -450,7 +450,7 @@ bool TEfectoOper::GrabaEfecto(bool lTrans)
                                     "VALUES (?, ?, ?, ?, ?, ?, ?)"),
                      {m_nApunte, nAsiento, m_nTipo, m_nEstadoNew, m_nEstadoOld, dFechaApu, uGen});
             // The number is a field of 10 digits wherever the books go.
-            if (oDs->scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong() > 9999999999LL)
+            if (oDs->lastInsertId() > 9999999999LL)
                 throw vsql::SqlError(QStringLiteral("No quedan números para el registro de operaciones de efectos: el último que "
                                                     "admite la empresa es el 9.999.999.999."));
         } else {

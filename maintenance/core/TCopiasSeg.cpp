@@ -59,7 +59,6 @@ bool copiaEntera(const QString& cOrigen, const QString& cDestino)
     }
     const bool lOk = fIn.error() == QFileDevice::NoError && asegura(fOut);
     fOut.close();
-    fOut.setPermissions(kSoloPropietario);
     if (!lOk || !reemplaza(cTmp, cDestino)) {
         QFile::remove(cTmp);
         return false;

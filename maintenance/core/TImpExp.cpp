@@ -1354,14 +1354,14 @@ bool TImpExp::TablaImp(const QString& cTabla, TOpcion nOpcion)
                                                        + cYaEsta + QStringLiteral(" LIMIT 1"))
                                              .isValid())
                 throw vsql::SqlError(QStringLiteral("La tabla %1 ya tiene %2").arg(cTabla, g.cQue));
-            if (nOpcion == OpActualizar && !g.lFilaEntera)
+            if (nOpcion == OpActualizar && !g.lFilaEntera) {
                 m_oEmp.run(QStringLiteral("DELETE FROM main.") + cDestino + QStringLiteral(" WHERE rowid IN (SELECT C.rowid FROM main.")
                            + cDestino + QStringLiteral(" AS C WHERE EXISTS (SELECT 1 FROM Import.") + cDestino
                            + QStringLiteral(" AS I WHERE ") + cMismo + QStringLiteral("))"));
-            else
-                m_oEmp.run(cInsert + QStringLiteral(" WHERE NOT ") + cYaEsta);
-            if (nOpcion == OpActualizar && !g.lFilaEntera)
                 m_oEmp.run(cInsert);
+            } else {
+                m_oEmp.run(cInsert + QStringLiteral(" WHERE NOT ") + cYaEsta);
+            }
         } else if (nOpcion == OpActualizar) {
             // The text format writes a placeholder for long texts: it must
             // not replace the text the company keeps.
