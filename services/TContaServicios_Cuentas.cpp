@@ -166,11 +166,14 @@ const TContador kAsientoNeg{"AsientoIDNeg", -1, "Establecer siguiente asiento co
 constexpr qint64 kUltimoAsiento = 9999999999LL;
 constexpr qint64 kUltimoAsientoNeg = -999999999LL;
 
-// Empty when n may be handed out; otherwise why not.
-QString fueraDeRango(const TContador& c, qint64 n)
+// The last number the counter may hand out, and what is said once it has.
+qint64 ultimo(const TContador& c)
 {
-    if (c.nPaso > 0 ? n <= kUltimoAsiento : n >= kUltimoAsientoNeg)
-        return {};
+    return c.nPaso > 0 ? kUltimoAsiento : kUltimoAsientoNeg;
+}
+
+QString agotado(const TContador& c)
+{
     return c.nPaso > 0 ? QStringLiteral("No quedan números de asiento: el último que admite la empresa es el 9.999.999.999.")
                        : QStringLiteral("No quedan números negativos para facturas sin asiento: el último que admite la "
                                         "empresa es el -999.999.999.");
@@ -202,9 +205,9 @@ qint64 siguienteAsiento(TContaServicios& oSrv, TMyDataSource* oDs, TConfigRow* o
         // once when it is confirmed.
         const bool lOk = VlmGuard(
             [&] {
-                nNumero = oLote->SiguienteAsiento(cColumna, c.nPaso, c.nPaso > 0 ? kUltimoAsiento : kUltimoAsientoNeg);
+                nNumero = oLote->SiguienteAsiento(cColumna, c.nPaso, ultimo(c));
                 if (nNumero == 0)
-                    throw vsql::SqlError(fueraDeRango(c, c.nPaso > 0 ? kUltimoAsiento + 1 : kUltimoAsientoNeg - 1));
+                    throw vsql::SqlError(agotado(c));
             },
             [&](const TError& e) { oSrv.ShowError(cTitulo, std::nullopt, &e); });
         if (lOk && oConfig)
@@ -215,13 +218,11 @@ qint64 siguienteAsiento(TContaServicios& oSrv, TMyDataSource* oDs, TConfigRow* o
         const QVariant uActual = ds.scalar(cLeer);
         if (!uActual.isValid())
             throw vsql::SqlError(QStringLiteral("La empresa no tiene fila de configuración"));
-        const QString cFuera = fueraDeRango(c, uActual.toLongLong() + c.nPaso);
-        if (!cFuera.isEmpty())
-            throw vsql::SqlError(cFuera);
+        const qint64 n = uActual.toLongLong() + c.nPaso;
+        if (c.nPaso > 0 ? n > ultimo(c) : n < ultimo(c))
+            throw vsql::SqlError(agotado(c));
         ds.run(QStringLiteral("UPDATE Config SET %1 = ifnull(%1, 0) + ?").arg(cColumna), {c.nPaso});
-        if (ds.changes() == 0)
-            throw vsql::SqlError(QStringLiteral("La empresa no tiene fila de configuración"));
-        nNumero = ds.scalar(cLeer).toLongLong();
+        nNumero = n;
         // The settings row the program holds shows the new value too.
         if (oConfig)
             oConfig->setCachedValue(cColumna, nNumero);
