@@ -142,6 +142,11 @@ bool TExportSII::lPorEnviar(const QVariant& uAeat)
     return n == 0 || n == -2 || n == -3;
 }
 
+bool TExportSII::lEnMensaje(const QVariant& uAeat)
+{
+    return lPorEnviar(uAeat) && (uAeat.isNull() || uAeat.toInt() != -2);
+}
+
 bool TExportSII::lSinContraparte(const QString& cClaveFac, bool lEmitida)
 {
     const QString c = cClaveFac.trimmed().toUpper();
@@ -213,7 +218,7 @@ bool TExportSII::lOmitir(int nFila) const
 {
     // What the check refused goes nowhere until it is mended and checked again.
     const QVariant uAeat = v(nFila, cAeat);
-    if (!lPorEnviar(uAeat) || (!uAeat.isNull() && uAeat.toInt() == -2))
+    if (!lEnMensaje(uAeat))
         return true;
     const QString cClave = v(nFila, cClaveFac).toString().trimmed();
     if (!rectificativa(cClave))
@@ -512,7 +517,7 @@ QList<QByteArray> TExportSII::MensajesUtf8()
             }
             registro(r, cMsg);
             ++nEnMsg;
-        } else if (lPorEnviar(v(r, cAeat)) && v(r, cAeat).toInt() != -2) {
+        } else if (lEnMensaje(v(r, cAeat))) {
             aOmitidas << r;
         }
         if (OnProgress)

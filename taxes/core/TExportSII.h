@@ -52,6 +52,9 @@ public:
     // Whether a row is still to send (its state is empty, 0, -2 or -3); the
     // message carries those the check did not refuse (all but -2).
     static bool lPorEnviar(const QVariant& uAeat);
+    // Whether a row goes in the message: to send and not refused by the
+    // check (empty, 0 or -3).
+    static bool lEnMensaje(const QVariant& uAeat);
     // Whether an invoice of that type key may name no counterpart: an issued
     // simplified invoice, its rectification, or a summary entry of tickets.
     static bool lSinContraparte(const QString& cClaveFac, bool lEmitida);

@@ -338,7 +338,7 @@ int TSeleccionSII::nPorEnviar() const
 {
     int n = 0;
     for (int r = 0; r < oFacs.rowCount(); ++r)
-        if (TExportSII::lPorEnviar(oFacs.value(r, "AEAT")) && estado(oFacs.value(r, "AEAT")) != -2)
+        if (TExportSII::lEnMensaje(oFacs.value(r, "AEAT")))
             ++n;
     return n;
 }
