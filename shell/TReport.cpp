@@ -178,6 +178,14 @@ void TReport::ChangeLineColor(int nIndex)
     }
 }
 
+TRptLine TReport::CabeceraEmpresa(int nAnio)
+{
+    TRptLine o;
+    o.bText = [nAnio](int n) { return OSRV ? OSRV->ReportHeader(n, nAnio).section(QStringLiteral("||"), 0, 0) : QString(); };
+    o.bRight = [nAnio](int n) { return OSRV ? OSRV->ReportHeader(n, nAnio).section(QStringLiteral("||"), 1) : QString(); };
+    return o;
+}
+
 void TReport::Create()
 {
     m_lCreated = true;
@@ -185,12 +193,8 @@ void TReport::Create()
     nDefClrLined = lPijama ? vlmRgb(211, 211, 211) : VLM_WHITE;
     // A colour the caller chose before creating stays; otherwise the default.
     ChangeLineColor(m_nColor);
-    if (oHeader.size() == 1 && (!oHeader.first().bText || oHeader.first().bText(1).isEmpty()) && OSRV) {
-        TRptLine o;
-        o.bText = [](int n) { return OSRV ? OSRV->ReportHeader(n).section(QStringLiteral("||"), 0, 0) : QString(); };
-        o.bRight = [](int n) { return OSRV ? OSRV->ReportHeader(n).section(QStringLiteral("||"), 1) : QString(); };
-        oHeader = {o};
-    }
+    if (oHeader.size() == 1 && (!oHeader.first().bText || oHeader.first().bText(1).isEmpty()) && OSRV)
+        oHeader = {CabeceraEmpresa(nAnio)};
     oFooter.clear();
     if (OSRV) {
         TRptLine o;

@@ -83,6 +83,9 @@ public:
 
     // One of the row colours of the journal lines (index 1 to 6), as RGB.
     static QColor LineColor(int nIndex);
+    // The page header of the company for the year nAnio (0 the company's),
+    // page number at the right.
+    static TRptLine CabeceraEmpresa(int nAnio = 0);
     // A data block reading a column of the dataset.
     static std::function<QVariant(const TRptRow&)> Field(const QString& cName);
     // A value shown through a picture: "@E" swaps the separators to the

@@ -525,11 +525,8 @@ std::unique_ptr<TReport> TFrmEstadoImprimir::Listado() const
     oRep->oTitleFont = QFont(QStringLiteral("Arial"), 12, QFont::Bold);
     oRep->lGrid = true;
     oRep->nPage = oSpPagina->value();
-    const int nAnio = m_nAnio;
-    TRptLine oCab;
-    oCab.bText = [nAnio](int n) { return OSRV ? OSRV->ReportHeader(n, nAnio).section(QStringLiteral("||"), 0, 0) : QString(); };
-    oCab.bRight = [nAnio](int n) { return OSRV ? OSRV->ReportHeader(n, nAnio).section(QStringLiteral("||"), 1) : QString(); };
-    oRep->oHeader = {oCab};
+    oRep->nAnio = m_nAnio;
+    oRep->oHeader = {TReport::CabeceraEmpresa(m_nAnio)};
 
     // The spreadsheet leaves the note column empty.
     for (const TLineaEstado& l : m_oEstado.Listado(oOpc))

@@ -86,10 +86,7 @@ std::unique_ptr<TReport> ListadoBalance(const TOpcionesBalance& o)
     // The header names the year whose figures are listed.
     const int nAnio = o.nAnio > 0 ? o.nAnio : OSRV->Periodo();
     oRep->nAnio = nAnio;
-    TRptLine oCab;
-    oCab.bText = [nAnio](int n) { return OSRV ? OSRV->ReportHeader(n, nAnio).section(QStringLiteral("||"), 0, 0) : QString(); };
-    oCab.bRight = [nAnio](int n) { return OSRV ? OSRV->ReportHeader(n, nAnio).section(QStringLiteral("||"), 1) : QString(); };
-    oRep->oHeader = {oCab};
+    oRep->oHeader = {TReport::CabeceraEmpresa(nAnio)};
     oRep->oDataset = oDs;
 
     const QString cPicSaldo = o.lSinCeros ? kPicSinCeros : kPicImporte;

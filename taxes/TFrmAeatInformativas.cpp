@@ -30,15 +30,6 @@ QFont Narrow(int nPuntos, bool lNegrita = false)
     return f;
 }
 
-// The company line of a given year, page number at the right.
-TRptLine CabeceraAnio(int nAnio)
-{
-    TRptLine o;
-    o.bText = [nAnio](int n) { return OSRV ? OSRV->ReportHeader(n, nAnio).section(QStringLiteral("||"), 0, 0) : QString(); };
-    o.bRight = [nAnio](int n) { return OSRV ? OSRV->ReportHeader(n, nAnio).section(QStringLiteral("||"), 1) : QString(); };
-    return o;
-}
-
 TRptColumn Columna(const QString& cTitulo, std::function<QVariant(const TRptRow&)> bDato, int nAncho,
                    const QString& cPicture = QString(), bool lTotal = false)
 {
@@ -120,7 +111,8 @@ std::unique_ptr<TReport> Informe347(int nAnio, int nPaginaInicial)
     r->oTitleFont = Narrow(12, true);
     r->oHeaderFont = Narrow(8);
     r->oDataFont = Narrow(10);
-    r->oHeader = {CabeceraAnio(nAnio)};
+    r->nAnio = nAnio;
+    r->oHeader = {TReport::CabeceraEmpresa(nAnio)};
     r->oDataset = oDs;
     r->nPage = nPaginaInicial;
     r->AddGroup(GrupoPorLado());
@@ -171,7 +163,8 @@ std::unique_ptr<TReport> Informe190(int nAnio)
     r->aTitle = {QStringLiteral("*** INFORME DE RETENCIONES AEAT 190 ***"), QString(),
                  QStringLiteral("Fechas: ") + QDate(nAnio, 1, 1).toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" -- ")
                      + QDate(nAnio, 12, 31).toString(QStringLiteral("dd-MM-yyyy"))};
-    r->oHeader = {CabeceraAnio(nAnio)};
+    r->nAnio = nAnio;
+    r->oHeader = {TReport::CabeceraEmpresa(nAnio)};
     r->oDataset = oDs;
     r->AddColumn(Columna(QStringLiteral("Cif"), TReport::Field(QStringLiteral("CIF")), 10));
     r->AddColumn(Columna(QStringLiteral("Nombre"), TReport::Field(QStringLiteral("NOMBRE")), 50));
