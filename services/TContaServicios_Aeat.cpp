@@ -115,12 +115,12 @@ const char* const kJoinsTipos =
     " LEFT JOIN TiposIva T3 ON T3.Codigo = F.CodIva3";
 
 // The same expression for VAT lines 1, 2 and 3 ("@" is the line), added.
-QString PorLinea(const QString& cPlantilla)
+QString PorLinea(const QString& cPlantilla, const QString& cUne = QStringLiteral(" + "))
 {
     QStringList a;
     for (int n = 1; n <= 3; ++n)
         a << QString(cPlantilla).replace(QLatin1Char('@'), QString::number(n));
-    return QLatin1Char('(') + a.join(QStringLiteral(" + ")) + QLatin1Char(')');
+    return QLatin1Char('(') + a.join(cUne) + QLatin1Char(')');
 }
 
 // A credit note of the period (F) whose rectified invoice, of the same
@@ -324,9 +324,7 @@ namespace {
 // Three "?" per line: from, to, from.
 QString Lineas349(bool lAbonos)
 {
-    QStringList a;
-    for (int n = 1; n <= 3; ++n)
-        a << QStringLiteral(
+    return PorLinea(QStringLiteral(
                  "SELECT F.Tipo AS Tipo, F.Sujeto AS Sujeto, F.Asiento AS Asiento, F.AbonaDoc AS AbonaDoc,"
                  " CASE WHEN TRIM( COALESCE( T@.SiiRepCuotaCeroTipo, '' ) ) = '1' THEN ( CASE WHEN F.Tipo = 'S' THEN 'I' ELSE 'S' END )"
                  " WHEN F.Tipo = 'S' THEN 'A' ELSE 'E' END AS Clave,"
@@ -334,9 +332,9 @@ QString Lineas349(bool lAbonos)
                  " WHERE F.Tipo IN ( 'R', 'S' ) AND F.Fecha >= ? AND F.Fecha <= ?"
                  " AND ( CAST( T@.ClaveHacienda AS INTEGER ) = 4 OR ( F.Tipo = 'S' AND CAST( T@.ClaveHacienda AS INTEGER ) = 5 ) )"
                  " AND ")
-                 .replace(QLatin1Char('@'), QString::number(n))
-             + (lAbonos ? QString() : QStringLiteral("NOT ")) + QLatin1String(kAbonoDeOtroPeriodo);
-    return QLatin1Char('(') + a.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") AS L");
+                        + (lAbonos ? QString() : QStringLiteral("NOT ")) + QLatin1String(kAbonoDeOtroPeriodo),
+                    QStringLiteral(" UNION ALL "))
+           + QStringLiteral(" AS L");
 }
 
 QVariantList Rango349(const TRangoFechas& r)
