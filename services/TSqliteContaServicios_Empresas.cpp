@@ -3,6 +3,7 @@
 // the defaults for new companies, and the transfer packages.
 
 #include "services/TSqliteContaServicios.h"
+#include "platform/fichero/Ficheros.h"
 
 #include "platform/ui/VlmMsg.h"
 #include "platform/zip/VlmZip.h"
@@ -29,7 +30,7 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kApertura = QStringLiteral("Apertura de empresa");
 // Company files, copies and packages hold the books: only their owner reads them.
-constexpr QFileDevice::Permissions kSoloPropietario = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+using ficheros::kSoloPropietario;
 // Free space a received package must leave on the disk of the data folder.
 constexpr qint64 kMargenLibre = qint64(256) << 20;
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr QFileDevice::Permissions kSoloPropietario = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+using ficheros::kSoloPropietario;
 const QString kCancelado = QStringLiteral("Proceso cancelado por el usuario");
 const QString kHecho = QStringLiteral("Copia de seguridad realizada correctamente");
 const QString kRestaurado = QStringLiteral("Restauración de copia de seguridad realizada correctamente");

@@ -15,8 +15,6 @@ namespace ficheros {
 
 namespace {
 
-constexpr QFileDevice::Permissions kSoloPropietario = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
 bool falla(QString* pError, const QString& c)
 {
     if (pError)

@@ -21,6 +21,9 @@ class QFile;
 
 namespace ficheros {
 
+// The mode of every file the program writes: its owner's only.
+constexpr QFileDevice::Permissions kSoloPropietario = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
 // ------------------------------------------------------------------ reading
 
 // True when cFile names a regular file that can be opened for reading;

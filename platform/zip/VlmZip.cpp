@@ -13,8 +13,6 @@ namespace VlmZip {
 
 namespace {
 
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
 void setError(QString* pError, const QString& cText)
 {
     if (pError)
@@ -161,7 +159,7 @@ bool Create(const QString& cArchive, const QStringList& aFiles, const QString& c
         setError(pError, c);
         return false;
     }
-    QFile::setPermissions(cArchive, kOwnerOnly);
+    QFile::setPermissions(cArchive, ficheros::kSoloPropietario);
     return true;
 }
 
