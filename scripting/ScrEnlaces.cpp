@@ -194,4 +194,9 @@ void regClase(const char* cNombre, const char* cCrear, const char* cDescripcion)
     ScrClasesScript() << TClaseScript{QString::fromLatin1(cNombre), QString::fromUtf8(cCrear), QString::fromUtf8(cDescripcion), {}};
 }
 
+Value raiseArg(Runtime& rt, const QString& cOper, const QString& cTexto)
+{
+    return rt.raise(vscript::ErrorObject::make(vscript::EG_ARG, QStringLiteral("TABULON"), 1, cTexto, cOper));
+}
+
 }  // namespace scrhost

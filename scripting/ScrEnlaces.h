@@ -117,6 +117,9 @@ HostClassPtr efectoClass();
 HostClassPtr remesaClass();
 HostClassPtr serviciosClass();
 
+// A wrong argument given to cOper: the process stops with cTexto.
+vscript::Value raiseArg(vscript::Runtime& rt, const QString& cOper, const QString& cTexto);
+
 // ---- registration by area
 void reg(Runtime& rt, const char* name, vscript::NativeFunction fn);
 // A function of the later areas: registered, and listed in the processes'

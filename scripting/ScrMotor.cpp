@@ -51,11 +51,6 @@ struct TLineaScr
     std::unique_ptr<TScrLin> oLin;
 };
 
-Value raiseArg(Runtime& rt, const QString& cOper, const QString& cTexto)
-{
-    return rt.raise(ErrorObject::make(vscript::EG_ARG, QStringLiteral("TABULON"), 1, cTexto, cOper));
-}
-
 HostClassPtr motorClass();
 
 TScript& motor(HostObject& o) { return *static_cast<HostObjectOf<TMotorScript>&>(o).value.oScript; }

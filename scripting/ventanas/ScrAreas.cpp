@@ -52,11 +52,6 @@ using namespace scrhost;
 
 namespace {
 
-Value raiseArg(Runtime& rt, const QString& cOper, const QString& cTexto)
-{
-    return rt.raise(ErrorObject::make(vscript::EG_ARG, QStringLiteral("TABULON"), 1, cTexto, cOper));
-}
-
 template <class T>
 std::shared_ptr<T> deClase(const Value& v, const HostClassPtr& k)
 {
